@@ -1,0 +1,7 @@
+#include "app/version.hpp"
+
+#include <gtest/gtest.h>
+
+TEST(VersionLine, NamesProgramVersionAndModel) {
+    EXPECT_EQ(desktop::version_line(), "ZEVRIK Orbista 1.2.0 (model orbista)");
+}

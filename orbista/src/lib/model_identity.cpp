@@ -1,0 +1,7 @@
+#include <orbista/model_identity.hpp>
+
+namespace orbista {
+
+std::string_view model_id() { return "orbista"; }
+
+}  // namespace orbista

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds and runs every test: a normal build, then AddressSanitizer + UBSan.
+set -euo pipefail
+cd "$(dirname "$0")"
+. scripts/ensure_packages.sh
+zv_ensure_packages window
+
+jobs=$(nproc)
+
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2" >/dev/null
+cmake --build build/release -j"$jobs"
+ctest --test-dir build/release -j"$jobs" --output-on-failure
+
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+  -DZV_SANITIZE=ON -DZV_BUILD_BENCH=OFF >/dev/null
+cmake --build build/asan -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build/asan -j"$jobs" --output-on-failure
+echo "all tests passed (release and sanitizers)"

@@ -1,0 +1,32 @@
+// An input as a native procedure receives it, after typed reading.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace zv {
+
+struct GraphEdge {
+    std::string u;
+    std::string v;
+    std::optional<double> weight;
+};
+
+// The seven variants, in this order: Number, Integer, Text (also a choice),
+// Boolean, Vector, Matrix, Edges. Every double in it is finite.
+struct ProcedureArg {
+    struct Number { double value; };
+    struct Integer { std::int64_t value; };
+    struct Text { std::string value; };
+    struct Boolean { bool value; };
+    struct Vector { std::vector<double> values; };
+    struct Matrix { std::vector<std::vector<double>> rows; };
+    struct Edges { std::vector<GraphEdge> edges; };
+
+    std::variant<Number, Integer, Text, Boolean, Vector, Matrix, Edges> data;
+};
+
+}  // namespace zv

@@ -1,0 +1,218 @@
+#include <zv/py/text_forms.hpp>
+#include <zv/pympf/mpfloat.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace zv {
+
+std::string int_to_text(std::int64_t n) {
+    char buffer[24];
+    const int length = std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(n));
+    return std::string(buffer, static_cast<std::size_t>(length));
+}
+
+namespace {
+
+std::string bigint_digits(const BigInteger& n) {
+    std::string text(mpz_sizeinbase(n.get_mpz_t(), 10) + 2, '\0');
+    mpz_get_str(text.data(), 10, n.get_mpz_t());
+    text.resize(std::char_traits<char>::length(text.c_str()));
+    return text;
+}
+
+}  // namespace
+
+Result<std::string> int_text_limited(const BigInteger& n) {
+    const std::uint64_t bits = bigint_bit_length(n);
+    const auto limit_error = [] {
+        return value_error("Exceeds the limit (4300 digits) for integer string conversion; "
+                           "use sys.set_int_max_str_digits() to increase the limit");
+    };
+    // Beyond 14288 bits there are surely more than 4300 digits; below 14285
+    // surely not; only the band between needs the digits counted.
+    if (bits > 14288) return limit_error();
+    std::string text = bigint_digits(n);
+    if (bits >= 14285) {
+        const std::size_t digits = text.size() - (text[0] == '-' ? 1 : 0);
+        if (digits > static_cast<std::size_t>(kIntMaxStrDigits)) return limit_error();
+    }
+    return text;
+}
+
+std::string str_repr(std::string_view text) {
+    const bool has_single = text.find('\'') != std::string_view::npos;
+    const bool has_double = text.find('"') != std::string_view::npos;
+    const char quote = (has_single && !has_double) ? '"' : '\'';
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += quote;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\\': out += "\\\\"; break;
+            default:
+                if (c == quote) {
+                    out += '\\';
+                    out += c;
+                } else if (byte < 0x20 || byte == 0x7F) {
+                    static constexpr char hex[] = "0123456789abcdef";
+                    out += "\\x";
+                    out += hex[byte >> 4];
+                    out += hex[byte & 0xF];
+                } else {
+                    out += c;  // non-ASCII bytes pass through unchanged
+                }
+        }
+    }
+    out += quote;
+    return out;
+}
+
+std::string complex_repr(double re, double im) {
+    const std::string im_text = complex_part_text(im);
+    if (re == 0.0 && !std::signbit(re)) return im_text + "j";
+    std::string out = "(" + complex_part_text(re);
+    if (im_text.empty() || im_text[0] != '-') out += '+';
+    out += im_text;
+    out += "j)";
+    return out;
+}
+
+std::string fraction_repr(const ExactRational& q) {
+    return "Fraction(" + bigint_digits(q.get_num()) + ", " + bigint_digits(q.get_den()) + ")";
+}
+
+std::string fraction_str(const ExactRational& q) {
+    if (rational_is_integer(q)) return bigint_digits(q.get_num());
+    return bigint_digits(q.get_num()) + "/" + bigint_digits(q.get_den());
+}
+
+namespace {
+
+// Containers being printed on this call's path: a container met again while
+// it is still open prints as "[...]" or "{...}" (as Python does), so a list
+// that holds itself cannot recurse without end.
+class ReprWriter {
+public:
+    std::string repr(const RuntimeValue& v) {
+        switch (v.kind()) {
+            case ValueKind::List:
+            case ValueKind::Set:
+            case ValueKind::Dict:
+            case ValueKind::Tuple: return container_repr(v);
+            default: return scalar_repr(v);
+        }
+    }
+
+private:
+    std::vector<const Payload*> open_;
+
+    std::string container_repr(const RuntimeValue& v) {
+        const Payload* payload = v.payload();
+        if (std::find(open_.begin(), open_.end(), payload) != open_.end()) {
+            switch (v.kind()) {
+                case ValueKind::List: return "[...]";
+                case ValueKind::Tuple: return "(...)";
+                default: return "{...}";
+            }
+        }
+        open_.push_back(payload);
+        std::string out;
+        switch (v.kind()) {
+            case ValueKind::List: {
+                ListCell& cell = v.list_cell();
+                SharedBorrow borrow(cell.borrow);
+                out = "[" + joined(cell.items) + "]";
+                break;
+            }
+            case ValueKind::Set: {
+                ListCell& cell = v.list_cell();
+                SharedBorrow borrow(cell.borrow);
+                out = cell.items.empty() ? "set()" : "{" + joined(cell.items) + "}";
+                break;
+            }
+            case ValueKind::Tuple: {
+                const auto& items = v.tuple_cell().items;
+                out = items.size() == 1 ? "(" + repr(items[0]) + ",)" : "(" + joined(items) + ")";
+                break;
+            }
+            default: {
+                DictCell& cell = v.dict_cell();
+                SharedBorrow borrow(cell.borrow);
+                out = "{";
+                bool first = true;
+                for (const auto& [key, value] : cell.items) {
+                    if (!first) out += ", ";
+                    first = false;
+                    out += repr(key);
+                    out += ": ";
+                    out += repr(value);
+                }
+                out += "}";
+            }
+        }
+        open_.pop_back();
+        return out;
+    }
+
+    std::string joined(std::span<const RuntimeValue> items) {
+        std::string out;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i) out += ", ";
+            out += repr(items[i]);
+        }
+        return out;
+    }
+
+    static std::string scalar_repr(const RuntimeValue& v) {
+        switch (v.kind()) {
+            case ValueKind::None: return "None";
+            case ValueKind::Bool: return v.as_bool() ? "True" : "False";
+            case ValueKind::Int: return int_to_text(v.as_int());
+            case ValueKind::BigInt: {
+                auto text = int_text_limited(v.as_bigint());
+                if (text) return *text;
+                return "<int of " + std::to_string(bigint_bit_length(v.as_bigint())) + " bits>";
+            }
+            case ValueKind::Float: return float_repr(v.as_float());
+            case ValueKind::Complex: return complex_repr(v.real(), v.imag());
+            case ValueKind::Fraction: return fraction_repr(v.as_fraction());
+            case ValueKind::Str: return str_repr(v.as_str());
+            case ValueKind::Function: return "<function>";
+            case ValueKind::Mpf: return "mpf('" + float_repr(mpf_to_double(v.payload_as<MpFloat>())) + "')";
+            // Patterns, matches, expressions and polynomials print through
+            // their own modules once those exist.
+            case ValueKind::Pattern: return "<re.Pattern>";
+            case ValueKind::Match: return "<re.Match>";
+            case ValueKind::Expr: return "<Expr>";
+            case ValueKind::Poly: return "<Poly>";
+            default: return "";
+        }
+    }
+};
+
+}  // namespace
+
+std::string value_repr(const RuntimeValue& v) { return ReprWriter().repr(v); }
+
+std::string value_str(const RuntimeValue& v) {
+    switch (v.kind()) {
+        case ValueKind::Str: return v.as_str();
+        case ValueKind::Fraction: return fraction_str(v.as_fraction());
+        default: return value_repr(v);
+    }
+}
+
+std::vector<std::string> repr_elements(std::span<const RuntimeValue> values) {
+    std::vector<std::string> out;
+    out.reserve(values.size());
+    for (const auto& v : values) out.push_back(value_repr(v));
+    return out;
+}
+
+}  // namespace zv

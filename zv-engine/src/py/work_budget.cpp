@@ -1,0 +1,37 @@
+#include <zv/py/work_budget.hpp>
+
+#include <limits>
+
+namespace zv {
+
+namespace {
+
+struct WorkBudget {
+    std::uint64_t counter = 0;
+    std::uint64_t limit = std::numeric_limits<std::uint64_t>::max();
+    bool limit_reached = false;
+};
+
+// Each thread counts its own steps; nothing is shared.
+thread_local WorkBudget budget;
+
+}  // namespace
+
+Status work_step() {
+    ++budget.counter;  // wraps at 2^64 by unsigned arithmetic
+    if (budget.counter <= budget.limit) return {};
+    budget.limit_reached = true;
+    return unsupported_error("work limit");
+}
+
+std::uint64_t work_counter() { return budget.counter; }
+
+void set_work_limit(std::uint64_t limit) { budget.limit = limit; }
+
+bool take_work_limit_hit() {
+    const bool hit = budget.limit_reached;
+    budget.limit_reached = false;
+    return hit;
+}
+
+}  // namespace zv

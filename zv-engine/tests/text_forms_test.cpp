@@ -1,0 +1,180 @@
+#include <zv/py/text_forms.hpp>
+#include <zv/pympf/mpfloat.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace zv;
+
+namespace {
+
+BigInteger pow_ui(unsigned base, unsigned e) {
+    BigInteger r;
+    mpz_ui_pow_ui(r.get_mpz_t(), base, e);
+    return r;
+}
+
+RuntimeValue mpf_value(mpfr_prec_t precision, const char* decimal) {
+    auto* m = new MpFloat(precision);
+    mpfr_set_str(m->value, decimal, 10, MPFR_RNDN);
+    return RuntimeValue::adopt_payload(ValueKind::Mpf, m);
+}
+
+const std::string kLimitMessage =
+    "Exceeds the limit (4300 digits) for integer string conversion; "
+    "use sys.set_int_max_str_digits() to increase the limit";
+
+}  // namespace
+
+TEST(TextForms, IntegersAndTheDigitLimit) {
+    EXPECT_EQ(int_to_text(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808");
+    EXPECT_EQ(int_to_text(0), "0");
+
+    const BigInteger just_under = pow_ui(10, 4300) - 1;  // 4300 digits, 14285 bits
+    EXPECT_EQ(int_text_limited(just_under)->size(), 4300u);
+    EXPECT_EQ(int_text_limited(-just_under)->size(), 4301u);  // the sign is not counted
+
+    const BigInteger ten_4300 = pow_ui(10, 4300);  // 4301 digits, 14285 bits
+    ASSERT_FALSE(int_text_limited(ten_4300).has_value());
+    EXPECT_EQ(int_text_limited(ten_4300).error(), (RuntimeError{ErrorKind::Value, kLimitMessage}));
+    EXPECT_EQ(value_repr(int_value_from_bigint(ten_4300)), "<int of 14285 bits>");
+    EXPECT_EQ(value_str(int_value_from_bigint(ten_4300)), "<int of 14285 bits>");
+
+    const BigInteger two_14288 = pow_ui(2, 14288);
+    EXPECT_FALSE(int_text_limited(two_14288).has_value());
+    EXPECT_EQ(value_repr(int_value_from_bigint(two_14288)), "<int of 14289 bits>");
+
+    EXPECT_EQ(value_repr(int_value_from_bigint(pow_ui(2, 64))), "18446744073709551616");
+}
+
+TEST(TextForms, StringRepr) {
+    struct Case {
+        std::string text;
+        std::string repr;
+    };
+    const Case cases[] = {
+        {"abc", "'abc'"},
+        {"it's", "\"it's\""},
+        {"a'b\"c", "'a\\'b\"c'"},
+        {"say \"x\"", "'say \"x\"'"},
+        {"\t\n\r\\", "'\\t\\n\\r\\\\'"},
+        {std::string("\0\x1b\x7f", 3), "'\\x00\\x1b\\x7f'"},
+        {"\xc3\xa9\xc2\xa0\xc2\x85\xe2\x80\xa8", "'\xc3\xa9\xc2\xa0\xc2\x85\xe2\x80\xa8'"},  // never escaped
+        {"", "''"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(str_repr(c.text), c.repr);
+}
+
+TEST(TextForms, ComplexNumbers) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double re, im;
+        std::string text;
+    };
+    const Case cases[] = {
+        {1, 2, "(1+2j)"},
+        {0.0, 1, "1j"},
+        {-0.0, 1, "(-0+1j)"},
+        {0.0, -0.0, "-0j"},
+        {1, nan, "(1+nanj)"},
+        {1e16, 1, "(1e+16+1j)"},
+        {1, -HUGE_VAL, "(1-infj)"},
+        {1.5, -2.5, "(1.5-2.5j)"},
+        {0.0, nan, "nanj"},
+        {nan, 0.0, "(nan+0j)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(value_repr(complex_value(c.re, c.im)), c.text);
+}
+
+TEST(TextForms, ReprAndStrByKind) {
+    struct Case {
+        RuntimeValue value;
+        std::string repr;
+        std::string str;
+    };
+    const Case cases[] = {
+        {none_value(), "None", "None"},
+        {bool_value(true), "True", "True"},
+        {float_value(0.1), "0.1", "0.1"},
+        {float_value(1e16), "1e+16", "1e+16"},
+        {fraction_value(rational_from_ints(1, 2)), "Fraction(1, 2)", "1/2"},
+        {fraction_value(rational_from_ints(3, 1)), "Fraction(3, 1)", "3"},
+        {fraction_value(rational_from_ints(-1, 2)), "Fraction(-1, 2)", "-1/2"},
+        {str_value("a"), "'a'", "a"},
+        {tuple_value({int_value(1)}), "(1,)", "(1,)"},
+        {tuple_value({}), "()", "()"},
+        {tuple_value({int_value(1), str_value("x")}), "(1, 'x')", "(1, 'x')"},
+        {set_value({}), "set()", "set()"},
+        {set_value({int_value(3), int_value(1)}), "{3, 1}", "{3, 1}"},
+        {dict_value({}), "{}", "{}"},
+        {dict_value({{int_value(1), str_value("a")}}), "{1: 'a'}", "{1: 'a'}"},
+        {list_value({str_value("x"), float_value(2.0)}), "['x', 2.0]", "['x', 2.0]"},
+        {list_value({}), "[]", "[]"},
+        {function_value([](std::span<const RuntimeValue>) -> Result<RuntimeValue> { return none_value(); }),
+         "<function>", "<function>"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(value_repr(c.value), c.repr);
+        EXPECT_EQ(value_str(c.value), c.str);
+    }
+}
+
+TEST(TextForms, ContainerThatHoldsItselfPrintsAnEllipsis) {
+    RuntimeValue l = list_value({int_value(1)});
+    l.list_cell().items.push_back(l);
+    EXPECT_EQ(value_repr(l), "[1, [...]]");
+
+    RuntimeValue d = dict_value({});
+    d.dict_cell().items.emplace_back(str_value("me"), d);
+    EXPECT_EQ(value_repr(d), "{'me': {...}}");
+
+    // Through a tuple, as Python prints it.
+    RuntimeValue inner = list_value({});
+    const RuntimeValue t = tuple_value({inner});
+    inner.list_cell().items.push_back(t);
+    EXPECT_EQ(value_repr(inner), "[([...],)]");
+
+    // The same list twice, not nested, prints in full both times.
+    const RuntimeValue shared = list_value({int_value(7)});
+    EXPECT_EQ(value_repr(list_value({shared, shared})), "[[7], [7]]");
+
+    // Break the cycles so the payloads are released.
+    l.list_cell().items.clear();
+    d.dict_cell().items.clear();
+    inner.list_cell().items.clear();
+}
+
+TEST(TextForms, MpfPrintsItsNearestDouble) {
+    EXPECT_EQ(value_repr(mpf_value(300, "0.1")), "mpf('0.1')");
+    EXPECT_EQ(value_repr(mpf_value(20, "0.1")), "mpf('0.10000002384185791')");
+    EXPECT_EQ(value_repr(mpf_value(53, "-0")), "mpf('0.0')");
+    EXPECT_EQ(value_repr(mpf_value(100, "1e400")), "mpf('inf')");
+    EXPECT_EQ(value_repr(mpf_value(100, "-1e400")), "mpf('-inf')");
+    EXPECT_EQ(value_repr(mpf_value(100, "nan")), "mpf('nan')");
+}
+
+TEST(TextForms, MpfToDoubleRounding) {
+    struct Case {
+        const char* decimal;
+        mpfr_prec_t precision;
+        double expected;
+    };
+    const Case cases[] = {
+        {"1", 53, 1.0},
+        {"0.1", 200, 0.1},
+        {"2.5", 2, 2.0},  // 2.5 at two bits is 2 or 3: ties to even gives 2
+        {"9007199254740993", 64, 9007199254740992.0},  // 2^53 + 1, a tie: to even
+        {"9007199254740995", 64, 9007199254740996.0},  // 2^53 + 3, a tie: to even (up)
+        {"9007199254740993.0000001", 200, 9007199254740994.0},  // sticky bit breaks the tie
+        {"1.7976931348623157e308", 200, 1.7976931348623157e308},
+        {"4.9406564584124654e-324", 200, 5e-324},
+        {"1e-400", 200, 0.0},
+    };
+    for (const auto& c : cases) {
+        MpFloat x(c.precision);
+        mpfr_set_str(x.value, c.decimal, 10, MPFR_RNDN);
+        EXPECT_EQ(mpf_to_double(x), c.expected) << c.decimal;
+    }
+}
