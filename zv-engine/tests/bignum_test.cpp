@@ -64,6 +64,7 @@ TEST(BigNumbers, SixtyFourBitBoundaries) {
     EXPECT_FALSE(bigint_fits_i64(max + 1));
     EXPECT_FALSE(bigint_fits_i64(min - 1));
     EXPECT_EQ(bigint_to_i64(min), std::numeric_limits<std::int64_t>::min());
+    EXPECT_FALSE(bigint_to_i64(max + 1).has_value());
     EXPECT_EQ(bigint_bit_length(min), 64u);
     EXPECT_EQ(bigint_bit_length(BigInteger(0)), 0u);
     EXPECT_EQ(bigint_from_u64(std::numeric_limits<std::uint64_t>::max()), max * 2 + 1);

@@ -20,7 +20,8 @@ enum class Ordering : std::int8_t { Less = -1, Equal = 0, Greater = 1 };
 BigInteger bigint_from_i64(std::int64_t n);
 BigInteger bigint_from_u64(std::uint64_t n);
 bool bigint_fits_i64(const BigInteger& n);
-std::int64_t bigint_to_i64(const BigInteger& n);  // caller checks bigint_fits_i64
+// nullopt outside the signed 64-bit range.
+std::optional<std::int64_t> bigint_to_i64(const BigInteger& n);
 std::uint64_t bigint_bit_length(const BigInteger& n);  // of |n|; 0 for 0
 
 // Nearest double, ties to even; beyond the double range an infinity of the

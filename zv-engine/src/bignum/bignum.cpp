@@ -26,7 +26,10 @@ BigInteger bigint_from_u64(std::uint64_t n) {
 
 bool bigint_fits_i64(const BigInteger& n) { return mpz_fits_slong_p(n.get_mpz_t()) != 0; }
 
-std::int64_t bigint_to_i64(const BigInteger& n) { return mpz_get_si(n.get_mpz_t()); }
+std::optional<std::int64_t> bigint_to_i64(const BigInteger& n) {
+    if (!bigint_fits_i64(n)) return std::nullopt;
+    return mpz_get_si(n.get_mpz_t());
+}
 
 std::uint64_t bigint_bit_length(const BigInteger& n) {
     if (mpz_sgn(n.get_mpz_t()) == 0) return 0;

@@ -42,7 +42,7 @@ RuntimeValue fraction_value(ExactRational q) {
 }
 
 RuntimeValue int_value_from_bigint(const BigInteger& n) {
-    if (bigint_fits_i64(n)) return int_value(bigint_to_i64(n));
+    if (const auto small = bigint_to_i64(n)) return int_value(*small);
     return RuntimeValue::adopt_payload(ValueKind::BigInt, new BigIntPayload(n));
 }
 
