@@ -1,5 +1,6 @@
 #include <zv/py/text_forms.hpp>
 #include <zv/pympf/mpfloat.hpp>
+#include <zv/pyre/regex.hpp>
 
 #include <gtest/gtest.h>
 
@@ -177,4 +178,14 @@ TEST(TextForms, MpfToDoubleRounding) {
         mpfr_set_str(x.value, c.decimal, 10, MPFR_RNDN);
         EXPECT_EQ(mpf_to_double(x), c.expected) << c.decimal;
     }
+}
+
+TEST(TextForms, PatternsAndMatches) {
+    const auto pattern = compile_pattern("\xc3\xa9|it's");
+    ASSERT_TRUE(pattern.has_value());
+    EXPECT_EQ(value_repr(pattern_value(*pattern)), "re.compile(\"\xc3\xa9|it's\")");
+    // The span counts characters, not bytes.
+    const auto found = pattern_match(**pattern, MatchMode::Search, str_value("a\xc3\xa9" "b"));
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(value_repr(*found), "<re.Match object; span=(1, 2), match='\xc3\xa9'>");
 }

@@ -1,5 +1,6 @@
 #include <zv/py/text_forms.hpp>
 #include <zv/pympf/mpfloat.hpp>
+#include <zv/pyre/regex.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -185,10 +186,10 @@ private:
             case ValueKind::Str: return str_repr(v.as_str());
             case ValueKind::Function: return "<function>";
             case ValueKind::Mpf: return "mpf('" + float_repr(mpf_to_double(v.payload_as<MpFloat>())) + "')";
-            // Patterns, matches, expressions and polynomials print through
-            // their own modules once those exist.
-            case ValueKind::Pattern: return "<re.Pattern>";
-            case ValueKind::Match: return "<re.Match>";
+            case ValueKind::Pattern: return pattern_repr(pattern_of(v));
+            case ValueKind::Match: return match_repr(regex_match_of(v));
+            // Expressions and polynomials print through the symbolic algebra
+            // once it exists.
             case ValueKind::Expr: return "<Expr>";
             case ValueKind::Poly: return "<Poly>";
             default: return "";

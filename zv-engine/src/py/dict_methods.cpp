@@ -1,0 +1,151 @@
+// The methods of dicts. Keys are found by a scan in insertion order with
+// values_equal (the stored key on the left) under a shared borrow; the
+// exclusive borrow is taken only around a change, after the scan.
+#include <zv/py/call_method.hpp>
+
+#include "method_support.hpp"
+
+#include <zv/py/subscript.hpp>
+#include <zv/py/text_forms.hpp>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace zv {
+
+namespace {
+
+using method_detail::same_cell;
+using method_detail::unknown_method;
+using Entries = std::vector<std::pair<RuntimeValue, RuntimeValue>>;
+
+std::optional<std::size_t> find_key(DictCell& cell, const RuntimeValue& key) {
+    SharedBorrow borrow(cell.borrow);
+    for (std::size_t i = 0; i < cell.items.size(); ++i)
+        if (values_equal(cell.items[i].first, key)) return i;
+    return std::nullopt;
+}
+
+std::optional<RuntimeValue> value_of_key(DictCell& cell, const RuntimeValue& key) {
+    SharedBorrow borrow(cell.borrow);
+    for (const auto& [stored, value] : cell.items)
+        if (values_equal(stored, key)) return value;
+    return std::nullopt;
+}
+
+Entries entries_of(DictCell& cell) {
+    SharedBorrow borrow(cell.borrow);
+    return cell.items;
+}
+
+Result<RuntimeValue> get_value(DictCell& cell, MethodArgs args) {
+    const RuntimeValue key = TRY(method_argument(args, 0, "get"));
+    if (std::optional<RuntimeValue> found = value_of_key(cell, key)) return std::move(*found);
+    return args.size() > 1 ? args[1] : none_value();
+}
+
+Result<RuntimeValue> pop_entry(DictCell& cell, MethodArgs args) {
+    const RuntimeValue key = TRY(method_argument(args, 0, "pop"));
+    const std::optional<std::size_t> at = find_key(cell, key);
+    if (!at) {
+        if (args.size() > 1) return args[1];
+        return key_error(value_repr(key));
+    }
+    std::pair<RuntimeValue, RuntimeValue> taken;
+    {
+        ExclusiveBorrow borrow(cell.borrow);
+        taken = std::move(cell.items[*at]);
+        cell.items.erase(cell.items.begin() + static_cast<std::ptrdiff_t>(*at));
+    }
+    return std::move(taken.second);
+}
+
+// The value of k as subscripting finds it; when there is none, d is stored
+// under k as item assignment does, and returned. d is needed only then.
+Result<RuntimeValue> set_default(const RuntimeValue& receiver, DictCell& cell, MethodArgs args) {
+    const RuntimeValue key = TRY(method_argument(args, 0, "setdefault"));
+    if (std::optional<RuntimeValue> found = value_of_key(cell, key)) return std::move(*found);
+    const RuntimeValue fallback = TRY(method_argument(args, 1, "setdefault"));
+    TRY_STATUS(value_setitem(receiver, key, fallback));
+    return fallback;
+}
+
+RuntimeValue keys_of(DictCell& cell) {
+    SharedBorrow borrow(cell.borrow);
+    std::vector<RuntimeValue> keys;
+    keys.reserve(cell.items.size());
+    for (const auto& entry : cell.items) keys.push_back(entry.first);
+    return list_value(std::move(keys));
+}
+
+RuntimeValue values_of(DictCell& cell) {
+    SharedBorrow borrow(cell.borrow);
+    std::vector<RuntimeValue> values;
+    values.reserve(cell.items.size());
+    for (const auto& entry : cell.items) values.push_back(entry.second);
+    return list_value(std::move(values));
+}
+
+RuntimeValue items_of(DictCell& cell) {
+    SharedBorrow borrow(cell.borrow);
+    std::vector<RuntimeValue> items;
+    items.reserve(cell.items.size());
+    for (const auto& [key, value] : cell.items) items.push_back(tuple_value({key, value}));
+    return list_value(std::move(items));
+}
+
+RuntimeValue clear_all(DictCell& cell) {
+    Entries released;
+    {
+        ExclusiveBorrow borrow(cell.borrow);
+        released.swap(cell.items);
+    }
+    return none_value();
+}
+
+// Each pair of other is stored as item assignment does: an equal key keeps
+// its place and takes the new value, a new key is appended. The pairs are
+// read from a snapshot, since each store needs the receiver's exclusive
+// borrow and other may be the receiver itself.
+Result<RuntimeValue> update_from(const RuntimeValue& receiver, MethodArgs args) {
+    const RuntimeValue other = TRY(method_argument(args, 0, "update"));
+    if (!other.is(ValueKind::Dict)) return unsupported_error("dict.update with a non-dict");
+    // Every pair would be stored onto itself; a key that equals nothing (a
+    // NaN) must not be appended a second time.
+    if (same_cell(receiver, other)) return none_value();
+    for (auto& [key, value] : entries_of(other.dict_cell())) TRY_STATUS(value_setitem(receiver, key, std::move(value)));
+    return none_value();
+}
+
+}  // namespace
+
+Result<RuntimeValue> dict_method(const RuntimeValue& receiver, std::string_view name, MethodArgs args) {
+    if (!receiver.is(ValueKind::Dict)) return call_method(receiver, name, args);
+    DictCell& cell = receiver.dict_cell();
+    switch (name.size()) {
+        case 3:
+            if (name == "get") return get_value(cell, args);
+            if (name == "pop") return pop_entry(cell, args);
+            break;
+        case 4:
+            if (name == "keys") return keys_of(cell);
+            if (name == "copy") return dict_value(entries_of(cell));
+            break;
+        case 5:
+            if (name == "items") return items_of(cell);
+            if (name == "clear") return clear_all(cell);
+            break;
+        case 6:
+            if (name == "values") return values_of(cell);
+            if (name == "update") return update_from(receiver, args);
+            break;
+        case 10:
+            if (name == "setdefault") return set_default(receiver, cell, args);
+            break;
+        default: break;
+    }
+    return unknown_method("method .", name);
+}
+
+}  // namespace zv

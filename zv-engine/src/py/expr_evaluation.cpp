@@ -1,0 +1,123 @@
+// Numeric evaluation of a symbolic expression tree to a double. Every node's
+// result must be finite: an infinity or NaN anywhere fails the whole, so that
+// a value that only looks finite (1 / exp(1000) as 0.0) is never returned.
+#include <zv/py/convert.hpp>
+
+#include <climits>
+#include <cmath>
+
+namespace zv {
+namespace {
+
+// Passes a failed evaluation up; otherwise yields the double.
+#define EVAL_OR_FAIL(expr)                            \
+    ({                                                \
+        const std::optional<double> zv_eval_ = (expr); \
+        if (!zv_eval_) return std::nullopt;           \
+        *zv_eval_;                                    \
+    })
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kEulerE = 2.718281828459045;
+
+class ExprEvaluator {
+public:
+    explicit ExprEvaluator(const SymbolLookup* lookup) : lookup_(lookup) {}
+
+    std::optional<double> eval(const Expr& e) {
+        const std::optional<double> x = eval_node(e);
+        if (!x || !std::isfinite(*x)) return std::nullopt;
+        return x;
+    }
+
+private:
+    const SymbolLookup* lookup_;
+
+    std::optional<double> eval_node(const Expr& e) {
+        switch (e.tag) {
+            case ExprTag::Number: return rational_to_double(e.number);
+            case ExprTag::Pi: return kPi;
+            case ExprTag::EulerE: return kEulerE;
+            case ExprTag::Symbol:
+                if (lookup_ == nullptr || !*lookup_) return std::nullopt;
+                return (*lookup_)(e.name);
+            case ExprTag::Sum: {
+                double total = 0.0;
+                for (const auto& term : e.args) total += EVAL_OR_FAIL(eval(*term));
+                return total;
+            }
+            case ExprTag::Product: {
+                double total = 1.0;
+                for (const auto& factor : e.args) total *= EVAL_OR_FAIL(eval(*factor));
+                return total;
+            }
+            case ExprTag::Power:
+                if (e.args.size() != 2) return std::nullopt;
+                return power(*e.args[0], *e.args[1]);
+            case ExprTag::Apply:
+                if (e.args.size() != 1) return std::nullopt;
+                return apply(e.function, EVAL_OR_FAIL(eval(*e.args[0])));
+            case ExprTag::ComplexInfinity:
+            case ExprTag::NaN: return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+    std::optional<double> power(const Expr& base, const Expr& exponent) {
+        const double x = EVAL_OR_FAIL(eval(base));
+        if (exponent.tag == ExprTag::Number && rational_is_integer(exponent.number)) {
+            const BigInteger& n = exponent.number.get_num();
+            if (mpz_cmp_si(n.get_mpz_t(), INT_MIN) < 0 || mpz_cmp_si(n.get_mpz_t(), INT_MAX) > 0) return std::nullopt;
+            const long whole = mpz_get_si(n.get_mpz_t());
+            if (x == 0.0 && whole < 0) return std::nullopt;
+            return std::pow(x, static_cast<double>(whole));
+        }
+        if (exponent.tag == ExprTag::Number && exponent.number == ExactRational(1, 2)) {
+            if (x < 0.0) return std::nullopt;
+            return std::sqrt(x);
+        }
+        const double y = EVAL_OR_FAIL(eval(exponent));
+        if (x < 0.0 && std::trunc(y) != y) return std::nullopt;
+        if (x == 0.0 && y < 0.0) return std::nullopt;
+        return std::pow(x, y);
+    }
+
+    static std::optional<double> apply(FunctionId f, double x) {
+        switch (f) {
+            case FunctionId::Sin: return std::sin(x);
+            case FunctionId::Cos: return std::cos(x);
+            case FunctionId::Tan: return std::tan(x);
+            case FunctionId::Sec: return 1.0 / std::cos(x);
+            case FunctionId::Csc: return 1.0 / std::sin(x);
+            case FunctionId::Cot: return std::cos(x) / std::sin(x);
+            case FunctionId::Asin:
+                if (std::fabs(x) > 1.0) return std::nullopt;
+                return std::asin(x);
+            case FunctionId::Acos:
+                if (std::fabs(x) > 1.0) return std::nullopt;
+                return std::acos(x);
+            case FunctionId::Atan: return std::atan(x);
+            case FunctionId::Sinh: return std::sinh(x);
+            case FunctionId::Cosh: return std::cosh(x);
+            case FunctionId::Tanh: return std::tanh(x);
+            case FunctionId::Exp: return std::exp(x);
+            case FunctionId::Log:
+                if (x <= 0.0) return std::nullopt;
+                return std::log(x);
+            case FunctionId::Abs: return std::fabs(x);
+        }
+        return std::nullopt;
+    }
+};
+
+#undef EVAL_OR_FAIL
+
+}  // namespace
+
+std::optional<double> expr_to_float(const Expr& e, const SymbolLookup& lookup) {
+    return ExprEvaluator(&lookup).eval(e);
+}
+
+std::optional<double> expr_to_float(const Expr& e) { return ExprEvaluator(nullptr).eval(e); }
+
+}  // namespace zv

@@ -1,0 +1,43 @@
+// Small pieces the method tables of lists, tuples, dicts and sets share.
+#pragma once
+
+#include <zv/py/compare.hpp>
+#include <zv/py/value.hpp>
+#include <zv/result.hpp>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zv::method_detail {
+
+// Unsupported "{prefix}{name}", e.g. "method .foo" or "method set.foo".
+inline Failure unknown_method(std::string_view prefix, std::string_view name) {
+    std::string text(prefix);
+    text += name;
+    return unsupported_error(std::move(text));
+}
+
+// The position of the first element equal to x (the element on the left).
+inline std::optional<std::size_t> first_equal(const std::vector<RuntimeValue>& items, const RuntimeValue& x) {
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (values_equal(items[i], x)) return i;
+    return std::nullopt;
+}
+
+inline bool holds_equal(const std::vector<RuntimeValue>& items, const RuntimeValue& x) {
+    return first_equal(items, x).has_value();
+}
+
+// Whether a and b are the same container (one shared cell).
+inline bool same_cell(const RuntimeValue& a, const RuntimeValue& b) {
+    return a.payload() != nullptr && a.payload() == b.payload();
+}
+
+// index(x) and count(x) of a list or tuple, over a snapshot of its elements.
+Result<RuntimeValue> sequence_index(const std::vector<RuntimeValue>& items, const RuntimeValue& x);
+RuntimeValue sequence_count(const std::vector<RuntimeValue>& items, const RuntimeValue& x);
+
+}  // namespace zv::method_detail

@@ -1,0 +1,160 @@
+// sum() and math.fsum(): integers exact, floats compensated or correctly
+// rounded.
+#include <zv/py/builtins.hpp>
+
+#include <zv/py/arith.hpp>
+#include <zv/py/convert.hpp>
+
+#include <cmath>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace zv {
+
+namespace {
+
+bool is_exact_integer(const RuntimeValue& v) { return v.is(ValueKind::Int) || v.is(ValueKind::BigInt); }
+
+// The kinds the float phase of sum reads as doubles.
+bool is_float_phase_kind(const RuntimeValue& v) {
+    switch (v.kind()) {
+        case ValueKind::Bool:
+        case ValueKind::Int:
+        case ValueKind::BigInt:
+        case ValueKind::Float:
+        case ValueKind::Mpf: return true;
+        default: return false;
+    }
+}
+
+// Neumaier's compensated sum of `start` and `xs`, in order.
+double compensated_sum(double start, const std::vector<double>& xs) {
+    double f = start;
+    double c = 0.0;
+    for (const double x : xs) {
+        const double t = f + x;
+        // The smaller operand is the one whose low bits the addition lost.
+        if (std::fabs(f) >= std::fabs(x))
+            c += (f - t) + x;
+        else
+            c += (x - t) + f;
+        f = t;
+    }
+    // An infinite or NaN correction only means the sum itself left the
+    // finite range; the plain sum already says so.
+    if (c != 0.0 && std::isfinite(c)) return f + c;
+    return f;
+}
+
+}  // namespace
+
+Result<RuntimeValue> value_sum(const RuntimeValue& iterable, std::optional<RuntimeValue> start) {
+    RuntimeValue total = start ? std::move(*start) : int_value(0);
+    const std::vector<RuntimeValue> elements = TRY(iterate_value(iterable));
+
+    std::size_t next = 0;
+    while (next < elements.size() && is_exact_integer(total) && is_int_like(elements[next])) {
+        total = TRY(value_add(total, elements[next]));
+        ++next;
+    }
+    if (next == elements.size()) return total;
+
+    bool all_real = is_float_phase_kind(total);
+    for (std::size_t i = next; all_real && i < elements.size(); ++i) all_real = is_float_phase_kind(elements[i]);
+
+    if (all_real) {
+        const double first = TRY(value_to_float(total));
+        std::vector<double> xs;
+        xs.reserve(elements.size() - next);
+        for (std::size_t i = next; i < elements.size(); ++i) xs.push_back(TRY(value_to_float(elements[i])));
+        return float_value(compensated_sum(first, xs));
+    }
+
+    for (std::size_t i = next; i < elements.size(); ++i) total = TRY(value_add(total, elements[i]));
+    return total;
+}
+
+namespace {
+
+// Shewchuk's exact partials: after each step the partials are non-zero,
+// non-overlapping and increasing in magnitude, and their exact sum is the
+// exact sum of the values added so far.
+struct ExactPartials {
+    std::vector<double> partials;
+
+    // Adds a finite x; false when a partial sum leaves the double range.
+    bool add(double x) {
+        std::size_t kept = 0;
+        for (std::size_t j = 0; j < partials.size(); ++j) {
+            double y = partials[j];
+            if (std::fabs(x) < std::fabs(y)) std::swap(x, y);
+            const double hi = x + y;
+            const double lo = y - (hi - x);
+            if (lo != 0.0) partials[kept++] = lo;
+            x = hi;
+        }
+        partials.resize(kept);
+        if (!std::isfinite(x)) return false;
+        // A zero sum adds no partial, so that none of them is ever zero.
+        if (x != 0.0) partials.push_back(x);
+        return true;
+    }
+
+    // The exact sum rounded once to the nearest double, ties to even.
+    double rounded() const {
+        std::size_t n = partials.size();
+        if (n == 0) return 0.0;
+        double hi = partials[--n];
+        double lo = 0.0;
+        while (n > 0) {
+            const double x = hi;
+            const double y = partials[--n];
+            hi = x + y;
+            lo = y - (hi - x);
+            if (lo != 0.0) break;
+        }
+        // The partials below lo decide a tie that hi + lo alone would break
+        // to even: when they push the same way as lo, round away from hi.
+        if (n > 0 && ((lo < 0.0 && partials[n - 1] < 0.0) || (lo > 0.0 && partials[n - 1] > 0.0))) {
+            const double y = lo * 2.0;
+            const double x = hi + y;
+            if (x - hi == y) hi = x;
+        }
+        return hi;
+    }
+};
+
+}  // namespace
+
+Result<RuntimeValue> value_fsum(const RuntimeValue& iterable) {
+    const std::vector<RuntimeValue> elements = TRY(iterate_value(iterable));
+    std::vector<double> xs;
+    xs.reserve(elements.size());
+    for (const RuntimeValue& element : elements) xs.push_back(TRY(value_to_float(element)));
+
+    ExactPartials sum;
+    // Infinities and NaNs are summed apart and decide the result alone. As
+    // in CPython, one clears the partials so far, and the finite elements
+    // after it are still added, so that their own overflow is reported.
+    double special_sum = 0.0;
+    double infinity_sum = 0.0;
+    bool saw_special = false;
+    for (const double x : xs) {
+        if (!std::isfinite(x)) {
+            saw_special = true;
+            if (std::isinf(x)) infinity_sum += x;
+            special_sum += x;
+            sum.partials.clear();
+            continue;
+        }
+        if (!sum.add(x)) return overflow_error();
+    }
+    if (saw_special) {
+        if (std::isnan(infinity_sum)) return value_error("-inf + inf in fsum");
+        return float_value(special_sum);
+    }
+    return float_value(sum.rounded());
+}
+
+}  // namespace zv

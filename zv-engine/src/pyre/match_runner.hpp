@@ -1,0 +1,56 @@
+// Runs one engine program repeatedly over a haystack, reusing one block of
+// match data (the loops of findall, split and substitution call it often),
+// and walks successive matches one at a time, so that split and substitution
+// never hold every match of a long subject at once.
+#pragma once
+
+#include <zv/pyre/compiled_pattern.hpp>
+#include <zv/result.hpp>
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace zv {
+
+class MatchRunner {
+public:
+    explicit MatchRunner(const RegexProgram& program);
+    ~MatchRunner();
+    MatchRunner(const MatchRunner&) = delete;
+    MatchRunner& operator=(const MatchRunner&) = delete;
+
+    // The leftmost match starting at or after `start` (exactly at `start`
+    // when `anchored`), nullopt for none, or the engine's failure.
+    Result<std::optional<EngineMatch>> run(std::string_view haystack, std::size_t start, bool anchored = false);
+
+private:
+    const RegexProgram& program_;
+    void* data_;  // pcre2_match_data
+};
+
+// The byte offset one character after `offset` (one byte at or past the end).
+std::size_t next_char_offset(std::string_view text, std::size_t offset);
+
+// Successive matches over a whole subject, one at a time: after an empty
+// match the search moves one character on, and an empty match that ends where
+// the previous match ended is skipped.
+class SuccessiveMatches {
+public:
+    SuccessiveMatches(const RegexProgram& program, std::string_view subject) : runner_(program), subject_(subject) {}
+
+    // The next match, nullopt at the end, or the engine's failure.
+    Result<std::optional<EngineMatch>> next();
+
+private:
+    MatchRunner runner_;
+    std::string_view subject_;
+    std::size_t start_ = 0;
+    std::optional<std::size_t> previous_end_;
+};
+
+// Unsupported "a list beyond {} elements": a result list grown past the
+// runtime's element limit.
+Failure too_many_elements();
+
+}  // namespace zv

@@ -1,0 +1,75 @@
+// The two backtracking limits: a runaway match fails with the limit's
+// description in bounded time, the failure reaches every operation that
+// matches, and the thread keeps working afterwards.
+#include <zv/py/text_forms.hpp>
+#include <zv/pyre/regex.hpp>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zv {
+namespace {
+
+const std::string kBacktrackFailure =
+    "re.error: Error executing regex: Max limit for backtracking count exceeded";
+const std::string kStackFailure = "re.error: Error executing regex: Max stack size exceeded for backtracking";
+
+Ref<CompiledPattern> compiled(const std::string& text) {
+    auto p = compile_pattern(text);
+    EXPECT_TRUE(p) << text;
+    return p ? *p : Ref<CompiledPattern>();
+}
+
+void expect_failure(const Result<RuntimeValue>& r, const std::string& message, const char* what) {
+    ASSERT_FALSE(r) << what << " gave " << value_repr(*r);
+    EXPECT_EQ(r.error(), (RuntimeError{ErrorKind::Other, message})) << what;
+}
+
+TEST(RegexLimits, CatastrophicBacktrackingFailsEverywhere) {
+    // The 'b' at the end keeps the engine from giving up before it starts.
+    const auto p = compiled("(a*)*b");
+    const RuntimeValue subject = str_value(std::string(30, 'a') + "cb");
+    expect_failure(pattern_match(*p, MatchMode::Search, subject), kBacktrackFailure, "search");
+    expect_failure(pattern_match(*p, MatchMode::Match, subject), kBacktrackFailure, "match");
+    expect_failure(pattern_match(*p, MatchMode::FullMatch, subject, 1), kBacktrackFailure, "fullmatch from 1");
+    expect_failure(pattern_findall(*p, subject), kBacktrackFailure, "findall");
+    expect_failure(pattern_findall(*p, subject, 1, 40), kBacktrackFailure, "findall in a window");
+    expect_failure(pattern_split(*p, subject, 0), kBacktrackFailure, "split");
+    expect_failure(pattern_sub(*p, str_value("-"), subject, 1), kBacktrackFailure, "sub");
+    auto all = collect_matches(*p, subject.as_str());
+    ASSERT_FALSE(all);
+    EXPECT_EQ(all.error().message, kBacktrackFailure);
+
+    // The limit is per attempt: a short run of the same shape still matches,
+    // and the thread goes on working.
+    auto small = pattern_match(*p, MatchMode::Search, str_value("aaab"));
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->kind(), ValueKind::Match);
+}
+
+TEST(RegexLimits, FailureAfterTheLastUsedMatchStillFails) {
+    // split with maxsplit 1 and sub with count 1 find every match first.
+    const auto p = compiled("x|(a*)*b");
+    const RuntimeValue subject = str_value("x" + std::string(30, 'a') + "cb");
+    expect_failure(pattern_split(*p, subject, 1), kBacktrackFailure, "split");
+    expect_failure(pattern_sub(*p, str_value("-"), subject, 1), kBacktrackFailure, "sub");
+}
+
+TEST(RegexLimits, DeepBacktrackingStackFails) {
+    // Every repetition of the group keeps a backtracking entry; with many
+    // groups each entry is large, so the stack runs out long before the step
+    // limit.
+    std::string groups;
+    for (int i = 0; i < 200; ++i) groups += "(x)";
+    const auto p = compiled("(?:" + groups + "|a)*$");
+    const RuntimeValue subject = str_value(std::string(50000, 'a'));
+    expect_failure(pattern_match(*p, MatchMode::Search, subject), kStackFailure, "search");
+    // A subject that needs little stack matches.
+    auto small = pattern_match(*p, MatchMode::FullMatch, str_value("aaaa"));
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->kind(), ValueKind::Match);
+}
+
+}  // namespace
+}  // namespace zv
