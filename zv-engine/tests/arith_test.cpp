@@ -1,6 +1,6 @@
 // + - * / , unary minus and abs. Expected values were computed with CPython
 // 3.11 except where the runtime deliberately differs (noted at the row).
-#include "arith_test_support.hpp"
+#include "support/arith_cases.hpp"
 
 #include <zv/py/arith.hpp>
 #include <zv/py/work_budget.hpp>
@@ -12,7 +12,7 @@
 #include <cstring>
 #include <limits>
 
-using namespace arith_test;
+using namespace zv_test;
 
 TEST(Arithmetic, ResultsFollowTheNumericTower) {
     const std::vector<ResultCase> cases = {
@@ -21,14 +21,14 @@ TEST(Arithmetic, ResultsFollowTheNumericTower) {
         {"+", B(true), B(true), ValueKind::Int, "2"},
         {"+", I(9223372036854775807), I(1), ValueKind::BigInt, "9223372036854775808"},
         {"-", I(kMinInt), I(1), ValueKind::BigInt, "-9223372036854775809"},
-        {"-", Big("9223372036854775808"), I(1), ValueKind::Int, "9223372036854775807"},
+        {"-", big("9223372036854775808"), I(1), ValueKind::Int, "9223372036854775807"},
         {"+", I(kMinInt), I(kMinInt), ValueKind::BigInt, "-18446744073709551616"},
         {"*", I(9223372036854775807), I(9223372036854775807), ValueKind::BigInt, "85070591730234615847396907784232501249"},
         {"*", I(kMinInt), I(-1), ValueKind::BigInt, "9223372036854775808"},
         {"*", I(3037000500), I(3037000500), ValueKind::BigInt, "9223372037000250000"},
         {"*", I(-3037000499), I(3037000499), ValueKind::Int, "-9223372030926249001"},
         {"*", BigPow(10, 20, 0), BigPow(10, 20, 0), ValueKind::BigInt, "10000000000000000000000000000000000000000"},
-        {"+", BigPow(2, 64, 0), Big("-18446744073709551611"), ValueKind::Int, "5"},
+        {"+", BigPow(2, 64, 0), big("-18446744073709551611"), ValueKind::Int, "5"},
         {"-", BigPow(2, 100, 0), BigPow(2, 100, 0), ValueKind::Int, "0"},
         {"*", BigPow(2, 64, 0), B(false), ValueKind::Int, "0"},
         {"*", BigPow(10, 30, 7), I(-3), ValueKind::BigInt, "-3000000000000000000000000000021"},
@@ -46,17 +46,17 @@ TEST(Arithmetic, ResultsFollowTheNumericTower) {
         {"/", BigPow(10, 30, 0), I(-7), ValueKind::Float, "-1.4285714285714285e+29"},
         {"/", I(kMinInt), BigPow(2, 64, 0), ValueKind::Float, "-0.5"},
         // Fractions stay exact and stay Fractions, also when whole.
-        {"+", Fr(1, 3), I(1), ValueKind::Fraction, "Fraction(4, 3)"},
-        {"*", Fr(1, 2), I(2), ValueKind::Fraction, "Fraction(1, 1)"},
-        {"-", Fr(1, 2), Fr(1, 2), ValueKind::Fraction, "Fraction(0, 1)"},
-        {"/", Fr(1, 2), Fr(-3, 4), ValueKind::Fraction, "Fraction(-2, 3)"},
-        {"/", I(3), Fr(3, 4), ValueKind::Fraction, "Fraction(4, 1)"},
-        {"+", Fr(1, 3), BigPow(10, 25, 0), ValueKind::Fraction, "Fraction(30000000000000000000000001, 3)"},
-        {"*", B(true), Fr(5, 7), ValueKind::Fraction, "Fraction(5, 7)"},
+        {"+", frac(1, 3), I(1), ValueKind::Fraction, "Fraction(4, 3)"},
+        {"*", frac(1, 2), I(2), ValueKind::Fraction, "Fraction(1, 1)"},
+        {"-", frac(1, 2), frac(1, 2), ValueKind::Fraction, "Fraction(0, 1)"},
+        {"/", frac(1, 2), frac(-3, 4), ValueKind::Fraction, "Fraction(-2, 3)"},
+        {"/", I(3), frac(3, 4), ValueKind::Fraction, "Fraction(4, 1)"},
+        {"+", frac(1, 3), BigPow(10, 25, 0), ValueKind::Fraction, "Fraction(30000000000000000000000001, 3)"},
+        {"*", B(true), frac(5, 7), ValueKind::Fraction, "Fraction(5, 7)"},
         // A Fraction meeting a Float becomes its nearest double.
-        {"+", Fr(1, 2), F(0.5), ValueKind::Float, "1.0"},
-        {"/", F(1.0), Fr(1, 3), ValueKind::Float, "3.0"},
-        {"-", Fr(1, 10), F(0.1), ValueKind::Float, "0.0"},
+        {"+", frac(1, 2), F(0.5), ValueKind::Float, "1.0"},
+        {"/", F(1.0), frac(1, 3), ValueKind::Float, "3.0"},
+        {"-", frac(1, 10), F(0.1), ValueKind::Float, "0.0"},
         // Floats, with ints rounded to a double first; IEEE results, no errors.
         {"+", I(1), F(0.5), ValueKind::Float, "1.5"},
         {"+", I(9007199254740993), F(0.0), ValueKind::Float, "9007199254740992.0"},
@@ -77,7 +77,7 @@ TEST(Arithmetic, ResultsFollowTheNumericTower) {
         {"*", C(1, 2), I(2), ValueKind::Complex, "(2+4j)"},
         {"*", C(1, 2), C(3, 4), ValueKind::Complex, "(-5+10j)"},
         {"*", F(0.5), C(1, -1), ValueKind::Complex, "(0.5-0.5j)"},
-        {"+", C(1, 2), Fr(1, 2), ValueKind::Complex, "(1.5+2j)"},
+        {"+", C(1, 2), frac(1, 2), ValueKind::Complex, "(1.5+2j)"},
         {"+", B(true), C(0, 1), ValueKind::Complex, "(1+1j)"},
         {"+", BigPow(2, 64, 0), C(0, 1), ValueKind::Complex, "(1.8446744073709552e+19+1j)"},
         {"/", C(1, 2), C(3, 4), ValueKind::Complex, "(0.44+0.08j)"},
@@ -95,17 +95,17 @@ TEST(Arithmetic, ResultsFollowTheNumericTower) {
         {"*", S("ab"), I(0), ValueKind::Str, "''"},
         {"*", S("ab"), I(-2), ValueKind::Str, "''"},
         {"*", S(""), I(5), ValueKind::Str, "''"},
-        {"+", L({I(1), S("x")}), L({F(2.5)}), ValueKind::List, "[1, 'x', 2.5]"},
-        {"+", L({}), L({}), ValueKind::List, "[]"},
-        {"+", T({I(1)}), T({I(2)}), ValueKind::Tuple, "(1, 2)"},
-        {"+", T({}), T({I(2), T({})}), ValueKind::Tuple, "(2, ())"},
-        {"*", L({I(1), I(2)}), I(2), ValueKind::List, "[1, 2, 1, 2]"},
-        {"*", I(2), L({I(1), I(2)}), ValueKind::List, "[1, 2, 1, 2]"},
-        {"*", L({I(1)}), I(-1), ValueKind::List, "[]"},
-        {"*", L({}), I(7), ValueKind::List, "[]"},
+        {"+", list({I(1), S("x")}), list({F(2.5)}), ValueKind::List, "[1, 'x', 2.5]"},
+        {"+", list({}), list({}), ValueKind::List, "[]"},
+        {"+", tuple({I(1)}), tuple({I(2)}), ValueKind::Tuple, "(1, 2)"},
+        {"+", tuple({}), tuple({I(2), tuple({})}), ValueKind::Tuple, "(2, ())"},
+        {"*", list({I(1), I(2)}), I(2), ValueKind::List, "[1, 2, 1, 2]"},
+        {"*", I(2), list({I(1), I(2)}), ValueKind::List, "[1, 2, 1, 2]"},
+        {"*", list({I(1)}), I(-1), ValueKind::List, "[]"},
+        {"*", list({}), I(7), ValueKind::List, "[]"},
         // Empty sequences repeat to empty whatever the count.
         {"*", S(""), I(1000000000000), ValueKind::Str, "''"},
-        {"*", L({}), I(1000000000000), ValueKind::List, "[]"},
+        {"*", list({}), I(1000000000000), ValueKind::List, "[]"},
     };
     check_results(cases);
 }
@@ -116,9 +116,9 @@ TEST(Arithmetic, FailuresNameTheOperator) {
         {"/", F(1.0), F(0.0), ErrorKind::ZeroDivision, ""},
         {"/", F(1.0), F(-0.0), ErrorKind::ZeroDivision, ""},
         {"/", B(true), B(false), ErrorKind::ZeroDivision, ""},
-        {"/", Fr(1, 2), I(0), ErrorKind::ZeroDivision, ""},
-        {"/", I(1), Fr(0, 1), ErrorKind::ZeroDivision, ""},
-        {"/", Fr(1, 2), F(0.0), ErrorKind::ZeroDivision, ""},
+        {"/", frac(1, 2), I(0), ErrorKind::ZeroDivision, ""},
+        {"/", I(1), frac(0, 1), ErrorKind::ZeroDivision, ""},
+        {"/", frac(1, 2), F(0.0), ErrorKind::ZeroDivision, ""},
         {"/", BigPow(10, 30, 0), I(0), ErrorKind::ZeroDivision, ""},
         {"/", C(1, 2), C(0, 0), ErrorKind::ZeroDivision, ""},
         {"/", C(1, 2), I(0), ErrorKind::ZeroDivision, ""},
@@ -130,26 +130,26 @@ TEST(Arithmetic, FailuresNameTheOperator) {
         {"*", F(1.0), BigPow(10, 400, 0), ErrorKind::Overflow, ""},
         // A big int beyond the double range has no complex value.
         {"+", C(1, 2), BigPow(10, 400, 0), ErrorKind::Type, "unsupported operand for +"},
-        {"+", L({I(1)}), T({I(2)}), ErrorKind::Type, "unsupported operand for +"},
-        {"+", S("a"), L({}), ErrorKind::Type, "unsupported operand for +"},
+        {"+", list({I(1)}), tuple({I(2)}), ErrorKind::Type, "unsupported operand for +"},
+        {"+", S("a"), list({}), ErrorKind::Type, "unsupported operand for +"},
         {"+", S("a"), I(1), ErrorKind::Type, "unsupported operand for +"},
         {"+", none_value(), I(1), ErrorKind::Type, "unsupported operand for +"},
         {"+", set_value({I(1)}), set_value({I(2)}), ErrorKind::Type, "unsupported operand for +"},
         {"+", dict_value({}), dict_value({}), ErrorKind::Type, "unsupported operand for +"},
         {"-", dict_value({}), dict_value({}), ErrorKind::Type, "unsupported operand for -"},
-        {"-", L({I(1)}), T({I(1)}), ErrorKind::Type, "unsupported operand for -"},
+        {"-", list({I(1)}), tuple({I(1)}), ErrorKind::Type, "unsupported operand for -"},
         {"-", S("ab"), S("b"), ErrorKind::Type, "unsupported operand for -"},
-        {"-", Fr(1, 2), S("b"), ErrorKind::Type, "unsupported operand for -"},
+        {"-", frac(1, 2), S("b"), ErrorKind::Type, "unsupported operand for -"},
         // The repetition count must be an Int.
         {"*", S("ab"), B(true), ErrorKind::Type, "unsupported operand for *"},
         {"*", B(true), S("ab"), ErrorKind::Type, "unsupported operand for *"},
-        {"*", L({I(1)}), BigPow(2, 70, 0), ErrorKind::Type, "unsupported operand for *"},
+        {"*", list({I(1)}), BigPow(2, 70, 0), ErrorKind::Type, "unsupported operand for *"},
         {"*", S("ab"), F(2.0), ErrorKind::Type, "unsupported operand for *"},
-        {"*", T({I(1)}), I(2), ErrorKind::Type, "unsupported operand for *"},
+        {"*", tuple({I(1)}), I(2), ErrorKind::Type, "unsupported operand for *"},
         {"*", S("a"), S("b"), ErrorKind::Type, "unsupported operand for *"},
         {"*", C(1, 0), S("b"), ErrorKind::Type, "unsupported operand for *"},
         {"/", S("a"), I(2), ErrorKind::Type, "unsupported operand for /"},
-        {"/", L({}), L({}), ErrorKind::Type, "unsupported operand for /"},
+        {"/", list({}), list({}), ErrorKind::Type, "unsupported operand for /"},
     };
     check_errors(cases);
 }
@@ -162,16 +162,16 @@ TEST(Arithmetic, OversizedResultsFailInsteadOfExhaustingMemory) {
                            text_limit));
     EXPECT_TRUE(fails_with(value_mul(S("x"), I(static_cast<std::int64_t>(kTextByteLimit) + 1)),
                            ErrorKind::Unsupported, text_limit));
-    EXPECT_TRUE(fails_with(value_mul(L({I(1), I(2)}), I(1000000000000)), ErrorKind::Unsupported, list_limit));
-    EXPECT_TRUE(fails_with(value_mul(I(static_cast<std::int64_t>(kListElementLimit) + 1), L({none_value()})),
+    EXPECT_TRUE(fails_with(value_mul(list({I(1), I(2)}), I(1000000000000)), ErrorKind::Unsupported, list_limit));
+    EXPECT_TRUE(fails_with(value_mul(I(static_cast<std::int64_t>(kListElementLimit) + 1), list({none_value()})),
                            ErrorKind::Unsupported, list_limit));
     // Large but within the limits.
     const auto text = value_mul(S("ab"), I(100000));
     ASSERT_TRUE(text);
     EXPECT_EQ(text->as_str().size(), 200000u);
-    const auto list = value_mul(L({I(1), I(2), I(3)}), I(100000));
-    ASSERT_TRUE(list);
-    EXPECT_EQ(list->list_cell().items.size(), 300000u);
+    const auto long_list = value_mul(list({I(1), I(2), I(3)}), I(100000));
+    ASSERT_TRUE(long_list);
+    EXPECT_EQ(long_list->list_cell().items.size(), 300000u);
 }
 
 TEST(Arithmetic, BigIntegerProductIsBounded) {
@@ -193,21 +193,21 @@ TEST(Arithmetic, BigIntegerProductIsBounded) {
 
 TEST(Arithmetic, SetDifferenceOfListsAndSets) {
     const std::vector<ResultCase> cases = {
-        {"-", L({I(1), I(2), I(2), I(3)}), L({I(2)}), ValueKind::Set, "{1, 3}"},
-        {"-", set_value({I(1), I(2), I(3)}), L({I(2)}), ValueKind::Set, "{1, 3}"},
-        {"-", L({I(3), I(1)}), set_value({I(5)}), ValueKind::Set, "{3, 1}"},
+        {"-", list({I(1), I(2), I(2), I(3)}), list({I(2)}), ValueKind::Set, "{1, 3}"},
+        {"-", set_value({I(1), I(2), I(3)}), list({I(2)}), ValueKind::Set, "{1, 3}"},
+        {"-", list({I(3), I(1)}), set_value({I(5)}), ValueKind::Set, "{3, 1}"},
         {"-", set_value({I(1)}), set_value({I(1)}), ValueKind::Set, "set()"},
         // Equal values of different kinds count as the same element.
-        {"-", L({I(1), F(2.0), B(true), I(2)}), L({}), ValueKind::Set, "{1, 2.0}"},
-        {"-", L({I(1), F(2.0), S("a")}), L({B(true), S("a")}), ValueKind::Set, "{2.0}"},
+        {"-", list({I(1), F(2.0), B(true), I(2)}), list({}), ValueKind::Set, "{1, 2.0}"},
+        {"-", list({I(1), F(2.0), S("a")}), list({B(true), S("a")}), ValueKind::Set, "{2.0}"},
     };
     check_results(cases);
 }
 
 TEST(Arithmetic, ResultsShareElementsButNeverCells) {
-    const RuntimeValue inner = L({I(1)});
-    const RuntimeValue a = L({inner});
-    const RuntimeValue b = L({S("b")});
+    const RuntimeValue inner = list({I(1)});
+    const RuntimeValue a = list({inner});
+    const RuntimeValue b = list({S("b")});
     const auto joined = value_add(a, b);
     ASSERT_TRUE(joined);
     EXPECT_NE(joined->payload(), a.payload());
@@ -225,7 +225,7 @@ TEST(Arithmetic, ResultsShareElementsButNeverCells) {
     EXPECT_EQ(value_repr(*repeated), "[[1, 2], [1, 2]]");
     // A set difference builds a new set.
     const RuntimeValue s = set_value({I(1), I(2)});
-    const auto diff = value_sub(s, L({}));
+    const auto diff = value_sub(s, list({}));
     ASSERT_TRUE(diff);
     EXPECT_NE(diff->payload(), s.payload());
 }
@@ -241,7 +241,7 @@ TEST(Arithmetic, BinaryOperatorsCountOneWorkStepEach) {
     }
     // A Fraction with a Float starts over on two floats: a second step.
     std::uint64_t before = work_counter();
-    EXPECT_TRUE(gives(value_add(Fr(1, 2), F(0.5)), ValueKind::Float, "1.0"));
+    EXPECT_TRUE(gives(value_add(frac(1, 2), F(0.5)), ValueKind::Float, "1.0"));
     EXPECT_EQ(work_counter() - before, 2u);
     // The other operators run free.
     before = work_counter();
@@ -262,7 +262,7 @@ TEST(Arithmetic, WorkLimitStopsTheThirdAddition) {
     EXPECT_TRUE(fails_with(value_add(x, x), ErrorKind::Unsupported, "work limit"));
     // A Fraction with a Float meets the limit on its second step.
     set_work_limit(work_counter() + 1);
-    EXPECT_TRUE(fails_with(value_mul(Fr(1, 2), F(2.0)), ErrorKind::Unsupported, "work limit"));
+    EXPECT_TRUE(fails_with(value_mul(frac(1, 2), F(2.0)), ErrorKind::Unsupported, "work limit"));
     set_work_limit(std::numeric_limits<std::uint64_t>::max());
     EXPECT_TRUE(take_work_limit_hit());
     EXPECT_FALSE(take_work_limit_hit());
@@ -282,25 +282,25 @@ TEST(UnaryOperators, MinusAndAbs) {
         {true, B(false), ValueKind::Int, "0"},
         {true, I(5), ValueKind::Int, "-5"},
         {true, I(kMinInt), ValueKind::BigInt, "9223372036854775808"},
-        {true, Big("9223372036854775808"), ValueKind::Int, "-9223372036854775808"},
+        {true, big("9223372036854775808"), ValueKind::Int, "-9223372036854775808"},
         {true, BigPow(10, 20, 0), ValueKind::BigInt, "-100000000000000000000"},
         {true, F(0.0), ValueKind::Float, "-0.0"},
         {true, F(-0.0), ValueKind::Float, "0.0"},
         {true, F(-kInf), ValueKind::Float, "inf"},
         {true, C(1, -0.0), ValueKind::Complex, "(-1+0j)"},
-        {true, Fr(-3, 4), ValueKind::Fraction, "Fraction(3, 4)"},
+        {true, frac(-3, 4), ValueKind::Fraction, "Fraction(3, 4)"},
         {false, B(true), ValueKind::Int, "1"},
         {false, I(-5), ValueKind::Int, "5"},
         {false, I(kMinInt), ValueKind::BigInt, "9223372036854775808"},
-        {false, Big("-9223372036854775809"), ValueKind::BigInt, "9223372036854775809"},
+        {false, big("-9223372036854775809"), ValueKind::BigInt, "9223372036854775809"},
         {false, F(-0.0), ValueKind::Float, "0.0"},
         {false, F(-kInf), ValueKind::Float, "inf"},
         {false, C(3, 4), ValueKind::Float, "5.0"},
         {false, C(kInf, kNaN), ValueKind::Float, "inf"},
         {false, C(kNaN, -kInf), ValueKind::Float, "inf"},
         {false, C(kNaN, 1), ValueKind::Float, "nan"},
-        {false, Fr(-3, 4), ValueKind::Fraction, "Fraction(3, 4)"},
-        {false, Fr(3, 4), ValueKind::Fraction, "Fraction(3, 4)"},
+        {false, frac(-3, 4), ValueKind::Fraction, "Fraction(3, 4)"},
+        {false, frac(3, 4), ValueKind::Fraction, "Fraction(3, 4)"},
     };
     for (const UnaryCase& c : cases) {
         const auto r = c.negate ? value_neg(c.a) : value_abs(c.a);
@@ -308,7 +308,7 @@ TEST(UnaryOperators, MinusAndAbs) {
     }
     EXPECT_TRUE(fails_with(value_neg(S("a")), ErrorKind::Type, "unsupported operand for unary -"));
     EXPECT_TRUE(fails_with(value_abs(S("a")), ErrorKind::Type, "unsupported operand for abs"));
-    EXPECT_TRUE(fails_with(value_neg(L({})), ErrorKind::Type, "unsupported operand for unary -"));
+    EXPECT_TRUE(fails_with(value_neg(list({})), ErrorKind::Type, "unsupported operand for unary -"));
     EXPECT_TRUE(fails_with(value_abs(none_value()), ErrorKind::Type, "unsupported operand for abs"));
     EXPECT_TRUE(fails_with(value_abs(C(1.5e308, -1.5e308)), ErrorKind::Overflow));
 }

@@ -1,5 +1,7 @@
 // Values at the procedure boundary: typed inputs to runtime values and
 // output values to JSON, checked through the written JSON text.
+#include "support/exact_numbers.hpp"
+
 #include <zv/py/boundary.hpp>
 #include <zv/pympf/mpfloat.hpp>
 #include <zv/sym/services.hpp>
@@ -13,18 +15,13 @@
 namespace zv {
 namespace {
 
+using zv_test::power;
+using zv_test::q;
+
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 std::string json_text(const RuntimeValue& v) { return write_json(value_to_json(v)); }
-
-ExactRational q(long n, long d) { return rational_from_parts(BigInteger(n), BigInteger(d)); }
-
-BigInteger power_of_ten(unsigned long n) {
-    BigInteger p;
-    mpz_ui_pow_ui(p.get_mpz_t(), 10, n);
-    return p;
-}
 
 // Stands in for the payload of a kind that has no JSON form.
 struct OpaquePayload final : Payload {};
@@ -112,7 +109,7 @@ TEST(ValueToJson, FloatNumberText) {
 }
 
 TEST(ValueToJson, ScalarKinds) {
-    BigInteger limit_digits = power_of_ten(4300) - 1;  // 4300 nines
+    BigInteger limit_digits = power(10, 4300) - 1;  // 4300 nines
     const std::vector<std::pair<RuntimeValue, std::string>> cases = {
         {none_value(), "null"},
         {bool_value(true), "true"},
@@ -122,10 +119,10 @@ TEST(ValueToJson, ScalarKinds) {
         {int_value_from_bigint(BigInteger("-9223372036854775809")), "-9223372036854775809"},
         {int_value_from_bigint(limit_digits), std::string(4300, '9')},
         {int_value_from_bigint(-limit_digits), "-" + std::string(4300, '9')},
-        {int_value_from_bigint(power_of_ten(4300)), "null"},
+        {int_value_from_bigint(power(10, 4300)), "null"},
         {fraction_value(q(1, 3)), "0.3333333333333333"},
         {fraction_value(q(3, 1)), "3.0"},
-        {fraction_value(rational_from_parts(power_of_ten(400), BigInteger(3))), "null"},
+        {fraction_value(rational_from_parts(power(10, 400), BigInteger(3))), "null"},
         {complex_value(1.0, -2.5), "{\"re\":1.0,\"im\":-2.5}"},
         {complex_value(-0.0, kNaN), "{\"re\":0.0,\"im\":null}"},
         {complex_value(kInf, 0.0), "{\"re\":null,\"im\":0.0}"},

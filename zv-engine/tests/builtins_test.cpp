@@ -2,6 +2,10 @@
 // 3.11's where the runtime follows Python; the compensated sum follows
 // CPython 3.12 (worked out by hand below), and sum with a bool start or a
 // text start follows the runtime's own rules.
+#include "support/outcome_text.hpp"
+#include "support/result_checks.hpp"
+#include "support/value_builders.hpp"
+
 #include <zv/py/builtins.hpp>
 #include <zv/py/iteration.hpp>
 #include <zv/py/text_forms.hpp>
@@ -19,30 +23,12 @@
 #include <vector>
 
 using namespace zv;
+using namespace zv_test;
 
 namespace {
 
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-RuntimeValue I(std::int64_t n) { return int_value(n); }
-RuntimeValue F(double x) { return float_value(x); }
-RuntimeValue B(bool b) { return bool_value(b); }
-RuntimeValue S(const char* text) { return str_value(text); }
-RuntimeValue big(const char* decimal) { return int_value_from_bigint(BigInteger(decimal)); }
-RuntimeValue frac(std::int64_t n, std::uint64_t d) { return fraction_value(rational_from_ints(n, d)); }
-RuntimeValue list(std::vector<RuntimeValue> xs) { return list_value(std::move(xs)); }
-RuntimeValue tup(std::vector<RuntimeValue> xs) { return tuple_value(std::move(xs)); }
-
-RuntimeValue mpf(double x) {
-    auto* m = new MpFloat(64);
-    mpfr_set_d(m->value, x, MPFR_RNDN);
-    return RuntimeValue::adopt_payload(ValueKind::Mpf, m);
-}
-
-std::string repr(const Result<RuntimeValue>& r) {
-    return r ? value_repr(*r) : "error " + format_runtime_error(r.error());
-}
 
 std::vector<RuntimeValue> list_items(const RuntimeValue& v) {
     SharedBorrow b(v.list_cell().borrow);
@@ -120,7 +106,7 @@ TEST(ValueIter, SnapshotsIgnoreLaterChanges) {
     ASSERT_TRUE(text_it);
     EXPECT_EQ(repr(list_value(drain(*text_it))), "['a', 'ñ', 'b']");
 
-    auto tuple_it = value_iter(tup({I(7)}));
+    auto tuple_it = value_iter(tuple({I(7)}));
     ASSERT_TRUE(tuple_it);
     EXPECT_EQ(repr(list_value(drain(*tuple_it))), "[7]");
 }
@@ -179,14 +165,12 @@ TEST(ValueSum, Results) {
         {"complex", list({I(1), complex_value(1, 2)}), {}, ValueKind::Complex, "(2+2j)"},
         {"lists concatenate", list({list({I(1)}), list({I(2)})}), list({}), ValueKind::List, "[1, 2]"},
         {"texts concatenate with a text start", list({S("a"), S("b")}), S(""), ValueKind::Str, "'ab'"},
-        {"over a tuple", tup({I(4), I(5)}), {}, ValueKind::Int, "9"},
+        {"over a tuple", tuple({I(4), I(5)}), {}, ValueKind::Int, "9"},
         {"over a dict's keys", dict_value({{I(2), S("x")}, {I(3), S("y")}}), {}, ValueKind::Int, "5"},
     };
     for (const SumCase& c : cases) {
         auto r = value_sum(c.iterable, c.start);
-        ASSERT_TRUE(r) << c.name << ": " << repr(r);
-        EXPECT_EQ(r->kind(), c.kind) << c.name;
-        EXPECT_EQ(value_repr(*r), c.expected) << c.name;
+        EXPECT_TRUE(gives(r, c.kind, c.expected)) << c.name;
     }
 }
 
@@ -208,8 +192,7 @@ TEST(ValueSum, Failures) {
     };
     for (const Case& c : cases) {
         auto r = value_sum(c.iterable, c.start);
-        ASSERT_FALSE(r) << c.name << ": " << repr(r);
-        EXPECT_EQ(r.error(), c.expected) << c.name;
+        EXPECT_TRUE(fails_with(r, c.expected.kind, c.expected.message)) << c.name;
     }
 }
 
@@ -264,9 +247,7 @@ TEST(ValueFsum, Results) {
     };
     for (const Case& c : cases) {
         auto r = value_fsum(c.iterable);
-        ASSERT_TRUE(r) << c.name << ": " << repr(r);
-        EXPECT_TRUE(r->is(ValueKind::Float)) << c.name;
-        EXPECT_EQ(value_repr(*r), c.expected) << c.name;
+        EXPECT_TRUE(gives(r, ValueKind::Float, c.expected)) << c.name;
     }
 }
 
@@ -286,8 +267,7 @@ TEST(ValueFsum, Failures) {
     };
     for (const Case& c : cases) {
         auto r = value_fsum(c.iterable);
-        ASSERT_FALSE(r) << c.name << ": " << repr(r);
-        EXPECT_EQ(r.error(), c.expected) << c.name;
+        EXPECT_TRUE(fails_with(r, c.expected.kind, c.expected.message)) << c.name;
     }
 }
 
@@ -331,7 +311,7 @@ TEST(EagerBuiltins, ZipEnumerateReversed) {
     };
     const RuntimeValue two_texts = list({S("a"), S("b")});
     const RuntimeValue zip_two[] = {list({I(1), I(2), I(3)}), S("ab")};
-    const RuntimeValue zip_three[] = {list({I(1), I(2)}), tup({I(3), I(4), I(5)}), S("xyz")};
+    const RuntimeValue zip_three[] = {list({I(1), I(2)}), tuple({I(3), I(4), I(5)}), S("xyz")};
     const RuntimeValue zip_one[] = {S("ab")};
     const RuntimeValue zip_with_empty[] = {list({I(1)}), list({})};
     const std::vector<Case> cases = {
@@ -348,7 +328,7 @@ TEST(EagerBuiltins, ZipEnumerateReversed) {
          "[(9223372036854775807, 'a'), (9223372036854775808, 'b')]"},
         {"reversed list", value_reversed(list({I(1), I(2), I(3)})), "[3, 2, 1]"},
         {"reversed text", value_reversed(S("abc")), "['c', 'b', 'a']"},
-        {"reversed empty tuple", value_reversed(tup({})), "[]"},
+        {"reversed empty tuple", value_reversed(tuple({})), "[]"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(c.result) << c.name << ": " << repr(c.result);
@@ -405,9 +385,7 @@ TEST(MinMax, Results) {
     };
     for (const Case& c : cases) {
         auto r = value_min_max(c.args, c.is_max);
-        ASSERT_TRUE(r) << c.name << ": " << repr(r);
-        EXPECT_EQ(r->kind(), c.kind) << c.name;
-        EXPECT_EQ(value_repr(*r), c.expected) << c.name;
+        EXPECT_TRUE(gives(r, c.kind, c.expected)) << c.name;
     }
 }
 
@@ -428,8 +406,7 @@ TEST(MinMax, Failures) {
     };
     for (const Case& c : cases) {
         auto r = value_min_max(c.args, c.is_max);
-        ASSERT_FALSE(r) << c.name << ": " << repr(r);
-        EXPECT_EQ(r.error(), c.expected) << c.name;
+        EXPECT_TRUE(fails_with(r, c.expected.kind, c.expected.message)) << c.name;
     }
 }
 
@@ -456,7 +433,7 @@ TEST(MaxByKey, FirstOfEqualMaximaAfterOneCallPerElement) {
     EXPECT_EQ(calls, 3);
 
     calls = 0;
-    auto later = value_max_by_key(tup({S("a"), S("ccc"), S("bb")}), length_key(&calls));
+    auto later = value_max_by_key(tuple({S("a"), S("ccc"), S("bb")}), length_key(&calls));
     ASSERT_TRUE(later);
     EXPECT_EQ(value_repr(*later), "'ccc'");
     EXPECT_EQ(calls, 3);
@@ -512,7 +489,7 @@ TEST(InPlaceAdd, ListExtendsInPlaceAndEveryHolderSeesIt) {
     EXPECT_EQ(value_repr(b), "[1, 2, 1, 2]");
     EXPECT_EQ(a.list_cell().borrow.state, 0);
 
-    auto with_tuple = value_iadd(a, tup({I(3)}));
+    auto with_tuple = value_iadd(a, tuple({I(3)}));
     ASSERT_TRUE(with_tuple);
     EXPECT_EQ(value_repr(b), "[1, 2, 1, 2, 3]");
 }
@@ -525,7 +502,7 @@ TEST(InPlaceAdd, OtherKindsMakeANewValue) {
         std::string result;
     };
     const std::vector<Case> cases = {
-        {"tuple", tup({I(1)}), tup({I(2)}), "(1, 2)"},
+        {"tuple", tuple({I(1)}), tuple({I(2)}), "(1, 2)"},
         {"text", S("ab"), S("c"), "'abc'"},
         {"numbers", I(1), F(2.5), "3.5"},
         {"set with list", set_value({I(1)}), list({I(2)}), "error Type(\"unsupported operand for +\")"},
@@ -555,15 +532,13 @@ TEST(SetFromIterable, FirstOccurrenceWinsInOrder) {
         {"int before equal float", list({I(1), F(1.0), I(2)}), "{1, 2}"},
         {"float before equal int and bool", list({F(1.0), I(1), B(true), I(0), B(false)}), "{1.0, 0}"},
         {"text characters", S("abca"), "{'a', 'b', 'c'}"},
-        {"fraction equals int", tup({frac(4, 2), I(2), F(2.5), frac(5, 2)}), "{Fraction(2, 1), 2.5}"},
+        {"fraction equals int", tuple({frac(4, 2), I(2), F(2.5), frac(5, 2)}), "{Fraction(2, 1), 2.5}"},
         {"nested lists by value", list({list({I(1)}), list({I(1)}), list({})}), "{[1], []}"},
         {"empty", list({}), "set()"},
     };
     for (const Case& c : cases) {
         auto r = set_from_iterable(c.iterable);
-        ASSERT_TRUE(r) << c.name << ": " << repr(r);
-        EXPECT_TRUE(r->is(ValueKind::Set)) << c.name;
-        EXPECT_EQ(value_repr(*r), c.expected) << c.name;
+        EXPECT_TRUE(gives(r, ValueKind::Set, c.expected)) << c.name;
     }
     auto ints = set_from_iterable(list({I(1), F(1.0), I(2)}));
     ASSERT_TRUE(ints);

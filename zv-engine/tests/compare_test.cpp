@@ -2,6 +2,9 @@
 // Expected values are CPython 3.11's unless a case says the runtime
 // deliberately differs (an Int against a Float compares as doubles; NaN
 // fails against exact numbers).
+#include "support/symbolic_values.hpp"
+#include "support/value_builders.hpp"
+
 #include <zv/py/compare.hpp>
 #include <zv/py/sort.hpp>
 #include <zv/py/work_budget.hpp>
@@ -18,51 +21,12 @@
 #include <vector>
 
 using namespace zv;
+using namespace zv_test;
 
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
-
-RuntimeValue I(std::int64_t n) { return int_value(n); }
-RuntimeValue F(double x) { return float_value(x); }
-RuntimeValue B(bool b) { return bool_value(b); }
-RuntimeValue S(const char* text) { return str_value(text); }
-RuntimeValue big(const char* decimal) { return int_value_from_bigint(BigInteger(decimal)); }
-RuntimeValue power_of_ten(int k) { return big(("1" + std::string(static_cast<std::size_t>(k), '0')).c_str()); }
-RuntimeValue frac(std::int64_t n, std::uint64_t d) { return fraction_value(rational_from_ints(n, d)); }
-RuntimeValue list(std::vector<RuntimeValue> xs) { return list_value(std::move(xs)); }
-RuntimeValue tup(std::vector<RuntimeValue> xs) { return tuple_value(std::move(xs)); }
-RuntimeValue set(std::vector<RuntimeValue> xs) { return set_value(std::move(xs)); }
-RuntimeValue dict(std::vector<std::pair<RuntimeValue, RuntimeValue>> kv) { return dict_value(std::move(kv)); }
-
-RuntimeValue expr_node(ExprTag tag, long n = 0, const char* name = "") {
-    auto* e = new Expr();
-    e->tag = tag;
-    e->number = n;
-    e->name = name;
-    return RuntimeValue::adopt_payload(ValueKind::Expr, e);
-}
-RuntimeValue expr_number(long n) { return expr_node(ExprTag::Number, n); }
-
-RuntimeValue mpf(double x, mpfr_prec_t precision = 64) {
-    auto* m = new MpFloat(precision);
-    mpfr_set_d(m->value, x, MPFR_RNDN);
-    return RuntimeValue::adopt_payload(ValueKind::Mpf, m);
-}
-
-RuntimeValue mpf_from_decimal(const char* decimal, mpfr_prec_t precision) {
-    auto* m = new MpFloat(precision);
-    mpfr_set_str(m->value, decimal, 10, MPFR_RNDN);
-    return RuntimeValue::adopt_payload(ValueKind::Mpf, m);
-}
-
-RuntimeValue poly(std::vector<long> coeffs, const char* generator) {
-    auto* p = new Poly();
-    for (long c : coeffs) p->coeffs.emplace_back(c);
-    p->generator = generator;
-    return RuntimeValue::adopt_payload(ValueKind::Poly, p);
-}
 
 RuntimeValue identity_function() {
     return function_value([](std::span<const RuntimeValue> args) -> Result<RuntimeValue> { return args[0]; });
@@ -151,11 +115,11 @@ TEST(ValuesEqual, NumbersAcrossTheTower) {
         {"2**64+1 != 2.0**64 (exact)", big("18446744073709551617"), F(18446744073709551616.0), false},
         {"2**64 == 2**64", big("18446744073709551616"), big("18446744073709551616"), true},
         {"2**64 != -2**64", big("18446744073709551616"), big("-18446744073709551616"), false},
-        {"10**400 != inf", power_of_ten(400), F(kInf), false},
-        {"-10**400 != -inf", int_value_from_bigint(-power_of_ten(400).as_bigint()), F(-kInf), false},
-        {"Expr nan == Expr nan", expr_node(ExprTag::NaN), expr_node(ExprTag::NaN), true},
-        {"Expr x != Expr y", expr_node(ExprTag::Symbol, 0, "x"), expr_node(ExprTag::Symbol, 0, "y"), false},
-        {"Expr x != 1", expr_node(ExprTag::Symbol, 0, "x"), I(1), false},
+        {"10**400 != inf", big(power(10, 400)), F(kInf), false},
+        {"-10**400 != -inf", big(-power(10, 400)), F(-kInf), false},
+        {"Expr nan == Expr nan", expr_leaf(ExprTag::NaN), expr_leaf(ExprTag::NaN), true},
+        {"Expr x != Expr y", expr_symbol("x"), expr_symbol("y"), false},
+        {"Expr x != 1", expr_symbol("x"), I(1), false},
         {"Expr 1 != nan", expr_number(1), F(kNaN), false},
         {"Expr 1 != '1'", expr_number(1), S("1"), false},
     });
@@ -184,9 +148,9 @@ TEST(ValuesEqual, NonNumbers) {
         {"[1, 2] == [1.0, 2]", list({I(1), I(2)}), list({F(1.0), I(2)}), true},
         {"[1, 2] != [1, 2, 3]", list({I(1), I(2)}), list({I(1), I(2), I(3)}), false},
         {"[1, 2] != [2, 1]", list({I(1), I(2)}), list({I(2), I(1)}), false},
-        {"[1, 2] != (1, 2)", list({I(1), I(2)}), tup({I(1), I(2)}), false},
-        {"(1, 'a') == (True, 'a')", tup({I(1), S("a")}), tup({B(true), S("a")}), true},
-        {"nested", list({list({I(1), I(2)}), tup({I(3)})}), list({list({F(1.0), I(2)}), tup({F(3.0)})}), true},
+        {"[1, 2] != (1, 2)", list({I(1), I(2)}), tuple({I(1), I(2)}), false},
+        {"(1, 'a') == (True, 'a')", tuple({I(1), S("a")}), tuple({B(true), S("a")}), true},
+        {"nested", list({list({I(1), I(2)}), tuple({I(3)})}), list({list({F(1.0), I(2)}), tuple({F(3.0)})}), true},
         {"[nan] != [nan]", list({F(kNaN)}), list({F(kNaN)}), false},
         {"{1, 2} == {2, 1}", set({I(1), I(2)}), set({I(2), I(1)}), true},
         {"{1, 2} != {1, 3}", set({I(1), I(2)}), set({I(1), I(3)}), false},
@@ -197,7 +161,7 @@ TEST(ValuesEqual, NonNumbers) {
         {"dict values differ", dict({{S("a"), I(1)}}), dict({{S("a"), I(2)}}), false},
         {"dict sizes differ", dict({{S("a"), I(1)}}), dict({{S("a"), I(1)}, {S("b"), I(1)}}), false},
         {"dict != list", dict({}), list({}), false},
-        {"[] != ()", list({}), tup({}), false},
+        {"[] != ()", list({}), tuple({}), false},
     });
 }
 
@@ -436,9 +400,9 @@ TEST(OrderingOperators, LessThanAndLessOrEqual) {
         {"'a' vs 'a'", S("a"), S("a"), no(), yes()},
         {"[1, 2] vs [1, 3]", list({I(1), I(2)}), list({I(1), I(3)}), yes(), yes()},
         {"[1, 2] vs [1.0, 2]", list({I(1), I(2)}), list({F(1.0), I(2)}), no(), yes()},
-        {"(1,) vs (1, 2)", tup({I(1)}), tup({I(1), I(2)}), yes(), yes()},
-        {"(1, 'b') vs (1, 'a')", tup({I(1), S("b")}), tup({I(1), S("a")}), no(), no()},
-        {"[1] vs (1,)", list({I(1)}), tup({I(1)}), fails(ErrorKind::Type, "'<' not supported"),
+        {"(1,) vs (1, 2)", tuple({I(1)}), tuple({I(1), I(2)}), yes(), yes()},
+        {"(1, 'b') vs (1, 'a')", tuple({I(1), S("b")}), tuple({I(1), S("a")}), no(), no()},
+        {"[1] vs (1,)", list({I(1)}), tuple({I(1)}), fails(ErrorKind::Type, "'<' not supported"),
          fails(ErrorKind::Type, "'<' not supported")},
         {"[nan] vs [1]", list({F(kNaN)}), list({I(1)}), fails(ErrorKind::Unsupported, "nan"),
          fails(ErrorKind::Unsupported, "nan")},

@@ -1,6 +1,10 @@
 // Numeric conversions, int(), float() and copysign. Expected values come from
 // CPython 3.11 (int(), float(), math.copysign, fractions.Fraction) and the
 // worked examples of the runtime's documentation.
+#include "support/error_checks.hpp"
+#include "support/exact_numbers.hpp"
+#include "support/value_builders.hpp"
+
 #include <zv/py/convert.hpp>
 #include <zv/py/text_forms.hpp>
 #include <zv/pympf/mpfloat.hpp>
@@ -18,30 +22,21 @@
 namespace zv {
 namespace {
 
+using zv_test::expect_error;
+using zv_test::frac;
+using zv_test::power;
+using zv_test::q;
+
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr std::int64_t kI64Min = std::numeric_limits<std::int64_t>::min();
 
 BigInteger big(const char* digits) { return BigInteger(digits, 10); }
 
-BigInteger power_of_two(unsigned long n) {
-    BigInteger p;
-    mpz_ui_pow_ui(p.get_mpz_t(), 2, n);
-    return p;
-}
-
-// GMP's two-part constructor does not reduce; every rational here is reduced.
-ExactRational q(const BigInteger& n, const BigInteger& d) { return rational_from_parts(n, d); }
-
 RuntimeValue big_value(const BigInteger& n) { return int_value_from_bigint(n); }
 
-RuntimeValue fraction_of(long n, long d) { return fraction_value(q(n, d)); }
-
-RuntimeValue mpf_of(double x) {
-    auto* payload = new MpFloat(200);
-    mpfr_set_d(payload->value, x, MPFR_RNDN);
-    return RuntimeValue::adopt_payload(ValueKind::Mpf, payload);
-}
+// An Mpf well above double precision.
+RuntimeValue mpf_of(double x) { return zv_test::mpf(x, 200); }
 
 // Expression trees built by hand: the algebra that normally makes them is a
 // separate module.
@@ -73,11 +68,6 @@ Ref<Expr> apply(FunctionId f, Ref<Expr> arg) {
 }
 Ref<Expr> num(long n, long d = 1) { return number_node(q(n, d)); }
 
-void expect_error(const RuntimeError& error, ErrorKind kind, const std::string& message = {}) {
-    EXPECT_EQ(error.kind, kind) << format_runtime_error(error);
-    EXPECT_EQ(error.message, message);
-}
-
 template <class T>
 void expect_failure(const Result<T>& result, ErrorKind kind, const std::string& message = {}) {
     ASSERT_FALSE(result.has_value());
@@ -102,15 +92,15 @@ TEST(ValueToFloat, ConvertsEveryNumberKind) {
         {"false", bool_value(false), 0.0},
         {"2^53+1 rounds to even", int_value(9007199254740993), 9007199254740992.0},
         {"int min", int_value(kI64Min), -9223372036854775808.0},
-        {"2^1023", big_value(power_of_two(1023)), 8.98846567431158e+307},
-        {"2^64+1", big_value(power_of_two(64) + 1), 1.8446744073709552e+19},
-        {"2^64+2^11 halfway to even", big_value(power_of_two(64) + 2048), 1.8446744073709552e+19},
-        {"2^64+2^11+1 above halfway", big_value(power_of_two(64) + 2049), 1.8446744073709556e+19},
-        {"negative big", big_value(-power_of_two(64) - 1), -1.8446744073709552e+19},
+        {"2^1023", big_value(power(2, 1023)), 8.98846567431158e+307},
+        {"2^64+1", big_value(power(2, 64) + 1), 1.8446744073709552e+19},
+        {"2^64+2^11 halfway to even", big_value(power(2, 64) + 2048), 1.8446744073709552e+19},
+        {"2^64+2^11+1 above halfway", big_value(power(2, 64) + 2049), 1.8446744073709556e+19},
+        {"negative big", big_value(-power(2, 64) - 1), -1.8446744073709552e+19},
         {"float", float_value(-0.0), -0.0},
-        {"fraction 1/3", fraction_of(1, 3), 0.3333333333333333},
-        {"huge fraction gives inf", fraction_value(q(power_of_two(1100), 3)), kInf},
-        {"tiny fraction gives zero", fraction_value(q(1, power_of_two(1100))), 0.0},
+        {"fraction 1/3", frac(1, 3), 0.3333333333333333},
+        {"huge fraction gives inf", fraction_value(q(power(2, 1100), 3)), kInf},
+        {"tiny fraction gives zero", fraction_value(q(1, power(2, 1100))), 0.0},
         {"mpf", mpf_of(2.5), 2.5},
     };
     for (const auto& c : cases) {
@@ -122,8 +112,8 @@ TEST(ValueToFloat, ConvertsEveryNumberKind) {
 }
 
 TEST(ValueToFloat, FailsForNonNumbersAndOverflowingBigInts) {
-    expect_failure(value_to_float(big_value(power_of_two(1024))), ErrorKind::Overflow);
-    expect_failure(value_to_float(big_value(-power_of_two(1024))), ErrorKind::Overflow);
+    expect_failure(value_to_float(big_value(power(2, 1024))), ErrorKind::Overflow);
+    expect_failure(value_to_float(big_value(-power(2, 1024))), ErrorKind::Overflow);
     for (const RuntimeValue& v : {none_value(), complex_value(1, 2), str_value("1.5"), list_value({})}) {
         expect_failure(value_to_float(v), ErrorKind::Type, "a number is required");
     }
@@ -173,7 +163,7 @@ TEST(ExprToFloat, FailsOutsideTheDomainAndOnNonFiniteResults) {
         {"complex infinity", leaf(ExprTag::ComplexInfinity)},
         {"nan", leaf(ExprTag::NaN)},
         {"zero to a negative whole power", node(ExprTag::Power, {num(0), num(-1)})},
-        {"whole exponent beyond 32 bits", node(ExprTag::Power, {num(1), number_node(ExactRational(power_of_two(31)))})},
+        {"whole exponent beyond 32 bits", node(ExprTag::Power, {num(1), number_node(ExactRational(power(2, 31)))})},
         {"square root of a negative", node(ExprTag::Power, {num(-4), num(1, 2)})},
         {"negative base, fractional exponent", node(ExprTag::Power, {num(-8), num(1, 3)})},
         {"zero to a negative evaluated power", node(ExprTag::Power, {num(0), node(ExprTag::Sum, {num(-1, 2), num(0)})})},
@@ -184,7 +174,7 @@ TEST(ExprToFloat, FailsOutsideTheDomainAndOnNonFiniteResults) {
         {"overflow", apply(FunctionId::Exp, num(1000))},
         // An infinite intermediate fails even when the final value would be finite.
         {"infinite intermediate", node(ExprTag::Power, {apply(FunctionId::Exp, num(1000)), num(-1)})},
-        {"number beyond the double range", number_node(ExactRational(power_of_two(1024)))},
+        {"number beyond the double range", number_node(ExactRational(power(2, 1024)))},
         {"failing child of a sum", node(ExprTag::Sum, {num(1), symbol("y")})},
     };
     for (const auto& [label, e] : cases) EXPECT_FALSE(expr_to_float(*e).has_value()) << label;
@@ -207,13 +197,13 @@ TEST(ValueToComplex, GivesPairsForNumbersAndNothingOtherwise) {
     ASSERT_TRUE(c.has_value());
     EXPECT_EQ(c->re, 1.5);
     EXPECT_EQ(c->im, -2.0);
-    const auto f = value_to_complex(fraction_of(1, 4));
+    const auto f = value_to_complex(frac(1, 4));
     ASSERT_TRUE(f.has_value());
     EXPECT_EQ(f->re, 0.25);
     EXPECT_EQ(f->im, 0.0);
     EXPECT_TRUE(value_to_complex(int_value(3)).has_value());
     EXPECT_TRUE(value_to_complex(mpf_of(1.0)).has_value());
-    for (const RuntimeValue& v : {none_value(), str_value("1"), big_value(power_of_two(1024)), expr_value(symbol("x"))}) {
+    for (const RuntimeValue& v : {none_value(), str_value("1"), big_value(power(2, 1024)), expr_value(symbol("x"))}) {
         EXPECT_FALSE(value_to_complex(v).has_value()) << value_repr(v);
     }
 }
@@ -221,8 +211,8 @@ TEST(ValueToComplex, GivesPairsForNumbersAndNothingOtherwise) {
 TEST(ValueToI64, TakesOnlyBoolsAndInts) {
     EXPECT_EQ(value_to_i64(bool_value(true)), 1);
     EXPECT_EQ(value_to_i64(int_value(kI64Min)), kI64Min);
-    expect_failure(value_to_i64(big_value(power_of_two(70))), ErrorKind::Unsupported, "an integer beyond 64 bits");
-    for (const RuntimeValue& v : {float_value(2.0), fraction_of(4, 1), str_value("2"), none_value()}) {
+    expect_failure(value_to_i64(big_value(power(2, 70))), ErrorKind::Unsupported, "an integer beyond 64 bits");
+    for (const RuntimeValue& v : {float_value(2.0), frac(4, 1), str_value("2"), none_value()}) {
         expect_failure(value_to_i64(v), ErrorKind::Type, "an integer is required");
     }
 }
@@ -230,8 +220,8 @@ TEST(ValueToI64, TakesOnlyBoolsAndInts) {
 TEST(ExactViews, ExactRationalAndNumberNode) {
     EXPECT_EQ(value_exact_rational(bool_value(true)), ExactRational(1));
     EXPECT_EQ(value_exact_rational(int_value(kI64Min)), ExactRational(big("-9223372036854775808")));
-    EXPECT_EQ(value_exact_rational(big_value(power_of_two(70))), ExactRational(power_of_two(70)));
-    EXPECT_EQ(value_exact_rational(fraction_of(-6, 4)), q(-3, 2));
+    EXPECT_EQ(value_exact_rational(big_value(power(2, 70))), ExactRational(power(2, 70)));
+    EXPECT_EQ(value_exact_rational(frac(-6, 4)), q(-3, 2));
     EXPECT_FALSE(value_exact_rational(float_value(0.5)).has_value());
     EXPECT_FALSE(value_exact_rational(str_value("1")).has_value());
 
@@ -254,7 +244,7 @@ TEST(ExactViews, ExactRationalAndNumberNode) {
 TEST(RationalFromFloat, ExactBinaryValue) {
     EXPECT_EQ(rational_from_float(0.1), q(big("3602879701896397"), big("36028797018963968")));
     EXPECT_EQ(rational_from_float(-0.5), q(-1, 2));
-    EXPECT_EQ(rational_from_float(5e-324), q(BigInteger(1), power_of_two(1074)));
+    EXPECT_EQ(rational_from_float(5e-324), q(BigInteger(1), power(2, 1074)));
     EXPECT_EQ(rational_from_float(1e308),
               ExactRational(big("100000000000000001097906362944045541740492309677311846336810682903157585404911491"
                                 "537163328978494688899061249669721172515611590283743140088328307009198146046031271"
@@ -291,9 +281,9 @@ TEST(ValueInt, TruncatesNumbersTowardZero) {
         {"-0.0", float_value(-0.0), 0},
         {"2.9e18", float_value(2.9e18), 2900000000000000000},
         {"-2^63 fits", float_value(-9223372036854775808.0), kI64Min},
-        {"fraction -7/2", fraction_of(-7, 2), -3},
-        {"fraction 7/2", fraction_of(7, 2), 3},
-        {"fraction big over big", fraction_value(q(power_of_two(70) + 1, power_of_two(68))), 4},
+        {"fraction -7/2", frac(-7, 2), -3},
+        {"fraction 7/2", frac(7, 2), 3},
+        {"fraction big over big", fraction_value(q(power(2, 70) + 1, power(2, 68))), 4},
         {"expr number", expr_value(num(-7, 2)), -3},
         {"expr 2*pi", expr_value(node(ExprTag::Product, {num(2), leaf(ExprTag::Pi)})), 6},
         {"mpf", mpf_of(-2.5), -2},
@@ -305,7 +295,7 @@ TEST(ValueInt, TruncatesNumbersTowardZero) {
     expect_big(value_int(float_value(1e20)), big("100000000000000000000"));
     expect_big(value_int(float_value(9223372036854775808.0)), big("9223372036854775808"));
     expect_big(value_int(float_value(-1.8446744073709552e19)), big("-18446744073709551616"));
-    expect_big(value_int(big_value(power_of_two(70))), power_of_two(70));
+    expect_big(value_int(big_value(power(2, 70))), power(2, 70));
     expect_big(value_int(fraction_value(q(big("1000000000000000000000000000001"), 2))),
                big("500000000000000000000000000000"));
 }
@@ -386,7 +376,7 @@ TEST(ValueFloat, ReadsTextsAndConvertsNumbers) {
     ASSERT_TRUE(one.has_value());
     EXPECT_EQ(one->kind(), ValueKind::Float);
     EXPECT_EQ(one->as_float(), 1.0);
-    const Result<RuntimeValue> third = value_float(fraction_of(1, 3));
+    const Result<RuntimeValue> third = value_float(frac(1, 3));
     ASSERT_TRUE(third.has_value());
     EXPECT_EQ(third->as_float(), 0.3333333333333333);
 
@@ -394,7 +384,7 @@ TEST(ValueFloat, ReadsTextsAndConvertsNumbers) {
     expect_failure(value_float(str_value(" 1_ ")), ErrorKind::Value, "could not convert string to float: ' 1_ '");
     expect_failure(value_float(str_value("it's")), ErrorKind::Value, "could not convert string to float: \"it's\"");
     expect_failure(value_float(complex_value(1, 0)), ErrorKind::Type, "a number is required");
-    expect_failure(value_float(big_value(power_of_two(1024))), ErrorKind::Overflow);
+    expect_failure(value_float(big_value(power(2, 1024))), ErrorKind::Overflow);
 }
 
 TEST(ValueCopysign, MagnitudeOfFirstSignBitOfSecond) {
@@ -408,7 +398,7 @@ TEST(ValueCopysign, MagnitudeOfFirstSignBitOfSecond) {
         {"negative zero", int_value(3), float_value(-0.0), -3.0},
         {"negative nan", int_value(3), float_value(-kNaN), -3.0},
         {"positive", float_value(-2.5), int_value(1), 2.5},
-        {"fraction and bool", fraction_of(-1, 4), bool_value(false), 0.25},
+        {"fraction and bool", frac(-1, 4), bool_value(false), 0.25},
         {"zero takes the sign", float_value(0.0), float_value(-1.0), -0.0},
     };
     for (const auto& c : cases) {
@@ -419,7 +409,7 @@ TEST(ValueCopysign, MagnitudeOfFirstSignBitOfSecond) {
         expect_same_double(got->as_float(), c.expected);
     }
     // The first argument is converted first, so its error wins.
-    expect_failure(value_copysign(big_value(power_of_two(1024)), none_value()), ErrorKind::Overflow);
+    expect_failure(value_copysign(big_value(power(2, 1024)), none_value()), ErrorKind::Overflow);
     expect_failure(value_copysign(int_value(1), str_value("x")), ErrorKind::Type, "a number is required");
 }
 

@@ -1,7 +1,7 @@
 // Floor division, modulo and powers. Expected values were computed with
 // CPython 3.11 except where the runtime's limits or rules deliberately differ
 // (noted at the row).
-#include "arith_test_support.hpp"
+#include "support/arith_cases.hpp"
 
 #include <zv/py/arith.hpp>
 
@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-using namespace arith_test;
+using namespace zv_test;
 
 TEST(FloorDivisionAndModulo, PythonSigns) {
     const std::vector<ResultCase> cases = {
@@ -45,16 +45,16 @@ TEST(FloorDivisionAndModulo, PythonSigns) {
         {"//", BigPow(2, 64, 0), BigPow(2, 64, 0), ValueKind::Int, "1"},
         {"%", BigPow(2, 100, 1), BigPow(2, 64, 0), ValueKind::Int, "1"},
         // Fractions: an int quotient, a Fraction remainder.
-        {"//", Fr(7, 2), I(1), ValueKind::Int, "3"},
-        {"%", Fr(7, 2), I(1), ValueKind::Fraction, "Fraction(1, 2)"},
-        {"//", Fr(-7, 2), I(1), ValueKind::Int, "-4"},
-        {"%", Fr(-7, 2), I(1), ValueKind::Fraction, "Fraction(1, 2)"},
-        {"//", I(5), Fr(3, 2), ValueKind::Int, "3"},
-        {"%", I(5), Fr(-3, 2), ValueKind::Fraction, "Fraction(-1, 1)"},
-        {"//", Fr(7, 2), Fr(1, 3), ValueKind::Int, "10"},
-        {"%", Fr(7, 2), Fr(1, 3), ValueKind::Fraction, "Fraction(1, 6)"},
-        {"//", Fr(7, 2), F(0.5), ValueKind::Float, "7.0"},
-        {"%", F(7.25), Fr(1, 2), ValueKind::Float, "0.25"},
+        {"//", frac(7, 2), I(1), ValueKind::Int, "3"},
+        {"%", frac(7, 2), I(1), ValueKind::Fraction, "Fraction(1, 2)"},
+        {"//", frac(-7, 2), I(1), ValueKind::Int, "-4"},
+        {"%", frac(-7, 2), I(1), ValueKind::Fraction, "Fraction(1, 2)"},
+        {"//", I(5), frac(3, 2), ValueKind::Int, "3"},
+        {"%", I(5), frac(-3, 2), ValueKind::Fraction, "Fraction(-1, 1)"},
+        {"//", frac(7, 2), frac(1, 3), ValueKind::Int, "10"},
+        {"%", frac(7, 2), frac(1, 3), ValueKind::Fraction, "Fraction(1, 6)"},
+        {"//", frac(7, 2), F(0.5), ValueKind::Float, "7.0"},
+        {"%", F(7.25), frac(1, 2), ValueKind::Float, "0.25"},
         // Floats.
         {"//", F(7.5), I(2), ValueKind::Float, "3.0"},
         {"//", F(-7.5), I(2), ValueKind::Float, "-4.0"},
@@ -94,10 +94,10 @@ TEST(FloorDivisionAndModulo, Failures) {
         {"//", F(1.0), F(0.0), ErrorKind::ZeroDivision, ""},
         {"%", F(kNaN), F(0.0), ErrorKind::ZeroDivision, ""},
         {"//", BigPow(10, 20, 0), I(0), ErrorKind::ZeroDivision, ""},
-        {"%", I(1), Big("0"), ErrorKind::ZeroDivision, ""},
-        {"//", Fr(1, 2), I(0), ErrorKind::ZeroDivision, ""},
-        {"%", Fr(1, 2), Fr(0, 1), ErrorKind::ZeroDivision, ""},
-        {"//", Fr(1, 2), F(0.0), ErrorKind::ZeroDivision, ""},
+        {"%", I(1), big("0"), ErrorKind::ZeroDivision, ""},
+        {"//", frac(1, 2), I(0), ErrorKind::ZeroDivision, ""},
+        {"%", frac(1, 2), frac(0, 1), ErrorKind::ZeroDivision, ""},
+        {"//", frac(1, 2), F(0.0), ErrorKind::ZeroDivision, ""},
         // Both operands become doubles before the divisor is checked.
         {"//", BigPow(10, 400, 0), F(1.5), ErrorKind::Overflow, ""},
         {"%", F(1.5), BigPow(10, 400, 0), ErrorKind::Overflow, ""},
@@ -105,9 +105,9 @@ TEST(FloorDivisionAndModulo, Failures) {
         {"//", C(1, 1), I(2), ErrorKind::Type, "unsupported operand for //"},
         {"%", I(2), C(1, 1), ErrorKind::Type, "unsupported operand for %"},
         {"%", S("a"), I(2), ErrorKind::Type, "unsupported operand for %"},
-        {"//", L({I(1)}), I(1), ErrorKind::Type, "unsupported operand for //"},
+        {"//", list({I(1)}), I(1), ErrorKind::Type, "unsupported operand for //"},
         {"%", none_value(), I(1), ErrorKind::Type, "unsupported operand for %"},
-        {"//", Fr(1, 2), S("a"), ErrorKind::Type, "unsupported operand for //"},
+        {"//", frac(1, 2), S("a"), ErrorKind::Type, "unsupported operand for //"},
     };
     check_errors(cases);
 }
@@ -151,32 +151,32 @@ TEST(Power, IntegersFractionsFloatsAndComplex) {
         {"**", I(1), BigPow(2, 64, 0), ValueKind::Int, "1"},
         {"**", I(-1), BigPow(2, 64, 0), ValueKind::Int, "1"},
         {"**", I(-1), BigPow(2, 64, 1), ValueKind::Int, "-1"},
-        {"**", Big("-18446744073709551616"), I(3), ValueKind::BigInt,
+        {"**", big("-18446744073709551616"), I(3), ValueKind::BigInt,
          "-6277101735386680763835789423207666416102355444464034512896"},
         {"**", BigPow(2, 64, 0), I(-1), ValueKind::Float, "5.421010862427522e-20"},
-        {"**", I(2), Big("-18446744073709551616"), ValueKind::Float, "0.0"},
+        {"**", I(2), big("-18446744073709551616"), ValueKind::Float, "0.0"},
         // Fractions: exact for whole exponents.
-        {"**", Fr(2, 3), I(2), ValueKind::Fraction, "Fraction(4, 9)"},
-        {"**", Fr(2, 3), I(-2), ValueKind::Fraction, "Fraction(9, 4)"},
-        {"**", Fr(-2, 3), I(-3), ValueKind::Fraction, "Fraction(-27, 8)"},
-        {"**", Fr(2, 1), I(2), ValueKind::Fraction, "Fraction(4, 1)"},
-        {"**", Fr(5, 7), I(0), ValueKind::Fraction, "Fraction(1, 1)"},
-        {"**", Fr(5, 7), B(true), ValueKind::Fraction, "Fraction(5, 7)"},
-        {"**", I(2), Fr(-1, 1), ValueKind::Fraction, "Fraction(1, 2)"},
-        {"**", I(2), Fr(2, 1), ValueKind::Int, "4"},
-        {"**", I(-3), Fr(-2, 1), ValueKind::Fraction, "Fraction(1, 9)"},
-        {"**", BigPow(2, 64, 0), Fr(2, 1), ValueKind::BigInt, "340282366920938463463374607431768211456"},
-        {"**", Fr(1, 2), Fr(3, 1), ValueKind::Fraction, "Fraction(1, 8)"},
-        {"**", I(4), Fr(1, 2), ValueKind::Float, "2.0"},
-        {"**", Fr(1, 4), Fr(1, 2), ValueKind::Float, "0.5"},
-        {"**", Fr(1, 4), F(0.5), ValueKind::Float, "0.5"},
-        {"**", F(0.5), Fr(2, 1), ValueKind::Float, "0.25"},
-        {"**", F(2.0), Fr(-1, 2), ValueKind::Float, "0.7071067811865476"},
-        {"**", Fr(9, 4), Fr(3, 2), ValueKind::Float, "3.375"},
-        {"**", Fr(-8, 1), Fr(1, 3), ValueKind::Complex, "(1.0000000000000002+1.7320508075688772j)"},
+        {"**", frac(2, 3), I(2), ValueKind::Fraction, "Fraction(4, 9)"},
+        {"**", frac(2, 3), I(-2), ValueKind::Fraction, "Fraction(9, 4)"},
+        {"**", frac(-2, 3), I(-3), ValueKind::Fraction, "Fraction(-27, 8)"},
+        {"**", frac(2, 1), I(2), ValueKind::Fraction, "Fraction(4, 1)"},
+        {"**", frac(5, 7), I(0), ValueKind::Fraction, "Fraction(1, 1)"},
+        {"**", frac(5, 7), B(true), ValueKind::Fraction, "Fraction(5, 7)"},
+        {"**", I(2), frac(-1, 1), ValueKind::Fraction, "Fraction(1, 2)"},
+        {"**", I(2), frac(2, 1), ValueKind::Int, "4"},
+        {"**", I(-3), frac(-2, 1), ValueKind::Fraction, "Fraction(1, 9)"},
+        {"**", BigPow(2, 64, 0), frac(2, 1), ValueKind::BigInt, "340282366920938463463374607431768211456"},
+        {"**", frac(1, 2), frac(3, 1), ValueKind::Fraction, "Fraction(1, 8)"},
+        {"**", I(4), frac(1, 2), ValueKind::Float, "2.0"},
+        {"**", frac(1, 4), frac(1, 2), ValueKind::Float, "0.5"},
+        {"**", frac(1, 4), F(0.5), ValueKind::Float, "0.5"},
+        {"**", F(0.5), frac(2, 1), ValueKind::Float, "0.25"},
+        {"**", F(2.0), frac(-1, 2), ValueKind::Float, "0.7071067811865476"},
+        {"**", frac(9, 4), frac(3, 2), ValueKind::Float, "3.375"},
+        {"**", frac(-8, 1), frac(1, 3), ValueKind::Complex, "(1.0000000000000002+1.7320508075688772j)"},
         // A big-int exponent is not taken exactly with a Fraction (CPython would
         // try the exact power and not finish).
-        {"**", Fr(1, 2), BigPow(2, 70, 0), ValueKind::Float, "0.0"},
+        {"**", frac(1, 2), BigPow(2, 70, 0), ValueKind::Float, "0.0"},
         // Floats.
         {"**", I(-8), F(0.3333333333333333), ValueKind::Complex, "(1.0000000000000002+1.7320508075688772j)"},
         {"**", F(-8.0), F(0.3333333333333333), ValueKind::Complex, "(1.0000000000000002+1.7320508075688772j)"},
@@ -219,11 +219,11 @@ TEST(Power, IntegersFractionsFloatsAndComplex) {
         {"**", C(1, 2), C(3, 4), ValueKind::Complex, "(0.129009594074467+0.03392409290517014j)"},
         {"**", C(-1, 0), F(0.5), ValueKind::Complex, "(6.123233995736766e-17+1j)"},
         {"**", I(2), C(0, 1), ValueKind::Complex, "(0.7692389013639721+0.6389612763136348j)"},
-        {"**", C(2, 3), Fr(1, 2), ValueKind::Complex, "(1.6741492280355401+0.895977476129838j)"},
+        {"**", C(2, 3), frac(1, 2), ValueKind::Complex, "(1.6741492280355401+0.895977476129838j)"},
         {"**", F(-8.0), C(0.3333333333333333, 0), ValueKind::Complex, "(1.0000000000000002+1.7320508075688772j)"},
         {"**", C(3, 4), F(0.0), ValueKind::Complex, "(1+0j)"},
         {"**", C(1, 1), C(0, -1), ValueKind::Complex, "(2.0628722350809046-0.745007062179724j)"},
-        {"**", Fr(1, 2), C(2, 0), ValueKind::Complex, "(0.25+0j)"},
+        {"**", frac(1, 2), C(2, 0), ValueKind::Complex, "(0.25+0j)"},
     };
     check_results(cases);
 }
@@ -234,12 +234,12 @@ TEST(Power, Failures) {
     const std::vector<ErrorCase> cases = {
         {"**", I(0), I(-1), ErrorKind::ZeroDivision, ""},
         {"**", B(false), I(-2), ErrorKind::ZeroDivision, ""},
-        {"**", I(0), Big("-18446744073709551616"), ErrorKind::ZeroDivision, ""},
+        {"**", I(0), big("-18446744073709551616"), ErrorKind::ZeroDivision, ""},
         {"**", F(0.0), I(-1), ErrorKind::ZeroDivision, ""},
         {"**", F(-0.0), F(-0.5), ErrorKind::ZeroDivision, ""},
-        {"**", Fr(0, 1), I(-1), ErrorKind::ZeroDivision, ""},
-        {"**", Fr(0, 1), F(-0.5), ErrorKind::ZeroDivision, ""},
-        {"**", I(0), Fr(-3, 1), ErrorKind::ZeroDivision, ""},
+        {"**", frac(0, 1), I(-1), ErrorKind::ZeroDivision, ""},
+        {"**", frac(0, 1), F(-0.5), ErrorKind::ZeroDivision, ""},
+        {"**", I(0), frac(-3, 1), ErrorKind::ZeroDivision, ""},
         {"**", C(0, 0), I(-1), ErrorKind::ZeroDivision, ""},
         {"**", C(0, 0), C(0, 1), ErrorKind::ZeroDivision, ""},
         {"**", C(0, 0), F(-2.5), ErrorKind::ZeroDivision, ""},
@@ -250,19 +250,19 @@ TEST(Power, Failures) {
         {"**", I(1024), I(466034), ErrorKind::Unsupported, beyond64},
         {"**", I(2), BigPow(2, 64, 0), ErrorKind::Unsupported, beyond64},
         {"**", BigPow(2, 64, 0), I(262144), ErrorKind::Unsupported, beyond64},
-        {"**", Fr(1, 2), I(100001), ErrorKind::Unsupported, beyond_exact},
-        {"**", Fr(1, 2), I(-100001), ErrorKind::Unsupported, beyond_exact},
-        {"**", I(2), Fr(-100001, 1), ErrorKind::Unsupported, beyond_exact},
-        {"**", Fr(1, 2), Fr(-100001, 1), ErrorKind::Unsupported, beyond_exact},
-        {"**", Fr(1, 2), I(kMinInt), ErrorKind::Unsupported, beyond_exact},
-        {"**", I(2), Fr(9223372036854775807, 1), ErrorKind::Unsupported, beyond64},
+        {"**", frac(1, 2), I(100001), ErrorKind::Unsupported, beyond_exact},
+        {"**", frac(1, 2), I(-100001), ErrorKind::Unsupported, beyond_exact},
+        {"**", I(2), frac(-100001, 1), ErrorKind::Unsupported, beyond_exact},
+        {"**", frac(1, 2), frac(-100001, 1), ErrorKind::Unsupported, beyond_exact},
+        {"**", frac(1, 2), I(kMinInt), ErrorKind::Unsupported, beyond_exact},
+        {"**", I(2), frac(9223372036854775807, 1), ErrorKind::Unsupported, beyond64},
         // Float and complex results beyond the double range.
         {"**", F(10.0), I(400), ErrorKind::Overflow, ""},
         {"**", I(2), F(1024.0), ErrorKind::Overflow, ""},
         {"**", F(-10.0), F(401.0), ErrorKind::Overflow, ""},
         {"**", BigPow(10, 400, 0), I(-1), ErrorKind::Overflow, ""},
         {"**", BigPow(10, 400, 0), F(0.5), ErrorKind::Overflow, ""},
-        {"**", I(2), Big("-1" "000000000000000000000000000000000000000000000000000000000000000000000000000000"
+        {"**", I(2), big("-1" "000000000000000000000000000000000000000000000000000000000000000000000000000000"
                           "000000000000000000000000000000000000000000000000000000000000000000000000000000"
                           "000000000000000000000000000000000000000000000000000000000000000000000000000000"
                           "000000000000000000000000000000000000000000000000000000000000000000000000000000"
@@ -276,10 +276,10 @@ TEST(Power, Failures) {
         // Operands without a power.
         {"**", S("a"), I(2), ErrorKind::Type, "unsupported operand for **"},
         {"**", I(2), S("a"), ErrorKind::Type, "unsupported operand for **"},
-        {"**", Fr(1, 2), S("a"), ErrorKind::Type, "unsupported operand for **"},
-        {"**", S("a"), Fr(1, 2), ErrorKind::Type, "unsupported operand for **"},
-        {"**", S("a"), Fr(2, 1), ErrorKind::Type, "unsupported operand for **"},
-        {"**", L({I(1)}), I(2), ErrorKind::Type, "unsupported operand for **"},
+        {"**", frac(1, 2), S("a"), ErrorKind::Type, "unsupported operand for **"},
+        {"**", S("a"), frac(1, 2), ErrorKind::Type, "unsupported operand for **"},
+        {"**", S("a"), frac(2, 1), ErrorKind::Type, "unsupported operand for **"},
+        {"**", list({I(1)}), I(2), ErrorKind::Type, "unsupported operand for **"},
         {"**", none_value(), F(2.0), ErrorKind::Type, "unsupported operand for **"},
         {"**", C(1, 1), BigPow(10, 400, 0), ErrorKind::Type, "unsupported operand for **"},
         {"**", C(1, 1), S("a"), ErrorKind::Type, "unsupported operand for **"},
@@ -302,20 +302,20 @@ TEST(Power, ExactIntegerPowerEdge) {
 }
 
 TEST(Power, ExactRationalPowerEdge) {
-    const auto p = value_pow(Fr(1, 2), I(100000));
+    const auto p = value_pow(frac(1, 2), I(100000));
     ASSERT_TRUE(p);
     ASSERT_EQ(p->kind(), ValueKind::Fraction);
     EXPECT_EQ(p->as_fraction().get_num(), 1);
     EXPECT_EQ(bigint_bit_length(p->as_fraction().get_den()), 100001u);
-    const auto q = value_pow(Fr(-3, 2), I(-99999));
+    const auto q = value_pow(frac(-3, 2), I(-99999));
     ASSERT_TRUE(q);
     EXPECT_LT(sgn(q->as_fraction()), 0);
-    EXPECT_EQ(q->as_fraction().get_den(), big_power(3, 99999));
+    EXPECT_EQ(q->as_fraction().get_den(), power(3, 99999));
     // Within the exponent limit a huge base would still build a number of
     // hundreds of gigabits: refused before any memory is taken.
-    const RuntimeValue huge = fraction_value(ExactRational(big_power(2, 1000000)));
+    const RuntimeValue huge = fraction_value(ExactRational(power(2, 1000000)));
     EXPECT_TRUE(fails_with(value_pow(huge, I(100000)), ErrorKind::Unsupported, "an integer beyond 64 bits"));
-    EXPECT_TRUE(fails_with(value_pow(BigPow(2, 1000000, 0), Fr(-100000, 1)), ErrorKind::Unsupported,
+    EXPECT_TRUE(fails_with(value_pow(BigPow(2, 1000000, 0), frac(-100000, 1)), ErrorKind::Unsupported,
                            "an integer beyond 64 bits"));
 }
 

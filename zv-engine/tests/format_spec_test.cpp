@@ -1,6 +1,8 @@
 // format(value, spec). Expected texts come from CPython 3.11 wherever this
 // system follows Python, and from the system's own rules where it does not
 // (those cases sit in their own table).
+#include "support/value_builders.hpp"
+
 #include <zv/pyfmt/format_spec.hpp>
 #include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>
@@ -13,6 +15,8 @@
 #include <vector>
 
 using namespace zv;
+using zv_test::frac;
+using zv_test::power;
 
 namespace {
 
@@ -28,20 +32,14 @@ struct FailureCase {
     RuntimeError error;
 };
 
-BigInteger pow_ui(unsigned base, unsigned e) {
-    BigInteger r;
-    mpz_ui_pow_ui(r.get_mpz_t(), base, e);
-    return r;
-}
 RuntimeValue pow_value(unsigned base, unsigned e, int sign = 1) {
-    const BigInteger r = pow_ui(base, e);
+    const BigInteger r = power(base, e);
     return int_value_from_bigint(sign < 0 ? BigInteger(-r) : r);
 }
 // 2**1024 - 2**970 lies halfway between the largest double and 2**1024.
 RuntimeValue near_double_limit(int offset) {
-    return int_value_from_bigint(BigInteger(pow_ui(2, 1024) - pow_ui(2, 970) + offset));
+    return int_value_from_bigint(BigInteger(power(2, 1024) - power(2, 970) + offset));
 }
-RuntimeValue frac(std::int64_t n, std::uint64_t d) { return fraction_value(rational_from_ints(n, d)); }
 
 const double kNan = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
@@ -290,7 +288,7 @@ TEST(ValueFormat, BigIntegers) {
     EXPECT_EQ(hex->size(), 3572u);  // len(format(10**4300, 'x'))
 
     // 4300 digits pass, the sign not counted.
-    const RuntimeValue most_digits = int_value_from_bigint(BigInteger(1 - pow_ui(10, 4300)));
+    const RuntimeValue most_digits = int_value_from_bigint(BigInteger(1 - power(10, 4300)));
     const Result<std::string> widest = value_format(most_digits, "+");
     ASSERT_TRUE(widest.has_value());
     EXPECT_EQ(widest->size(), 4301u);

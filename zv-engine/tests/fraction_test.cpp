@@ -1,6 +1,9 @@
 // Fraction() and the fraction text reader. Expected values from CPython 3.11's
 // fractions.Fraction; the reader is deliberately stricter (no underscores) and
 // limits decimal exponents.
+#include "support/error_checks.hpp"
+#include "support/exact_numbers.hpp"
+
 #include <zv/pyfrac/fraction.hpp>
 #include <zv/py/text_forms.hpp>
 
@@ -14,19 +17,9 @@
 namespace zv {
 namespace {
 
-// GMP's two-part constructor does not reduce; every rational here is reduced.
-ExactRational q(const BigInteger& n, const BigInteger& d) { return rational_from_parts(n, d); }
-
-BigInteger power(unsigned long base, unsigned long exponent) {
-    BigInteger p;
-    mpz_ui_pow_ui(p.get_mpz_t(), base, exponent);
-    return p;
-}
-
-void expect_error(const RuntimeError& error, ErrorKind kind, const std::string& message) {
-    EXPECT_EQ(error.kind, kind) << format_runtime_error(error);
-    EXPECT_EQ(error.message, message);
-}
+using zv_test::expect_error;
+using zv_test::power;
+using zv_test::q;
 
 void expect_fraction(const Result<RuntimeValue>& got, const ExactRational& expected) {
     ASSERT_TRUE(got.has_value()) << format_runtime_error(got.error());

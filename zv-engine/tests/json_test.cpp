@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "support/double_bits.hpp"
 #include "zv/json/json.hpp"
+#include "zv/unicode.hpp"
 
 namespace {
 
@@ -16,6 +18,7 @@ using zv::JsonType;
 using zv::JsonValue;
 using zv::parse_json;
 using zv::write_json;
+using zv_test::same_bits;
 
 std::string nested(int depth, std::string_view inner = "") {
     return std::string(static_cast<std::size_t>(depth), '[') + std::string(inner) +
@@ -240,10 +243,6 @@ TEST(JsonNumber, LiteralGrammar) {
     }
 }
 
-bool same_bits(double a, double b) {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
-
 TEST(JsonNumber, AsDoubleIsTheNearestDouble) {
     constexpr double inf = std::numeric_limits<double>::infinity();
     // Expected values from CPython's float() of the same literal.
@@ -420,22 +419,7 @@ JsonValue random_value(std::mt19937_64& gen, int depth) {
             static constexpr char32_t samples[] = {U'a', U'"', U'\\', U'\n', U'\0', U'\x1f',
                                                    U'\x7f', U'\u00e9', U'\u20ac', U'\U0001F600',
                                                    U'\uFFFF', U'\U0010FFFF', U'/', U' '};
-            const char32_t cp = samples[pick(std::size(samples))];
-            if (cp < 0x80) {
-                s.push_back(static_cast<char>(cp));
-            } else if (cp < 0x800) {
-                s.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-                s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-            } else if (cp < 0x10000) {
-                s.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-                s.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-                s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-            } else {
-                s.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-                s.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-                s.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-                s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-            }
+            zv::unicode::append_utf8(s, samples[pick(std::size(samples))]);
         }
         return s;
     };

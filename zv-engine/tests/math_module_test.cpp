@@ -1,3 +1,6 @@
+#include "support/double_bits.hpp"
+#include "support/value_builders.hpp"
+
 #include <zv/pymath/math_module.hpp>
 
 #include <zv/bignum.hpp>
@@ -14,20 +17,14 @@
 #include <vector>
 
 using namespace zv;
+using zv_test::big;
+using zv_test::frac;
+using zv_test::power;
 
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-BigInteger power(unsigned long base, unsigned long exponent) {
-    BigInteger r;
-    mpz_ui_pow_ui(r.get_mpz_t(), base, exponent);
-    return r;
-}
-
-RuntimeValue big(const BigInteger& n) { return int_value_from_bigint(n); }
-RuntimeValue frac(std::int64_t n, std::uint64_t d) { return fraction_value(rational_from_ints(n, d)); }
 
 std::string describe(const char* name, const RuntimeValue& argument) {
     return std::string(name) + "(" + value_repr(argument) + ")";
@@ -36,7 +33,7 @@ std::string describe(const char* name, const RuntimeValue& argument) {
 // Same bits, so that -0.0 and 0.0 differ; any NaN matches NaN.
 bool same_double(double a, double b) {
     if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    return zv_test::same_bits(a, b);
 }
 
 struct FloatCase {

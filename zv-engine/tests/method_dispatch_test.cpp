@@ -2,7 +2,8 @@
 // name a kind does not offer, the missing-argument text, and the str method
 // translate. Expected values are CPython 3.11's where Python has the method;
 // the failure texts are this runtime's own.
-#include "method_test_support.hpp"
+#include "support/method_calls.hpp"
+#include "support/regex_patterns.hpp"
 
 #include <zv/pympf/mpf.hpp>
 #include <zv/pyre/compiled_pattern.hpp>
@@ -14,26 +15,22 @@
 #include <string>
 
 using namespace zv;
-using namespace method_test;
+using namespace zv_test;
 
 namespace {
 
-RuntimeValue pattern(const char* text) {
-    const Result<Ref<CompiledPattern>> compiled = compile_pattern(text);
-    EXPECT_TRUE(compiled.has_value());
-    return pattern_value(*compiled);
-}
+RuntimeValue pattern(const char* text) { return pattern_value(compiled(text)); }
 
 RuntimeValue function() {
     return function_value([](std::span<const RuntimeValue>) -> Result<RuntimeValue> { return none_value(); });
 }
 
-RuntimeValue mpf() { return *mpf_from_value(i(3)); }
+RuntimeValue mpf() { return *mpf_from_value(I(3)); }
 RuntimeValue expression() { return expr_value(Ref<Expr>::make()); }
 RuntimeValue polynomial() { return poly_value(Ref<Poly>::make()); }
 
 RuntimeValue match_of_search() {
-    const Result<RuntimeValue> found = call_method(pattern("a+"), "search", {s("baab")});
+    const Result<RuntimeValue> found = call_method(pattern("a+"), "search", {S("baab")});
     EXPECT_TRUE(found.has_value() && found->is(ValueKind::Match));
     return found ? *found : none_value();
 }
@@ -46,19 +43,19 @@ TEST(MethodDispatch, EachKindReachesItsTable) {
         std::string result;
     };
     const std::vector<Case> cases = {
-        {b(true), "bit_length", {}, "1"},
-        {i(-8), "bit_length", {}, "4"},
+        {B(true), "bit_length", {}, "1"},
+        {I(-8), "bit_length", {}, "4"},
         {big("-9223372036854775809"), "bit_length", {}, "64"},
-        {f(2.0), "is_integer", {}, "True"},
+        {F(2.0), "is_integer", {}, "True"},
         {complex_value(1, 2), "conjugate", {}, "(1-2j)"},
         {fraction_value(rational_from_ints(4, 2)), "is_integer", {}, "True"},
-        {s("abc"), "upper", {}, "'ABC'"},
-        {s("a,b"), "split", {s(",")}, "['a', 'b']"},
-        {list({i(1)}), "count", {i(1)}, "1"},
-        {tuple({i(1), i(1)}), "count", {i(1)}, "2"},
-        {dict({{i(1), i(2)}}), "items", {}, "[(1, 2)]"},
-        {set({i(1)}), "union", {list({i(2)})}, "{1, 2}"},
-        {pattern("a+"), "findall", {s("baab a")}, "['aa', 'a']"},
+        {S("abc"), "upper", {}, "'ABC'"},
+        {S("a,b"), "split", {S(",")}, "['a', 'b']"},
+        {list({I(1)}), "count", {I(1)}, "1"},
+        {tuple({I(1), I(1)}), "count", {I(1)}, "2"},
+        {dict({{I(1), I(2)}}), "items", {}, "[(1, 2)]"},
+        {set({I(1)}), "union", {list({I(2)})}, "{1, 2}"},
+        {pattern("a+"), "findall", {S("baab a")}, "['aa', 'a']"},
         {match_of_search(), "group", {}, "'aa'"},
         {match_of_search(), "span", {}, "(1, 3)"},
     };
@@ -75,21 +72,21 @@ TEST(MethodDispatch, NameOutsideTheKindsTables) {
         std::string text;
     };
     const std::vector<Case> cases = {
-        {i(5), "foo", "method .foo"},
-        {b(false), "append", "method .append"},
-        {f(1.0), "upper", "method .upper"},
+        {I(5), "foo", "method .foo"},
+        {B(false), "append", "method .append"},
+        {F(1.0), "upper", "method .upper"},
         {list({}), "sort", "method .sort"},
         {tuple({}), "append", "method .append"},
         {dict({}), "add", "method .add"},
         {set({}), "foo", "method set.foo"},
         {set({}), "get", "method set.get"},
-        {s("abc"), "foo", "str.foo"},
-        {s("abc"), "Translate", "str.Translate"},
+        {S("abc"), "foo", "str.foo"},
+        {S("abc"), "Translate", "str.Translate"},
         {pattern("a"), "finditer", "re.finditer"},
         {match_of_search(), "foo", "Match.foo"},
         {expression(), "diff", "expression method .diff"},
         {polynomial(), "degree", "polynomial method .degree"},
-        {none(), "foo", "method .foo"},
+        {none_value(), "foo", "method .foo"},
         {function(), "__call__", "method .__call__"},
         {mpf(), "is_integer", "method .is_integer"},
     };
@@ -107,12 +104,12 @@ TEST(MethodDispatch, MissingArgumentNamesTheMethod) {
     };
     const std::vector<Case> cases = {
         {list({}), "append", {}},
-        {list({}), "insert", {i(0)}},
+        {list({}), "insert", {I(0)}},
         {tuple({}), "index", {}},
         {dict({}), "get", {}},
-        {dict({}), "setdefault", {i(1)}},
+        {dict({}), "setdefault", {I(1)}},
         {set({}), "issubset", {}},
-        {s("abc"), "translate", {}},
+        {S("abc"), "translate", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(type_name(c.receiver)) + "." + c.name);
@@ -123,7 +120,7 @@ TEST(MethodDispatch, MissingArgumentNamesTheMethod) {
 
 TEST(MethodDispatch, ArgumentsAreNeitherChangedNorConsumed) {
     const RuntimeValue target = list({});
-    const RuntimeValue source = list({i(1), i(2)});
+    const RuntimeValue source = list({I(1), I(2)});
     const Args args{source};
     EXPECT_EQ(call(target, "extend", args), "None");
     EXPECT_EQ(call(target, "append", args), "None");
@@ -134,13 +131,13 @@ TEST(MethodDispatch, ArgumentsAreNeitherChangedNorConsumed) {
 }
 
 TEST(MethodDispatch, TableCalledWithAnotherKindHandsOver) {
-    const RuntimeValue l = list({i(1)});
-    const Args one{i(2)};
+    const RuntimeValue l = list({I(1)});
+    const Args one{I(2)};
     EXPECT_EQ(outcome(number_method(l, "append", one)), "None");
     EXPECT_EQ(outcome(set_method(l, "count", one)), "1");
-    EXPECT_EQ(outcome(dict_method(tuple({i(2)}), "index", one)), "0");
-    EXPECT_EQ(outcome(tuple_method(set({i(1)}), "union", one)), R"(Type("object is not iterable"))");
-    EXPECT_EQ(outcome(list_method(i(-8), "bit_length", {})), "4");
+    EXPECT_EQ(outcome(dict_method(tuple({I(2)}), "index", one)), "0");
+    EXPECT_EQ(outcome(tuple_method(set({I(1)}), "union", one)), R"(Type("object is not iterable"))");
+    EXPECT_EQ(outcome(list_method(I(-8), "bit_length", {})), "4");
     EXPECT_EQ(value_repr(l), "[1, 2]");
 }
 
@@ -150,25 +147,25 @@ TEST(StrTranslate, TableEntries) {
         std::string result;
     };
     const std::vector<Case> cases = {
-        {dict({{i(97), none()}}), "'bc'"},
-        {dict({{i(97), s("xy")}}), "'xybc'"},
-        {dict({{i(97), i(98)}}), "'bbc'"},
-        {dict({{i(97), s("")}, {i(99), i(0x263A)}}), "'b\u263a'"},
-        {dict({{f(98.0), s("B")}}), "'aBc'"},  // any key equal to the code point matches
-        {dict({{s("a"), s("x")}}), "'abc'"},   // a text key never equals a code point
+        {dict({{I(97), none_value()}}), "'bc'"},
+        {dict({{I(97), S("xy")}}), "'xybc'"},
+        {dict({{I(97), I(98)}}), "'bbc'"},
+        {dict({{I(97), S("")}, {I(99), I(0x263A)}}), "'b\u263a'"},
+        {dict({{F(98.0), S("B")}}), "'aBc'"},  // any key equal to the code point matches
+        {dict({{S("a"), S("x")}}), "'abc'"},   // a text key never equals a code point
         {dict({}), "'abc'"},
-        {dict({{i(97), i(1114112)}}), R"(Value("chr() arg not in range"))"},
-        {dict({{i(97), i(-1)}}), R"(Value("chr() arg not in range"))"},
-        {dict({{i(97), i(0xD800)}}), R"(Value("chr() arg not in range"))"},
-        {dict({{i(97), b(true)}}), R"(Type("character mapping must return integer, None or str"))"},
-        {dict({{i(97), f(98.0)}}), R"(Type("character mapping must return integer, None or str"))"},
-        {dict({{i(100), b(true)}}), "'abc'"},  // an entry no character reaches is never read
-        {list({i(1)}), R"(Type("unsupported operand for translate"))"},
-        {none(), R"(Type("unsupported operand for translate"))"},
+        {dict({{I(97), I(1114112)}}), R"(Value("chr() arg not in range"))"},
+        {dict({{I(97), I(-1)}}), R"(Value("chr() arg not in range"))"},
+        {dict({{I(97), I(0xD800)}}), R"(Value("chr() arg not in range"))"},
+        {dict({{I(97), B(true)}}), R"(Type("character mapping must return integer, None or str"))"},
+        {dict({{I(97), F(98.0)}}), R"(Type("character mapping must return integer, None or str"))"},
+        {dict({{I(100), B(true)}}), "'abc'"},  // an entry no character reaches is never read
+        {list({I(1)}), R"(Type("unsupported operand for translate"))"},
+        {none_value(), R"(Type("unsupported operand for translate"))"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(value_repr(c.table));
-        EXPECT_EQ(call(s("abc"), "translate", {c.table}), c.result);
+        EXPECT_EQ(call(S("abc"), "translate", {c.table}), c.result);
     }
 }
 

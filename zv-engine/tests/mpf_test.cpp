@@ -1,3 +1,5 @@
+#include "support/value_builders.hpp"
+
 #include <zv/py/text_forms.hpp>
 #include <zv/pympf/mpf.hpp>
 
@@ -13,6 +15,8 @@
 
 namespace zv {
 namespace {
+
+using zv_test::big;
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
@@ -33,7 +37,6 @@ RuntimeValue mpf_exact(const char* rational, mpfr_prec_t bits) {
     return mpf_value(mpf_from_rational(ExactRational(rational), bits));
 }
 
-RuntimeValue big(const char* decimal) { return int_value_from_bigint(BigInteger(decimal)); }
 RuntimeValue frac(const char* rational) { return fraction_value(ExactRational(rational)); }
 
 ExactRational exact_value(const MpFloat& x) {

@@ -1,7 +1,7 @@
 // Methods of numbers through call_method. Expected values are CPython
 // 3.11's; is_integer of ints and Fractions follows the later CPython that
 // has it (always True for an int, True for a whole Fraction).
-#include "method_test_support.hpp"
+#include "support/method_calls.hpp"
 
 #include <zv/bignum.hpp>
 
@@ -13,11 +13,9 @@
 #include <string>
 
 using namespace zv;
-using namespace method_test;
+using namespace zv_test;
 
 namespace {
-
-RuntimeValue frac(std::int64_t n, std::uint64_t d) { return fraction_value(rational_from_ints(n, d)); }
 
 struct Case {
     RuntimeValue receiver;
@@ -38,11 +36,11 @@ constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 
 TEST(NumberMethods, Conjugate) {
     run({
-        {b(true), "conjugate", "1"},
-        {b(false), "conjugate", "0"},
-        {i(5), "conjugate", "5"},
+        {B(true), "conjugate", "1"},
+        {B(false), "conjugate", "0"},
+        {I(5), "conjugate", "5"},
         {big("-1267650600228229401496703205376"), "conjugate", "-1267650600228229401496703205376"},
-        {f(2.5), "conjugate", "2.5"},
+        {F(2.5), "conjugate", "2.5"},
         {frac(1, 3), "conjugate", "Fraction(1, 3)"},
         {complex_value(1, 2), "conjugate", "(1-2j)"},
         {complex_value(1, 0), "conjugate", "(1-0j)"},
@@ -50,7 +48,7 @@ TEST(NumberMethods, Conjugate) {
         {complex_value(0, -3), "conjugate", "3j"},
     });
     // The conjugate of a Bool is an Int, not a Bool.
-    EXPECT_TRUE(call_method(b(true), "conjugate", {})->is(ValueKind::Int));
+    EXPECT_TRUE(call_method(B(true), "conjugate", {})->is(ValueKind::Int));
     // 0.0 becomes -0.0: the sign bit is flipped, not the value negated by subtraction.
     const Result<RuntimeValue> flipped = call_method(complex_value(1, 0), "conjugate", {});
     ASSERT_TRUE(flipped.has_value());
@@ -59,16 +57,16 @@ TEST(NumberMethods, Conjugate) {
 
 TEST(NumberMethods, IsInteger) {
     run({
-        {f(2.0), "is_integer", "True"},
-        {f(2.5), "is_integer", "False"},
-        {f(-0.0), "is_integer", "True"},
-        {f(1e300), "is_integer", "True"},
-        {f(kInf), "is_integer", "False"},
-        {f(-kInf), "is_integer", "False"},
-        {f(std::nan("")), "is_integer", "False"},
-        {f(4.9e-324), "is_integer", "False"},
-        {b(false), "is_integer", "True"},
-        {i(-7), "is_integer", "True"},
+        {F(2.0), "is_integer", "True"},
+        {F(2.5), "is_integer", "False"},
+        {F(-0.0), "is_integer", "True"},
+        {F(1e300), "is_integer", "True"},
+        {F(kInf), "is_integer", "False"},
+        {F(-kInf), "is_integer", "False"},
+        {F(std::nan("")), "is_integer", "False"},
+        {F(4.9e-324), "is_integer", "False"},
+        {B(false), "is_integer", "True"},
+        {I(-7), "is_integer", "True"},
         {big("1180591620717411303424"), "is_integer", "True"},
         {frac(4, 2), "is_integer", "True"},
         {frac(-6, 3), "is_integer", "True"},
@@ -79,17 +77,17 @@ TEST(NumberMethods, IsInteger) {
 
 TEST(NumberMethods, BitLength) {
     run({
-        {b(true), "bit_length", "1"},
-        {b(false), "bit_length", "0"},
-        {i(0), "bit_length", "0"},
-        {i(-8), "bit_length", "4"},
-        {i(8), "bit_length", "4"},
-        {i(255), "bit_length", "8"},
-        {i(kMax), "bit_length", "63"},
-        {i(kMin), "bit_length", "64"},
+        {B(true), "bit_length", "1"},
+        {B(false), "bit_length", "0"},
+        {I(0), "bit_length", "0"},
+        {I(-8), "bit_length", "4"},
+        {I(8), "bit_length", "4"},
+        {I(255), "bit_length", "8"},
+        {I(kMax), "bit_length", "63"},
+        {I(kMin), "bit_length", "64"},
         {big("1267650600228229401496703205376"), "bit_length", "101"},
         {big("-1267650600228229401496703205376"), "bit_length", "101"},
-        {f(8.0), "bit_length", R"(Unsupported("method .bit_length"))"},
+        {F(8.0), "bit_length", R"(Unsupported("method .bit_length"))"},
         {frac(8, 1), "bit_length", R"(Unsupported("method .bit_length"))"},
         {complex_value(8, 0), "bit_length", R"(Unsupported("method .bit_length"))"},
     });
@@ -97,14 +95,14 @@ TEST(NumberMethods, BitLength) {
 
 TEST(NumberMethods, OtherNamesAndArguments) {
     run({
-        {i(5), "foo", R"(Unsupported("method .foo"))"},
-        {f(1.5), "as_integer_ratio", R"(Unsupported("method .as_integer_ratio"))"},
+        {I(5), "foo", R"(Unsupported("method .foo"))"},
+        {F(1.5), "as_integer_ratio", R"(Unsupported("method .as_integer_ratio"))"},
         {complex_value(1, 1), "real", R"(Unsupported("method .real"))"},
-        {i(5), "Conjugate", R"(Unsupported("method .Conjugate"))"},
-        {i(5), "bit_length ", R"(Unsupported("method .bit_length "))"},
+        {I(5), "Conjugate", R"(Unsupported("method .Conjugate"))"},
+        {I(5), "bit_length ", R"(Unsupported("method .bit_length "))"},
     });
     // Number methods read no argument, so extra ones are ignored.
-    EXPECT_EQ(call(i(-8), "bit_length", {i(1), s("x")}), "4");
+    EXPECT_EQ(call(I(-8), "bit_length", {I(1), S("x")}), "4");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "support/double_bits.hpp"
 #include "zv/num/decimal_digits.hpp"
 #include "zv/num/number_text.hpp"
 
@@ -19,6 +20,7 @@ using zv::complex_part_text;
 using zv::float_number_text;
 using zv::float_repr;
 using zv::format_number;
+using zv_test::same_bits;
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
@@ -31,10 +33,6 @@ double read_back(const std::string& s) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return nan;
     return v;
-}
-
-bool same_bits(double a, double b) {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
 struct ShortestCase {

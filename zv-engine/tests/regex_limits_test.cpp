@@ -1,6 +1,8 @@
 // The two backtracking limits: a runaway match fails with the limit's
 // description in bounded time, the failure reaches every operation that
 // matches, and the thread keeps working afterwards.
+#include "support/regex_patterns.hpp"
+
 #include <zv/py/text_forms.hpp>
 #include <zv/pyre/regex.hpp>
 
@@ -11,15 +13,11 @@
 namespace zv {
 namespace {
 
+using zv_test::compiled;
+
 const std::string kBacktrackFailure =
     "re.error: Error executing regex: Max limit for backtracking count exceeded";
 const std::string kStackFailure = "re.error: Error executing regex: Max stack size exceeded for backtracking";
-
-Ref<CompiledPattern> compiled(const std::string& text) {
-    auto p = compile_pattern(text);
-    EXPECT_TRUE(p) << text;
-    return p ? *p : Ref<CompiledPattern>();
-}
 
 void expect_failure(const Result<RuntimeValue>& r, const std::string& message, const char* what) {
     ASSERT_FALSE(r) << what << " gave " << value_repr(*r);

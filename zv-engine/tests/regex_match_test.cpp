@@ -1,6 +1,9 @@
 // search / match / fullmatch with windows, match objects and their methods,
 // and the argument rules of the pattern methods. Expected values where the
 // behaviour follows Python were computed with CPython 3.11's re module.
+#include "support/outcome_text.hpp"
+#include "support/regex_patterns.hpp"
+
 #include <zv/py/text_forms.hpp>
 #include <zv/pyre/regex.hpp>
 
@@ -13,11 +16,8 @@
 namespace zv {
 namespace {
 
-Ref<CompiledPattern> compiled(const std::string& text) {
-    auto p = compile_pattern(text);
-    EXPECT_TRUE(p) << text << ": " << (p ? "" : p.error().message);
-    return p ? *p : Ref<CompiledPattern>();
-}
+using zv_test::compiled;
+using zv_test::outcome;
 
 // "None", or "(start, end) text" of group 0 in characters.
 std::string describe(const Result<RuntimeValue>& r) {
@@ -167,9 +167,7 @@ protected:
         match_ = *r;
     }
     std::string call(std::string_view name, std::vector<RuntimeValue> args = {}) {
-        auto r = match_method(regex_match_of(match_), name, args);
-        if (!r) return format_runtime_error(r.error());
-        return value_repr(*r);
+        return outcome(match_method(regex_match_of(match_), name, args));
     }
     Ref<CompiledPattern> pattern_;
     RuntimeValue match_;
@@ -232,9 +230,8 @@ TEST(MatchRepr, SpansInCharacters) {
 
 std::string method(const CompiledPattern& p, std::string_view name, std::vector<RuntimeValue> args) {
     auto r = pattern_method(p, name, args);
-    if (!r) return format_runtime_error(r.error());
-    if (r->is(ValueKind::Match) || r->is(ValueKind::None)) return describe(r);
-    return value_repr(*r);
+    if (r && (r->is(ValueKind::Match) || r->is(ValueKind::None))) return describe(r);
+    return outcome(r);
 }
 
 TEST(PatternMethods, DispatchWithArgumentRules) {

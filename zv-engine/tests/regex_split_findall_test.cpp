@@ -2,6 +2,9 @@
 // matches makes the engine differ from CPython (an empty match right after a
 // non-empty one is skipped over the whole text), the rows say so; the other
 // values were computed with CPython 3.11.
+#include "support/outcome_text.hpp"
+#include "support/regex_patterns.hpp"
+
 #include <zv/py/text_forms.hpp>
 #include <zv/pyre/regex.hpp>
 
@@ -14,16 +17,9 @@
 namespace zv {
 namespace {
 
-Ref<CompiledPattern> compiled(const std::string& text) {
-    auto p = compile_pattern(text);
-    EXPECT_TRUE(p) << text;
-    return p ? *p : Ref<CompiledPattern>();
-}
+using zv_test::compiled;
+using zv_test::outcome;
 
-std::string shown(const Result<RuntimeValue>& r) {
-    if (!r) return format_runtime_error(r.error());
-    return value_repr(*r);
-}
 
 TEST(CollectMatches, SuccessiveMatchRule) {
     struct Case {
@@ -75,7 +71,7 @@ TEST(PatternSplit, PiecesAndGroups) {
     };
     for (const auto& c : cases) {
         const auto p = compiled(c.pattern);
-        EXPECT_EQ(shown(pattern_split(*p, str_value(c.subject), c.maxsplit)), c.expected)
+        EXPECT_EQ(outcome(pattern_split(*p, str_value(c.subject), c.maxsplit)), c.expected)
             << c.pattern << " over '" << c.subject << "'";
     }
 }
@@ -113,15 +109,15 @@ TEST(PatternFindall, ItemsByGroupCount) {
     };
     for (const auto& c : cases) {
         const auto p = compiled(c.pattern);
-        EXPECT_EQ(shown(pattern_findall(*p, str_value(c.subject), c.pos, c.endpos)), c.expected)
+        EXPECT_EQ(outcome(pattern_findall(*p, str_value(c.subject), c.pos, c.endpos)), c.expected)
             << c.pattern << " over '" << c.subject << "' from " << c.pos;
     }
 }
 
 TEST(PatternSplitFindall, SubjectMustBeAStr) {
     const auto p = compiled("a");
-    EXPECT_EQ(shown(pattern_split(*p, none_value(), 0)), "Type(\"a str is required\")");
-    EXPECT_EQ(shown(pattern_findall(*p, list_value({}))), "Type(\"a str is required\")");
+    EXPECT_EQ(outcome(pattern_split(*p, none_value(), 0)), "Type(\"a str is required\")");
+    EXPECT_EQ(outcome(pattern_findall(*p, list_value({}))), "Type(\"a str is required\")");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Substitution with templates and function replacements, and value_call.
 // Values that follow Python were computed with CPython 3.11's re.sub.
+#include "support/regex_patterns.hpp"
+
 #include <zv/py/text_forms.hpp>
 #include <zv/pyre/regex.hpp>
 
@@ -11,11 +13,7 @@
 namespace zv {
 namespace {
 
-Ref<CompiledPattern> compiled(const std::string& text) {
-    auto p = compile_pattern(text);
-    EXPECT_TRUE(p) << text;
-    return p ? *p : Ref<CompiledPattern>();
-}
+using zv_test::compiled;
 
 std::string sub(const std::string& pattern, const RuntimeValue& repl, const std::string& subject,
                 std::int64_t count = 0) {

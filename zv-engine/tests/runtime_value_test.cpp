@@ -1,3 +1,6 @@
+#include "support/symbolic_values.hpp"
+#include "support/value_builders.hpp"
+
 #include <zv/py/value.hpp>
 #include <zv/pympf/mpfloat.hpp>
 #include <zv/sym/expr.hpp>
@@ -11,32 +14,10 @@ using namespace zv;
 
 namespace {
 
-RuntimeValue expr_number(long n) {
-    auto* e = new Expr();
-    e->tag = ExprTag::Number;
-    e->number = n;
-    return RuntimeValue::adopt_payload(ValueKind::Expr, e);
-}
-
-RuntimeValue expr_symbol(const char* name) {
-    auto* e = new Expr();
-    e->tag = ExprTag::Symbol;
-    e->name = name;
-    return RuntimeValue::adopt_payload(ValueKind::Expr, e);
-}
-
-RuntimeValue mpf(double x) {
-    auto* m = new MpFloat(53);
-    mpfr_set_d(m->value, x, MPFR_RNDN);
-    return RuntimeValue::adopt_payload(ValueKind::Mpf, m);
-}
-
-RuntimeValue poly(std::vector<long> coeffs) {
-    auto* p = new Poly();
-    for (long c : coeffs) p->coeffs.emplace_back(c);
-    p->generator = "x";
-    return RuntimeValue::adopt_payload(ValueKind::Poly, p);
-}
+using zv_test::expr_number;
+using zv_test::expr_symbol;
+using zv_test::mpf;
+using zv_test::poly;
 
 std::int64_t len_of(const RuntimeValue& v) { return value_len(v)->as_int(); }
 
@@ -100,10 +81,10 @@ TEST(RuntimeValue, Truth) {
         {expr_symbol("x"), true},
         {poly({}), false},
         {poly({0, 1}), true},
-        {mpf(0.0), false},
-        {mpf(-0.0), false},
-        {mpf(HUGE_VAL), true},
-        {mpf(nan), true},
+        {mpf(0.0, 53), false},
+        {mpf(-0.0, 53), false},
+        {mpf(HUGE_VAL, 53), true},
+        {mpf(nan, 53), true},
     };
     for (const auto& c : cases) EXPECT_EQ(value_truthy(c.value), c.truthy) << static_cast<int>(c.value.kind());
 }

@@ -1,6 +1,9 @@
 // The three-way comparison and the stable sorts. Expected orders are
 // CPython 3.11's, except where a sort meets NaN or an unorderable pair: the
 // runtime fails there (and reports the last failing comparison).
+#include "support/outcome_text.hpp"
+#include "support/value_builders.hpp"
+
 #include <zv/py/compare.hpp>
 #include <zv/py/sort.hpp>
 #include <zv/py/text_forms.hpp>
@@ -19,25 +22,12 @@
 #include <vector>
 
 using namespace zv;
+using namespace zv_test;
 
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-RuntimeValue I(std::int64_t n) { return int_value(n); }
-RuntimeValue F(double x) { return float_value(x); }
-RuntimeValue B(bool b) { return bool_value(b); }
-RuntimeValue S(const char* text) { return str_value(text); }
-RuntimeValue big(const char* decimal) { return int_value_from_bigint(BigInteger(decimal)); }
-RuntimeValue frac(std::int64_t n, std::uint64_t d) { return fraction_value(rational_from_ints(n, d)); }
-RuntimeValue list(std::vector<RuntimeValue> xs) { return list_value(std::move(xs)); }
-RuntimeValue tup(std::vector<RuntimeValue> xs) { return tuple_value(std::move(xs)); }
-
-RuntimeValue mpf(double x) {
-    auto* m = new MpFloat(64);
-    mpfr_set_d(m->value, x, MPFR_RNDN);
-    return RuntimeValue::adopt_payload(ValueKind::Mpf, m);
-}
 
 // The key len(x) of a text, counting its calls.
 RuntimeValue length_key(int* calls) {
@@ -54,10 +44,6 @@ RuntimeValue first_item_key() {
     });
 }
 
-std::string repr(const Result<RuntimeValue>& r) {
-    return r ? value_repr(*r) : "error " + format_runtime_error(r.error());
-}
-
 void expect_failure(const Result<RuntimeValue>& r, ErrorKind kind, const std::string& message,
                     const std::string& label) {
     ASSERT_FALSE(r.has_value()) << label << " gave " << value_repr(*r);
@@ -70,7 +56,8 @@ void expect_failure(const Result<RuntimeValue>& r, ErrorKind kind, const std::st
 RuntimeValue tagged_pairs(std::size_t count, int distinct_keys) {
     std::vector<RuntimeValue> items;
     for (std::size_t i = 0; i < count; ++i)
-        items.push_back(tup({I(static_cast<std::int64_t>((i * 7) % distinct_keys)), I(static_cast<std::int64_t>(i))}));
+        items.push_back(
+            tuple({I(static_cast<std::int64_t>((i * 7) % distinct_keys)), I(static_cast<std::int64_t>(i))}));
     return list(std::move(items));
 }
 
@@ -120,10 +107,10 @@ TEST(CompareValues, Table) {
         {"'' vs ''", S(""), S(""), Ordering::Equal},
         {"[1, 2] vs [1]", list({I(1), I(2)}), list({I(1)}), Ordering::Greater},
         {"[1, 2] vs [1.0, 2]", list({I(1), I(2)}), list({F(1.0), I(2)}), Ordering::Equal},
-        {"(1, 'b') vs (1, 'a')", tup({I(1), S("b")}), tup({I(1), S("a")}), Ordering::Greater},
-        {"([1], 2) vs ([1], 3)", tup({list({I(1)}), I(2)}), tup({list({I(1)}), I(3)}), Ordering::Less},
+        {"(1, 'b') vs (1, 'a')", tuple({I(1), S("b")}), tuple({I(1), S("a")}), Ordering::Greater},
+        {"([1], 2) vs ([1], 3)", tuple({list({I(1)}), I(2)}), tuple({list({I(1)}), I(3)}), Ordering::Less},
         // Positions holding equal elements are skipped, even unorderable ones.
-        {"(None, 1) vs (None, 2)", tup({none_value(), I(1)}), tup({none_value(), I(2)}), Ordering::Less},
+        {"(None, 1) vs (None, 2)", tuple({none_value(), I(1)}), tuple({none_value(), I(2)}), Ordering::Less},
         {"nan vs 1", F(kNaN), I(1), std::nullopt, ErrorKind::Unsupported, "nan"},
         {"1.0 vs nan", F(1.0), F(kNaN), std::nullopt, ErrorKind::Unsupported, "nan"},
         {"Fraction vs nan", frac(1, 2), F(kNaN), std::nullopt, ErrorKind::Unsupported, "nan"},
@@ -133,7 +120,7 @@ TEST(CompareValues, Table) {
         {"Fraction vs 'a'", frac(1, 2), S("a"), std::nullopt, ErrorKind::Type, "unsupported operand for <"},
         {"'a' vs 1", S("a"), I(1), std::nullopt, ErrorKind::Type, "'<' not supported"},
         {"None vs None", none_value(), none_value(), std::nullopt, ErrorKind::Type, "'<' not supported"},
-        {"[1] vs (1,)", list({I(1)}), tup({I(1)}), std::nullopt, ErrorKind::Type, "'<' not supported"},
+        {"[1] vs (1,)", list({I(1)}), tuple({I(1)}), std::nullopt, ErrorKind::Type, "'<' not supported"},
         {"1j vs 2j", complex_value(0, 1), complex_value(0, 2), std::nullopt, ErrorKind::Type, "'<' not supported"},
         {"sets", set_value({I(1)}), set_value({I(1), I(2)}), std::nullopt, ErrorKind::Type, "'<' not supported"},
         {"[1, 'a'] vs [1, 2]", list({I(1), S("a")}), list({I(1), I(2)}), std::nullopt, ErrorKind::Type,
@@ -176,14 +163,14 @@ TEST(ValueSorted, Orders) {
         {"empty", list({}), false, "[]"},
         {"all equal keep their order", list({I(1), F(1.0), B(true)}), false, "[1, 1.0, True]"},
         {"all equal keep their order reversed", list({I(1), F(1.0), B(true)}), true, "[1, 1.0, True]"},
-        {"tuples by second text", list({tup({I(1), S("b")}), tup({I(1), S("a")})}), false, "[(1, 'a'), (1, 'b')]"},
+        {"tuples by second text", list({tuple({I(1), S("b")}), tuple({I(1), S("a")})}), false, "[(1, 'a'), (1, 'b')]"},
         {"prefix first", list({list({I(1), I(2)}), list({I(1)})}), false, "[[1], [1, 2]]"},
         {"mixed exact and float", list({I(2), frac(1, 2), F(1.5)}), false, "[Fraction(1, 2), 1.5, 2]"},
         {"big int after float", list({big("1180591620717411303424"), F(1.0)}), false,
          "[1.0, 1180591620717411303424]"},
         {"texts by code point", list({S("é"), S("z"), S("Z"), S("a")}), false, "['Z', 'a', 'z', 'é']"},
         {"a text is iterated by characters", S("cab"), false, "['a', 'b', 'c']"},
-        {"a tuple", tup({F(2.5), I(-1), I(2)}), true, "[2.5, 2, -1]"},
+        {"a tuple", tuple({F(2.5), I(-1), I(2)}), true, "[2.5, 2, -1]"},
         {"a dict gives its keys", dict_value({{S("b"), I(1)}, {S("a"), I(2)}}), false, "['a', 'b']"},
         {"equal pairs in a long list keep their order",
          list({I(5), F(5.0), I(4), I(3), I(2), I(1), I(0), F(0.0), I(9), I(8), I(7), I(6), I(5), I(4), I(3), I(2),
@@ -355,7 +342,7 @@ TEST(ListSort, SortsInPlace) {
 
 TEST(ListSort, FailuresLeaveTheListUnchanged) {
     int calls = 0;
-    expect_failure(list_sort(tup({I(2), I(1)}), length_key(&calls)), ErrorKind::Type,
+    expect_failure(list_sort(tuple({I(2), I(1)}), length_key(&calls)), ErrorKind::Type,
                    "sort of a non-list", "tuple receiver");
     const RuntimeValue failing = function_value([](std::span<const RuntimeValue> args) -> Result<RuntimeValue> {
         if (args[0].as_int() == 3) return value_error("no key for 3");

@@ -3,6 +3,8 @@
 // U+001C..U+001F, title() cutting at spaces only, split at the empty text,
 // line feeds only in splitlines, unused count and fill arguments), the
 // comment on the case says so.
+#include "support/value_builders.hpp"
+
 #include <zv/py/str_methods.hpp>
 
 #include <gtest/gtest.h>
@@ -13,14 +15,10 @@
 #include <vector>
 
 using namespace zv;
+using namespace zv_test;
 
 namespace {
 
-using Args = std::vector<RuntimeValue>;
-
-RuntimeValue s(const char* text) { return str_value(text); }
-RuntimeValue i(std::int64_t n) { return int_value(n); }
-RuntimeValue tuple(Args items) { return tuple_value(std::move(items)); }
 RuntimeValue big_int() { return int_value_from_bigint(BigInteger(1) << 70); }
 
 Result<RuntimeValue> call(const std::string& text, const std::string& name, const Args& args) {
@@ -98,13 +96,13 @@ TEST(StrMethods, UnknownNamesAreUnsupported) {
 
 TEST(StrMethods, ArgumentsBeyondThoseReadAreIgnored) {
     check_texts({
-        {"abc", "upper", {s("x"), i(1)}, "ABC"},
+        {"abc", "upper", {S("x"), I(1)}, "ABC"},
         // No count is read: every occurrence is replaced (Python: ab.c).
-        {"a.b.c", "replace", {s("."), s(""), i(1)}, "abc"},
-        {"abc", "zfill", {i(5), s("x")}, "00abc"},
+        {"a.b.c", "replace", {S("."), S(""), I(1)}, "abc"},
+        {"abc", "zfill", {I(5), S("x")}, "00abc"},
     });
     // No maxsplit is read (Python: ['a', 'b,c']).
-    EXPECT_EQ(expect_texts(call("a,b,c", "split", {s(","), i(1)})), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(expect_texts(call("a,b,c", "split", {S(","), I(1)})), (std::vector<std::string>{"a", "b", "c"}));
     // No keep-ends flag is read.
     EXPECT_EQ(expect_texts(call("a\nb\n", "splitlines", {bool_value(true)})), (std::vector<std::string>{"a", "b"}));
 }
@@ -117,34 +115,34 @@ TEST(StrMethods, FindIndexAndCountInWindows) {
         std::int64_t expected;
     };
     const std::vector<Case> cases = {
-        {"abcabc", "count", {s("bc")}, 2},
-        {"aaaa", "count", {s("aa")}, 2},  // no overlaps
-        {"abc", "count", {s("")}, 4},
-        {"abc", "count", {s(""), i(1)}, 3},
-        {"abc", "count", {s("a"), i(5)}, 0},
-        {"abc", "count", {s(""), i(5)}, 0},
-        {"abc", "count", {s(""), i(3)}, 1},
-        {"abc", "count", {s(""), i(-100)}, 4},
-        {"aébéc", "count", {s("é"), i(1), i(3)}, 1},
-        {"héllo", "find", {s("l")}, 2},  // characters, not bytes
-        {"abc", "find", {s("c"), i(-1)}, 2},
-        {"abc", "find", {s("a"), i(1)}, -1},
-        {"abc", "find", {s(""), i(3)}, 3},
-        {"abc", "find", {s(""), i(4)}, -1},
-        {"abc", "find", {s(""), i(10), i(1)}, -1},
-        {"abc", "find", {s(""), i(2), i(1)}, -1},
-        {"abc", "find", {s(""), i(1), i(1)}, 1},
-        {"abc", "find", {s("c"), i(0), i(100)}, 2},
-        {"abcabc", "find", {s("c"), i(3)}, 5},
-        {"abcabc", "find", {s("c"), none_value(), i(4)}, 2},
-        {"abcabc", "find", {s("c"), i(0), i(2)}, -1},
-        {"abcabc", "find", {s("c"), i(-100), i(-3)}, 2},
-        {"abcabc", "find", {s("c"), i(4), none_value()}, 5},
-        {"abc", "find", {s("b"), bool_value(true)}, 1},
-        {"aébéc", "find", {s("é"), i(2)}, 3},
-        {"aébéc", "find", {s("bé")}, 2},
-        {"aébéc", "index", {s("c")}, 4},
-        {"aébéc", "index", {s("é"), i(-2)}, 3},
+        {"abcabc", "count", {S("bc")}, 2},
+        {"aaaa", "count", {S("aa")}, 2},  // no overlaps
+        {"abc", "count", {S("")}, 4},
+        {"abc", "count", {S(""), I(1)}, 3},
+        {"abc", "count", {S("a"), I(5)}, 0},
+        {"abc", "count", {S(""), I(5)}, 0},
+        {"abc", "count", {S(""), I(3)}, 1},
+        {"abc", "count", {S(""), I(-100)}, 4},
+        {"aébéc", "count", {S("é"), I(1), I(3)}, 1},
+        {"héllo", "find", {S("l")}, 2},  // characters, not bytes
+        {"abc", "find", {S("c"), I(-1)}, 2},
+        {"abc", "find", {S("a"), I(1)}, -1},
+        {"abc", "find", {S(""), I(3)}, 3},
+        {"abc", "find", {S(""), I(4)}, -1},
+        {"abc", "find", {S(""), I(10), I(1)}, -1},
+        {"abc", "find", {S(""), I(2), I(1)}, -1},
+        {"abc", "find", {S(""), I(1), I(1)}, 1},
+        {"abc", "find", {S("c"), I(0), I(100)}, 2},
+        {"abcabc", "find", {S("c"), I(3)}, 5},
+        {"abcabc", "find", {S("c"), none_value(), I(4)}, 2},
+        {"abcabc", "find", {S("c"), I(0), I(2)}, -1},
+        {"abcabc", "find", {S("c"), I(-100), I(-3)}, 2},
+        {"abcabc", "find", {S("c"), I(4), none_value()}, 5},
+        {"abc", "find", {S("b"), bool_value(true)}, 1},
+        {"aébéc", "find", {S("é"), I(2)}, 3},
+        {"aébéc", "find", {S("bé")}, 2},
+        {"aébéc", "index", {S("c")}, 4},
+        {"aébéc", "index", {S("é"), I(-2)}, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(label(c.text, c.method, c.args.size()));
@@ -155,28 +153,28 @@ TEST(StrMethods, FindIndexAndCountInWindows) {
     }
 
     check_errors({
-        {"abc", "index", {s("z")}, {ErrorKind::Value, "substring not found"}},
-        {"abc", "index", {s(""), i(4)}, {ErrorKind::Value, "substring not found"}},
+        {"abc", "index", {S("z")}, {ErrorKind::Value, "substring not found"}},
+        {"abc", "index", {S(""), I(4)}, {ErrorKind::Value, "substring not found"}},
         {"abc", "find", {}, kMissing},
         {"abc", "count", {}, kMissing},
-        {"abc", "find", {i(1)}, kNotStr},
+        {"abc", "find", {I(1)}, kNotStr},
         {"abc", "find", {none_value()}, kNotStr},
-        {"abc", "find", {s("a"), float_value(1.0)}, kNotInt},
-        {"abc", "count", {s("a"), i(0), s("x")}, kNotInt},
-        {"abc", "find", {s("a"), big_int()}, kBeyond64},
-        {"abc", "index", {s("a"), i(0), big_int()}, kBeyond64},
+        {"abc", "find", {S("a"), float_value(1.0)}, kNotInt},
+        {"abc", "count", {S("a"), I(0), S("x")}, kNotInt},
+        {"abc", "find", {S("a"), big_int()}, kBeyond64},
+        {"abc", "index", {S("a"), I(0), big_int()}, kBeyond64},
     });
 }
 
 TEST(StrMethods, SearchWindowBoundsInCharacters) {
     const std::string text = "aébc";
-    const Args args = {s("x"), i(1), i(3)};
+    const Args args = {S("x"), I(1), I(3)};
     const Result<std::optional<TextWindow>> window = text_window(text, args);
     ASSERT_TRUE(window.has_value() && window->has_value());
     EXPECT_EQ((*window)->start, 1);
     EXPECT_EQ((*window)->text, "éb");
 
-    const Args past_end = {s("x"), i(7)};
+    const Args past_end = {S("x"), I(7)};
     const Result<std::optional<TextWindow>> none = text_window(text, past_end);
     ASSERT_TRUE(none.has_value());
     EXPECT_FALSE(none->has_value());
@@ -190,21 +188,21 @@ TEST(StrMethods, StartsWithAndEndsWith) {
         bool expected;
     };
     const std::vector<Case> cases = {
-        {"abc", "startswith", {tuple({s("x"), s("ab")})}, true},
+        {"abc", "startswith", {tuple({S("x"), S("ab")})}, true},
         {"abc", "startswith", {tuple({})}, false},
-        {"abc", "startswith", {s("c"), i(2)}, true},
-        {"abc", "startswith", {s(""), i(4)}, false},
-        {"abc", "startswith", {s(""), i(3)}, true},
-        {"abc", "startswith", {s("abcd")}, false},
+        {"abc", "startswith", {S("c"), I(2)}, true},
+        {"abc", "startswith", {S(""), I(4)}, false},
+        {"abc", "startswith", {S(""), I(3)}, true},
+        {"abc", "startswith", {S("abcd")}, false},
         // A later candidate that is not a str is never reached.
-        {"abc", "startswith", {tuple({s("ab"), i(1)})}, true},
-        {"aébc", "startswith", {s("éb"), i(1)}, true},
-        {"abc", "endswith", {s("bc")}, true},
-        {"abc", "endswith", {s("b"), i(0), i(2)}, true},
-        {"abc", "endswith", {tuple({s("x"), s("y")})}, false},
-        {"abc", "endswith", {s(""), i(-1)}, true},
-        {"aébc", "endswith", {s("é"), i(0), i(2)}, true},
-        {"aébc", "endswith", {tuple({s("é"), s("c")}), i(1)}, true},
+        {"abc", "startswith", {tuple({S("ab"), I(1)})}, true},
+        {"aébc", "startswith", {S("éb"), I(1)}, true},
+        {"abc", "endswith", {S("bc")}, true},
+        {"abc", "endswith", {S("b"), I(0), I(2)}, true},
+        {"abc", "endswith", {tuple({S("x"), S("y")})}, false},
+        {"abc", "endswith", {S(""), I(-1)}, true},
+        {"aébc", "endswith", {S("é"), I(0), I(2)}, true},
+        {"aébc", "endswith", {tuple({S("é"), S("c")}), I(1)}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(label(c.text, c.method, c.args.size()));
@@ -215,14 +213,14 @@ TEST(StrMethods, StartsWithAndEndsWith) {
     }
 
     check_errors({
-        {"abc", "startswith", {i(1)}, kNotStr},
+        {"abc", "startswith", {I(1)}, kNotStr},
         {"abc", "startswith", {}, kMissing},
         {"abc", "endswith", {}, kMissing},
-        {"abc", "startswith", {tuple({s("x"), i(1)})}, kNotStr},
-        {"abc", "startswith", {none_value(), i(0)}, kNotStr},
+        {"abc", "startswith", {tuple({S("x"), I(1)})}, kNotStr},
+        {"abc", "startswith", {none_value(), I(0)}, kNotStr},
         // The window is read before the candidate.
-        {"abc", "startswith", {i(1), s("x")}, kNotInt},
-        {"abc", "endswith", {s("c"), big_int()}, kBeyond64},
+        {"abc", "startswith", {I(1), S("x")}, kNotInt},
+        {"abc", "endswith", {S("c"), big_int()}, kBeyond64},
     });
 }
 
@@ -239,17 +237,17 @@ TEST(StrMethods, Split) {
         {"   ", {}, {}},
         {"a\u3000b\u0085c\td", {}, {"a", "b", "c", "d"}},
         {"a\x1c" "b\x1f", {}, {"a\x1c" "b\x1f"}},  // U+001C..U+001F are not white space (Python splits)
-        {"a,b,,c", {s(",")}, {"a", "b", "", "c"}},
-        {"a,b,", {s(",")}, {"a", "b", ""}},
-        {"", {s(",")}, {""}},
-        {"a  b", {s(" ")}, {"a", "", "b"}},
-        {"a::b::c", {s("::")}, {"a", "b", "c"}},
-        {"aaa", {s("aa")}, {"", "a"}},
-        {"aébéc", {s("é")}, {"a", "b", "c"}},
+        {"a,b,,c", {S(",")}, {"a", "b", "", "c"}},
+        {"a,b,", {S(",")}, {"a", "b", ""}},
+        {"", {S(",")}, {""}},
+        {"a  b", {S(" ")}, {"a", "", "b"}},
+        {"a::b::c", {S("::")}, {"a", "b", "c"}},
+        {"aaa", {S("aa")}, {"", "a"}},
+        {"aébéc", {S("é")}, {"a", "b", "c"}},
         // The empty separator matches at every boundary (Python refuses it).
-        {"ab", {s("")}, {"", "a", "b", ""}},
-        {"aé", {s("")}, {"", "a", "é", ""}},
-        {"", {s("")}, {"", ""}},
+        {"ab", {S("")}, {"", "a", "b", ""}},
+        {"aé", {S("")}, {"", "a", "é", ""}},
+        {"", {S("")}, {"", ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(label(c.text, "split", c.args.size()));
@@ -257,7 +255,7 @@ TEST(StrMethods, Split) {
     }
     check_errors({
         {"a b", "split", {none_value()}, kNotStr},
-        {"a b", "split", {i(1)}, kNotStr},
+        {"a b", "split", {I(1)}, kNotStr},
     });
 }
 
@@ -286,48 +284,48 @@ TEST(StrMethods, SplitLinesAtLineFeedsOnly) {
 }
 
 TEST(StrMethods, JoinAndReplace) {
-    const RuntimeValue shared_b = s("b");
+    const RuntimeValue shared_b = S("b");
     check_texts({
-        {",", "join", {list_value({s("a"), s("b")})}, "a,b"},
-        {"", "join", {s("abc")}, "abc"},
+        {",", "join", {list_value({S("a"), S("b")})}, "a,b"},
+        {"", "join", {S("abc")}, "abc"},
         {", ", "join", {tuple({})}, ""},
-        {"-", "join", {tuple({s("x")})}, "x"},
-        {"é", "join", {list_value({s("a"), shared_b, shared_b})}, "aébéb"},
-        {"-", "join", {dict_value({{s("a"), i(1)}, {s("b"), i(2)}})}, "a-b"},
-        {"+", "join", {set_value({s("p"), s("q")})}, "p+q"},
+        {"-", "join", {tuple({S("x")})}, "x"},
+        {"é", "join", {list_value({S("a"), shared_b, shared_b})}, "aébéb"},
+        {"-", "join", {dict_value({{S("a"), I(1)}, {S("b"), I(2)}})}, "a-b"},
+        {"+", "join", {set_value({S("p"), S("q")})}, "p+q"},
 
-        {"aaa", "replace", {s("a"), s("b")}, "bbb"},
-        {"aaaa", "replace", {s("aa"), s("b")}, "bb"},
-        {"aaa", "replace", {s("aa"), s("b")}, "ba"},
-        {"abc", "replace", {s("x"), s("y")}, "abc"},
-        {"éé", "replace", {s("é"), s("e")}, "ee"},
-        {"abab", "replace", {s("ab"), s("")}, ""},
-        {"ab", "replace", {s(""), s("-")}, "-a-b-"},
-        {"", "replace", {s(""), s("-")}, "-"},
-        {"aéb", "replace", {s(""), s("|")}, "|a|é|b|"},
+        {"aaa", "replace", {S("a"), S("b")}, "bbb"},
+        {"aaaa", "replace", {S("aa"), S("b")}, "bb"},
+        {"aaa", "replace", {S("aa"), S("b")}, "ba"},
+        {"abc", "replace", {S("x"), S("y")}, "abc"},
+        {"éé", "replace", {S("é"), S("e")}, "ee"},
+        {"abab", "replace", {S("ab"), S("")}, ""},
+        {"ab", "replace", {S(""), S("-")}, "-a-b-"},
+        {"", "replace", {S(""), S("-")}, "-"},
+        {"aéb", "replace", {S(""), S("|")}, "|a|é|b|"},
     });
     check_errors({
         {",", "join", {}, {ErrorKind::Type, "join"}},
-        {",", "join", {list_value({s("a"), i(1)})}, kNotStr},
-        {",", "join", {i(5)}, {ErrorKind::Type, "object is not iterable"}},
-        {"abc", "replace", {s("a")}, kMissing},
+        {",", "join", {list_value({S("a"), I(1)})}, kNotStr},
+        {",", "join", {I(5)}, {ErrorKind::Type, "object is not iterable"}},
+        {"abc", "replace", {S("a")}, kMissing},
         {"abc", "replace", {}, kMissing},
-        {"abc", "replace", {i(1), s("a")}, kNotStr},
-        {"abc", "replace", {s("a"), none_value()}, kNotStr},
+        {"abc", "replace", {I(1), S("a")}, kNotStr},
+        {"abc", "replace", {S("a"), none_value()}, kNotStr},
     });
 }
 
 TEST(StrMethods, Trimming) {
     check_texts({
-        {"xxaxx", "strip", {s("x")}, "a"},
-        {"abcba", "strip", {s("ab")}, "c"},
-        {"abcba", "strip", {s("bba")}, "c"},  // a set: order and repeats do not matter
-        {"aaa", "strip", {s("")}, "aaa"},
-        {"aaa", "strip", {s("a")}, ""},
-        {"éaé", "strip", {s("é")}, "a"},
-        {"éaé", "lstrip", {s("é")}, "aé"},
-        {"éaé", "rstrip", {s("é")}, "éa"},
-        {"xyaxy", "rstrip", {s("y")}, "xyax"},
+        {"xxaxx", "strip", {S("x")}, "a"},
+        {"abcba", "strip", {S("ab")}, "c"},
+        {"abcba", "strip", {S("bba")}, "c"},  // a set: order and repeats do not matter
+        {"aaa", "strip", {S("")}, "aaa"},
+        {"aaa", "strip", {S("a")}, ""},
+        {"éaé", "strip", {S("é")}, "a"},
+        {"éaé", "lstrip", {S("é")}, "aé"},
+        {"éaé", "rstrip", {S("é")}, "éa"},
+        {"xyaxy", "rstrip", {S("y")}, "xyax"},
         {"  a  ", "lstrip", {}, "a  "},
         {"  a  ", "rstrip", {}, "  a"},
         {" \t\n", "strip", {}, ""},
@@ -338,7 +336,7 @@ TEST(StrMethods, Trimming) {
     });
     check_errors({
         {"abc", "strip", {none_value()}, kNotStr},
-        {"abc", "lstrip", {i(1)}, kNotStr},
+        {"abc", "lstrip", {I(1)}, kNotStr},
     });
 }
 
@@ -369,27 +367,27 @@ TEST(StrMethods, CaseMappings) {
 
 TEST(StrMethods, Padding) {
     check_texts({
-        {"ab", "center", {i(5)}, "  ab "},
-        {"ab", "center", {i(6)}, "  ab  "},
-        {"abc", "center", {i(6)}, " abc  "},
-        {"abc", "center", {i(8), s("*")}, "**abc***"},
-        {"a", "center", {i(4)}, " a  "},
-        {"ab", "center", {i(7)}, "   ab  "},
-        {"ab", "center", {i(2)}, "ab"},
-        {"ab", "ljust", {i(4), s("xy")}, "abxx"},  // later fill characters unused (Python refuses)
-        {"ab", "ljust", {i(4), s("")}, "ab  "},    // empty fill means a space (Python refuses)
+        {"ab", "center", {I(5)}, "  ab "},
+        {"ab", "center", {I(6)}, "  ab  "},
+        {"abc", "center", {I(6)}, " abc  "},
+        {"abc", "center", {I(8), S("*")}, "**abc***"},
+        {"a", "center", {I(4)}, " a  "},
+        {"ab", "center", {I(7)}, "   ab  "},
+        {"ab", "center", {I(2)}, "ab"},
+        {"ab", "ljust", {I(4), S("xy")}, "abxx"},  // later fill characters unused (Python refuses)
+        {"ab", "ljust", {I(4), S("")}, "ab  "},    // empty fill means a space (Python refuses)
         {"ab", "ljust", {bool_value(true)}, "ab"},
-        {"ab", "rjust", {i(-3)}, "ab"},
-        {"ab", "rjust", {i(5), s("é")}, "éééab"},
-        {"éa", "ljust", {i(3), s("-")}, "éa-"},
-        {"-42", "zfill", {i(5)}, "-0042"},
-        {"42", "zfill", {i(1)}, "42"},
-        {"", "zfill", {i(2)}, "00"},
-        {"+7", "zfill", {i(3)}, "+07"},
-        {"abc", "zfill", {i(5)}, "00abc"},
-        {"-", "zfill", {i(3)}, "-00"},
-        {"é", "zfill", {i(3)}, "00é"},
-        {"x", "zfill", {i(std::numeric_limits<std::int64_t>::min())}, "x"},
+        {"ab", "rjust", {I(-3)}, "ab"},
+        {"ab", "rjust", {I(5), S("é")}, "éééab"},
+        {"éa", "ljust", {I(3), S("-")}, "éa-"},
+        {"-42", "zfill", {I(5)}, "-0042"},
+        {"42", "zfill", {I(1)}, "42"},
+        {"", "zfill", {I(2)}, "00"},
+        {"+7", "zfill", {I(3)}, "+07"},
+        {"abc", "zfill", {I(5)}, "00abc"},
+        {"-", "zfill", {I(3)}, "-00"},
+        {"é", "zfill", {I(3)}, "00é"},
+        {"x", "zfill", {I(std::numeric_limits<std::int64_t>::min())}, "x"},
     });
     check_errors({
         {"ab", "center", {}, {ErrorKind::Type, "width"}},
@@ -397,10 +395,10 @@ TEST(StrMethods, Padding) {
         {"ab", "rjust", {}, {ErrorKind::Type, "width"}},
         {"ab", "zfill", {}, {ErrorKind::Type, "zfill"}},
         {"ab", "ljust", {float_value(2.0)}, kNotInt},
-        {"ab", "zfill", {s("5")}, kNotInt},
+        {"ab", "zfill", {S("5")}, kNotInt},
         {"ab", "center", {big_int()}, kBeyond64},
-        {"ab", "ljust", {i(5), i(1)}, kNotStr},
-        {"ab", "ljust", {i(1), none_value()}, kNotStr},
+        {"ab", "ljust", {I(5), I(1)}, kNotStr},
+        {"ab", "ljust", {I(1), none_value()}, kNotStr},
     });
 }
 
@@ -411,18 +409,18 @@ TEST(StrMethods, ResultsBeyondTheSizeLimitFail) {
     const RuntimeValue long_text = str_value(std::string(300'000, 'x'));  // 1001 copies pass the limit
     const RuntimeValue megabyte = str_value(std::string(1 << 20, ','));
     check_errors({
-        {"", "ljust", {i(limit + 1)}, kTooLarge},
-        {"ab", "center", {i(max64)}, kTooLarge},
-        {"ab", "rjust", {i(max64), s("x")}, kTooLarge},
+        {"", "ljust", {I(limit + 1)}, kTooLarge},
+        {"ab", "center", {I(max64)}, kTooLarge},
+        {"ab", "rjust", {I(max64), S("x")}, kTooLarge},
         // The fill character's bytes count, not only the width.
-        {"", "rjust", {i(limit / 2 + 1), s("é")}, kTooLarge},
-        {"", "zfill", {i(limit + 1)}, kTooLarge},
-        {"-", "zfill", {i(max64)}, kTooLarge},
-        {thousand, "replace", {s(""), long_text}, kTooLarge},
-        {thousand, "replace", {s("a"), long_text}, kTooLarge},
+        {"", "rjust", {I(limit / 2 + 1), S("é")}, kTooLarge},
+        {"", "zfill", {I(limit + 1)}, kTooLarge},
+        {"-", "zfill", {I(max64)}, kTooLarge},
+        {thousand, "replace", {S(""), long_text}, kTooLarge},
+        {thousand, "replace", {S("a"), long_text}, kTooLarge},
     });
     // 300 shared empty elements with a one-megabyte separator between them.
-    const RuntimeValue empty = s("");
+    const RuntimeValue empty = S("");
     const RuntimeValue many = list_value(Args(300, empty));
     const Result<RuntimeValue> joined = text_method(megabyte.as_str(), "join", Args{many});
     ASSERT_FALSE(joined.has_value());
@@ -490,16 +488,16 @@ TEST(StrTranslate, MapsCharactersThroughADictTable) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"abc", dict_value({{i(97), none_value()}}), "bc"},
-        {"abc", dict_value({{i(97), s("xy")}}), "xybc"},
-        {"abcabc", dict_value({{i(97), s("")}, {i(99), i(65)}}), "bAbA"},
-        {"abc", dict_value({{float_value(97.0), s("z")}}), "zbc"},  // keys equal to the int match
-        {"\x01", dict_value({{bool_value(true), s("one")}}), "one"},
-        {"é", dict_value({{i(233), i(101)}}), "e"},
-        {"a", dict_value({{i(97), i(0x1F600)}}), "\U0001F600"},
-        {"😀x", dict_value({{i(0x1F600), s(":)")}}), ":)x"},
+        {"abc", dict_value({{I(97), none_value()}}), "bc"},
+        {"abc", dict_value({{I(97), S("xy")}}), "xybc"},
+        {"abcabc", dict_value({{I(97), S("")}, {I(99), I(65)}}), "bAbA"},
+        {"abc", dict_value({{float_value(97.0), S("z")}}), "zbc"},  // keys equal to the int match
+        {"\x01", dict_value({{bool_value(true), S("one")}}), "one"},
+        {"é", dict_value({{I(233), I(101)}}), "e"},
+        {"a", dict_value({{I(97), I(0x1F600)}}), "\U0001F600"},
+        {"😀x", dict_value({{I(0x1F600), S(":)")}}), ":)x"},
         {"abc", dict_value({}), "abc"},
-        {"", dict_value({{i(97), s("x")}}), ""},
+        {"", dict_value({{I(97), S("x")}}), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -513,12 +511,12 @@ TEST(StrTranslate, MapsCharactersThroughADictTable) {
     const RuntimeError not_in_range{ErrorKind::Value, "chr() arg not in range"};
     const RuntimeError bad_mapping{ErrorKind::Type, "character mapping must return integer, None or str"};
     const std::vector<ErrorCase> errors = {
-        {dict_value({{i(97), i(0x110000)}}), not_in_range},
-        {dict_value({{i(97), i(-1)}}), not_in_range},
-        {dict_value({{i(97), i(0xD800)}}), not_in_range},
-        {dict_value({{i(97), big_int()}}), not_in_range},
-        {dict_value({{i(97), bool_value(true)}}), bad_mapping},
-        {dict_value({{i(97), float_value(98.0)}}), bad_mapping},
+        {dict_value({{I(97), I(0x110000)}}), not_in_range},
+        {dict_value({{I(97), I(-1)}}), not_in_range},
+        {dict_value({{I(97), I(0xD800)}}), not_in_range},
+        {dict_value({{I(97), big_int()}}), not_in_range},
+        {dict_value({{I(97), bool_value(true)}}), bad_mapping},
+        {dict_value({{I(97), float_value(98.0)}}), bad_mapping},
         {list_value({}), {ErrorKind::Type, "unsupported operand for translate"}},
         {str_value("abc"), {ErrorKind::Type, "unsupported operand for translate"}},
     };
@@ -530,7 +528,7 @@ TEST(StrTranslate, MapsCharactersThroughADictTable) {
     }
 
     // The table is read under a shared borrow that is given back, also on failure.
-    const RuntimeValue table = dict_value({{i(98), bool_value(false)}});
+    const RuntimeValue table = dict_value({{I(98), bool_value(false)}});
     EXPECT_FALSE(translate_text("abc", table).has_value());
     EXPECT_EQ(table.dict_cell().borrow.state, 0);
 }

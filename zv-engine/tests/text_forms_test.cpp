@@ -1,3 +1,5 @@
+#include "support/value_builders.hpp"
+
 #include <zv/py/text_forms.hpp>
 #include <zv/pympf/mpfloat.hpp>
 #include <zv/pyre/regex.hpp>
@@ -8,20 +10,10 @@
 #include <limits>
 
 using namespace zv;
+using zv_test::mpf_from_decimal;
+using zv_test::power;
 
 namespace {
-
-BigInteger pow_ui(unsigned base, unsigned e) {
-    BigInteger r;
-    mpz_ui_pow_ui(r.get_mpz_t(), base, e);
-    return r;
-}
-
-RuntimeValue mpf_value(mpfr_prec_t precision, const char* decimal) {
-    auto* m = new MpFloat(precision);
-    mpfr_set_str(m->value, decimal, 10, MPFR_RNDN);
-    return RuntimeValue::adopt_payload(ValueKind::Mpf, m);
-}
 
 const std::string kLimitMessage =
     "Exceeds the limit (4300 digits) for integer string conversion; "
@@ -33,21 +25,21 @@ TEST(TextForms, IntegersAndTheDigitLimit) {
     EXPECT_EQ(int_to_text(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808");
     EXPECT_EQ(int_to_text(0), "0");
 
-    const BigInteger just_under = pow_ui(10, 4300) - 1;  // 4300 digits, 14285 bits
+    const BigInteger just_under = power(10, 4300) - 1;  // 4300 digits, 14285 bits
     EXPECT_EQ(int_text_limited(just_under)->size(), 4300u);
     EXPECT_EQ(int_text_limited(-just_under)->size(), 4301u);  // the sign is not counted
 
-    const BigInteger ten_4300 = pow_ui(10, 4300);  // 4301 digits, 14285 bits
+    const BigInteger ten_4300 = power(10, 4300);  // 4301 digits, 14285 bits
     ASSERT_FALSE(int_text_limited(ten_4300).has_value());
     EXPECT_EQ(int_text_limited(ten_4300).error(), (RuntimeError{ErrorKind::Value, kLimitMessage}));
     EXPECT_EQ(value_repr(int_value_from_bigint(ten_4300)), "<int of 14285 bits>");
     EXPECT_EQ(value_str(int_value_from_bigint(ten_4300)), "<int of 14285 bits>");
 
-    const BigInteger two_14288 = pow_ui(2, 14288);
+    const BigInteger two_14288 = power(2, 14288);
     EXPECT_FALSE(int_text_limited(two_14288).has_value());
     EXPECT_EQ(value_repr(int_value_from_bigint(two_14288)), "<int of 14289 bits>");
 
-    EXPECT_EQ(value_repr(int_value_from_bigint(pow_ui(2, 64))), "18446744073709551616");
+    EXPECT_EQ(value_repr(int_value_from_bigint(power(2, 64))), "18446744073709551616");
 }
 
 TEST(TextForms, StringRepr) {
@@ -148,12 +140,12 @@ TEST(TextForms, ContainerThatHoldsItselfPrintsAnEllipsis) {
 }
 
 TEST(TextForms, MpfPrintsItsNearestDouble) {
-    EXPECT_EQ(value_repr(mpf_value(300, "0.1")), "mpf('0.1')");
-    EXPECT_EQ(value_repr(mpf_value(20, "0.1")), "mpf('0.10000002384185791')");
-    EXPECT_EQ(value_repr(mpf_value(53, "-0")), "mpf('0.0')");
-    EXPECT_EQ(value_repr(mpf_value(100, "1e400")), "mpf('inf')");
-    EXPECT_EQ(value_repr(mpf_value(100, "-1e400")), "mpf('-inf')");
-    EXPECT_EQ(value_repr(mpf_value(100, "nan")), "mpf('nan')");
+    EXPECT_EQ(value_repr(mpf_from_decimal("0.1", 300)), "mpf('0.1')");
+    EXPECT_EQ(value_repr(mpf_from_decimal("0.1", 20)), "mpf('0.10000002384185791')");
+    EXPECT_EQ(value_repr(mpf_from_decimal("-0", 53)), "mpf('0.0')");
+    EXPECT_EQ(value_repr(mpf_from_decimal("1e400", 100)), "mpf('inf')");
+    EXPECT_EQ(value_repr(mpf_from_decimal("-1e400", 100)), "mpf('-inf')");
+    EXPECT_EQ(value_repr(mpf_from_decimal("nan", 100)), "mpf('nan')");
 }
 
 TEST(TextForms, MpfToDoubleRounding) {

@@ -370,6 +370,21 @@ TEST(UnicodeProperties, DecimalValues) {
     }
 }
 
+TEST(UnicodeProperties, AllAsciiDigits) {
+    // Only the bytes '0' to '9' count: other decimal digits, signs and the
+    // bytes of a multi-byte character do not, and the empty text holds none.
+    const std::pair<std::string_view, bool> cases[] = {
+        {"0", true},        {"0123456789", true}, {"", false},
+        {"12a", false},     {" 1", false},        {"1 ", false},
+        {"+1", false},      {"1.5", false},       {"\u0663", false},  // ARABIC-INDIC DIGIT THREE
+        {"1\uFF19", false}, {"/", false},         {":", false},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(all_ascii_digits(text), expected);
+    }
+}
+
 TEST(UnicodeTrim, RemovesWhiteSpaceAtTheEnds) {
     struct Case {
         std::string text, start, end, both;

@@ -1,11 +1,11 @@
 #include "app/version.hpp"
 
-#include <orbista/model_identity.hpp>
+#include <orbista/framework/builtin_model.hpp>
 
 namespace desktop {
 
 std::string version_line() {
-    return "ZEVRIK Orbista 1.2.0 (model " + std::string(orbista::model_id()) + ")";
+    return "ZEVRIK Orbista 1.2.0 (model " + std::string(orbista::builtin_model_record.id) + ")";
 }
 
 }  // namespace desktop

@@ -131,7 +131,7 @@ bool is_letter(char32_t cp);            // general category L* (Python's isalpha
 bool is_numeric(char32_t cp);           // Numeric_Type is not None (Python's isnumeric)
 bool is_digit(char32_t cp);             // Numeric_Type Decimal or Digit (Python's isdigit)
 bool is_decimal(char32_t cp);           // general category Nd (Python's isdecimal)
-bool is_ascii_digit(char32_t cp);       // 0 to 9 only
+constexpr bool is_ascii_digit(char32_t cp) { return cp >= '0' && cp <= '9'; }  // 0 to 9 only
 bool is_uppercase(char32_t cp);         // Uppercase
 bool is_lowercase(char32_t cp);         // Lowercase
 bool is_cased(char32_t cp);             // Cased
@@ -141,6 +141,14 @@ bool is_printable(char32_t cp);         // Python's isprintable: not C*, Z* exce
 
 // The value 0 to 9 of a decimal digit (category Nd), else nullopt.
 std::optional<int> decimal_value(char32_t cp);
+
+// Whether a text is not empty and holds only the ASCII digits 0 to 9.
+constexpr bool all_ascii_digits(std::string_view text) {
+    if (text.empty()) return false;
+    for (const char c : text)
+        if (!is_ascii_digit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
 
 // The text without leading / trailing / surrounding White_Space.
 std::string_view trim_white_space_start(std::string_view text);

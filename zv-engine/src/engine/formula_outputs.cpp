@@ -9,7 +9,8 @@
 
 #include "procedure_road.hpp"
 #include "zv/engine/answers.hpp"
-#include "zv/engine/condition_eval.hpp"
+#include "zv/engine/formula_eval.hpp"
+#include "zv/engine/magnitude.hpp"
 #include "zv/engine/solve.hpp"
 
 namespace zv::road {
@@ -29,9 +30,9 @@ std::string whole_number_text(double whole) {
 
 // |lhs - rhs| / max(|lhs| + |rhs|, 1); +inf when a side does not evaluate.
 double equation_ratio(const Equation& equation, const ValueMap& values) {
-    const auto lhs = evaluate_formula(equation.lhs, values);
+    const auto lhs = eval_formula(equation.lhs, values);
     if (!lhs) return infinity;
-    const auto rhs = evaluate_formula(equation.rhs, values);
+    const auto rhs = eval_formula(equation.rhs, values);
     if (!rhs) return infinity;
     const double difference = std::hypot(lhs->re - rhs->re, lhs->im - rhs->im);
     const double scale = std::hypot(lhs->re, lhs->im) + std::hypot(rhs->re, rhs->im);
@@ -46,12 +47,12 @@ std::expected<FormulaOutputs, SolveResult> outputs_from_formulas(const Procedure
     result.rows.reserve(procedure.outputs.size());
     for (const OutputSpec& output : procedure.outputs) {
         if (!output.expr) return std::unexpected(defect_answer());
-        const auto v = evaluate_formula(*output.expr, values);
+        const auto v = eval_formula(*output.expr, values);
         if (!v || !std::isfinite(v->re) || !std::isfinite(v->im)) return std::unexpected(defect_answer());
         if (std::fabs(v->im) > 1e-12 * std::max(1.0, std::fabs(v->re)))
             return std::unexpected(rejection_answer(procedure, si, output.symbol + " has no real value for these inputs"));
         if (zero_or_subnormal(v->re)) {
-            const auto estimate = estimate_formula_magnitude(*output.expr, values);
+            const auto estimate = magnitude_estimate(*output.expr, values);
             if (estimate && std::isfinite(*estimate) && *estimate < -307.0) {
                 const double decade = std::floor(*estimate);
                 std::string message = "with these inputs, " + output.symbol + " comes out at about 1e";

@@ -4,96 +4,44 @@
 #include <cmath>
 #include <limits>
 
+#include "number_scan.hpp"
 #include "zv/json/json.hpp"
+#include "zv/num/parse_float.hpp"
+#include "zv/unicode.hpp"
 
 namespace zv {
-namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+namespace json_detail {
 
-// The parts of a literal already known to be valid.
-struct LiteralParts {
-    bool negative = false;
-    std::string_view integer;   // digits before the point
-    std::string_view fraction;  // digits after the point
-    std::string_view exponent;  // sign and digits after 'e'/'E', or empty
-};
-
-LiteralParts split_literal(std::string_view t) {
-    LiteralParts p;
-    std::size_t i = 0;
-    if (i < t.size() && t[i] == '-') {
-        p.negative = true;
-        ++i;
-    }
-    std::size_t start = i;
-    while (i < t.size() && is_digit(t[i])) ++i;
-    p.integer = t.substr(start, i - start);
-    if (i < t.size() && t[i] == '.') {
-        start = ++i;
-        while (i < t.size() && is_digit(t[i])) ++i;
-        p.fraction = t.substr(start, i - start);
-    }
-    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) p.exponent = t.substr(i + 1);
-    return p;
-}
-
-// Whether the literal's magnitude is at least one (decided by the decimal
-// exponent of its first non-zero digit). Only called for literals that
-// std::from_chars found out of range, hence never for zero.
-bool magnitude_at_least_one(const LiteralParts& p) {
-    long long position;  // decimal exponent of the first non-zero digit, before the exponent part
-    if (auto i = p.integer.find_first_not_of('0'); i != std::string_view::npos) {
-        position = static_cast<long long>(p.integer.size() - i - 1);
-    } else {
-        auto j = p.fraction.find_first_not_of('0');
-        if (j == std::string_view::npos) return false;
-        position = -static_cast<long long>(j) - 1;
-    }
-    // The exponent may have any number of digits: saturate well beyond any
-    // position a literal of this size could offset.
-    constexpr long long cap = 1'000'000'000'000LL;
-    long long exponent = 0;
-    std::string_view e = p.exponent;
-    bool exponent_negative = false;
-    if (!e.empty() && (e[0] == '+' || e[0] == '-')) {
-        exponent_negative = e[0] == '-';
-        e.remove_prefix(1);
-    }
-    for (char c : e) {
-        exponent = exponent * 10 + (c - '0');
-        if (exponent > cap) {
-            exponent = cap;
-            break;
-        }
-    }
-    if (exponent_negative) exponent = -exponent;
-    return position + exponent >= 0;
-}
-
-}  // namespace
-
-bool is_json_number_literal(std::string_view t) {
-    std::size_t i = 0;
+NumberScan scan_number(std::string_view t, std::size_t i) {
+    const auto digit_at = [&](std::size_t k) { return k < t.size() && unicode::is_ascii_digit(t[k]); };
     if (i < t.size() && t[i] == '-') ++i;
-    if (i >= t.size() || !is_digit(t[i])) return false;
+    if (!digit_at(i)) return {i, NumberFault::NoIntegerDigit};
     if (t[i] == '0') {
         ++i;
+        if (digit_at(i)) return {i, NumberFault::LeadingZero};
     } else {
-        while (i < t.size() && is_digit(t[i])) ++i;
+        while (digit_at(i)) ++i;
     }
     if (i < t.size() && t[i] == '.') {
         ++i;
-        if (i >= t.size() || !is_digit(t[i])) return false;
-        while (i < t.size() && is_digit(t[i])) ++i;
+        if (!digit_at(i)) return {i, NumberFault::NoFractionDigit};
+        while (digit_at(i)) ++i;
     }
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
         ++i;
         if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-        if (i >= t.size() || !is_digit(t[i])) return false;
-        while (i < t.size() && is_digit(t[i])) ++i;
+        if (!digit_at(i)) return {i, NumberFault::NoExponentDigit};
+        while (digit_at(i)) ++i;
     }
-    return i == t.size();
+    return {i, NumberFault::None};
+}
+
+}  // namespace json_detail
+
+bool is_json_number_literal(std::string_view t) {
+    const json_detail::NumberScan scan = json_detail::scan_number(t, 0);
+    return scan.fault == json_detail::NumberFault::None && scan.end == t.size();
 }
 
 double JsonValue::number_as_double() const {
@@ -105,13 +53,10 @@ double JsonValue::number_as_double() const {
     double value = 0;
     const auto r = std::from_chars(t.data(), t.data() + t.size(), value,
                                    std::chars_format::general);
-    if (r.ec == std::errc::result_out_of_range) {
-        // from_chars leaves the value untouched when the nearest double would
-        // be an infinity, or when the value rounds to zero.
-        const LiteralParts parts = split_literal(t);
-        value = magnitude_at_least_one(parts) ? std::numeric_limits<double>::infinity() : 0.0;
-        if (parts.negative) value = -value;
-    }
+    // from_chars leaves the value untouched when the nearest double would be
+    // an infinity or when the value rounds to zero; the float literal reader
+    // settles which (every JSON number is a float literal too).
+    if (r.ec == std::errc::result_out_of_range) return parse_float_text(t).value_or(value);
     return value;
 }
 

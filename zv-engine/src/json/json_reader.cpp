@@ -2,8 +2,9 @@
 // character; line and column are worked out only when a document fails.
 #include <string>
 
-#include "utf8_sequence.hpp"
+#include "number_scan.hpp"
 #include "zv/json/json.hpp"
+#include "zv/unicode.hpp"
 
 namespace zv {
 namespace {
@@ -16,31 +17,11 @@ struct ReadFailure {
 template <class T>
 using Step = std::expected<T, ReadFailure>;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 int hex_value(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-void append_utf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
 }
 
 class Reader {
@@ -97,7 +78,7 @@ private:
         case 'f': return literal("false", JsonValue::boolean(false));
         case 'n': return literal("null", JsonValue());
         default:
-            if (peek() == '-' || is_digit(peek())) return number();
+            if (peek() == '-' || unicode::is_ascii_digit(peek())) return number();
             return expecting("a value");
         }
     }
@@ -110,27 +91,16 @@ private:
     }
 
     Step<JsonValue> number() {
+        using json_detail::NumberFault;
         const std::size_t start = pos_;
-        if (peek() == '-') {
-            ++pos_;
-            if (!is_digit(peek())) return expecting("a digit after '-'");
-        }
-        if (peek() == '0') {
-            ++pos_;
-            if (is_digit(peek())) return fail(pos_, "leading zeros are not allowed in a number");
-        } else {
-            while (is_digit(peek())) ++pos_;
-        }
-        if (peek() == '.') {
-            ++pos_;
-            if (!is_digit(peek())) return expecting("a digit after '.'");
-            while (is_digit(peek())) ++pos_;
-        }
-        if (peek() == 'e' || peek() == 'E') {
-            ++pos_;
-            if (peek() == '+' || peek() == '-') ++pos_;
-            if (!is_digit(peek())) return expecting("a digit in the exponent");
-            while (is_digit(peek())) ++pos_;
+        const json_detail::NumberScan scan = json_detail::scan_number(text_, start);
+        pos_ = scan.end;
+        switch (scan.fault) {
+        case NumberFault::None: break;
+        case NumberFault::NoIntegerDigit: return expecting("a digit after '-'");
+        case NumberFault::LeadingZero: return fail(pos_, "leading zeros are not allowed in a number");
+        case NumberFault::NoFractionDigit: return expecting("a digit after '.'");
+        case NumberFault::NoExponentDigit: return expecting("a digit in the exponent");
         }
         return *JsonValue::number_literal(text_.substr(start, pos_ - start));
     }
@@ -171,7 +141,7 @@ private:
         if (first >= 0xDC00 && first <= 0xDFFF)
             return fail(backslash, "a low surrogate \\u escape without a high surrogate before it");
         if (first < 0xD800 || first > 0xDBFF) {
-            append_utf8(out, static_cast<char32_t>(first));
+            unicode::append_utf8(out, static_cast<char32_t>(first));
             return {};
         }
         // A high surrogate must be followed at once by an escaped low surrogate.
@@ -185,7 +155,7 @@ private:
         pos_ += 4;
         const char32_t cp = 0x10000 + ((static_cast<char32_t>(first) - 0xD800) << 10) +
                             (static_cast<char32_t>(second) - 0xDC00);
-        append_utf8(out, cp);
+        unicode::append_utf8(out, cp);
         return {};
     }
 
@@ -214,10 +184,10 @@ private:
             } else if (b < 0x20) {
                 return fail(pos_, "control character in a string (must be escaped)");
             } else {
-                const std::size_t n = json_detail::utf8_sequence_length(text_, pos_);
-                if (n == 0) return fail(pos_, "invalid UTF-8 in a string");
-                out.append(text_, pos_, n);
-                pos_ += n;
+                const unicode::Decoded d = unicode::decode_multibyte(text_, pos_);
+                if (!d.valid) return fail(pos_, "invalid UTF-8 in a string");
+                out.append(text_, pos_, d.length);
+                pos_ += d.length;
             }
         }
     }
@@ -230,41 +200,47 @@ private:
         return {};
     }
 
-    Step<JsonValue> array() {
-        if (auto e = enter(); !e) return std::unexpected(std::move(e).error());
-        JsonValue result = JsonValue::array();
-        if (peek() == ']') {
+    // The items of an array or the members of an object, from pos_ at the
+    // opening bracket to just past `close`; read_item reads one item at pos_.
+    template <class ReadItem>
+    Step<void> items(char close, std::string_view separator_or_close, ReadItem read_item) {
+        if (auto e = enter(); !e) return e;
+        if (peek() == close) {
             ++pos_;
             --depth_;
-            return result;
+            return {};
         }
         while (true) {
-            auto item = value();
-            if (!item) return item;
-            result.push_back(std::move(*item));
+            if (auto e = read_item(); !e) return e;
             skip_space();
             if (peek() == ',') {
                 ++pos_;
                 skip_space();
-            } else if (peek() == ']') {
+            } else if (peek() == close) {
                 ++pos_;
                 --depth_;
-                return result;
+                return {};
             } else {
-                return expecting("',' or ']'");
+                return expecting(separator_or_close);
             }
         }
     }
 
+    Step<JsonValue> array() {
+        JsonValue result = JsonValue::array();
+        auto read = items(']', "',' or ']'", [&]() -> Step<void> {
+            auto item = value();
+            if (!item) return std::unexpected(std::move(item).error());
+            result.push_back(std::move(*item));
+            return {};
+        });
+        if (!read) return std::unexpected(std::move(read).error());
+        return result;
+    }
+
     Step<JsonValue> object() {
-        if (auto e = enter(); !e) return std::unexpected(std::move(e).error());
         JsonValue result = JsonValue::object();
-        if (peek() == '}') {
-            ++pos_;
-            --depth_;
-            return result;
-        }
-        while (true) {
+        auto read = items('}', "',' or '}'", [&]() -> Step<void> {
             if (peek() != '"') return expecting("a member name in double quotes");
             auto name = string();
             if (!name) return std::unexpected(std::move(name).error());
@@ -273,20 +249,12 @@ private:
             ++pos_;
             skip_space();
             auto member = value();
-            if (!member) return member;
+            if (!member) return std::unexpected(std::move(member).error());
             result.append_member(std::move(*name), std::move(*member));
-            skip_space();
-            if (peek() == ',') {
-                ++pos_;
-                skip_space();
-            } else if (peek() == '}') {
-                ++pos_;
-                --depth_;
-                return result;
-            } else {
-                return expecting("',' or '}'");
-            }
-        }
+            return {};
+        });
+        if (!read) return std::unexpected(std::move(read).error());
+        return result;
     }
 };
 

@@ -9,29 +9,29 @@
 
 namespace zv {
 
-JsonValue JsonValue::boolean(bool b) { return JsonValue(Storage(b)); }
+JsonValue JsonValue::boolean(bool b) { return JsonValue(std::in_place_type<bool>, b); }
 
 JsonValue JsonValue::number(double x) {
     if (!std::isfinite(x)) return JsonValue();
-    return JsonValue(Storage(NumberText{float_number_text(x)}));
+    return JsonValue(std::in_place_type<NumberText>, NumberText{float_number_text(x)});
 }
 
 JsonValue JsonValue::integer(std::int64_t n) {
-    return JsonValue(Storage(NumberText{std::to_string(n)}));
+    return JsonValue(std::in_place_type<NumberText>, NumberText{std::to_string(n)});
 }
 
 std::optional<JsonValue> JsonValue::number_literal(std::string_view text) {
     if (!is_json_number_literal(text)) return std::nullopt;
-    return JsonValue(Storage(NumberText{std::string(text)}));
+    return JsonValue(std::in_place_type<NumberText>, NumberText{std::string(text)});
 }
 
 JsonValue JsonValue::string(std::string text) {
-    return JsonValue(Storage(StringText{std::move(text)}));
+    return JsonValue(std::in_place_type<StringText>, StringText{std::move(text)});
 }
 
-JsonValue JsonValue::array() { return JsonValue(Storage(Array{})); }
+JsonValue JsonValue::array() { return JsonValue(std::in_place_type<Array>, Array{}); }
 
-JsonValue JsonValue::object() { return JsonValue(Storage(Object{})); }
+JsonValue JsonValue::object() { return JsonValue(std::in_place_type<Object>, Object{}); }
 
 JsonType JsonValue::type() const {
     // The variant's alternatives are listed in JsonType order.

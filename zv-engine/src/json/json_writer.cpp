@@ -1,7 +1,7 @@
 // Compact and indented JSON text. Numbers keep their literal text; strings are
 // escaped minimally and always come out as valid UTF-8.
-#include "utf8_sequence.hpp"
 #include "zv/json/json.hpp"
+#include "zv/unicode.hpp"
 
 namespace zv {
 namespace {
@@ -13,14 +13,13 @@ void write_string(std::string& out, std::string_view s) {
     while (i < s.size()) {
         const auto b = static_cast<unsigned char>(s[i]);
         if (b >= 0x80) {
-            const std::size_t n = json_detail::utf8_sequence_length(s, i);
-            if (n == 0) {
-                out += "\xEF\xBF\xBD";  // U+FFFD stands in for each malformed byte
-                ++i;
-            } else {
-                out.append(s, i, n);
-                i += n;
-            }
+            // U+FFFD stands in for each malformed byte.
+            const unicode::Decoded d = unicode::decode_multibyte(s, i);
+            if (d.valid)
+                out.append(s, i, d.length);
+            else
+                unicode::append_utf8(out, unicode::replacement_character);
+            i += d.length;
             continue;
         }
         switch (b) {
@@ -45,13 +44,33 @@ void write_string(std::string& out, std::string_view s) {
     out.push_back('"');
 }
 
-// indent < 0: compact.
-void write_value(std::string& out, const JsonValue& v, int indent, int level) {
+// The items of an array or the members of an object between their brackets,
+// each on a line of its own when indented; write_item(i) writes item i.
+template <class WriteItem>
+void write_items(std::string& out, char open, char close, std::size_t count, int indent, int level,
+                 WriteItem write_item) {
+    if (count == 0) {
+        out.push_back(open);
+        out.push_back(close);
+        return;
+    }
     const auto newline = [&](int at_level) {
         if (indent < 0) return;
         out.push_back('\n');
         out.append(static_cast<std::size_t>(indent) * static_cast<std::size_t>(at_level), ' ');
     };
+    out.push_back(open);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) out.push_back(',');
+        newline(level + 1);
+        write_item(i);
+    }
+    newline(level);
+    out.push_back(close);
+}
+
+// indent < 0: compact.
+void write_value(std::string& out, const JsonValue& v, int indent, int level) {
     switch (v.type()) {
     case JsonType::Null: out += "null"; return;
     case JsonType::Bool: out += v.as_bool() ? "true" : "false"; return;
@@ -59,36 +78,17 @@ void write_value(std::string& out, const JsonValue& v, int indent, int level) {
     case JsonType::String: write_string(out, v.as_string()); return;
     case JsonType::Array: {
         const auto& items = v.items();
-        if (items.empty()) {
-            out += "[]";
-            return;
-        }
-        out.push_back('[');
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (i > 0) out.push_back(',');
-            newline(level + 1);
-            write_value(out, items[i], indent, level + 1);
-        }
-        newline(level);
-        out.push_back(']');
+        write_items(out, '[', ']', items.size(), indent, level,
+                    [&](std::size_t i) { write_value(out, items[i], indent, level + 1); });
         return;
     }
     case JsonType::Object: {
         const auto& members = v.members();
-        if (members.empty()) {
-            out += "{}";
-            return;
-        }
-        out.push_back('{');
-        for (std::size_t i = 0; i < members.size(); ++i) {
-            if (i > 0) out.push_back(',');
-            newline(level + 1);
+        write_items(out, '{', '}', members.size(), indent, level, [&](std::size_t i) {
             write_string(out, members[i].name);
             out += indent < 0 ? ":" : ": ";
             write_value(out, members[i].value, indent, level + 1);
-        }
-        newline(level);
-        out.push_back('}');
+        });
         return;
     }
     }

@@ -2,6 +2,7 @@
 // rounded, locale-free); this file decides what text is a literal at all,
 // because from_chars would also take "inf", a lone prefix of "1e5x" or a
 // leading "-", and reports overflow and underflow alike as out of range.
+#include <zv/num/literal_sign.hpp>
 #include <zv/num/parse_float.hpp>
 #include <zv/unicode.hpp>
 
@@ -14,8 +15,6 @@
 
 namespace zv {
 namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -37,7 +36,8 @@ std::optional<std::string> without_digit_underscores(std::string_view s) {
             out.push_back(s[i]);
             continue;
         }
-        if (i == 0 || i + 1 == s.size() || !is_digit(s[i - 1]) || !is_digit(s[i + 1])) return std::nullopt;
+        if (i == 0 || i + 1 == s.size() || !unicode::is_ascii_digit(s[i - 1]) || !unicode::is_ascii_digit(s[i + 1]))
+            return std::nullopt;
     }
     return out;
 }
@@ -53,13 +53,13 @@ struct LiteralShape {
 std::optional<LiteralShape> decimal_literal_shape(std::string_view s) {
     LiteralShape shape;
     std::size_t i = 0;
-    while (i < s.size() && is_digit(s[i])) ++i;
+    while (i < s.size() && unicode::is_ascii_digit(s[i])) ++i;
     shape.integer_digits = i;
     std::size_t fraction_digits = 0;
     if (i < s.size() && s[i] == '.') {
         ++i;
         const std::size_t start = i;
-        while (i < s.size() && is_digit(s[i])) ++i;
+        while (i < s.size() && unicode::is_ascii_digit(s[i])) ++i;
         fraction_digits = i - start;
     }
     if (shape.integer_digits + fraction_digits == 0) return std::nullopt;
@@ -69,7 +69,7 @@ std::optional<LiteralShape> decimal_literal_shape(std::string_view s) {
     ++i;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     const std::size_t exponent_start = i;
-    while (i < s.size() && is_digit(s[i])) ++i;
+    while (i < s.size() && unicode::is_ascii_digit(s[i])) ++i;
     if (i == exponent_start || i != s.size()) return std::nullopt;
     return shape;
 }
@@ -116,11 +116,7 @@ bool literal_is_large(std::string_view s, const LiteralShape& shape) {
 
 std::optional<double> parse_float_text(std::string_view text) {
     std::string_view s = unicode::trim_white_space(text);
-    bool negative = false;
-    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-        negative = s.front() == '-';
-        s.remove_prefix(1);
-    }
+    const bool negative = take_sign(s);
     if (s.empty()) return std::nullopt;
 
     if (equals_ignoring_ascii_case(s, "inf") || equals_ignoring_ascii_case(s, "infinity")) {

@@ -3,6 +3,8 @@
 // operations.
 #pragma once
 
+#include "number_kinds.hpp"
+
 #include <zv/bignum.hpp>
 #include <zv/py/convert.hpp>
 #include <zv/py/value.hpp>
@@ -33,13 +35,8 @@ inline Failure unsupported_operand(std::string_view op) {
 
 inline Failure integer_too_large() { return unsupported_error("an integer beyond 64 bits"); }
 
-// Bool or Int: the operands of the 64-bit paths.
-inline bool is_small_int(const RuntimeValue& v) { return v.is(ValueKind::Int) || v.is(ValueKind::Bool); }
-
-// The 64-bit value of a Bool or Int (a Bool's payload is not an integer).
-inline std::int64_t small_int_of(const RuntimeValue& v) {
-    return v.is(ValueKind::Bool) ? std::int64_t{v.as_bool()} : v.as_int();
-}
+using number_kinds::bool_or_int_value;
+using number_kinds::is_bool_or_int;
 
 // The kinds taken as real doubles by the float rules.
 inline bool is_float_operand(const RuntimeValue& v) {
@@ -55,12 +52,8 @@ inline bool is_float_operand(const RuntimeValue& v) {
 
 // The double of a float-rule operand; Bool, Int and Float need no conversion call.
 inline Result<double> operand_double(const RuntimeValue& v) {
-    switch (v.kind()) {
-        case ValueKind::Float: return v.as_float();
-        case ValueKind::Int: return static_cast<double>(v.as_int());
-        case ValueKind::Bool: return v.as_bool() ? 1.0 : 0.0;
-        default: return value_to_float(v);
-    }
+    if (number_kinds::is_plain_number(v)) return number_kinds::plain_number_to_double(v);
+    return value_to_float(v);
 }
 
 inline bool is_list_or_set(const RuntimeValue& v) { return v.is(ValueKind::List) || v.is(ValueKind::Set); }

@@ -139,8 +139,8 @@ Result<RuntimeValue> binary_arith(BinaryOp op, const RuntimeValue& a, const Runt
         if (auto r = expr_binary_op(a, b, op_text(op))) return std::move(*r);
     }
     if (op == BinaryOp::Sub && is_list_or_set(a) && is_list_or_set(b)) return set_difference(a, b);
-    if (op != BinaryOp::Div && is_small_int(a) && is_small_int(b)) {
-        return small_int_op(op, small_int_of(a), small_int_of(b));
+    if (op != BinaryOp::Div && is_bool_or_int(a) && is_bool_or_int(b)) {
+        return small_int_op(op, bool_or_int_value(a), bool_or_int_value(b));
     }
     if (either_is(a, b, ValueKind::BigInt) && is_int_like(a) && is_int_like(b)) return bigint_op(op, a, b);
     if (either_is(a, b, ValueKind::Complex)) {

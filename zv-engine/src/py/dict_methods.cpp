@@ -16,9 +16,8 @@ namespace zv {
 
 namespace {
 
-using method_detail::same_cell;
-using method_detail::unknown_method;
-using Entries = std::vector<std::pair<RuntimeValue, RuntimeValue>>;
+using namespace method_detail;
+using Entry = std::pair<RuntimeValue, RuntimeValue>;
 
 std::optional<std::size_t> find_key(DictCell& cell, const RuntimeValue& key) {
     SharedBorrow borrow(cell.borrow);
@@ -34,11 +33,6 @@ std::optional<RuntimeValue> value_of_key(DictCell& cell, const RuntimeValue& key
     return std::nullopt;
 }
 
-Entries entries_of(DictCell& cell) {
-    SharedBorrow borrow(cell.borrow);
-    return cell.items;
-}
-
 Result<RuntimeValue> get_value(DictCell& cell, MethodArgs args) {
     const RuntimeValue key = TRY(method_argument(args, 0, "get"));
     if (std::optional<RuntimeValue> found = value_of_key(cell, key)) return std::move(*found);
@@ -52,12 +46,7 @@ Result<RuntimeValue> pop_entry(DictCell& cell, MethodArgs args) {
         if (args.size() > 1) return args[1];
         return key_error(value_repr(key));
     }
-    std::pair<RuntimeValue, RuntimeValue> taken;
-    {
-        ExclusiveBorrow borrow(cell.borrow);
-        taken = std::move(cell.items[*at]);
-        cell.items.erase(cell.items.begin() + static_cast<std::ptrdiff_t>(*at));
-    }
+    Entry taken = take_item(cell, *at);
     return std::move(taken.second);
 }
 
@@ -71,37 +60,24 @@ Result<RuntimeValue> set_default(const RuntimeValue& receiver, DictCell& cell, M
     return fallback;
 }
 
+// keys(), values() and items(): a list of one value made from each entry.
+template <class FromEntry>
+RuntimeValue list_of_entries(DictCell& cell, FromEntry from_entry) {
+    SharedBorrow borrow(cell.borrow);
+    std::vector<RuntimeValue> out;
+    out.reserve(cell.items.size());
+    for (const Entry& entry : cell.items) out.push_back(from_entry(entry));
+    return list_value(std::move(out));
+}
+
 RuntimeValue keys_of(DictCell& cell) {
-    SharedBorrow borrow(cell.borrow);
-    std::vector<RuntimeValue> keys;
-    keys.reserve(cell.items.size());
-    for (const auto& entry : cell.items) keys.push_back(entry.first);
-    return list_value(std::move(keys));
+    return list_of_entries(cell, [](const Entry& e) { return e.first; });
 }
-
 RuntimeValue values_of(DictCell& cell) {
-    SharedBorrow borrow(cell.borrow);
-    std::vector<RuntimeValue> values;
-    values.reserve(cell.items.size());
-    for (const auto& entry : cell.items) values.push_back(entry.second);
-    return list_value(std::move(values));
+    return list_of_entries(cell, [](const Entry& e) { return e.second; });
 }
-
 RuntimeValue items_of(DictCell& cell) {
-    SharedBorrow borrow(cell.borrow);
-    std::vector<RuntimeValue> items;
-    items.reserve(cell.items.size());
-    for (const auto& [key, value] : cell.items) items.push_back(tuple_value({key, value}));
-    return list_value(std::move(items));
-}
-
-RuntimeValue clear_all(DictCell& cell) {
-    Entries released;
-    {
-        ExclusiveBorrow borrow(cell.borrow);
-        released.swap(cell.items);
-    }
-    return none_value();
+    return list_of_entries(cell, [](const Entry& e) { return tuple_value({e.first, e.second}); });
 }
 
 // Each pair of other is stored as item assignment does: an equal key keeps
@@ -114,7 +90,8 @@ Result<RuntimeValue> update_from(const RuntimeValue& receiver, MethodArgs args) 
     // Every pair would be stored onto itself; a key that equals nothing (a
     // NaN) must not be appended a second time.
     if (same_cell(receiver, other)) return none_value();
-    for (auto& [key, value] : entries_of(other.dict_cell())) TRY_STATUS(value_setitem(receiver, key, std::move(value)));
+    for (auto& [key, value] : snapshot_of(other.dict_cell()))
+        TRY_STATUS(value_setitem(receiver, key, std::move(value)));
     return none_value();
 }
 
@@ -130,11 +107,11 @@ Result<RuntimeValue> dict_method(const RuntimeValue& receiver, std::string_view 
             break;
         case 4:
             if (name == "keys") return keys_of(cell);
-            if (name == "copy") return dict_value(entries_of(cell));
+            if (name == "copy") return dict_value(snapshot_of(cell));
             break;
         case 5:
             if (name == "items") return items_of(cell);
-            if (name == "clear") return clear_all(cell);
+            if (name == "clear") return replace_items(cell, {});
             break;
         case 6:
             if (name == "values") return values_of(cell);

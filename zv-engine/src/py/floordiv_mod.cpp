@@ -38,10 +38,10 @@ enum class DivModPart : std::uint8_t { Quotient, Remainder };
 
 Result<RuntimeValue> floor_div_or_mod(DivModPart part, const RuntimeValue& a, const RuntimeValue& b) {
     const bool want_quotient = part == DivModPart::Quotient;
-    if (is_small_int(a) && is_small_int(b)) {
-        const std::int64_t y = small_int_of(b);
+    if (is_bool_or_int(a) && is_bool_or_int(b)) {
+        const std::int64_t y = bool_or_int_value(b);
         if (y == 0) return zero_division_error();
-        const FloorDivision fd = floor_divide_i64(small_int_of(a), y);
+        const FloorDivision fd = floor_divide_i64(bool_or_int_value(a), y);
         return want_quotient ? int_value_from_i128(fd.quotient) : int_value(fd.remainder);
     }
     if ((a.is(ValueKind::BigInt) || b.is(ValueKind::BigInt)) && is_int_like(a) && is_int_like(b)) {

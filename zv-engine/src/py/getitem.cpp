@@ -3,6 +3,7 @@
 #include <zv/py/subscript.hpp>
 
 #include <zv/py/compare.hpp>
+#include <zv/py/convert.hpp>
 #include <zv/py/text_forms.hpp>
 #include <zv/pyre/regex_match.hpp>
 #include <zv/unicode.hpp>
@@ -11,14 +12,8 @@
 
 namespace zv {
 
-Result<std::int64_t> read_index(const RuntimeValue& key) {
-    switch (key.kind()) {
-        case ValueKind::Bool: return key.as_bool() ? 1 : 0;
-        case ValueKind::Int: return key.as_int();
-        case ValueKind::BigInt: return unsupported_error("an integer beyond 64 bits");
-        default: return type_error("an integer is required");
-    }
-}
+// A position is read exactly as any 64-bit integer argument is.
+Result<std::int64_t> read_index(const RuntimeValue& key) { return value_to_i64(key); }
 
 Result<std::size_t> normalize_index(std::int64_t index, std::size_t length) {
     // Lengths are far below 2**63; index + length cannot overflow for a

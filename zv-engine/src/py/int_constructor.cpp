@@ -1,4 +1,5 @@
 // Python's int(x).
+#include <zv/num/literal_sign.hpp>
 #include <zv/py/convert.hpp>
 #include <zv/py/text_forms.hpp>
 #include <zv/unicode.hpp>
@@ -33,22 +34,16 @@ RuntimeValue int_of_rational(const ExactRational& q) {
     return int_value_from_bigint(t);
 }
 
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-
 Result<RuntimeValue> int_of_text(const std::string& original) {
     auto invalid = [&] { return value_error("invalid literal for int() with base 10: " + str_repr(original)); };
     std::string_view s = unicode::trim_white_space(original);
-    bool negative = false;
-    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-        negative = s.front() == '-';
-        s.remove_prefix(1);
-    }
+    const bool negative = take_sign(s);
     if (s.empty() || s.front() == '_' || s.back() == '_' || s.find("__") != std::string_view::npos) return invalid();
     std::string digits;
     digits.reserve(s.size());
     for (char c : s) {
         if (c == '_') continue;
-        if (!is_ascii_digit(c)) return invalid();
+        if (!unicode::is_ascii_digit(c)) return invalid();
         digits.push_back(c);
     }
     if (digits.size() > static_cast<std::size_t>(kIntMaxStrDigits)) {

@@ -3,8 +3,7 @@
 //
 // Arguments are read and expanded before the receiver's cell is changed, and
 // the exclusive borrow is taken only around the change itself, never while
-// values_equal runs. Removed elements are released after the borrow is given
-// back, so their release cannot meet the held cell.
+// values_equal runs.
 #include <zv/py/call_method.hpp>
 
 #include "method_support.hpp"
@@ -20,15 +19,7 @@ namespace zv {
 
 namespace {
 
-using method_detail::first_equal;
-using method_detail::holds_equal;
-using method_detail::same_cell;
-using method_detail::unknown_method;
-
-std::vector<RuntimeValue> snapshot_of(ListCell& cell) {
-    SharedBorrow borrow(cell.borrow);
-    return cell.items;
-}
+using namespace method_detail;
 
 Result<RuntimeValue> append_at_end(ListCell& cell, MethodArgs args, std::string_view name) {
     RuntimeValue x = TRY(method_argument(args, 0, name));
@@ -71,14 +62,6 @@ Result<RuntimeValue> extend_by(ListCell& cell, MethodArgs args) {
     return none_value();
 }
 
-// Removes and returns the element at `at`, which the caller has checked.
-RuntimeValue take_element(ListCell& cell, std::size_t at) {
-    ExclusiveBorrow borrow(cell.borrow);
-    RuntimeValue taken = std::move(cell.items[at]);
-    cell.items.erase(cell.items.begin() + static_cast<std::ptrdiff_t>(at));
-    return taken;
-}
-
 Result<RuntimeValue> pop_at(ListCell& cell, MethodArgs args) {
     std::optional<std::int64_t> wanted;
     if (!args.empty()) wanted = TRY(value_to_i64(args[0]));
@@ -92,7 +75,7 @@ Result<RuntimeValue> pop_at(ListCell& cell, MethodArgs args) {
         if (i < 0 || i >= n) return index_error();
         at = static_cast<std::size_t>(i);
     }
-    return take_element(cell, at);
+    return take_item(cell, at);
 }
 
 Result<RuntimeValue> pop_first(ListCell& cell) {
@@ -100,7 +83,7 @@ Result<RuntimeValue> pop_first(ListCell& cell) {
         SharedBorrow borrow(cell.borrow);
         if (cell.items.empty()) return index_error();
     }
-    return take_element(cell, 0);
+    return take_item(cell, 0);
 }
 
 // The position of the first element equal to x, searched under a shared
@@ -117,7 +100,7 @@ Result<RuntimeValue> remove_first(ListCell& cell, MethodArgs args, std::string_v
         if (must_exist) return value_error("list.remove(x): x not in list");
         return none_value();
     }
-    take_element(cell, *at);
+    take_item(cell, *at);
     return none_value();
 }
 
@@ -145,15 +128,6 @@ Result<RuntimeValue> update_distinct(const RuntimeValue& receiver, ListCell& cel
     return none_value();
 }
 
-Result<RuntimeValue> clear_all(ListCell& cell) {
-    std::vector<RuntimeValue> released;
-    {
-        ExclusiveBorrow borrow(cell.borrow);
-        released.swap(cell.items);
-    }
-    return none_value();
-}
-
 Result<RuntimeValue> reverse_in_place(ListCell& cell) {
     ExclusiveBorrow borrow(cell.borrow);
     std::reverse(cell.items.begin(), cell.items.end());
@@ -176,10 +150,10 @@ Result<RuntimeValue> list_method(const RuntimeValue& receiver, std::string_view 
         case 5:
             if (name == "index" || name == "count") {
                 const RuntimeValue x = TRY(method_argument(args, 0, name));
-                if (name == "index") return method_detail::sequence_index(snapshot_of(cell), x);
-                return method_detail::sequence_count(snapshot_of(cell), x);
+                if (name == "index") return sequence_index(snapshot_of(cell), x);
+                return sequence_count(snapshot_of(cell), x);
             }
-            if (name == "clear") return clear_all(cell);
+            if (name == "clear") return replace_items(cell, {});
             break;
         case 6:
             if (name == "append") return append_at_end(cell, args, name);

@@ -101,8 +101,8 @@ Result<RuntimeValue> bigint_power(const RuntimeValue& a, const RuntimeValue& b) 
 }
 
 Result<RuntimeValue> int_power(const RuntimeValue& a, const RuntimeValue& b) {
-    if (arith::is_small_int(a) && arith::is_small_int(b)) {
-        return small_int_power(arith::small_int_of(a), arith::small_int_of(b));
+    if (arith::is_bool_or_int(a) && arith::is_bool_or_int(b)) {
+        return small_int_power(arith::bool_or_int_value(a), arith::bool_or_int_value(b));
     }
     return bigint_power(a, b);
 }
@@ -118,8 +118,8 @@ Result<RuntimeValue> float_power_of_values(const RuntimeValue& a, const RuntimeV
 // Either operand a Fraction: exact when the exponent is whole, else by doubles.
 Result<RuntimeValue> fraction_power(const RuntimeValue& a, const RuntimeValue& b) {
     std::optional<std::int64_t> n;
-    if (arith::is_small_int(b)) {
-        n = arith::small_int_of(b);
+    if (arith::is_bool_or_int(b)) {
+        n = arith::bool_or_int_value(b);
     } else if (b.is(ValueKind::Fraction) && rational_is_integer(b.as_fraction())) {
         n = bigint_to_i64(b.as_fraction().get_num());
         if (!n) return arith::integer_too_large();

@@ -22,10 +22,7 @@ namespace zv {
 
 namespace {
 
-using method_detail::first_equal;
-using method_detail::holds_equal;
-using method_detail::same_cell;
-using method_detail::unknown_method;
+using namespace method_detail;
 using Elements = std::vector<RuntimeValue>;
 
 // The elements of one argument, taken before any change.
@@ -36,28 +33,6 @@ struct ArgumentElements {
     // Whether x, an element of S, equals an element of this argument.
     bool holds_receiver_element(const RuntimeValue& x) const { return is_receiver || holds_equal(items, x); }
 };
-
-Elements snapshot_of(ListCell& cell) {
-    SharedBorrow borrow(cell.borrow);
-    return cell.items;
-}
-
-// Replaces every element of the cell; the old ones are released after the
-// borrow is given back.
-RuntimeValue replace_elements(ListCell& cell, Elements fresh) {
-    {
-        ExclusiveBorrow borrow(cell.borrow);
-        fresh.swap(cell.items);
-    }
-    return none_value();
-}
-
-RuntimeValue take_element(ListCell& cell, std::size_t at) {
-    ExclusiveBorrow borrow(cell.borrow);
-    RuntimeValue taken = std::move(cell.items[at]);
-    cell.items.erase(cell.items.begin() + static_cast<std::ptrdiff_t>(at));
-    return taken;
-}
 
 Result<RuntimeValue> add_element(ListCell& cell, const Elements& s, MethodArgs args) {
     RuntimeValue x = TRY(method_argument(args, 0, "add"));
@@ -75,7 +50,7 @@ Result<RuntimeValue> remove_element(ListCell& cell, const Elements& s, MethodArg
         if (must_exist) return key_error(value_repr(x));
         return none_value();
     }
-    take_element(cell, *at);
+    take_item(cell, *at);
     return none_value();
 }
 
@@ -166,7 +141,7 @@ Result<RuntimeValue> iterable_method(const RuntimeValue& receiver, ListCell& cel
         case 3:
             if (name == "pop") {
                 if (s.empty()) return key_error("'pop from an empty set'");
-                return take_element(cell, 0);
+                return take_item(cell, 0);
             }
             break;
         case 4:
@@ -174,10 +149,10 @@ Result<RuntimeValue> iterable_method(const RuntimeValue& receiver, ListCell& cel
             break;
         case 5:
             if (name == "union") return set_value(union_of(s, lists));
-            if (name == "clear") return replace_elements(cell, {});
+            if (name == "clear") return replace_items(cell, {});
             break;
         case 6:
-            if (name == "update") return replace_elements(cell, union_of(s, lists));
+            if (name == "update") return replace_items(cell, union_of(s, lists));
             break;
         case 8:
             if (name == "issubset") return bool_value(is_subset_of(s, *TRY(first())));
@@ -191,10 +166,10 @@ Result<RuntimeValue> iterable_method(const RuntimeValue& receiver, ListCell& cel
             if (name == "intersection") return set_value(intersection_of(s, lists));
             break;
         case 17:
-            if (name == "difference_update") return replace_elements(cell, difference_of(s, lists));
+            if (name == "difference_update") return replace_items(cell, difference_of(s, lists));
             break;
         case 19:
-            if (name == "intersection_update") return replace_elements(cell, intersection_of(s, lists));
+            if (name == "intersection_update") return replace_items(cell, intersection_of(s, lists));
             break;
         case 20:
             if (name == "symmetric_difference") return set_value(symmetric_difference_of(s, *TRY(first())));

@@ -3,6 +3,7 @@
 // window turns its character bounds into byte offsets once.
 #include "str_methods_internal.hpp"
 
+#include <zv/py/convert.hpp>
 #include <zv/py/str_methods.hpp>
 #include <zv/unicode.hpp>
 
@@ -16,14 +17,8 @@ enum class Bound { Start, End };
 
 // One bound of the window as a character index; n is the receiver's length.
 Result<std::int64_t> window_bound(const RuntimeValue& arg, std::int64_t n, Bound bound) {
-    std::int64_t v = 0;
-    switch (arg.kind()) {
-        case ValueKind::None: return bound == Bound::Start ? 0 : n;
-        case ValueKind::Bool: v = arg.as_bool() ? 1 : 0; break;
-        case ValueKind::Int: v = arg.as_int(); break;
-        case ValueKind::BigInt: return unsupported_error("an integer beyond 64 bits");
-        default: return type_error("an integer is required");
-    }
+    if (arg.is(ValueKind::None)) return bound == Bound::Start ? 0 : n;
+    const std::int64_t v = TRY(value_to_i64(arg));
     // A start past the end stays past it (n + 1), so that even the empty
     // text is not found there.
     if (v < 0) return std::max<std::int64_t>(n + v, 0);

@@ -2,6 +2,8 @@
 // rounded.
 #include <zv/py/builtins.hpp>
 
+#include "arith_internal.hpp"
+
 #include <zv/py/arith.hpp>
 #include <zv/py/convert.hpp>
 
@@ -15,18 +17,6 @@ namespace zv {
 namespace {
 
 bool is_exact_integer(const RuntimeValue& v) { return v.is(ValueKind::Int) || v.is(ValueKind::BigInt); }
-
-// The kinds the float phase of sum reads as doubles.
-bool is_float_phase_kind(const RuntimeValue& v) {
-    switch (v.kind()) {
-        case ValueKind::Bool:
-        case ValueKind::Int:
-        case ValueKind::BigInt:
-        case ValueKind::Float:
-        case ValueKind::Mpf: return true;
-        default: return false;
-    }
-}
 
 // Neumaier's compensated sum of `start` and `xs`, in order.
 double compensated_sum(double start, const std::vector<double>& xs) {
@@ -60,8 +50,9 @@ Result<RuntimeValue> value_sum(const RuntimeValue& iterable, std::optional<Runti
     }
     if (next == elements.size()) return total;
 
-    bool all_real = is_float_phase_kind(total);
-    for (std::size_t i = next; all_real && i < elements.size(); ++i) all_real = is_float_phase_kind(elements[i]);
+    // The float phase takes the kinds the float rules of the operators take.
+    bool all_real = arith::is_float_operand(total);
+    for (std::size_t i = next; all_real && i < elements.size(); ++i) all_real = arith::is_float_operand(elements[i]);
 
     if (all_real) {
         const double first = TRY(value_to_float(total));

@@ -19,7 +19,7 @@ std::string format_detail::insert_separators(std::string_view digits, char separ
 std::string group_thousands(std::string_view text) {
     const std::size_t start = text.starts_with('-') ? 1 : 0;
     std::size_t end = start;
-    while (end < text.size() && format_detail::is_ascii_digit(text[end])) ++end;
+    while (end < text.size() && unicode::is_ascii_digit(text[end])) ++end;
     std::string out(text.substr(0, start));
     out += format_detail::insert_separators(text.substr(start, end - start), ',', 3);
     out += text.substr(end);

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace zv::format_detail {
+#include <zv/unicode.hpp>
 
-constexpr bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+namespace zv::format_detail {
 
 // Reads the run of ASCII digits at text[pos..] as an unsigned number that
 // saturates at UINT64_MAX (a spec may carry any number of digits); advances
@@ -17,7 +17,7 @@ constexpr bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 inline std::uint64_t read_digit_run(std::string_view text, std::size_t& pos) {
     constexpr std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
     std::uint64_t value = 0;
-    while (pos < text.size() && is_ascii_digit(text[pos])) {
+    while (pos < text.size() && unicode::is_ascii_digit(text[pos])) {
         const auto digit = static_cast<std::uint64_t>(text[pos] - '0');
         value = value > (max - digit) / 10 ? max : value * 10 + digit;
         ++pos;

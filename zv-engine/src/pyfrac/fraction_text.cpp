@@ -1,6 +1,7 @@
 // The reader of fraction text: "n/d" or a decimal with an optional exponent,
 // read exactly. Unlike int(), no underscores are taken anywhere.
 #include <zv/pyfrac/fraction.hpp>
+#include <zv/num/literal_sign.hpp>
 #include <zv/py/text_forms.hpp>
 #include <zv/unicode.hpp>
 
@@ -9,16 +10,6 @@
 
 namespace zv {
 namespace {
-
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool all_ascii_digits(std::string_view s) {
-    if (s.empty()) return false;
-    for (char c : s) {
-        if (!is_ascii_digit(c)) return false;
-    }
-    return true;
-}
 
 BigInteger read_digits(std::string_view digits) {
     const std::size_t start = digits.find_first_not_of('0');
@@ -30,12 +21,8 @@ BigInteger read_digits(std::string_view digits) {
 
 // An optional sign and digits whose value fits a signed 64-bit integer.
 std::optional<std::int64_t> read_exponent(std::string_view s) {
-    bool negative = false;
-    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-        negative = s.front() == '-';
-        s.remove_prefix(1);
-    }
-    if (!all_ascii_digits(s)) return std::nullopt;
+    const bool negative = take_sign(s);
+    if (!unicode::all_ascii_digits(s)) return std::nullopt;
     // Accumulate toward the sign so that the most negative value is reachable.
     std::int64_t value = 0;
     for (char c : s) {
@@ -59,16 +46,13 @@ BigInteger power_of_ten(std::int64_t k) {
 Result<ExactRational> fraction_from_text(std::string_view text) {
     auto invalid = [&] { return value_error("Invalid literal for Fraction: " + str_repr(text)); };
     std::string_view s = unicode::trim_white_space(text);
-    bool negative = false;
-    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-        negative = s.front() == '-';
-        s.remove_prefix(1);
-    }
+    const bool negative = take_sign(s);
 
     if (const std::size_t slash = s.find('/'); slash != std::string_view::npos) {
         const std::string_view numerator_text = s.substr(0, slash);
         const std::string_view denominator_text = s.substr(slash + 1);
-        if (!all_ascii_digits(numerator_text) || !all_ascii_digits(denominator_text)) return invalid();
+        if (!unicode::all_ascii_digits(numerator_text) || !unicode::all_ascii_digits(denominator_text))
+            return invalid();
         BigInteger numerator = read_digits(numerator_text);
         const BigInteger denominator = read_digits(denominator_text);
         if (denominator == 0) return zero_division_error();
@@ -89,8 +73,8 @@ Result<ExactRational> fraction_from_text(std::string_view text) {
     const std::string_view fraction_part =
         point == std::string_view::npos ? std::string_view() : mantissa.substr(point + 1);
     if (integer_part.empty() && fraction_part.empty()) return invalid();
-    if ((!integer_part.empty() && !all_ascii_digits(integer_part)) ||
-        (!fraction_part.empty() && !all_ascii_digits(fraction_part))) {
+    if ((!integer_part.empty() && !unicode::all_ascii_digits(integer_part)) ||
+        (!fraction_part.empty() && !unicode::all_ascii_digits(fraction_part))) {
         return invalid();
     }
 

@@ -8,6 +8,7 @@
 #include <zv/result.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -48,6 +49,23 @@ private:
     std::size_t start_ = 0;
     std::optional<std::size_t> previous_end_;
 };
+
+// Calls use(match), which returns a Status, for each successive match of the
+// pattern over the subject, or for the first `limit` of them when limit > 0.
+// The matches after those are still searched for: a failure anywhere in the
+// subject fails the call.
+template <class Use>
+Status for_each_successive_match(const CompiledPattern& pattern, std::string_view subject, std::int64_t limit,
+                                 Use use) {
+    SuccessiveMatches successive(pattern.search_program, subject);
+    std::int64_t used = 0;
+    while (std::optional<EngineMatch> found = TRY(successive.next())) {
+        if (limit > 0 && used >= limit) continue;
+        ++used;
+        TRY_STATUS(use(*found));
+    }
+    return {};
+}
 
 // Unsupported "a list beyond {} elements": a result list grown past the
 // runtime's element limit.

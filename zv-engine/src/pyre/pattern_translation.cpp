@@ -10,32 +10,23 @@
 namespace zv {
 namespace {
 
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool all_digits(std::string_view s) {
-    if (s.empty()) return false;
-    for (char c : s)
-        if (!is_ascii_digit(c)) return false;
-    return true;
-}
-
 // The text between "{" and the next "}" when it forms a counted repetition:
 // "m", "m,", "m,n" or ",n". Returned as the engine writes it.
 std::optional<std::string> counted_repetition(std::string_view inside) {
     const std::size_t comma = inside.find(',');
     if (comma == std::string_view::npos) {
-        if (all_digits(inside)) return std::string(inside);
+        if (unicode::all_ascii_digits(inside)) return std::string(inside);
         return std::nullopt;
     }
     const std::string_view low = inside.substr(0, comma);
     const std::string_view high = inside.substr(comma + 1);
     if (low.empty()) {
         // Python's "{,n}" means "{0,n}"; the engine reads "{,n}" literally.
-        if (all_digits(high)) return "0," + std::string(high);
+        if (unicode::all_ascii_digits(high)) return "0," + std::string(high);
         return std::nullopt;
     }
-    if (!all_digits(low)) return std::nullopt;
-    if (high.empty() || all_digits(high)) return std::string(inside);
+    if (!unicode::all_ascii_digits(low)) return std::nullopt;
+    if (high.empty() || unicode::all_ascii_digits(high)) return std::string(inside);
     return std::nullopt;
 }
 

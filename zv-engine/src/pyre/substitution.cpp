@@ -18,7 +18,6 @@
 namespace zv {
 namespace {
 
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // The control character of "\a", "\f", "\n", "\r", "\t", "\v", else 0.
@@ -82,10 +81,10 @@ Status expand_template(std::string& out, std::string_view tmpl, const CompiledPa
         } else if (const char control = control_escape(c)) {
             out += control;
             ++i;
-        } else if (is_ascii_digit(c)) {
+        } else if (unicode::is_ascii_digit(c)) {
             std::uint64_t number = static_cast<std::uint64_t>(c - '0');
             ++i;
-            if (i < tmpl.size() && is_ascii_digit(tmpl[i])) {
+            if (i < tmpl.size() && unicode::is_ascii_digit(tmpl[i])) {
                 number = number * 10 + static_cast<std::uint64_t>(tmpl[i] - '0');
                 ++i;
             }
@@ -144,20 +143,15 @@ Result<RuntimeValue> pattern_sub(const CompiledPattern& pattern, const RuntimeVa
     const std::string_view text = subject.as_str();
     std::string out;
     std::size_t previous_end = 0;
-    std::int64_t replaced = 0;
-    SuccessiveMatches successive(pattern.search_program, text);
-    while (std::optional<EngineMatch> found = TRY(successive.next())) {
-        // Matches past count are still searched for: a failure anywhere in
-        // the subject fails the call.
-        if (count > 0 && replaced >= count) continue;
-        ++replaced;
-        const GroupSpan& whole = found->groups[0];
+    TRY_STATUS(for_each_successive_match(pattern, text, count, [&](const EngineMatch& found) -> Status {
+        const GroupSpan& whole = found.groups[0];
         out += text.substr(previous_end, whole.start - previous_end);
-        TRY_STATUS(append_replacement(out, pattern, repl, subject, *found));
+        TRY_STATUS(append_replacement(out, pattern, repl, subject, found));
         // Replacements can multiply the text; refuse a result past the text limit.
         if (!text_size_allowed(out.size())) return text_too_large_error();
         previous_end = whole.end;
-    }
+        return {};
+    }));
     out += text.substr(previous_end);
     if (!text_size_allowed(out.size())) return text_too_large_error();
     return str_value(std::move(out));

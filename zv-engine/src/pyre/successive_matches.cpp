@@ -58,11 +58,11 @@ Result<std::optional<EngineMatch>> SuccessiveMatches::next() {
 
 Result<std::vector<EngineMatch>> collect_matches(const CompiledPattern& pattern, std::string_view subject) {
     std::vector<EngineMatch> matches;
-    SuccessiveMatches successive(pattern.search_program, subject);
-    while (std::optional<EngineMatch> found = TRY(successive.next())) {
+    TRY_STATUS(for_each_successive_match(pattern, subject, 0, [&](EngineMatch& found) -> Status {
         if (matches.size() >= kListElementLimit) return too_many_elements();
-        matches.push_back(std::move(*found));
-    }
+        matches.push_back(std::move(found));
+        return {};
+    }));
     return matches;
 }
 
@@ -71,22 +71,17 @@ Result<RuntimeValue> pattern_split(const CompiledPattern& pattern, const Runtime
     const std::string_view text = subject.as_str();
     std::vector<RuntimeValue> pieces;
     std::size_t previous_end = 0;
-    std::int64_t used = 0;
-    SuccessiveMatches successive(pattern.search_program, text);
-    while (std::optional<EngineMatch> found = TRY(successive.next())) {
-        // Matches past maxsplit are still searched for: a failure anywhere
-        // in the subject fails the call.
-        if (maxsplit > 0 && used >= maxsplit) continue;
-        ++used;
+    TRY_STATUS(for_each_successive_match(pattern, text, maxsplit, [&](const EngineMatch& found) -> Status {
         if (pieces.size() + pattern.group_count + 1 > kListElementLimit) return too_many_elements();
-        const GroupSpan& whole = found->groups[0];
+        const GroupSpan& whole = found.groups[0];
         pieces.push_back(str_value(text.substr(previous_end, whole.start - previous_end)));
         for (std::size_t g = 1; g <= pattern.group_count; ++g) {
-            const GroupSpan& span = found->groups[g];
+            const GroupSpan& span = found.groups[g];
             pieces.push_back(span.matched ? str_value(text.substr(span.start, span.end - span.start)) : none_value());
         }
         previous_end = whole.end;
-    }
+        return {};
+    }));
     pieces.push_back(str_value(text.substr(previous_end)));
     return list_value(std::move(pieces));
 }
@@ -108,8 +103,7 @@ Result<RuntimeValue> pattern_findall(const CompiledPattern& pattern, const Runti
         return {};
     };
     if (start == 0 && end == text.size()) {
-        SuccessiveMatches successive(pattern.search_program, text);
-        while (std::optional<EngineMatch> found = TRY(successive.next())) TRY_STATUS(add(*found));
+        TRY_STATUS(for_each_successive_match(pattern, text, 0, add));
     } else {
         // Within a window an empty match directly after a non-empty one is kept.
         const std::string_view haystack = text.substr(0, end);

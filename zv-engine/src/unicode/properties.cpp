@@ -55,8 +55,6 @@ bool is_decimal(char32_t cp) {
     return category(cp) == U_DECIMAL_DIGIT_NUMBER;
 }
 
-bool is_ascii_digit(char32_t cp) { return cp >= '0' && cp <= '9'; }
-
 bool is_uppercase(char32_t cp) {
     if (cp < 0x80) return is_ascii_upper(cp);
     return has(cp, UCHAR_UPPERCASE);

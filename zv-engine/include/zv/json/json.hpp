@@ -96,7 +96,11 @@ private:
     };
     using Storage = std::variant<std::monostate, bool, NumberText, StringText, Array, Object>;
 
-    explicit JsonValue(Storage s) : storage_(std::move(s)) {}
+    // The alternative is built in place: moving a whole variant in makes g++
+    // warn that its other alternatives may be used uninitialized.
+    template <class Alternative>
+    JsonValue(std::in_place_type_t<Alternative>, Alternative value)
+        : storage_(std::in_place_type<Alternative>, std::move(value)) {}
 
     Storage storage_;
 };

@@ -1,0 +1,102 @@
+// Cosine annealing from lr_max at epoch 0 to eta_min at epoch T_max:
+// eta_min + (lr_max - eta_min)(1 + cos(pi epoch / T_max)) / 2, evaluated in
+// a fixed order of double operations.
+#include <orbista/procedures/cosine_lr_schedule.hpp>
+
+#include <orbista/framework/checked_run.hpp>
+#include <orbista/framework/output_finishing.hpp>
+#include <orbista/framework/procedure_entries.hpp>
+#include <orbista/framework/rejection.hpp>
+#include <orbista/framework/shared_readers.hpp>
+
+#include "value_shortcuts.hpp"
+
+#include <zv/py/arith.hpp>
+#include <zv/py/compare.hpp>
+#include <zv/pymath/math_module.hpp>
+
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+namespace orbista {
+
+using zv::Result;
+using zv::RuntimeValue;
+
+namespace {
+
+// The double nearest pi.
+constexpr double kPi = 3.141592653589793;
+constexpr std::int64_t kLongestSchedule = 1000;
+
+// 0 < lr_max, 0 <= eta_min < lr_max, left to right.
+Result<bool> rates_in_range(const RuntimeValue& lr_max, const RuntimeValue& eta_min) {
+    const RuntimeValue zero = zv::int_value(0);
+    if (!TRY(zv::value_lt(zero, lr_max))) return false;
+    if (!TRY(zv::value_le(zero, eta_min))) return false;
+    return TRY(zv::value_lt(eta_min, lr_max));
+}
+
+// Whole numbers with 1 <= T_max <= 1000 and 0 <= epoch <= T_max, left to right.
+Result<bool> epochs_in_range(const RuntimeValue& T_max, const RuntimeValue& epoch) {
+    if (!shortcuts::is_integer_value(T_max)) return false;
+    if (!TRY(zv::value_le(zv::int_value(1), T_max))) return false;
+    if (!TRY(zv::value_le(T_max, zv::int_value(kLongestSchedule)))) return false;
+    if (!shortcuts::is_integer_value(epoch)) return false;
+    if (!TRY(zv::value_le(zv::int_value(0), epoch))) return false;
+    return TRY(zv::value_le(epoch, T_max));
+}
+
+// Every value here is a Float once a double has taken part; other kinds are
+// exact and finite.
+bool is_finite(const RuntimeValue& v) { return !v.is(zv::ValueKind::Float) || std::isfinite(v.as_float()); }
+
+Result<RuntimeValue> annealed_rate(const RuntimeValue& lr_max, const RuntimeValue& eta_min, const RuntimeValue& T_max,
+                                   const RuntimeValue& epoch) {
+    // The last epoch is eta_min itself, with no cosine evaluated.
+    if (zv::values_equal(epoch, T_max)) return eta_min;
+    const RuntimeValue a = TRY(zv::value_sub(lr_max, eta_min));
+    const RuntimeValue b = TRY(zv::value_mul(zv::float_value(kPi), epoch));
+    const RuntimeValue c = TRY(zv::value_truediv(b, T_max));
+    const RuntimeValue d = TRY(zv::math_call("cos", c));
+    const RuntimeValue e = TRY(zv::value_add(zv::int_value(1), d));
+    const RuntimeValue f = TRY(zv::value_mul(a, e));
+    const RuntimeValue g = TRY(zv::value_truediv(f, zv::int_value(2)));
+    const RuntimeValue lr = TRY(zv::value_add(eta_min, g));
+    // Near epoch 0 the product (lr_max - eta_min)(1 + cos) is close to twice
+    // lr_max and leaves the double range for lr_max above about 9e307.
+    TRY_STATUS(ensure(is_finite(f) && is_finite(lr), "the schedule overflows the range of doubles (lr_max is too large)"));
+    return lr;
+}
+
+}  // namespace
+
+Result<RuntimeValue> ml_cosine_lr_schedule(std::vector<RuntimeValue> args) {
+    TRY_STATUS(shortcuts::require_arity(args, 4));
+    const RuntimeValue& lr_max = args[0];
+    const RuntimeValue& eta_min = args[1];
+    const RuntimeValue& T_max = args[2];
+    const RuntimeValue& epoch = args[3];
+
+    TRY_STATUS(require_finite("lr_max", lr_max));
+    TRY_STATUS(require_finite("eta_min", eta_min));
+    TRY_STATUS(ensure(TRY(rates_in_range(lr_max, eta_min)), "need lr_max > 0 and 0 <= eta_min < lr_max"));
+    TRY_STATUS(ensure(TRY(epochs_in_range(T_max, epoch)),
+                      "1 <= T_max <= 1000 and 0 <= epoch <= T_max (whole numbers)"));
+
+    const RuntimeValue lr = TRY(annealed_rate(lr_max, eta_min, T_max, epoch));
+    return finalise_outputs(shortcuts::named_dict({{"lr", lr}}));
+}
+
+DispatchEntry ml_cosine_lr_schedule_entry() {
+    return {.key = "ml_cosine_lr_schedule",
+            .computation = &ml_cosine_lr_schedule,
+            .inputs = {"lr_max", "eta_min", "T_max", "epoch"}};
+}
+
+zv::NativeResult ml_cosine_lr_schedule_checked(Result<RuntimeValue> first, const zv::ArgMap& args) {
+    return run_checked(ml_cosine_lr_schedule_entry(), std::move(first), args);
+}
+
+}  // namespace orbista

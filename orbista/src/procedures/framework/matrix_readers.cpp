@@ -1,0 +1,132 @@
+// The readers of matrices, confusion counts, cluster labels, distributions and
+// relevance flags, built on the scalar and vector readers.
+#include <orbista/framework/rejection.hpp>
+#include <orbista/framework/shared_readers.hpp>
+
+#include "reader_support.hpp"
+
+#include <zv/py/arith.hpp>
+#include <zv/py/builtins.hpp>
+#include <zv/py/compare.hpp>
+#include <zv/py/convert.hpp>
+#include <zv/py/subscript.hpp>
+
+namespace orbista {
+
+using reader_support::count_text;
+using reader_support::has_at_least;
+using reader_support::is_sequence;
+using reader_support::sequence_elements;
+
+zv::Result<zv::RuntimeValue> read_matrix(std::string_view name, const zv::RuntimeValue& rows, std::int64_t min_rows,
+                                         std::int64_t min_columns) {
+    const bool enough_rows = TRY(has_at_least(rows, min_rows));
+    TRY_STATUS(ensure(enough_rows, concat_texts({name, " needs at least ", count_text(min_rows), " rows"})));
+    const std::vector<zv::RuntimeValue> row_values = sequence_elements(rows);
+
+    bool enough_columns = true;
+    for (const zv::RuntimeValue& row : row_values) {
+        if (!is_sequence(row)) {
+            enough_columns = false;
+            break;
+        }
+    }
+    if (enough_columns) {
+        const zv::RuntimeValue first = TRY(zv::value_getitem(rows, zv::int_value(0)));
+        enough_columns = TRY(has_at_least(first, min_columns));
+    }
+    TRY_STATUS(ensure(enough_columns, concat_texts({name, " needs at least ", count_text(min_columns), " columns"})));
+
+    bool rectangular = true;
+    for (const zv::RuntimeValue& row : row_values) {
+        const zv::RuntimeValue first = TRY(zv::value_getitem(rows, zv::int_value(0)));
+        const zv::RuntimeValue row_length = TRY(zv::value_len(row));
+        const zv::RuntimeValue first_length = TRY(zv::value_len(first));
+        if (!zv::values_equal(row_length, first_length)) {
+            rectangular = false;
+            break;
+        }
+    }
+    TRY_STATUS(ensure(rectangular, concat_texts({name, " must be rectangular"})));
+
+    const std::string entry_name = concat_texts({"every entry of ", name});
+    std::vector<std::vector<zv::RuntimeValue>> entries;
+    entries.reserve(row_values.size());
+    for (const zv::RuntimeValue& row : row_values) {
+        entries.push_back(sequence_elements(row));
+        for (const zv::RuntimeValue& entry : entries.back()) TRY_STATUS(require_finite(entry_name, entry));
+    }
+    std::vector<zv::RuntimeValue> matrix;
+    matrix.reserve(entries.size());
+    for (const std::vector<zv::RuntimeValue>& row : entries) {
+        std::vector<zv::RuntimeValue> floats;
+        floats.reserve(row.size());
+        for (const zv::RuntimeValue& entry : row) floats.push_back(TRY(zv::value_float(entry)));
+        matrix.push_back(zv::list_value(std::move(floats)));
+    }
+    return zv::list_value(std::move(matrix));
+}
+
+zv::Result<zv::RuntimeValue> read_cluster_labels(const zv::RuntimeValue& x, const zv::RuntimeValue& labels) {
+    zv::RuntimeValue matrix = TRY(read_matrix("X", x, 1, 1));
+    zv::RuntimeValue label_list = TRY(read_label_vector("labels", labels, 1));
+    const zv::RuntimeValue label_count = TRY(zv::value_len(label_list));
+    const zv::RuntimeValue row_count = TRY(zv::value_len(matrix));
+    TRY_STATUS(ensure(zv::values_equal(label_count, row_count), "labels needs one label per row of X"));
+    return zv::tuple_value({std::move(matrix), std::move(label_list)});
+}
+
+zv::Status read_confusion_counts(const zv::RuntimeValue& tp, const zv::RuntimeValue& fp, const zv::RuntimeValue& fn,
+                                 const zv::RuntimeValue& tn) {
+    const std::pair<std::string_view, const zv::RuntimeValue*> counts[] = {
+        {"TP", &tp}, {"FP", &fp}, {"FN", &fn}, {"TN", &tn}};
+    for (const auto& [name, value] : counts) {
+        bool passes = zv::is_int_like(*value);
+        if (passes) passes = TRY(zv::value_le(zv::int_value(0), *value));
+        TRY_STATUS(ensure(passes, concat_texts({name, " must be a whole number >= 0"})));
+    }
+    return {};
+}
+
+zv::Result<zv::RuntimeValue> read_distribution(std::string_view name, const zv::RuntimeValue& values) {
+    zv::RuntimeValue p = TRY(read_number_vector(name, values, 2));
+    bool all_positive = true;
+    for (const zv::RuntimeValue& probability : sequence_elements(p)) {
+        const bool positive = TRY(zv::value_lt(zv::int_value(0), probability));
+        if (!positive) {
+            all_positive = false;
+            break;
+        }
+    }
+    TRY_STATUS(ensure(all_positive, concat_texts({"every probability in ", name, " must be positive"})));
+    const std::string sum_message = concat_texts({name, " must sum to 1"});
+    auto total = zv::value_fsum(p);
+    // Probabilities whose partial sums leave the double range cannot sum to 1:
+    // that is the same rejection, not a defect of the procedure.
+    if (!total && total.error().kind == zv::ErrorKind::Overflow) {
+        TRY_STATUS(ensure(false, sum_message));
+    }
+    const zv::RuntimeValue sum = TRY(std::move(total));
+    const zv::RuntimeValue gap = TRY(zv::value_sub(sum, zv::int_value(1)));
+    const zv::RuntimeValue distance = TRY(zv::value_abs(gap));
+    const bool close = TRY(zv::value_le(distance, zv::float_value(1e-9)));
+    TRY_STATUS(ensure(close, sum_message));
+    return p;
+}
+
+zv::Result<zv::RuntimeValue> read_relevance_vector(std::string_view name, const zv::RuntimeValue& values) {
+    zv::RuntimeValue flags = TRY(read_label_vector(name, values, 1));
+    const zv::RuntimeValue binary = zv::tuple_value({zv::int_value(0), zv::int_value(1)});
+    bool all_binary = true;
+    for (const zv::RuntimeValue& flag : sequence_elements(flags)) {
+        const bool member = TRY(zv::value_contains(binary, flag));
+        if (!member) {
+            all_binary = false;
+            break;
+        }
+    }
+    TRY_STATUS(ensure(all_binary, concat_texts({"every relevance in ", name, " must be 0 or 1"})));
+    return flags;
+}
+
+}  // namespace orbista

@@ -1,0 +1,79 @@
+#include <orbista/framework/output_finishing.hpp>
+
+#include <zv/py/call_method.hpp>
+#include <zv/py/compare.hpp>
+#include <zv/py/convert.hpp>
+#include <zv/pyfmt/format_spec.hpp>
+#include <zv/pymath/math_module.hpp>
+
+#include <cstddef>
+#include <string>
+
+namespace orbista {
+
+namespace {
+
+// Outputs are built by the computations, so a list that holds itself would be
+// a defect; the bound keeps finishing from recursing without end on one.
+constexpr std::size_t kMaxOutputNesting = 1000;
+
+std::vector<zv::RuntimeValue> sequence_elements(const zv::RuntimeValue& value) {
+    if (value.is(zv::ValueKind::Tuple)) return value.tuple_cell().items;
+    zv::ListCell& cell = value.list_cell();
+    zv::SharedBorrow borrow(cell.borrow);
+    return cell.items;
+}
+
+zv::Result<zv::RuntimeValue> tidy_at_depth(const zv::RuntimeValue& value, std::size_t depth) {
+    switch (value.kind()) {
+        case zv::ValueKind::None:
+        case zv::ValueKind::Bool:
+        case zv::ValueKind::Str:
+        case zv::ValueKind::Int:
+        case zv::ValueKind::BigInt:
+            return value;
+        default:
+            break;
+    }
+    zv::RuntimeValue number = value;
+    if (value.is(zv::ValueKind::Fraction)) number = TRY(zv::value_float(value));
+    if (number.is(zv::ValueKind::List) || number.is(zv::ValueKind::Tuple)) {
+        if (depth >= kMaxOutputNesting) return zv::other_error("output values nested too deeply");
+        std::vector<zv::RuntimeValue> finished;
+        for (const zv::RuntimeValue& element : sequence_elements(number)) {
+            finished.push_back(TRY(tidy_at_depth(element, depth + 1)));
+        }
+        return zv::list_value(std::move(finished));
+    }
+    if (zv::values_equal(number, zv::int_value(0))) return zv::float_value(0.0);
+    const zv::RuntimeValue finite = TRY(zv::math_call("isfinite", number));
+    if (!zv::value_truthy(finite)) return number;
+    const std::string text = TRY(zv::value_format(number, ".12g"));
+    return zv::value_float(zv::str_value(text));
+}
+
+}  // namespace
+
+zv::Result<zv::RuntimeValue> tidy_output_value(const zv::RuntimeValue& value) { return tidy_at_depth(value, 0); }
+
+zv::Result<zv::RuntimeValue> finalise_outputs(const zv::RuntimeValue& outputs) {
+    if (!outputs.is(zv::ValueKind::Dict)) {
+        // The runtime's own failure of .items() on this kind.
+        TRY(zv::call_method(outputs, "items", {}));
+        return zv::type_error("outputs must be a dict");
+    }
+    std::vector<std::pair<zv::RuntimeValue, zv::RuntimeValue>> items;
+    {
+        zv::DictCell& cell = outputs.dict_cell();
+        zv::SharedBorrow borrow(cell.borrow);
+        items = cell.items;
+    }
+    std::vector<std::pair<zv::RuntimeValue, zv::RuntimeValue>> finished;
+    finished.reserve(items.size());
+    for (auto& [key, value] : items) {
+        push_value_pair(finished, key, TRY(tidy_output_value(value)));
+    }
+    return zv::dict_value(std::move(finished));
+}
+
+}  // namespace orbista

@@ -1,0 +1,41 @@
+#include "reader_support.hpp"
+
+#include <zv/py/compare.hpp>
+#include <zv/pymath/math_module.hpp>
+#include <zv/py/text_forms.hpp>
+
+#include <cmath>
+
+namespace orbista::reader_support {
+
+std::vector<zv::RuntimeValue> sequence_elements(const zv::RuntimeValue& value) {
+    if (value.is(zv::ValueKind::Tuple)) return value.tuple_cell().items;
+    zv::ListCell& cell = value.list_cell();
+    zv::SharedBorrow borrow(cell.borrow);
+    return cell.items;
+}
+
+zv::Result<bool> passes_number_test(const zv::RuntimeValue& value) {
+    switch (value.kind()) {
+        case zv::ValueKind::Int:
+            return true;
+        case zv::ValueKind::Float:
+            return std::isfinite(value.as_float());
+        case zv::ValueKind::BigInt: {
+            const zv::RuntimeValue finite = TRY(zv::math_call("isfinite", value));
+            return zv::value_truthy(finite);
+        }
+        default:
+            return false;
+    }
+}
+
+zv::Result<bool> has_at_least(const zv::RuntimeValue& values, std::int64_t count) {
+    if (!is_sequence(values)) return false;
+    const zv::RuntimeValue length = TRY(zv::value_len(values));
+    return zv::value_le(zv::int_value(count), length);
+}
+
+std::string count_text(std::int64_t count) { return zv::int_to_text(count); }
+
+}  // namespace orbista::reader_support

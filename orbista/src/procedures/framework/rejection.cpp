@@ -1,0 +1,28 @@
+#include <orbista/framework/rejection.hpp>
+
+#include <zv/py/text_forms.hpp>
+
+#include <string>
+
+namespace orbista {
+
+zv::Status ensure(const zv::RuntimeValue& condition, const zv::RuntimeValue& message) {
+    if (zv::value_truthy(condition)) return {};
+    return zv::value_error(zv::value_str(message));
+}
+
+zv::Status ensure(bool condition, std::string_view message) {
+    if (condition) return {};
+    return zv::value_error(std::string(message));
+}
+
+std::string concat_texts(std::initializer_list<std::string_view> pieces) {
+    std::size_t length = 0;
+    for (std::string_view piece : pieces) length += piece.size();
+    std::string text;
+    text.reserve(length);
+    for (std::string_view piece : pieces) text.append(piece);
+    return text;
+}
+
+}  // namespace orbista

@@ -1,0 +1,161 @@
+// Step and warm-up cosine learning-rate schedules, in doubles with integer
+// step counts, each operation in a fixed order so that both runs of the
+// checked run and every platform agree to the last bit.
+#include <orbista/procedures/lr_schedules.hpp>
+
+#include <orbista/framework/checked_run.hpp>
+#include <orbista/framework/output_finishing.hpp>
+#include <orbista/framework/procedure_entries.hpp>
+#include <orbista/framework/rejection.hpp>
+#include <orbista/framework/shared_readers.hpp>
+
+#include "value_shortcuts.hpp"
+
+#include <zv/py/arith.hpp>
+#include <zv/py/compare.hpp>
+#include <zv/pymath/math_module.hpp>
+
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+namespace orbista {
+
+using zv::Result;
+using zv::RuntimeValue;
+
+namespace {
+
+Result<bool> step_rates_in_range(const RuntimeValue& lr0, const RuntimeValue& gamma) {
+    const RuntimeValue zero = zv::int_value(0);
+    if (!TRY(zv::value_lt(zero, lr0))) return false;
+    if (!TRY(zv::value_lt(zero, gamma))) return false;
+    return TRY(zv::value_le(gamma, zv::int_value(1)));
+}
+
+Result<bool> step_counts_in_range(const RuntimeValue& step_size, const RuntimeValue& epoch) {
+    if (!shortcuts::is_integer_value(step_size)) return false;
+    if (!TRY(zv::value_le(zv::int_value(1), step_size))) return false;
+    if (!shortcuts::is_integer_value(epoch)) return false;
+    if (!TRY(zv::value_le(zv::int_value(0), epoch))) return false;
+    return TRY(zv::value_le(epoch, zv::int_value(1000)));
+}
+
+Result<bool> warmup_rates_in_range(const RuntimeValue& lr_max, const RuntimeValue& start_factor,
+                                   const RuntimeValue& eta_min) {
+    const RuntimeValue zero = zv::int_value(0);
+    if (!TRY(zv::value_lt(zero, lr_max))) return false;
+    if (!TRY(zv::value_lt(zero, start_factor))) return false;
+    if (!TRY(zv::value_le(start_factor, zv::int_value(1)))) return false;
+    if (!TRY(zv::value_le(zero, eta_min))) return false;
+    return TRY(zv::value_lt(eta_min, lr_max));
+}
+
+Result<bool> warmup_counts_in_range(const RuntimeValue& warmup, const RuntimeValue& total, const RuntimeValue& step) {
+    // All three kinds are tested before the results are combined.
+    const bool whole = shortcuts::is_integer_value(warmup);
+    const bool whole_total = shortcuts::is_integer_value(total);
+    const bool whole_step = shortcuts::is_integer_value(step);
+    if (!(whole && whole_total && whole_step)) return false;
+    if (!TRY(zv::value_le(zv::int_value(1), warmup))) return false;
+    if (!TRY(zv::value_lt(warmup, total))) return false;
+    if (!TRY(zv::value_le(total, zv::int_value(1000)))) return false;
+    if (!TRY(zv::value_le(zv::int_value(0), step))) return false;
+    return TRY(zv::value_le(step, total));
+}
+
+// lr_max · (start_factor + ((1 − start_factor) · step) / warmup).
+Result<RuntimeValue> warmup_rate(const RuntimeValue& lr_max, const RuntimeValue& start_factor, const RuntimeValue& warmup,
+                                 const RuntimeValue& step) {
+    const RuntimeValue rest = TRY(zv::value_sub(zv::int_value(1), start_factor));
+    const RuntimeValue rise = TRY(zv::value_truediv(TRY(zv::value_mul(rest, step)), warmup));
+    return zv::value_mul(lr_max, TRY(zv::value_add(start_factor, rise)));
+}
+
+// eta_min + ((lr_max − eta_min) · (1 + cos(π · p / q))) / 2.
+Result<RuntimeValue> cosine_rate(const RuntimeValue& lr_max, const RuntimeValue& eta_min, const RuntimeValue& p,
+                                 const RuntimeValue& q) {
+    const RuntimeValue span = TRY(zv::value_sub(lr_max, eta_min));
+    const RuntimeValue angle = TRY(zv::value_truediv(TRY(zv::value_mul(zv::float_value(std::numbers::pi), p)), q));
+    const RuntimeValue lift = TRY(zv::value_add(zv::int_value(1), TRY(zv::math_call("cos", angle))));
+    RuntimeValue product = TRY(zv::value_mul(span, lift));
+    RuntimeValue half;
+    if (product.is(zv::ValueKind::Float) && std::isinf(product.as_float())) {
+        // A span above half the largest double overflows before the halving
+        // although the rate itself lies below lr_max: halve the factor first.
+        half = TRY(zv::value_mul(span, TRY(zv::value_truediv(lift, zv::int_value(2)))));
+    } else {
+        half = TRY(zv::value_truediv(product, zv::int_value(2)));
+    }
+    return zv::value_add(eta_min, half);
+}
+
+}  // namespace
+
+Result<RuntimeValue> ml_step_lr_schedule(std::vector<RuntimeValue> args) {
+    TRY_STATUS(shortcuts::require_arity(args, 4));
+    const RuntimeValue& lr0 = args[0];
+    const RuntimeValue& step_size = args[1];
+    const RuntimeValue& gamma = args[2];
+    const RuntimeValue& epoch = args[3];
+
+    TRY_STATUS(require_finite("lr0", lr0));
+    TRY_STATUS(require_finite("gamma", gamma));
+    TRY_STATUS(ensure(TRY(step_rates_in_range(lr0, gamma)), "need lr0 > 0 and 0 < gamma <= 1"));
+    TRY_STATUS(ensure(TRY(step_counts_in_range(step_size, epoch)),
+                      "step_size >= 1 and 0 <= epoch <= 1000 (whole numbers)"));
+
+    const RuntimeValue decays = TRY(zv::value_floordiv(epoch, step_size));
+    const RuntimeValue lr = TRY(zv::value_mul(lr0, TRY(zv::value_pow(gamma, decays))));
+    return finalise_outputs(shortcuts::named_dict({{"lr", lr}, {"decays", decays}}));
+}
+
+Result<RuntimeValue> ml_warmup_cosine_lr_schedule(std::vector<RuntimeValue> args) {
+    TRY_STATUS(shortcuts::require_arity(args, 6));
+    const RuntimeValue& lr_max = args[0];
+    const RuntimeValue& start_factor = args[1];
+    const RuntimeValue& warmup = args[2];
+    const RuntimeValue& total = args[3];
+    const RuntimeValue& eta_min = args[4];
+    const RuntimeValue& step = args[5];
+
+    TRY_STATUS(require_finite("lr_max", lr_max));
+    TRY_STATUS(require_finite("start_factor", start_factor));
+    TRY_STATUS(require_finite("eta_min", eta_min));
+    TRY_STATUS(ensure(TRY(warmup_rates_in_range(lr_max, start_factor, eta_min)),
+                      "need lr_max > 0, 0 < start_factor <= 1, 0 <= eta_min < lr_max"));
+    TRY_STATUS(ensure(TRY(warmup_counts_in_range(warmup, total, step)),
+                      "need whole numbers 1 <= warmup < total <= 1000 and 0 <= step <= total"));
+
+    RuntimeValue lr;
+    if (TRY(zv::value_lt(step, warmup))) {
+        lr = TRY(warmup_rate(lr_max, start_factor, warmup, step));
+    } else {
+        const RuntimeValue p = TRY(zv::value_sub(step, warmup));
+        const RuntimeValue q = TRY(zv::value_sub(total, warmup));
+        lr = zv::values_equal(p, q) ? eta_min : TRY(cosine_rate(lr_max, eta_min, p, q));
+    }
+    return finalise_outputs(shortcuts::named_dict({{"lr", lr}}));
+}
+
+DispatchEntry ml_step_lr_schedule_entry() {
+    return {.key = "ml_step_lr_schedule",
+            .computation = &ml_step_lr_schedule,
+            .inputs = {"lr0", "step_size", "gamma", "epoch"}};
+}
+
+DispatchEntry ml_warmup_cosine_lr_schedule_entry() {
+    return {.key = "ml_warmup_cosine_lr_schedule",
+            .computation = &ml_warmup_cosine_lr_schedule,
+            .inputs = {"lr_max", "start_factor", "warmup", "total", "eta_min", "step"}};
+}
+
+zv::NativeResult ml_step_lr_schedule_checked(Result<RuntimeValue> first, const zv::ArgMap& args) {
+    return run_checked(ml_step_lr_schedule_entry(), std::move(first), args);
+}
+
+zv::NativeResult ml_warmup_cosine_lr_schedule_checked(Result<RuntimeValue> first, const zv::ArgMap& args) {
+    return run_checked(ml_warmup_cosine_lr_schedule_entry(), std::move(first), args);
+}
+
+}  // namespace orbista

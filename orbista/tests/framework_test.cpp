@@ -1,0 +1,543 @@
+// The procedure framework: the dispatcher over test-only entries, the checked
+// run and its residual, rejections, output finishing and the built-in model.
+#include <orbista/framework/builtin_model.hpp>
+#include <orbista/framework/checked_run.hpp>
+#include <orbista/framework/dispatch.hpp>
+#include <orbista/framework/output_finishing.hpp>
+#include <orbista/framework/rejection.hpp>
+
+#include <zv/bignum.hpp>
+#include <zv/json/json.hpp>
+#include <zv/py/text_forms.hpp>
+#include <zv/py/value.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
+#include <limits>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using zv::RuntimeValue;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+RuntimeValue F(double x) { return zv::float_value(x); }
+RuntimeValue I(std::int64_t n) { return zv::int_value(n); }
+RuntimeValue S(const char* text) { return zv::str_value(text); }
+RuntimeValue L(std::initializer_list<RuntimeValue> items) { return zv::list_value(std::vector<RuntimeValue>(items)); }
+RuntimeValue T(std::initializer_list<RuntimeValue> items) { return zv::tuple_value(std::vector<RuntimeValue>(items)); }
+RuntimeValue D(std::initializer_list<std::pair<RuntimeValue, RuntimeValue>> entries) {
+    return zv::dict_value(std::vector<std::pair<RuntimeValue, RuntimeValue>>(entries));
+}
+RuntimeValue Frac(long n, long d) { return zv::fraction_value(zv::ExactRational(n, d)); }
+
+// What the test computations saw: how often they ran and their arguments.
+struct CallLog {
+    int calls = 0;
+    std::vector<std::vector<RuntimeValue>> arguments;
+};
+CallLog call_log;
+
+zv::Result<RuntimeValue> record(std::vector<RuntimeValue>& args) {
+    ++call_log.calls;
+    call_log.arguments.push_back(args);
+    return zv::none_value();
+}
+
+// Adds up a vector and scales it by a number.
+zv::Result<RuntimeValue> scaled_total(std::vector<RuntimeValue> args) {
+    record(args);
+    double total = 0.0;
+    for (const RuntimeValue& x : args.at(0).list_cell().items) total += x.as_float();
+    return D({{S("total"), F(total * args.at(1).as_float())}, {S("count"), I(static_cast<std::int64_t>(
+                                                                                 args.at(0).list_cell().items.size()))}});
+}
+
+// Changes the list it was given: the second run must not see the change.
+zv::Result<RuntimeValue> appends_to_its_input(std::vector<RuntimeValue> args) {
+    record(args);
+    zv::ListCell& cell = args.at(0).list_cell();
+    cell.items.push_back(F(99.0));
+    return D({{S("n"), I(static_cast<std::int64_t>(cell.items.size()))}});
+}
+
+zv::Result<RuntimeValue> rejects(std::vector<RuntimeValue> args) {
+    record(args);
+    return zv::value_error("k must be >= 0");
+}
+
+zv::Result<RuntimeValue> divides_by_zero(std::vector<RuntimeValue> args) {
+    record(args);
+    return zv::zero_division_error();
+}
+
+zv::Result<RuntimeValue> gives_a_list(std::vector<RuntimeValue> args) {
+    record(args);
+    return L({F(1.0)});
+}
+
+zv::Result<RuntimeValue> integer_key(std::vector<RuntimeValue> args) {
+    record(args);
+    return D({{I(1), F(2.0)}, {S("flag"), zv::bool_value(true)}, {S("big"), zv::int_value_from_bigint(zv::BigInteger("100000000000000000000"))}});
+}
+
+// The second run differs from the first in a chosen way.
+enum class SecondRun { Same, Drifts, WorkLimit, Rejects, NotADict, NewKey, FewerKeys };
+SecondRun second_run = SecondRun::Same;
+
+zv::Result<RuntimeValue> second_run_differs(std::vector<RuntimeValue> args) {
+    record(args);
+    const RuntimeValue usual = D({{S("a"), F(1.0)}, {S("b"), L({F(2.0), S("x")})}});
+    if (call_log.calls == 1) return usual;
+    switch (second_run) {
+        case SecondRun::Same: return usual;
+        case SecondRun::Drifts: return D({{S("a"), F(1.5)}, {S("b"), L({F(2.0), S("x")})}});
+        case SecondRun::WorkLimit: return zv::unsupported_error("work limit");
+        case SecondRun::Rejects: return zv::value_error("nope");
+        case SecondRun::NotADict: return I(3);
+        case SecondRun::NewKey: return D({{S("a"), F(1.0)}, {S("c"), F(1.0)}});
+        case SecondRun::FewerKeys: return D({{S("a"), F(1.0)}});
+    }
+    return usual;
+}
+
+RuntimeValue unrepresentable_output;
+
+zv::Result<RuntimeValue> gives_chosen_output(std::vector<RuntimeValue> args) {
+    record(args);
+    return D({{S("ok"), F(1.0)}, {S("w_new"), unrepresentable_output}});
+}
+
+zv::ArgMap args_of(std::initializer_list<std::pair<const char*, zv::ProcedureArg>> entries) {
+    zv::ArgMap args;
+    for (const auto& [name, arg] : entries) args.emplace(name, arg);
+    return args;
+}
+
+zv::ProcedureArg vector_arg(std::vector<double> xs) { return {zv::ProcedureArg::Vector{std::move(xs)}}; }
+zv::ProcedureArg number_arg(double x) { return {zv::ProcedureArg::Number{x}}; }
+
+const orbista::DispatchTable& test_table() {
+    static const orbista::DispatchTable table({
+        {.key = "ml_scaled_total", .computation = &scaled_total, .inputs = {"x", "k"}},
+        {.key = "ml_with_decay", .computation = &scaled_total, .inputs = {"x", "k"}, .optional_inputs = {"weight_decay"}},
+        {.key = "ml_appends", .computation = &appends_to_its_input, .inputs = {"x"}},
+        {.key = "ml_rejects", .computation = &rejects, .inputs = {"x"}},
+        {.key = "ml_divides_by_zero", .computation = &divides_by_zero, .inputs = {"x"}},
+        {.key = "ml_gives_a_list", .computation = &gives_a_list, .inputs = {"x"}},
+        {.key = "ml_integer_key", .computation = &integer_key, .inputs = {"x"}},
+        {.key = "ml_second_run", .computation = &second_run_differs, .inputs = {"x"}},
+        {.key = "ml_chosen_output", .computation = &gives_chosen_output, .inputs = {"x"}},
+        {.key = "ml_unbounded_output", .computation = &gives_chosen_output, .inputs = {"x"}, .unbounded_outputs = {"w_new"}},
+    });
+    return table;
+}
+
+const zv::NativeResult::Solved& solved(const zv::NativeResult& result) {
+    static const zv::NativeResult::Solved none;
+    const auto* s = std::get_if<zv::NativeResult::Solved>(&result.data);
+    EXPECT_NE(s, nullptr) << "the result is not Solved";
+    return s ? *s : none;
+}
+
+std::string outputs_json(const zv::NativeResult::Solved& s) {
+    zv::JsonValue object = zv::JsonValue::object();
+    for (const auto& [name, value] : s.outputs) object.append_member(name, value);
+    return zv::write_json(object);
+}
+
+class FrameworkTest : public testing::Test {
+protected:
+    void SetUp() override {
+        call_log = {};
+        second_run = SecondRun::Same;
+        unsetenv("ZV_DEBUG");
+    }
+    void TearDown() override { unsetenv("ZV_DEBUG"); }
+
+    zv::NativeResult dispatch(std::string_view key, const zv::ArgMap& args) {
+        return orbista::dispatch_procedure(test_table(), key, args);
+    }
+};
+
+TEST_F(FrameworkTest, DispatchRunsTheComputationThenTheCheckedRun) {
+    const zv::ArgMap args = args_of({{"x", vector_arg({1.0, 2.0, 3.5})}, {"k", number_arg(2.0)}});
+    const zv::NativeResult result = dispatch("ml_scaled_total", args);
+    const auto& s = solved(result);
+    EXPECT_EQ(outputs_json(s), R"({"total":13.0,"count":3})");
+    EXPECT_EQ(s.residual, 0.0);
+    ASSERT_EQ(call_log.calls, 2);  // once by the dispatcher, once by the checked run
+    ASSERT_EQ(call_log.arguments[0].size(), 2u);
+    EXPECT_EQ(zv::value_repr(call_log.arguments[0][0]), "[1.0, 2.0, 3.5]");
+    EXPECT_EQ(zv::value_repr(call_log.arguments[0][1]), "2.0");
+    EXPECT_EQ(zv::value_repr(call_log.arguments[1][0]), "[1.0, 2.0, 3.5]");
+
+    // An entry of the map that the procedure does not declare changes nothing.
+    zv::ArgMap with_extra = args;
+    with_extra.emplace("unused", number_arg(7.0));
+    const zv::NativeResult again = dispatch("ml_scaled_total", with_extra);
+    EXPECT_EQ(outputs_json(solved(again)), R"({"total":13.0,"count":3})");
+    EXPECT_EQ(solved(again).residual, 0.0);
+}
+
+TEST_F(FrameworkTest, UnknownKeysAndMissingInputsAreNotHandled) {
+    const zv::ArgMap args = args_of({{"x", vector_arg({1.0})}, {"k", number_arg(1.0)}});
+    const std::string long_key = "ml_scaled_total" + std::string(60, 'x');
+    const std::string_view keys[] = {"ML_SCALED_TOTAL", "ml_scaled_total ", " ml_scaled_total", "ml_", "",
+                                     "ml_scaled_tota", long_key};
+    for (std::string_view key : keys) {
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(std::holds_alternative<zv::NativeResult::NotHandled>(dispatch(key, args).data));
+    }
+    EXPECT_TRUE(std::holds_alternative<zv::NativeResult::NotHandled>(dispatch("ml_scaled_total", {}).data));
+    EXPECT_TRUE(std::holds_alternative<zv::NativeResult::NotHandled>(
+        dispatch("ml_scaled_total", args_of({{"x", vector_arg({1.0})}})).data));
+    EXPECT_TRUE(std::holds_alternative<zv::NativeResult::NotHandled>(
+        dispatch("ml_scaled_total", args_of({{"k", number_arg(1.0)}})).data));
+    EXPECT_EQ(call_log.calls, 0);
+}
+
+TEST_F(FrameworkTest, OptionalInputsArriveAsNoneInBothRuns) {
+    const zv::ArgMap args = args_of({{"x", vector_arg({1.0})}, {"k", number_arg(1.0)}});
+    const zv::NativeResult result = dispatch("ml_with_decay", args);
+    EXPECT_EQ(solved(result).residual, 0.0);
+    ASSERT_EQ(call_log.calls, 2);
+    for (const std::vector<RuntimeValue>& arguments : call_log.arguments) {
+        ASSERT_EQ(arguments.size(), 3u);
+        EXPECT_TRUE(arguments[2].is(zv::ValueKind::None));
+    }
+}
+
+TEST_F(FrameworkTest, TheSecondRunGetsFreshInputs) {
+    const zv::NativeResult result = dispatch("ml_appends", args_of({{"x", vector_arg({1.0, 2.0})}}));
+    EXPECT_EQ(outputs_json(solved(result)), R"({"n":3})");
+    EXPECT_EQ(solved(result).residual, 0.0);
+}
+
+TEST_F(FrameworkTest, ResultsThatAreNotAnswers) {
+    const zv::ArgMap args = args_of({{"x", vector_arg({1.0})}});
+
+    const zv::NativeResult rejected = dispatch("ml_rejects", args);
+    const auto* r = std::get_if<zv::NativeResult::Rejected>(&rejected.data);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->message, "k must be >= 0");
+    EXPECT_EQ(call_log.calls, 1);  // a rejection is not run again
+
+    EXPECT_TRUE(std::holds_alternative<zv::NativeResult::NotHandled>(dispatch("ml_divides_by_zero", args).data));
+    EXPECT_TRUE(std::holds_alternative<zv::NativeResult::NotHandled>(dispatch("ml_gives_a_list", args).data));
+    EXPECT_EQ(call_log.calls, 3);
+}
+
+TEST_F(FrameworkTest, OutputNamesAreTheKeysAsText) {
+    const zv::NativeResult result = dispatch("ml_integer_key", args_of({{"x", vector_arg({1.0})}}));
+    EXPECT_EQ(outputs_json(solved(result)), R"({"1":2.0,"flag":true,"big":100000000000000000000})");
+    EXPECT_EQ(solved(result).residual, 0.0);
+}
+
+TEST_F(FrameworkTest, ResidualOfASecondRunThatDiffers) {
+    struct Case {
+        SecondRun second;
+        double residual;  // NaN: the check failed
+    };
+    const Case cases[] = {
+        {SecondRun::Same, 0.0},
+        {SecondRun::Drifts, 1.0 / 3.0},
+        {SecondRun::WorkLimit, kNaN},
+        {SecondRun::Rejects, kInf},
+        {SecondRun::NotADict, kNaN},
+        {SecondRun::NewKey, kInf},
+        {SecondRun::FewerKeys, 0.0},  // keys the second run lacks are not looked for
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.second));
+        call_log = {};
+        second_run = c.second;
+        const zv::NativeResult result = dispatch("ml_second_run", args_of({{"x", vector_arg({1.0})}}));
+        const auto& s = solved(result);
+        EXPECT_EQ(outputs_json(s), R"({"a":1.0,"b":[2.0,"x"]})");  // always those of the first run
+        if (std::isnan(c.residual)) {
+            EXPECT_TRUE(std::isnan(s.residual)) << s.residual;
+        } else {
+            EXPECT_DOUBLE_EQ(s.residual, c.residual);
+        }
+    }
+}
+
+TEST_F(FrameworkTest, DebugDiagnosticsGoToStandardError) {
+    setenv("ZV_DEBUG", "", 1);  // present, even empty, switches them on
+    const zv::ArgMap args = args_of({{"x", vector_arg({1.0})}});
+    struct Case {
+        const char* key;
+        SecondRun second;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"ml_divides_by_zero", SecondRun::Same, "internal error: ZeroDivision\n"},
+        {"ml_gives_a_list", SecondRun::Same, ""},
+        {"ml_rejects", SecondRun::Same, ""},
+        {"ml_second_run", SecondRun::Same, ""},
+        {"ml_second_run", SecondRun::WorkLimit,
+         "check error: Unsupported(\"work limit\")\ncheck failed: residual NaN\n"},
+        {"ml_second_run", SecondRun::Rejects, "check failed: residual inf\n"},
+        {"ml_second_run", SecondRun::Drifts, "check failed: residual 0.3333333333333333\n"},
+        {"ml_second_run", SecondRun::NotADict,
+         "check error: Unsupported(\"method .items\")\ncheck failed: residual NaN\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        call_log = {};
+        second_run = c.second;
+        testing::internal::CaptureStderr();
+        dispatch(c.key, args);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.expected);
+    }
+
+    unsetenv("ZV_DEBUG");
+    call_log = {};
+    second_run = SecondRun::WorkLimit;
+    testing::internal::CaptureStderr();
+    dispatch("ml_second_run", args);
+    dispatch("ml_divides_by_zero", args);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// An answer never carries null where a number should be: an output that is
+// not finite is a rejection, unless the procedure declares it may be infinite.
+TEST_F(FrameworkTest, OutputsThatAreNotFiniteAreRejected) {
+    struct Case {
+        const char* key;
+        RuntimeValue output;
+        const char* rejection;  // nullptr: solved
+    };
+    const Case cases[] = {
+        {"ml_chosen_output", F(kInf), "w_new is too large to represent"},
+        {"ml_chosen_output", F(-kInf), "w_new is too large to represent"},
+        {"ml_chosen_output", F(kNaN), "w_new is too large to represent"},
+        {"ml_chosen_output", L({F(1.0), L({F(2.0), F(kInf)})}), "w_new is too large to represent"},
+        {"ml_chosen_output", T({F(kNaN)}), "w_new is too large to represent"},
+        {"ml_chosen_output", L({F(1.0), F(1e308)}), nullptr},
+        {"ml_unbounded_output", F(kInf), nullptr},
+        {"ml_unbounded_output", L({F(-kInf), F(1.0)}), nullptr},
+        {"ml_unbounded_output", F(kNaN), "w_new is too large to represent"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key + (" " + zv::value_repr(c.output)));
+        unrepresentable_output = c.output;
+        const zv::NativeResult result = dispatch(c.key, args_of({{"x", vector_arg({1.0})}}));
+        if (c.rejection != nullptr) {
+            const auto* r = std::get_if<zv::NativeResult::Rejected>(&result.data);
+            ASSERT_NE(r, nullptr);
+            EXPECT_EQ(r->message, c.rejection);
+        } else {
+            EXPECT_EQ(solved(result).residual, 0.0);
+        }
+    }
+    unrepresentable_output = RuntimeValue();
+}
+
+TEST(DispatchTable, LeavesOutEntriesThatCannotBeDispatched) {
+    const std::string too_long(orbista::DispatchTable::kMaxKeyLength + 1, 'k');
+    const orbista::DispatchTable table({
+        {.key = "ml_a", .computation = &rejects, .inputs = {"x"}},
+        {.key = "ml_a", .computation = &gives_a_list, .inputs = {"y"}},
+        {.key = "", .computation = &rejects},
+        {.key = too_long, .computation = &rejects},
+        {.key = "ml_none", .computation = nullptr},
+        {.key = "ml_b", .computation = &gives_a_list},
+    });
+    ASSERT_EQ(table.entries().size(), 2u);
+    ASSERT_NE(table.find("ml_a"), nullptr);
+    EXPECT_EQ(table.find("ml_a")->computation, &rejects);  // the first of a repeated key
+    EXPECT_EQ(table.find("ml_b")->computation, &gives_a_list);
+    EXPECT_EQ(table.find("ml_none"), nullptr);
+    EXPECT_EQ(table.find(too_long), nullptr);
+    EXPECT_EQ(table.find("ml_c"), nullptr);
+}
+
+TEST(ResultDistance, OfTheTwoRunsValues) {
+    const RuntimeValue self_holding = L({F(1.0)});
+    self_holding.list_cell().items.push_back(self_holding);
+    struct Case {
+        const char* label;
+        RuntimeValue a, b;
+        double distance;
+    };
+    const Case cases[] = {
+        {"tiny of opposite sign", F(1e-16), F(-1e-16), 0.0},
+        {"zero and a small value", F(0.0), F(1e-10), 1.0},
+        {"relative difference", F(1.0), F(1.5), 1.0 / 3.0},
+        {"below 1e-15 both", F(1e-15 / 2), F(1e-15 / 4), 0.0},
+        {"not both below 1e-15", F(1e-15), F(0.5e-15), 0.5},
+        {"int and float", I(3), F(3.0), 0.0},
+        {"fraction and float", Frac(1, 4), F(0.25), 0.0},
+        {"bool and int", zv::bool_value(true), I(1), 0.0},
+        {"equal texts", S("a"), S("a"), 0.0},
+        {"different texts", S("a"), S("b"), kInf},
+        {"text and number", S("1"), I(1), kInf},
+        {"list and tuple", L({I(1), I(2)}), T({I(1), I(2)}), 0.0},
+        {"different lengths", L({I(1), I(2)}), L({I(1), I(2), I(3)}), kInf},
+        {"empty lists", L({}), L({}), 0.0},
+        {"nested", L({I(1), L({I(2), I(3)})}), L({I(1), L({I(2), I(4)})}), 0.25},
+        {"list and number", L({I(1)}), I(1), kInf},
+        {"NaN in both", F(kNaN), F(kNaN), kInf},
+        {"same infinity", F(kInf), F(kInf), 0.0},
+        {"opposite infinities", F(kInf), F(-kInf), kInf},
+        {"None", zv::none_value(), zv::none_value(), kInf},
+        {"dicts", D({}), D({}), kInf},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const zv::Result<RuntimeValue> d = orbista::result_distance(c.a, c.b);
+        ASSERT_TRUE(d.has_value()) << zv::format_runtime_error(d.error());
+        ASSERT_TRUE(d->is(zv::ValueKind::Float));
+        EXPECT_DOUBLE_EQ(d->as_float(), c.distance);
+    }
+    // A list that holds itself fails the comparison instead of recursing without end.
+    EXPECT_FALSE(orbista::result_distance(self_holding, self_holding).has_value());
+    self_holding.list_cell().items.clear();
+}
+
+TEST(PlainDecimalText, ShortestDigitsWithoutExponent) {
+    struct Case {
+        double x;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.0, "0"},          {2.0, "2"},
+        {0.25, "0.25"},      {123.456, "123.456"},
+        {1e-10, "0.0000000001"}, {1.5e-5, "0.000015"},
+        {1e20, "100000000000000000000"}, {1.0 / 3.0, "0.3333333333333333"},
+        {-2.5, "-2.5"},      {kInf, "inf"},
+        {-kInf, "-inf"},     {kNaN, "NaN"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(orbista::plain_decimal_text(c.x), c.text) << c.x;
+    EXPECT_EQ(orbista::plain_decimal_text(5e-324), "0." + std::string(323, '0') + "5");
+}
+
+TEST(Ensure, RejectsFalseConditionsWithTheMessage) {
+    const RuntimeValue falsy[] = {I(0), F(0.0), F(-0.0), S(""), L({}), D({}), zv::none_value(), zv::bool_value(false),
+                                  Frac(0, 1)};
+    for (const RuntimeValue& condition : falsy) {
+        SCOPED_TRACE(zv::value_repr(condition));
+        const zv::Status status = orbista::ensure(condition, S("weight_decay must be >= 0"));
+        ASSERT_FALSE(status.has_value());
+        EXPECT_EQ(status.error(), (zv::RuntimeError{zv::ErrorKind::Value, "weight_decay must be >= 0"}));
+    }
+    const RuntimeValue truthy[] = {I(1), I(-1), S("x"), L({I(0)}), F(kNaN), zv::bool_value(true)};
+    for (const RuntimeValue& condition : truthy) {
+        SCOPED_TRACE(zv::value_repr(condition));
+        EXPECT_TRUE(orbista::ensure(condition, S("unused")).has_value());
+    }
+    // A message that is not a text is written by str().
+    EXPECT_EQ(orbista::ensure(I(0), F(2.5)).error().message, "2.5");
+    EXPECT_EQ(orbista::ensure(false, "k must be >= 1").error().message, "k must be >= 1");
+    EXPECT_TRUE(orbista::ensure(true, "unused").has_value());
+    EXPECT_EQ(orbista::concat_texts({"every value in ", "y", " must be a finite number"}),
+              "every value in y must be a finite number");
+    EXPECT_EQ(orbista::concat_texts({}), "");
+}
+
+TEST(OutputFinishing, TidiesEveryValue) {
+    struct Case {
+        const char* label;
+        RuntimeValue value;
+        const char* repr;
+    };
+    // Expected values: Python's float(format(x, ".12g")).
+    const Case cases[] = {
+        {"negative zero", F(-0.0), "0.0"},
+        {"0.1 + 0.2", F(0.1 + 0.2), "0.3"},
+        {"fifteen digits", F(1.23456789012345), "1.23456789012"},
+        {"rounds half to the nearest", F(2.00000000000049), "2.0"},
+        {"large", F(123456789012345678.0), "1.23456789012e+17"},
+        {"subnormal stays non-zero", F(1e-320), "1e-320"},
+        {"one third", Frac(1, 3), "0.333333333333"},
+        {"whole fraction becomes a float", Frac(5, 1), "5.0"},
+        {"zero fraction", Frac(0, 1), "0.0"},
+        {"big integer unchanged", zv::int_value_from_bigint(zv::BigInteger("100000000000000000000")),
+         "100000000000000000000"},
+        {"int unchanged", I(-7), "-7"},
+        {"bool unchanged", zv::bool_value(true), "True"},
+        {"text unchanged", S("red"), "'red'"},
+        {"None unchanged", zv::none_value(), "None"},
+        {"NaN unchanged", F(kNaN), "nan"},
+        {"infinity unchanged", F(kInf), "inf"},
+        {"-infinity unchanged", F(-kInf), "-inf"},
+        {"tuple becomes a list", T({F(1.0), F(2.5)}), "[1.0, 2.5]"},
+        {"nested", L({L({F(1.0 / 3.0), Frac(2, 3)}), T({F(-0.0), I(4)})}),
+         "[[0.333333333333, 0.666666666667], [0.0, 4]]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const zv::Result<RuntimeValue> tidy = orbista::tidy_output_value(c.value);
+        ASSERT_TRUE(tidy.has_value()) << zv::format_runtime_error(tidy.error());
+        EXPECT_EQ(zv::value_repr(*tidy), c.repr);
+    }
+    EXPECT_FALSE(std::signbit(orbista::tidy_output_value(F(-0.0))->as_float()));
+    EXPECT_EQ(orbista::tidy_output_value(Frac(5, 1))->kind(), zv::ValueKind::Float);
+}
+
+TEST(OutputFinishing, FinishesTheOutputsDictInOrder) {
+    const RuntimeValue inner = L({F(0.1 + 0.2)});
+    const RuntimeValue outputs = D({{S("z"), inner}, {S("a"), Frac(1, 3)}, {S("m"), T({I(1)})}});
+    const zv::Result<RuntimeValue> finished = orbista::finalise_outputs(outputs);
+    ASSERT_TRUE(finished.has_value());
+    EXPECT_EQ(zv::value_repr(*finished), "{'z': [0.3], 'a': 0.333333333333, 'm': [1]}");
+    // New containers: the computation's dict and lists are left as they were.
+    EXPECT_FALSE(zv::value_is(*finished, outputs));
+    EXPECT_EQ(zv::value_repr(inner), "[0.30000000000000004]");
+    EXPECT_EQ(zv::value_repr(*orbista::finalise_outputs(D({}))), "{}");
+
+    const zv::Result<RuntimeValue> with_dict = orbista::finalise_outputs(D({{S("a"), L({D({})})}}));
+    ASSERT_FALSE(with_dict.has_value());
+    EXPECT_EQ(with_dict.error(), (zv::RuntimeError{zv::ErrorKind::Type, "a number is required"}));
+    const zv::Result<RuntimeValue> not_a_dict = orbista::finalise_outputs(L({F(1.0)}));
+    ASSERT_FALSE(not_a_dict.has_value());
+    EXPECT_NE(not_a_dict.error().kind, zv::ErrorKind::Value);  // a defect, never a rejection
+
+    const RuntimeValue self_holding = L({});
+    self_holding.list_cell().items.push_back(self_holding);
+    EXPECT_FALSE(orbista::tidy_output_value(self_holding).has_value());
+    self_holding.list_cell().items.clear();
+}
+
+TEST(BuiltinModel, LoadsOnceAndSharesThePack) {
+    const zv::ModelPack* seen[2] = {nullptr, nullptr};
+    std::thread first([&] { seen[0] = &orbista::builtin_model(); });
+    std::thread second([&] { seen[1] = &orbista::builtin_model(); });
+    first.join();
+    second.join();
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_EQ(seen[0], &orbista::builtin_model());
+    EXPECT_EQ(&orbista::builtin_model_record.model(), &orbista::builtin_model());
+    EXPECT_EQ(orbista::builtin_model_record.id, "orbista");
+    EXPECT_TRUE(static_cast<bool>(orbista::builtin_model().native));
+    EXPECT_TRUE(std::holds_alternative<zv::NativeResult::NotHandled>(
+        orbista::builtin_model().native("ml_no_such_procedure", {}).data));
+}
+
+TEST(BuiltinModel, ModelDataThatDoesNotLoad) {
+    const auto empty = orbista::load_model_data_text("{}");
+    ASSERT_FALSE(empty.has_value());
+    EXPECT_EQ(empty.error(), "no kinds");
+    const auto minimal = orbista::load_model_data_text(R"({"kinds": {}, "relations": []})");
+    ASSERT_TRUE(minimal.has_value());
+    EXPECT_TRUE(static_cast<bool>(minimal->native));
+
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(orbista::stop_on_invalid_model_data("no kinds"), testing::ExitedWithCode(EXIT_FAILURE),
+                "^the bundled model data is valid: \"no kinds\"\n$");
+    EXPECT_EXIT(orbista::stop_on_invalid_model_data("bad \"x\""), testing::ExitedWithCode(EXIT_FAILURE),
+                "the bundled model data is valid: \"bad \\\\\"x\\\\\"\"");
+}
+
+}  // namespace

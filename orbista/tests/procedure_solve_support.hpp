@@ -1,0 +1,43 @@
+// Test support: solving a capability of the built-in model from a request
+// written as JSON text, and the answer's values written back as one compact
+// JSON object, so that tables of cases read like the answers users see.
+#pragma once
+
+#include <orbista/framework/builtin_model.hpp>
+
+#include <zv/engine/solve.hpp>
+#include <zv/engine/solve_result.hpp>
+#include <zv/json/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace procedure_test {
+
+// Solves {"key": key, "inputs": <inputs_json>} on the built-in model.
+inline zv::SolveResult solve_json(std::string_view key, std::string_view inputs_json) {
+    auto inputs = zv::parse_json(inputs_json);
+    EXPECT_TRUE(inputs.has_value()) << "inputs are not JSON: " << inputs_json;
+    if (!inputs) return zv::failure_answer("TEST_ERROR", "inputs are not JSON");
+    zv::JsonValue request = zv::JsonValue::object();
+    request.set("key", zv::JsonValue::string(std::string(key)));
+    request.set("inputs", *inputs);
+    return zv::solve(orbista::builtin_model(), zv::read_solve_request(request));
+}
+
+// The answer's values as {"name": value, ...} in answer order, compact.
+inline std::string values_json(const zv::SolveResult& result) {
+    zv::JsonValue object = zv::JsonValue::object();
+    for (const zv::AnswerValue& row : result.values) object.append_member(row.name, row.value);
+    return zv::write_json(object);
+}
+
+// "OUTCOME: message" for failures, the values for a solved answer.
+inline std::string answer_text(const zv::SolveResult& result) {
+    if (result.outcome == "SOLVED") return values_json(result);
+    return result.outcome + ": " + result.message;
+}
+
+}  // namespace procedure_test

@@ -1,0 +1,77 @@
+// Tweedie deviance through solve on the built-in model: the four branches,
+// the domain checks in their order, and values that leave the double range.
+#include "procedure_solve_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using procedure_test::answer_text;
+using procedure_test::solve_json;
+
+constexpr const char* kKey = "ml_tweedie_deviance";
+const std::string kName = "INVALID_INPUT: Mean Tweedie deviance (normal, Poisson, gamma, compound Poisson-gamma): ";
+
+struct Case {
+    const char* inputs;
+    std::string expected;
+};
+
+TEST(TweedieDeviance, MeanUnitDevianceOfEachBranch) {
+    const std::vector<Case> cases = {
+        // Poisson: 3.5 ln 2 − 1; the zero true value contributes 2 · 0.5.
+        {R"({"y_true": "[2, 0, 1, 4]", "y_pred": "[0.5, 0.5, 2, 2]", "power": 1})", R"({"deviance":1.42601513196})"},
+        // Gamma: 1.75 − ln 2.
+        {R"({"y_true": "[2, 0.5, 1, 4]", "y_pred": "[0.5, 0.5, 2, 2]", "power": 2})", R"({"deviance":1.05685281944})"},
+        // Compound Poisson-gamma: the mean of 4 (√t − √μ)² / √μ.
+        {R"({"y_true": "[2, 0, 1, 4]", "y_pred": "[0.5, 0.5, 2, 2]", "power": 1.5})", R"({"deviance":1.77817459305})"},
+        // Normal: the mean squared error, negative values allowed.
+        {R"({"y_true": "[2, 0, 1, 4]", "y_pred": "[0.5, 0.5, 2, 2]", "power": 0})", R"({"deviance":1.875})"},
+        {R"({"y_true": "[-1, 0]", "y_pred": "[-2, 3]", "power": 0})", R"({"deviance":5.0})"},
+        // Inverse Gaussian through the general formula: (t − μ)² / (t μ²).
+        {R"({"y_true": "[2, 0.5, 1, 4]", "y_pred": "[0.5, 0.5, 2, 2]", "power": 3})", R"({"deviance":1.25})"},
+        {R"({"y_true": "[1.5, 2.5]", "y_pred": "[1.5, 2.5]", "power": 0})", R"({"deviance":0.0})"},
+        {R"({"y_true": "[1.5, 2.5]", "y_pred": "[1.5, 2.5]", "power": 1})", R"({"deviance":0.0})"},
+        {R"({"y_true": "[1.5, 2.5]", "y_pred": "[1.5, 2.5]", "power": 2})", R"({"deviance":0.0})"},
+        {R"({"y_true": "[3]", "y_pred": "[2]", "power": 1})", R"({"deviance":0.432790648649})"},
+        // Just above 1 the general formula lies close to the Poisson value.
+        {R"({"y_true": "[2, 0, 1, 4]", "y_pred": "[0.5, 0.5, 2, 2]", "power": 1.0000001})", R"({"deviance":1.42601514123})"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+}
+
+TEST(TweedieDeviance, DomainChecksInOrder) {
+    const std::string power = kName + "power must be 0 (normal) or at least 1 (1 Poisson, 2 gamma, 3 inverse Gaussian).";
+    const std::vector<Case> cases = {
+        {R"({"y_true": "[2, 1]", "y_pred": "[0.5, 0.5]", "power": 0.5})", power},
+        {R"({"y_true": "[2, 1]", "y_pred": "[0.5, 0.5]", "power": -1})", power},
+        // Predictions are tested before true values.
+        {R"({"y_true": "[-1, 1]", "y_pred": "[-0.5, 0.5]", "power": 1})", kName + "predictions must be positive for power > 0."},
+        {R"({"y_true": "[-1, 1]", "y_pred": "[0.5, 0.5]", "power": 1})",
+         kName + "true values must be non-negative for 1 <= power < 2."},
+        {R"({"y_true": "[0, 1]", "y_pred": "[0.5, 0.5]", "power": 2.16})", kName + "true values must be positive for power >= 2."},
+        {R"({"y_true": "[1, 2]", "y_pred": "[1]", "power": 1})", kName + "y_true and y_pred must have the same length."},
+        // A quotient that underflows to 0.0 has no logarithm.
+        {R"({"y_true": "[1e-300]", "y_pred": "[1e300]", "power": 1})", kName + "math domain error."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+}
+
+// Accepted inputs whose deviance leaves the double range are refused with a
+// message that says so, never answered as an engine defect.
+TEST(TweedieDeviance, DevianceBeyondTheDoubleRangeIsRefused) {
+    const std::string range = kName + "the deviance is too large to represent in floating point for these values.";
+    const std::vector<Case> cases = {
+        {R"({"y_true": "[1]", "y_pred": "[1e-200]", "power": 3})", range},      // μ ** (1 − p) overflows
+        {R"({"y_true": "[1e200]", "y_pred": "[-1e200]", "power": 0})", range},  // the square overflows
+        {R"({"y_true": "[1.7e308]", "y_pred": "[-1.7e308]", "power": 0})", range},
+        {R"({"y_true": "[1e300]", "y_pred": "[1e-300]", "power": 1})", range},  // t / μ overflows
+        {R"({"y_true": "[1.3e154, 1.3e154]", "y_pred": "[0, 0]", "power": 0})", range},  // the sum overflows
+    };
+    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+}
+
+}  // namespace

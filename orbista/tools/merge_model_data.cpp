@@ -1,0 +1,251 @@
+// Build step: merges orbista/data/model.json and the procedure fragments of
+// orbista/data/procedures into the one model data document and writes
+//   - a C++ source that carries the document's bytes (embedded_model_data),
+//   - a C++ source that lists the dispatch entry of every fragment,
+//   - the merged document itself, for inspection.
+// It uses the project's JSON layer, so number literals are copied exactly as
+// written. Any problem ends the build with a message that names the file.
+//
+// Usage: merge_model_data MODEL_JSON DATA_CPP ENTRIES_CPP MERGED_JSON [FRAGMENT...]
+
+#include <zv/json/json.hpp>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct Fragment {
+    std::string path;
+    std::string key;
+    std::size_t topic_rank = 0;
+    zv::JsonValue procedure;
+    zv::JsonValue forms;
+};
+
+// The first problem met; the tool stops with it.
+struct Problem {
+    std::string file;
+    std::string message;
+};
+
+std::optional<std::string> read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool write_file(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+// Reads one JSON document; a problem names the file, line and column.
+std::optional<zv::JsonValue> read_document(const std::string& path, std::optional<Problem>& problem) {
+    const std::optional<std::string> text = read_file(path);
+    if (!text) {
+        problem = Problem{path, "cannot be read"};
+        return std::nullopt;
+    }
+    auto parsed = zv::parse_json(*text);
+    if (!parsed) {
+        problem = Problem{path, "is not valid JSON: " + parsed.error().text()};
+        return std::nullopt;
+    }
+    return std::move(*parsed);
+}
+
+// Keys become C++ names (<key>_entry): lower-case letters, digits and '_',
+// beginning with a letter.
+bool is_identifier_key(std::string_view key) {
+    if (key.empty() || key.front() < 'a' || key.front() > 'z') return false;
+    return std::all_of(key.begin(), key.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; });
+}
+
+std::optional<Fragment> read_fragment(const std::string& path, const std::vector<std::string>& topic_order,
+                                      std::optional<Problem>& problem) {
+    std::optional<zv::JsonValue> document = read_document(path, problem);
+    if (!document) return std::nullopt;
+    auto fail = [&](std::string message) -> std::optional<Fragment> {
+        problem = Problem{path, std::move(message)};
+        return std::nullopt;
+    };
+    if (!document->is_object()) return fail("must be a JSON object with \"procedure\" and \"forms\"");
+    for (const zv::JsonValue::Member& member : document->members()) {
+        if (member.name != "procedure" && member.name != "forms") {
+            return fail("has the unknown member \"" + member.name + "\"");
+        }
+    }
+    const zv::JsonValue* procedure = document->find("procedure");
+    const zv::JsonValue* forms = document->find("forms");
+    if (procedure == nullptr || !procedure->is_object()) return fail("needs a \"procedure\" object");
+    if (forms == nullptr || !forms->is_array()) return fail("needs a \"forms\" array");
+    for (const zv::JsonValue& form : forms->items()) {
+        if (!form.is_object()) return fail("every element of \"forms\" must be an object");
+    }
+    const zv::JsonValue* key = procedure->find("key");
+    if (key == nullptr || !key->is_string()) return fail("the procedure needs a string \"key\"");
+    if (!is_identifier_key(key->as_string())) {
+        return fail("the key \"" + key->as_string() + "\" must hold only lower-case letters, digits and '_'");
+    }
+    const std::string stem = std::filesystem::path(path).stem().string();
+    if (stem != key->as_string()) return fail("the key \"" + key->as_string() + "\" must equal the file name");
+    const zv::JsonValue* topic = procedure->find("topic");
+    if (topic == nullptr || !topic->is_string()) return fail("the procedure needs a string \"topic\"");
+    const auto rank = std::find(topic_order.begin(), topic_order.end(), topic->as_string());
+    if (rank == topic_order.end()) return fail("the topic \"" + topic->as_string() + "\" is not in topic_order");
+
+    Fragment fragment;
+    fragment.path = path;
+    fragment.key = key->as_string();
+    fragment.topic_rank = static_cast<std::size_t>(rank - topic_order.begin());
+    fragment.procedure = *procedure;
+    fragment.forms = *forms;
+    return fragment;
+}
+
+// A C++ string literal of the bytes, in lines of moderate length. The quote,
+// backslash and question mark are escaped with a backslash; every byte outside
+// printable ASCII is a three-digit octal escape, which never runs into the
+// following character.
+std::string cpp_literal(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 8 + 16);
+    std::size_t line_length = 0;
+    out += "\"";
+    for (unsigned char c : bytes) {
+        if (c == '"' || c == '\\' || c == '?') {
+            out.push_back('\\');
+            out.push_back(static_cast<char>(c));
+            line_length += 2;
+        } else if (c >= 0x20 && c < 0x7f) {
+            out.push_back(static_cast<char>(c));
+            ++line_length;
+        } else {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\%03o", c);
+            out += escape;
+            line_length += 4;
+        }
+        if (line_length >= 100) {
+            out += "\"\n    \"";
+            line_length = 0;
+        }
+    }
+    out += "\"";
+    return out;
+}
+
+std::string data_source(const std::string& document) {
+    std::ostringstream out;
+    out << "// Generated by orbista/tools/merge_model_data from orbista/data: do not edit.\n"
+        << "#include <orbista/framework/builtin_model.hpp>\n\n"
+        << "namespace orbista {\n\n"
+        << "namespace {\n\n"
+        << "constexpr char kModelData[] =\n    " << cpp_literal(document) << ";\n\n"
+        << "}  // namespace\n\n"
+        << "std::string_view embedded_model_data() { return {kModelData, sizeof kModelData - 1}; }\n\n"
+        << "}  // namespace orbista\n";
+    return out.str();
+}
+
+std::string entries_source(const std::vector<Fragment>& fragments) {
+    std::ostringstream out;
+    out << "// Generated by orbista/tools/merge_model_data from orbista/data/procedures: do not edit.\n"
+        << "#include <orbista/framework/dispatch.hpp>\n\n"
+        << "#include <vector>\n\n"
+        << "namespace orbista {\n\n";
+    for (const Fragment& fragment : fragments) out << "DispatchEntry " << fragment.key << "_entry();\n";
+    out << "\nstd::vector<DispatchEntry> builtin_dispatch_entries() {\n"
+        << "    std::vector<DispatchEntry> entries;\n"
+        << "    entries.reserve(" << fragments.size() << ");\n";
+    for (const Fragment& fragment : fragments) out << "    entries.push_back(" << fragment.key << "_entry());\n";
+    out << "    return entries;\n"
+        << "}\n\n"
+        << "}  // namespace orbista\n";
+    return out.str();
+}
+
+int report(const Problem& problem) {
+    std::fprintf(stderr, "merge_model_data: %s: %s\n", problem.file.c_str(), problem.message.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: merge_model_data MODEL_JSON DATA_CPP ENTRIES_CPP MERGED_JSON [FRAGMENT...]\n");
+        return 2;
+    }
+    const std::string model_path = argv[1];
+    std::optional<Problem> problem;
+
+    std::optional<zv::JsonValue> model = read_document(model_path, problem);
+    if (!model) return report(*problem);
+    if (!model->is_object()) return report({model_path, "must be a JSON object"});
+    std::vector<std::string> topic_order;
+    const zv::JsonValue* topics = model->find("topic_order");
+    if (topics == nullptr || !topics->is_array()) return report({model_path, "needs a \"topic_order\" array"});
+    for (const zv::JsonValue& topic : topics->items()) {
+        if (!topic.is_string()) return report({model_path, "every topic in \"topic_order\" must be a string"});
+        topic_order.push_back(topic.as_string());
+    }
+
+    std::vector<Fragment> fragments;
+    for (int i = 5; i < argc; ++i) {
+        std::optional<Fragment> fragment = read_fragment(argv[i], topic_order, problem);
+        if (!fragment) return report(*problem);
+        for (const Fragment& earlier : fragments) {
+            if (earlier.key == fragment->key) {
+                return report({fragment->path, "repeats the key \"" + fragment->key + "\" of " + earlier.path});
+            }
+        }
+        fragments.push_back(std::move(*fragment));
+    }
+    std::stable_sort(fragments.begin(), fragments.end(), [](const Fragment& a, const Fragment& b) {
+        if (a.topic_rank != b.topic_rank) return a.topic_rank < b.topic_rank;
+        return a.key < b.key;  // bytewise
+    });
+
+    zv::JsonValue merged = zv::JsonValue::object();
+    for (std::string_view name : {"model", "distribution", "version", "kinds", "relations"}) {
+        const zv::JsonValue* value = model->find(name);
+        if (value == nullptr) return report({model_path, "needs the member \"" + std::string(name) + "\""});
+        merged.append_member(std::string(name), *value);
+    }
+    zv::JsonValue procedures = zv::JsonValue::array();
+    zv::JsonValue forms = zv::JsonValue::array();
+    for (const Fragment& fragment : fragments) {
+        procedures.push_back(fragment.procedure);
+        for (const zv::JsonValue& form : fragment.forms.items()) forms.push_back(form);
+    }
+    merged.append_member("procedures", std::move(procedures));
+    for (std::string_view name : {"labels", "terms"}) {
+        const zv::JsonValue* value = model->find(name);
+        if (value == nullptr) return report({model_path, "needs the member \"" + std::string(name) + "\""});
+        merged.append_member(std::string(name), *value);
+    }
+    merged.append_member("forms", std::move(forms));
+    const zv::JsonValue* skipped = model->find("skipped");
+    if (skipped == nullptr) return report({model_path, "needs the member \"skipped\""});
+    merged.append_member("skipped", *skipped);
+
+    const std::string document = zv::write_json(merged);
+    if (!write_file(argv[2], data_source(document))) return report({argv[2], "cannot be written"});
+    if (!write_file(argv[3], entries_source(fragments))) return report({argv[3], "cannot be written"});
+    if (!write_file(argv[4], document)) return report({argv[4], "cannot be written"});
+    return 0;
+}
