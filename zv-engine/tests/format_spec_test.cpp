@@ -475,7 +475,7 @@ TEST(FormatParts, GroupThousandsAndPadding) {
     EXPECT_EQ(pad_formatted(spec, "-", "0x", "ff", FormatAlign::AfterSign), "-0x....ff");
     EXPECT_EQ(pad_formatted(spec, "-", "0x", "ff", FormatAlign::Left), "-0xff....");
     EXPECT_EQ(pad_formatted(spec, "-", "0x", "ff", FormatAlign::Center), "..-0xff..");
-    spec.align = FormatAlign::Left;  // the spec's own alignment wins over the default
+    spec.align = FormatAlign::Left;  // the format spec's own alignment wins over the default
     EXPECT_EQ(pad_formatted(spec, "", "", "\u00e9\u00e9", FormatAlign::Right), "\u00e9\u00e9.......");
     spec.width = 2;
     EXPECT_EQ(pad_formatted(spec, "+", "", "12", FormatAlign::Right), "+12");

@@ -1,4 +1,4 @@
-// Helpers shared by the spec reader and the formatters of this directory.
+// Helpers shared by the format-spec reader and the formatters of this directory.
 #pragma once
 
 #include <cstddef>

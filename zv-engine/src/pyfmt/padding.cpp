@@ -1,4 +1,4 @@
-// Filling a formatted number out to the spec's width.
+// Filling a formatted number out to the format spec's width.
 #include <zv/pyfmt/format_spec.hpp>
 #include <zv/unicode.hpp>
 

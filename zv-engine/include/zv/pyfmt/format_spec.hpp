@@ -79,7 +79,7 @@ std::optional<std::string> format_fraction_fixed(const ExactRational& v, std::st
 // "-"; the rest of the text (fraction, exponent) unchanged.
 std::string group_thousands(std::string_view text);
 
-// sign + prefix + body padded to the spec's width with its fill, by the spec's
+// sign + prefix + body padded to the format spec's width with its fill, by the format spec's
 // alignment or, when it has none, by `default_align`.
 std::string pad_formatted(const FormatSpec& spec, std::string_view sign, std::string_view prefix,
                           std::string_view body, FormatAlign default_align);
