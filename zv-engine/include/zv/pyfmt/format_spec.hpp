@@ -13,7 +13,7 @@
 
 namespace zv {
 
-// The widest padding a spec may ask for; a wider width makes the spec invalid.
+// The widest padding a spec may ask for; a wider width makes the format spec invalid.
 inline constexpr std::uint64_t kFormatWidthLimit = 1048576;
 // The most digits after the point the fixed and scientific forms write, and the
 // most significant digits the general form writes; a larger precision fails
