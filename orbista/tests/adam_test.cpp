@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+namespace adam_test {
+
 namespace {
 
 using procedure_test::answer_text;
@@ -227,3 +229,5 @@ TEST(AdamStep, LeavesTheCallersListsAsTheyWere) {
 }
 
 }  // namespace
+
+}  // namespace adam_test

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace adjusted_r2_test {
+
 namespace {
 
 using procedure_test::answer_text;
@@ -107,3 +109,5 @@ TEST(AdjustedR2, DirectCallsCheckTheReadersThenP) {
 }
 
 }  // namespace
+
+}  // namespace adjusted_r2_test

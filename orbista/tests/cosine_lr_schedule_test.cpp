@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+namespace cosine_lr_schedule_test {
+
 namespace {
 
 using procedure_test::answer_text;
@@ -44,6 +46,11 @@ TEST(CosineLrSchedule, AnnealsFromLrMaxToEtaMin) {
         {R"({"lr_max": 0.5, "eta_min": 0.1, "T_max": 3, "epoch": 1})", R"({"lr":0.4})"},
         // pi * epoch is formed before the division (pi * (epoch / T_max) ends in ...68).
         {R"({"lr_max": 0.01, "eta_min": 0.0003, "T_max": 899, "epoch": 784})", R"({"lr":0.000686398090681})"},
+        // Near the start (lr_max - eta_min)(1 + cos) leaves the double range
+        // although the rate lies below lr_max: the factor is halved first and
+        // the representable rate is answered (unrounded 1.6995805763108718e+308).
+        {R"({"lr_max": 1.7e308, "eta_min": 0, "T_max": 100, "epoch": 1})", R"({"lr":1.69958057631e+308})"},
+        {R"({"lr_max": 1e308, "eta_min": 0, "T_max": 100, "epoch": 0})", R"({"lr":1e+308})"},
     };
     for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
 }
@@ -71,9 +78,6 @@ TEST(CosineLrSchedule, RejectsInTheOrderOfItsChecks) {
         {R"({"lr_max": 0.1, "eta_min": 0, "T_max": 100, "epoch": 150})", epochs},
         // A rate fault is reported before an epoch fault.
         {R"({"lr_max": 0.1, "eta_min": 0.5, "T_max": 100, "epoch": 150})", rates},
-        // Near epoch 0 the product (lr_max - eta_min)(1 + cos) leaves the double range.
-        {R"({"lr_max": 1e308, "eta_min": 0, "T_max": 100, "epoch": 0})",
-         prefix + "the schedule overflows the range of doubles (lr_max is too large)."},
     };
     for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
 }
@@ -107,3 +111,5 @@ TEST(CosineLrSchedule, DirectCallsRejectWhatTheEngineNeverPasses) {
 }
 
 }  // namespace
+
+}  // namespace cosine_lr_schedule_test

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace encoding_test {
+
 namespace {
 
 using procedure_test::answer_text;
@@ -80,3 +82,5 @@ TEST(OneHotEncoding, DirectCallRefusesAValueThatIsNotText) {
 }
 
 }  // namespace
+
+}  // namespace encoding_test

@@ -10,6 +10,7 @@
 #include <zv/json/json.hpp>
 #include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>
+#include <zv/py/work_budget.hpp>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+namespace framework_test {
 
 namespace {
 
@@ -406,6 +409,44 @@ TEST(ResultDistance, OfTheTwoRunsValues) {
     self_holding.list_cell().items.clear();
 }
 
+// The numeric steps of a distance are the runtime's own operations and count
+// on the thread's work budget: the subtraction, the less-than tests against
+// 1e-15 (the second only when the first holds), the max of the magnitudes and
+// the division; a sequence adds the max over its element distances and 0.0.
+TEST(ResultDistance, CountsItsNumericStepsOnTheWorkBudget) {
+    struct Case {
+        const char* label;
+        RuntimeValue a, b;
+        std::uint64_t steps;
+    };
+    const Case cases[] = {
+        {"equal floats: the subtraction only", F(2.0), F(2.0), 1},
+        {"int and equal float", I(3), F(3.0), 1},
+        {"relative difference: sub, one lt, max, div", F(1.0), F(1.5), 4},
+        {"first below 1e-15: sub, two lt, max, div", F(1e-16), F(1.0), 5},
+        {"both below 1e-15: sub, two lt", F(1e-16), F(-1e-16), 3},
+        {"texts count nothing", S("a"), S("b"), 0},
+        {"infinities count nothing", F(kInf), F(kInf), 0},
+        {"None counts nothing", zv::none_value(), zv::none_value(), 0},
+        {"list: 1 + 4 for the elements, 2 for the max over three", L({F(1.0), F(2.0)}), L({F(1.0), F(2.5)}), 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::uint64_t before = zv::work_counter();
+        ASSERT_TRUE(orbista::result_distance(c.a, c.b).has_value());
+        EXPECT_EQ(zv::work_counter() - before, c.steps);
+    }
+
+    // A limit set around a comparison stops it at the division.
+    const std::uint64_t start = zv::work_counter();
+    zv::set_work_limit(start + 3);
+    const zv::Result<RuntimeValue> cut = orbista::result_distance(F(1.0), F(1.5));
+    zv::set_work_limit(std::numeric_limits<std::uint64_t>::max());
+    EXPECT_TRUE(zv::take_work_limit_hit());
+    ASSERT_FALSE(cut.has_value());
+    EXPECT_EQ(zv::format_runtime_error(cut.error()), "Unsupported(\"work limit\")");
+}
+
 TEST(PlainDecimalText, ShortestDigitsWithoutExponent) {
     struct Case {
         double x;
@@ -541,3 +582,5 @@ TEST(BuiltinModel, ModelDataThatDoesNotLoad) {
 }
 
 }  // namespace
+
+}  // namespace framework_test

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace log_and_percentage_errors_test {
+
 namespace {
 
 using procedure_test::answer_text;
@@ -115,3 +117,5 @@ TEST(LogAndPercentageErrors, DirectCallsReadThePairFirst) {
 }
 
 }  // namespace
+
+}  // namespace log_and_percentage_errors_test

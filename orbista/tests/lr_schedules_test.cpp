@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace lr_schedules_test {
+
 namespace {
 
 using procedure_test::answer_text;
@@ -81,6 +83,10 @@ TEST(WarmupCosineLrSchedule, RisesLinearlyThenDecaysByCosine) {
         // rate itself lies below lr_max and is answered.
         {R"({"lr_max": 1.7e308, "start_factor": 0.5, "warmup": 1, "total": 5, "eta_min": 0, "step": 2})",
          R"({"lr":1.45104076401e+308})"},
+        // The same decay as the cosine-annealing schedule's lr_max 1.7e308,
+        // T_max 100, epoch 1, and the same answer.
+        {R"({"lr_max": 1.7e308, "start_factor": 0.5, "warmup": 1, "total": 101, "eta_min": 0, "step": 2})",
+         R"({"lr":1.69958057631e+308})"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(answer_text(solve_json("ml_warmup_cosine_lr_schedule", c.inputs)), c.expected) << c.inputs;
@@ -116,3 +122,5 @@ TEST(WarmupCosineLrSchedule, DirectCallsRefuseCountsThatAreNotWhole) {
 }
 
 }  // namespace
+
+}  // namespace lr_schedules_test

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace minmax_scaler_test {
+
 namespace {
 
 using procedure_test::answer_text;
@@ -82,3 +84,5 @@ TEST(MinmaxScaler, DirectCallsRejectOnlyThroughTheMatrixReader) {
 }
 
 }  // namespace
+
+}  // namespace minmax_scaler_test

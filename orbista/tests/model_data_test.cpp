@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+namespace model_data_test {
+
 namespace {
 
 // The topics in the order the model data lists them.
@@ -274,3 +276,5 @@ TEST(ModelData, DocumentedTotalsOfTheCompleteModel) {
 }
 
 }  // namespace
+
+}  // namespace model_data_test

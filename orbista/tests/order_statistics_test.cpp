@@ -3,14 +3,18 @@
 #include <orbista/procedures/order_statistics.hpp>
 
 #include <zv/py/compare.hpp>
+#include <zv/py/sort.hpp>
 #include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>
+#include <zv/py/work_budget.hpp>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+namespace order_statistics_test {
 
 namespace {
 
@@ -50,6 +54,31 @@ TEST(MedianOf, ExactAndKindFollowsTheElements) {
         auto got = median_of(c.list);
         ASSERT_TRUE(got.has_value()) << c.what;
         EXPECT_EQ(shown(*got), c.expected) << c.what;
+    }
+}
+
+// Beyond the comparisons of its sort, the median of an even count takes three
+// counted steps: n // 2 - 1, the sum of the middle pair and its halving; an
+// odd count takes none.
+TEST(MedianOf, CountsItsStepsBeyondTheSort) {
+    struct Case {
+        const char* what;
+        RuntimeValue list;
+        std::uint64_t steps;
+    };
+    const std::vector<Case> cases = {
+        {"odd count", fractions({5, 1, 4, 2, 3}), 0},
+        {"one value", fractions({7}), 0},
+        {"even count", fractions({4, 1, 3, 2}), 3},
+        {"two values", fractions({2, 1}), 3},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t before_sort = zv::work_counter();
+        ASSERT_TRUE(zv::value_sorted(c.list, false).has_value()) << c.what;
+        const std::uint64_t sort_steps = zv::work_counter() - before_sort;
+        const std::uint64_t before = zv::work_counter();
+        ASSERT_TRUE(median_of(c.list).has_value()) << c.what;
+        EXPECT_EQ(zv::work_counter() - before, sort_steps + c.steps) << c.what;
     }
 }
 
@@ -108,3 +137,5 @@ TEST(MedianOf, UnorderableElementsPassTheSortErrorUp) {
 }
 
 }  // namespace
+
+}  // namespace order_statistics_test

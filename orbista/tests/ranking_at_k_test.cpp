@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace ranking_at_k_test {
+
 namespace {
 
 using procedure_test::answer_text;
@@ -128,3 +130,5 @@ TEST(NdcgAtK, DirectCallsTreatAnyOtherGainAsLinear) {
 }
 
 }  // namespace
+
+}  // namespace ranking_at_k_test

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace ranking_mrr_map_test {
+
 namespace {
 
 using procedure_test::answer_text;
@@ -110,3 +112,5 @@ TEST(RankingMrrMap, DirectCallsReadTheMatrixFirst) {
 }
 
 }  // namespace
+
+}  // namespace ranking_mrr_map_test

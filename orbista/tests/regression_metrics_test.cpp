@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace regression_metrics_test {
+
 namespace {
 
 using procedure_test::answer_text;
@@ -67,3 +69,5 @@ TEST(RegressionMetrics, Rejections) {
 }
 
 }  // namespace
+
+}  // namespace regression_metrics_test

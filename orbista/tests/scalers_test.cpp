@@ -3,12 +3,20 @@
 
 #include <orbista/procedures/scalers.hpp>
 
+#include <zv/py/subscript.hpp>
+#include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>
+#include <zv/py/work_budget.hpp>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
+
+namespace scalers_test {
 
 namespace {
 
@@ -51,6 +59,74 @@ TEST(StandardScaler, RefusesAColumnWhoseDeviationRoundsToZero) {
               "represent.");
 }
 
+// Every operation of the standard scaler counts on the work budget; the
+// test 0 < var is made for every entry of the scaled matrix, not once per
+// column. Steps for n rows and d columns: 2 for the matrix reader's row and
+// column tests; per column n additions and a division for the mean and n
+// subtractions, n additions and a division for the variance; per entry one
+// comparison, and a subtraction and a division where the column spreads.
+TEST(StandardScaler, CountsOneVarianceTestPerEntry) {
+    struct Case {
+        const char* label;
+        std::vector<std::vector<double>> rows;
+        std::uint64_t steps;
+    };
+    const std::vector<Case> cases = {
+        {"one entry", {{7}}, 2 + (1 + 1) + (1 + 1 + 1) + 1},
+        {"two constant columns", {{5, 5}, {5, 5}}, 2 + 2 * (2 + 1) + 2 * (2 + 2 + 1) + 4},
+        {"a spread and a constant column", {{1, 5}, {2, 5}, {3, 5}}, 2 + 2 * (3 + 1) + 2 * (3 + 3 + 1) + 6 + 3 * 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<zv::RuntimeValue> rows;
+        for (const auto& row : c.rows) rows.push_back(zv::float_list_value(row));
+        const std::uint64_t before = zv::work_counter();
+        ASSERT_TRUE(orbista::ml_standard_scaler({zv::list_value(std::move(rows))}).has_value());
+        EXPECT_EQ(zv::work_counter() - before, c.steps);
+    }
+}
+
+// Reordering the rows of X changes none of the per-column results (exact
+// sums do not depend on the order of their terms, and quartiles sort each
+// column); the scaled rows follow the rows of X.
+TEST(Scalers, RowOrderChangesOnlyTheOrderOfTheScaledRows) {
+    // Sums of these in doubles depend on the order: (0.1 + 0.2) + 0.7 is not
+    // 0.1 + (0.2 + 0.7), and 1e16 + 1 - 1e16 loses the 1.
+    const std::vector<std::vector<double>> rows = {{0.1, 1e16, 3}, {0.2, 1, 3}, {0.7, -1e16, 3}, {0.3, 2.5, 3}};
+    struct Scaler {
+        const char* name;
+        orbista::Computation computation;
+        const char* location;
+        const char* scale;
+    };
+    const Scaler scalers[] = {{"standard", &orbista::ml_standard_scaler, "means", "stds"},
+                              {"robust", &orbista::ml_robust_scaler, "medians", "iqr"}};
+    auto output = [](const zv::RuntimeValue& outputs, const char* name) {
+        return zv::value_getitem(outputs, zv::str_value(name)).value();
+    };
+    for (const Scaler& scaler : scalers) {
+        SCOPED_TRACE(scaler.name);
+        auto run = [&](const std::vector<std::size_t>& order) {
+            std::vector<zv::RuntimeValue> x;
+            for (std::size_t i : order) x.push_back(zv::float_list_value(rows[i]));
+            return scaler.computation({zv::list_value(std::move(x))});
+        };
+        std::vector<std::size_t> order = {0, 1, 2, 3};
+        const auto reference = run(order);
+        ASSERT_TRUE(reference.has_value());
+        const std::vector<zv::RuntimeValue> reference_rows = output(*reference, "scaled").list_cell().items;
+        while (std::next_permutation(order.begin(), order.end())) {
+            const auto permuted = run(order);
+            ASSERT_TRUE(permuted.has_value());
+            EXPECT_EQ(zv::value_repr(output(*permuted, scaler.location)), zv::value_repr(output(*reference, scaler.location)));
+            EXPECT_EQ(zv::value_repr(output(*permuted, scaler.scale)), zv::value_repr(output(*reference, scaler.scale)));
+            const std::vector<zv::RuntimeValue> scaled = output(*permuted, "scaled").list_cell().items;
+            for (std::size_t k = 0; k < order.size(); ++k)
+                EXPECT_EQ(zv::value_repr(scaled[k]), zv::value_repr(reference_rows[order[k]])) << "row " << k;
+        }
+    }
+}
+
 TEST(RobustScaler, MediansAndInterquartileRanges) {
     const std::vector<Case> cases = {
         {R"({"X": "[[1], [2], [3], [4], [100]]"})", R"({"medians":[3.0],"iqr":[2.0],"scaled":[[-1.0],[-0.5],[0.0],[0.5],[48.5]]})"},
@@ -84,3 +160,5 @@ TEST(Scalers, DirectCallsPassTheMatrixReadersRejections) {
 }
 
 }  // namespace
+
+}  // namespace scalers_test

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace sgd_momentum_test {
+
 namespace {
 
 using procedure_test::answer_text;
@@ -104,3 +106,5 @@ TEST(SgdMomentumStep, DirectCallsCheckVectorsBeforeScalars) {
 }
 
 }  // namespace
+
+}  // namespace sgd_momentum_test

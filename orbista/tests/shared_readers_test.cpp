@@ -5,6 +5,7 @@
 #include <zv/bignum.hpp>
 #include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>
+#include <zv/py/work_budget.hpp>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace shared_readers_test {
 
 namespace {
 
@@ -265,6 +268,36 @@ TEST(MatrixReaders, AcceptOrRejectWithTheirMessages) {
     });
 }
 
+// The positivity test compares every probability before it decides, so a
+// zero at the front costs as many counted comparisons as one at the end; the
+// length test and the sum's subtraction and bound test count one step each.
+TEST(MatrixReaders, DistributionComparesEveryProbabilityBeforeRejecting) {
+    struct Case {
+        const char* label;
+        RuntimeValue values;
+        std::uint64_t steps;
+        const char* rejection;
+    };
+    const Case cases[] = {
+        {"zero first of three", L({F(0.0), F(0.5), F(0.5)}), 1 + 3, "every probability in p must be positive"},
+        {"zero last of three", L({F(0.5), F(0.5), F(0.0)}), 1 + 3, "every probability in p must be positive"},
+        {"negative second of four", L({F(0.5), F(-0.5), F(0.5), F(0.5)}), 1 + 4, "every probability in p must be positive"},
+        {"a distribution", L({F(0.25), F(0.75)}), 1 + 2 + 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::uint64_t before = zv::work_counter();
+        const zv::Result<RuntimeValue> outcome = read_distribution("p", c.values);
+        EXPECT_EQ(zv::work_counter() - before, c.steps);
+        if (c.rejection == nullptr) {
+            EXPECT_TRUE(outcome.has_value());
+        } else {
+            ASSERT_FALSE(outcome.has_value());
+            EXPECT_EQ(outcome.error().message, c.rejection);
+        }
+    }
+}
+
 // Failures of the runtime operations a reader calls are passed up as they
 // are: they are defects of the caller, never rejections.
 TEST(SharedReaders, RuntimeFailuresPassUpUnchanged) {
@@ -331,3 +364,5 @@ TEST(RangeList, CountsFromStartTowardStop) {
 }
 
 }  // namespace
+
+}  // namespace shared_readers_test

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace tweedie_deviance_test {
+
 namespace {
 
 using procedure_test::answer_text;
@@ -75,3 +77,5 @@ TEST(TweedieDeviance, DevianceBeyondTheDoubleRangeIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace tweedie_deviance_test

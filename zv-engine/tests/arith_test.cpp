@@ -12,6 +12,8 @@
 #include <cstring>
 #include <limits>
 
+namespace arith_test {
+
 using namespace zv_test;
 
 TEST(Arithmetic, ResultsFollowTheNumericTower) {
@@ -372,3 +374,5 @@ TEST(Arithmetic, MpfOperandsGoToTheMpfModule) {
     EXPECT_TRUE(gives(value_floordiv(Mpf(7.5), I(2)), ValueKind::Float, "3.0"));
     EXPECT_TRUE(gives(value_mod(I(-7), Mpf(2.0)), ValueKind::Float, "1.0"));
 }
+
+}  // namespace arith_test

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace bignum_test {
+
 using namespace zv;
 
 namespace {
@@ -76,3 +78,5 @@ TEST(BigNumbers, ExactValueOfADouble) {
     EXPECT_FALSE(rational_from_double(std::nan("")).has_value());
     EXPECT_FALSE(rational_from_double(HUGE_VAL).has_value());
 }
+
+}  // namespace bignum_test

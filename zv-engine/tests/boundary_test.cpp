@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace zv {
+namespace zv::boundary_test {
 namespace {
 
 using zv_test::power;

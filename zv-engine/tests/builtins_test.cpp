@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+namespace builtins_test {
+
 using namespace zv;
 using namespace zv_test;
 
@@ -608,3 +610,5 @@ TEST(DispatchHelpers, PolyEvalExact) {
 }
 
 }  // namespace
+
+}  // namespace builtins_test

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace zv {
+namespace zv::coerce_input_test {
 namespace {
 
 JsonValue json(std::string_view text) {

@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+namespace compare_test {
+
 using namespace zv;
 using namespace zv_test;
 
@@ -248,6 +250,35 @@ TEST(ValuesEqual, VeryDeepNestingIsBounded) {
     }
 }
 
+TEST(ValuesEqual, DeepNestingEqualsItself) {
+    // Past the depth limit the same payload on both sides is still equal,
+    // whatever kind of container nests it and however deep.
+    const auto wrap_list = [](RuntimeValue v) { return list({std::move(v)}); };
+    const auto wrap_tuple = [](RuntimeValue v) { return tuple({std::move(v)}); };
+    const auto wrap_set = [](RuntimeValue v) { return set({std::move(v)}); };
+    const auto wrap_dict = [](RuntimeValue v) { return dict({{S("k"), std::move(v)}}); };
+    const struct {
+        const char* label;
+        RuntimeValue (*wrap)(RuntimeValue);
+    } kinds[] = {{"list", wrap_list}, {"tuple", wrap_tuple}, {"set", wrap_set}, {"dict", wrap_dict}};
+    for (const auto& kind : kinds) {
+        for (const int depth : {999, 1000, 1001, 5000}) {
+            SCOPED_TRACE(std::string(kind.label) + " " + std::to_string(depth));
+            RuntimeValue v = I(0);
+            for (int i = 0; i < depth; ++i) v = kind.wrap(std::move(v));
+            EXPECT_TRUE(values_equal(v, v));
+            // Two distinct outer containers around the same deep one.
+            EXPECT_TRUE(values_equal(list({v}), list({v})));
+            EXPECT_TRUE(values_equal(tuple({I(1), v}), tuple({I(1), v})));
+            EXPECT_FALSE(values_equal(tuple({I(1), v}), tuple({I(2), v})));
+        }
+    }
+    // The same deep set is a subset of itself.
+    RuntimeValue s = I(0);
+    for (int i = 0; i < 2000; ++i) s = set({s});
+    EXPECT_TRUE(is_subset(s, s));
+}
+
 TEST(ValuesEqual, LeavesBorrowFlagsFree) {
     RuntimeValue inner = list({I(1)});
     RuntimeValue a = list({inner, set({I(2)}), dict({{I(3), I(4)}})});
@@ -463,3 +494,5 @@ TEST(OrderingOperators, WorkLimitStopsBeforeTheOperandsAreRead) {
     EXPECT_TRUE(take_work_limit_hit());
     EXPECT_EQ(work_counter(), c0 + 2);
 }
+
+}  // namespace compare_test

@@ -7,7 +7,7 @@
 #include "zv/engine/condition_eval.hpp"
 #include "zv/json/json.hpp"
 
-namespace zv {
+namespace zv::condition_eval_test {
 namespace {
 
 constexpr double nan_value = std::numeric_limits<double>::quiet_NaN();

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace zv {
+namespace zv::conversions_test {
 namespace {
 
 using zv_test::expect_error;
@@ -148,6 +148,16 @@ TEST(ExprToFloat, EvaluatesNodeTrees) {
         {"asin at the edge", apply(FunctionId::Asin, num(1)), std::asin(1.0)},
         {"abs", apply(FunctionId::Abs, num(-5, 2)), 2.5},
         {"log", apply(FunctionId::Log, leaf(ExprTag::EulerE)), std::log(2.718281828459045)},
+        // Only the final result must be finite: an infinite intermediate
+        // passes through pow and the functions as IEEE arithmetic gives it.
+        {"reciprocal of an infinite intermediate", node(ExprTag::Power, {apply(FunctionId::Exp, num(1000)), num(-1)}),
+         0.0},
+        {"infinite base to the power 0", node(ExprTag::Power, {apply(FunctionId::Exp, num(1000)), num(0)}), 1.0},
+        {"infinite base, evaluated negative exponent",
+         node(ExprTag::Power, {apply(FunctionId::Exp, num(1000)), node(ExprTag::Sum, {num(-1, 2), num(0)})}), 0.0},
+        {"atan of an infinite intermediate", apply(FunctionId::Atan, apply(FunctionId::Exp, num(1000))),
+         1.5707963267948966},
+        {"tanh of an infinite intermediate", apply(FunctionId::Tanh, apply(FunctionId::Exp, num(1000))), 1.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -172,8 +182,11 @@ TEST(ExprToFloat, FailsOutsideTheDomainAndOnNonFiniteResults) {
         {"log of zero", apply(FunctionId::Log, num(0))},
         {"log of a negative", apply(FunctionId::Log, num(-1))},
         {"overflow", apply(FunctionId::Exp, num(1000))},
-        // An infinite intermediate fails even when the final value would be finite.
-        {"infinite intermediate", node(ExprTag::Power, {apply(FunctionId::Exp, num(1000)), num(-1)})},
+        // Infinite intermediates that end in a non-finite result.
+        {"infinity minus infinity",
+         node(ExprTag::Sum, {apply(FunctionId::Exp, num(1000)), node(ExprTag::Product, {num(-1), apply(FunctionId::Exp, num(1000))})})},
+        {"infinity times zero", node(ExprTag::Product, {num(0), apply(FunctionId::Exp, num(1000))})},
+        {"square root of an infinite intermediate", node(ExprTag::Power, {apply(FunctionId::Exp, num(1000)), num(1, 2)})},
         {"number beyond the double range", number_node(ExactRational(power(2, 1024)))},
         {"failing child of a sum", node(ExprTag::Sum, {num(1), symbol("y")})},
     };

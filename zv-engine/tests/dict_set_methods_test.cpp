@@ -11,6 +11,8 @@
 #include <cmath>
 #include <string>
 
+namespace dict_set_methods_test {
+
 using namespace zv;
 using namespace zv_test;
 
@@ -259,3 +261,5 @@ TEST(SetMethods, ResultsAreNewSetsSharingTheElements) {
 }
 
 }  // namespace
+
+}  // namespace dict_set_methods_test

@@ -5,7 +5,7 @@
 
 #include "zv/engine/explain.hpp"
 
-namespace zv {
+namespace zv::explain_test {
 namespace {
 
 JsonValue json(std::string_view text) {

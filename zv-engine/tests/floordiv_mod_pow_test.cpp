@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace floordiv_mod_pow_test {
+
 using namespace zv_test;
 
 TEST(FloorDivisionAndModulo, PythonSigns) {
@@ -328,3 +330,5 @@ TEST(Power, FloatPowerRules) {
     EXPECT_TRUE(fails_with(float_power(1e300, 2.0), ErrorKind::Overflow));
     EXPECT_TRUE(gives(float_power(kInf, 2.0), ValueKind::Float, "inf"));
 }
+
+}  // namespace floordiv_mod_pow_test

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace format_spec_test {
+
 using namespace zv;
 using zv_test::frac;
 using zv_test::power;
@@ -493,3 +495,5 @@ TEST(FormatParts, FormatFixedAndIntDirectly) {
     EXPECT_FALSE(handed_over->has_value());
     EXPECT_EQ(format_int(true, BigInteger(-255), "#x").value(), std::optional<std::string>("-0xff"));
 }
+
+}  // namespace format_spec_test

@@ -9,7 +9,7 @@
 
 #include "zv/json/json.hpp"
 
-namespace zv {
+namespace zv::formula_eval_test {
 namespace {
 
 constexpr double inf_value = std::numeric_limits<double>::infinity();

@@ -10,7 +10,7 @@
 #include "zv/json/json.hpp"
 #include "zv/num/number_text.hpp"
 
-namespace zv {
+namespace zv::formula_tree_test {
 
 // Readable failure output: a small prefix form of the tree.
 void PrintTo(const FormulaExpr& e, std::ostream* os) {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace zv {
+namespace zv::fraction_test {
 namespace {
 
 using zv_test::expect_error;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace zv {
+namespace zv::input_value_test {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();

@@ -12,6 +12,8 @@
 #include "zv/json/json.hpp"
 #include "zv/unicode.hpp"
 
+namespace json_test {
+
 namespace {
 
 using zv::JsonType;
@@ -458,3 +460,5 @@ TEST(JsonRoundTrip, RandomTreesSurviveWriteAndRead) {
 }
 
 }  // namespace
+
+}  // namespace json_test

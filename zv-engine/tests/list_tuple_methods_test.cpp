@@ -3,14 +3,21 @@
 // carry no text, a tuple's index failure reads "... is not in list", a float
 // position is "an integer is required", and lists also offer the deque
 // methods (appendleft, popleft) and the set-like add, discard and update.
+#include "../src/py/list_length_limit.hpp"
 #include "support/method_calls.hpp"
+
+#include <zv/py/builtins.hpp>
+#include <zv/py/subscript.hpp>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
+
+namespace list_tuple_methods_test {
 
 using namespace zv;
 using namespace zv_test;
@@ -213,4 +220,51 @@ TEST(TupleMethods, IndexAndCount) {
     }
 }
 
+// The element limit shared by +=, extend and slice assignment.
+TEST(ListLengthLimit, AllowsUpToSixteenMebiElements) {
+    const struct {
+        std::uint64_t length;
+        bool allowed;
+    } cases[] = {
+        {0, true},
+        {std::uint64_t{1} << 24, true},
+        {(std::uint64_t{1} << 24) + 1, false},
+        {std::numeric_limits<std::uint64_t>::max(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        const Status status = check_list_length(c.length);
+        EXPECT_EQ(status.has_value(), c.allowed);
+        if (!c.allowed) {
+            EXPECT_EQ(status.error(), (RuntimeError{ErrorKind::Unsupported, "a list beyond 16777216 elements"}));
+        }
+    }
+}
+
+// Needs some 200 MB and tens of seconds under the sanitizers, too much for
+// every run; the shared check above is what each operation calls. Run it by
+// hand with --gtest_also_run_disabled_tests.
+TEST(ListLengthLimit, DISABLED_GrowingInPlacePastTheLimitFailsAsAValue) {
+    // Half the limit plus one: doubling it in place would pass the limit by
+    // two. (Some 200 MB: one large list and the snapshots of it.)
+    const std::size_t half_plus_one = (std::size_t{1} << 23) + 1;
+    const RuntimeValue l = list(Args(half_plus_one, I(7)));
+    const std::string too_many = R"(Unsupported("a list beyond 16777216 elements"))";
+    const auto status_text = [](const Status& s) { return s ? std::string("ok") : format_runtime_error(s.error()); };
+
+    EXPECT_EQ(call(l, "extend", {l}), too_many);
+    EXPECT_EQ(outcome(value_iadd(l, l)), too_many);
+    EXPECT_EQ(status_text(value_setslice(l, 0, 1, l)), too_many);
+    EXPECT_EQ(status_text(value_setslice_stepped(l, 0, 1, std::nullopt, l)), too_many);
+    EXPECT_EQ(status_text(value_setslice_stepped(l, std::nullopt, std::nullopt, 1, l)), "ok");
+    // A failure leaves the list as it was, with its borrow given back.
+    EXPECT_EQ(l.list_cell().items.size(), half_plus_one);
+    EXPECT_EQ(borrow_state(l), 0);
+    // The elements replaced count: l[:] = l keeps the length and succeeds.
+    EXPECT_EQ(status_text(value_setslice(l, 0, kMax, l)), "ok");
+    EXPECT_EQ(l.list_cell().items.size(), half_plus_one);
+}
+
 }  // namespace
+
+}  // namespace list_tuple_methods_test

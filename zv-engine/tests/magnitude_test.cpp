@@ -11,7 +11,7 @@
 
 #include "zv/json/json.hpp"
 
-namespace zv {
+namespace zv::magnitude_test {
 namespace {
 
 FormulaExpr tree(std::string_view text) {

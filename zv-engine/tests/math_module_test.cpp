@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace math_module_test {
+
 using namespace zv;
 using zv_test::big;
 using zv_test::frac;
@@ -439,3 +441,5 @@ TEST(MathModule, DoubleEntryPoints) {
     EXPECT_EQ(*math_lgamma(-0.5), 1.265512123484645);
     EXPECT_EQ(math_lgamma(0.0).error(), kDomain);
 }
+
+}  // namespace math_module_test

@@ -14,6 +14,8 @@
 
 #include <string>
 
+namespace method_dispatch_test {
+
 using namespace zv;
 using namespace zv_test;
 
@@ -170,3 +172,5 @@ TEST(StrTranslate, TableEntries) {
 }
 
 }  // namespace
+
+}  // namespace method_dispatch_test

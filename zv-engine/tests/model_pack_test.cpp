@@ -9,7 +9,7 @@
 
 #include "zv/engine/model_pack.hpp"
 
-namespace zv {
+namespace zv::model_pack_test {
 namespace {
 
 // A document around the given members: kinds and relations are filled in

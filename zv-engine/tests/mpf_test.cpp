@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-namespace zv {
+namespace zv::mpf_test {
 namespace {
 
 using zv_test::big;

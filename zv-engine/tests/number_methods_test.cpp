@@ -12,6 +12,8 @@
 #include <limits>
 #include <string>
 
+namespace number_methods_test {
+
 using namespace zv;
 using namespace zv_test;
 
@@ -106,3 +108,5 @@ TEST(NumberMethods, OtherNamesAndArguments) {
 }
 
 }  // namespace
+
+}  // namespace number_methods_test

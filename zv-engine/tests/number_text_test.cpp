@@ -14,6 +14,8 @@
 #include "zv/num/decimal_digits.hpp"
 #include "zv/num/number_text.hpp"
 
+namespace number_text_test {
+
 namespace {
 
 using zv::complex_part_text;
@@ -328,3 +330,5 @@ TEST(NumberTexts, RandomDoublesRoundTripAndFollowTheLayout) {
 }
 
 }  // namespace
+
+}  // namespace number_text_test

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace zv {
+namespace zv::parse_float_test {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <span>
 #include <string>
 
-namespace zv {
+namespace zv::regex_limits_test {
 namespace {
 
 using zv_test::compiled;
@@ -52,6 +54,34 @@ TEST(RegexLimits, FailureAfterTheLastUsedMatchStillFails) {
     const RuntimeValue subject = str_value("x" + std::string(30, 'a') + "cb");
     expect_failure(pattern_split(*p, subject, 1), kBacktrackFailure, "split");
     expect_failure(pattern_sub(*p, str_value("-"), subject, 1), kBacktrackFailure, "sub");
+}
+
+TEST(RegexLimits, SubstitutionFindsEveryMatchBeforeReplacing) {
+    // The "x" matches first; the engine fails only later in the subject. That
+    // failure is the answer, ahead of what the replacement of the "x" would
+    // have reported, and no function replacement is called at all.
+    const auto p = compiled("x|(a*)*b");
+    const RuntimeValue subject = str_value("x" + std::string(30, 'a') + "cb");
+    int calls = 0;
+    const RuntimeValue counted = function_value([&calls](std::span<const RuntimeValue>) -> Result<RuntimeValue> {
+        ++calls;
+        return str_value("-");
+    });
+    const struct {
+        const char* what;
+        RuntimeValue repl;
+    } cases[] = {
+        {"malformed template", str_value("\\q")},
+        {"repl of a wrong kind", int_value(5)},
+        {"function", counted},
+    };
+    for (const auto& c : cases) {
+        for (const std::int64_t count : {0, 1}) {
+            SCOPED_TRACE(count);
+            expect_failure(pattern_sub(*p, c.repl, subject, count), kBacktrackFailure, c.what);
+        }
+    }
+    EXPECT_EQ(calls, 0);
 }
 
 TEST(RegexLimits, DeepBacktrackingStackFails) {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace zv {
+namespace zv::regex_match_test {
 namespace {
 
 using zv_test::compiled;

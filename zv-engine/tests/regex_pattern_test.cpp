@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-namespace zv {
+namespace zv::regex_pattern_test {
 namespace {
 
 struct TranslationCase {

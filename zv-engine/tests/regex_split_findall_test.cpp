@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace zv {
+namespace zv::regex_split_findall_test {
 namespace {
 
 using zv_test::compiled;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace zv {
+namespace zv::regex_sub_test {
 namespace {
 
 using zv_test::compiled;

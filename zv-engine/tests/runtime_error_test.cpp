@@ -5,6 +5,8 @@
 
 #include <thread>
 
+namespace runtime_error_test {
+
 using namespace zv;
 
 TEST(RuntimeErrorText, KindNameAndEscapedMessage) {
@@ -83,3 +85,5 @@ TEST(WorkBudget, EachThreadCountsItsOwnSteps) {
     set_work_limit(UINT64_MAX);
     EXPECT_FALSE(take_work_limit_hit());
 }
+
+}  // namespace runtime_error_test

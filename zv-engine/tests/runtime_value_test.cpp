@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 
+namespace runtime_value_test {
+
 using namespace zv;
 
 namespace {
@@ -189,3 +191,78 @@ TEST(RuntimeValue, BorrowFlagCountsReadersAndOneWriter) {
     EXPECT_EQ(flag.state, 0);
     EXPECT_DEATH({ ExclusiveBorrow w(flag); SharedBorrow r(flag); }, "being changed");
 }
+
+namespace {
+
+// One level of nesting: the value wrapped in a new container.
+using Wrap = RuntimeValue (*)(RuntimeValue);
+
+RuntimeValue in_list(RuntimeValue v) { return list_value({std::move(v)}); }
+RuntimeValue in_tuple(RuntimeValue v) { return tuple_value({std::move(v)}); }
+RuntimeValue in_set(RuntimeValue v) { return set_value({std::move(v)}); }
+RuntimeValue as_dict_value(RuntimeValue v) { return dict_value({{int_value(0), std::move(v)}}); }
+RuntimeValue as_dict_key(RuntimeValue v) { return dict_value({{std::move(v), int_value(0)}}); }
+
+RuntimeValue nested(Wrap wrap, int depth, RuntimeValue innermost = int_value(0)) {
+    RuntimeValue v = std::move(innermost);
+    for (int i = 0; i < depth; ++i) v = wrap(std::move(v));
+    return v;
+}
+
+// The only element of a one-element list.
+const RuntimeValue& only_element(const RuntimeValue& v) { return v.list_cell().items[0]; }
+
+}  // namespace
+
+TEST(RuntimeValue, DeeplyNestedContainersAreReleasedWithoutRecursion) {
+    // Releasing one level at a time through the destructors would need a
+    // stack frame per level; these would overflow the stack.
+    const auto mixed = [](RuntimeValue v) -> RuntimeValue {
+        static constexpr Wrap kinds[] = {in_list, in_tuple, in_set, as_dict_value, as_dict_key};
+        for (Wrap wrap : kinds) v = wrap(std::move(v));
+        return v;
+    };
+    const struct {
+        const char* label;
+        Wrap wrap;
+        int depth;
+    } cases[] = {
+        {"list", in_list, 1'000'000}, {"tuple", in_tuple, 300'000},      {"set", in_set, 300'000},
+        {"dict value", as_dict_value, 300'000}, {"dict key", as_dict_key, 300'000}, {"every kind", mixed, 200'000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        RuntimeValue v = nested(c.wrap, c.depth, str_value("innermost"));
+        drop_value(v);
+        EXPECT_EQ(v.kind(), ValueKind::None);
+    }
+}
+
+TEST(RuntimeValue, ReleasingANestingKeepsThePartsStillShared) {
+    // The lower half of a deep chain is also held elsewhere: releasing the
+    // outer chain must leave it whole.
+    RuntimeValue lower = nested(in_list, 100'000);
+    RuntimeValue outer = nested(in_list, 100'000, lower);
+    // The same deep list twice in one container, and in a second container.
+    RuntimeValue twice = list_value({lower, lower});
+    RuntimeValue other = list_value({lower});
+    drop_value(outer);
+    drop_value(twice);
+    EXPECT_EQ(lower.payload()->refs, 2u);
+
+    int depth = 0;
+    const RuntimeValue* at = &lower;
+    while (at->is(ValueKind::List)) {
+        ASSERT_EQ(at->list_cell().items.size(), 1u) << "at depth " << depth;
+        at = &only_element(*at);
+        ++depth;
+    }
+    EXPECT_EQ(depth, 100'000);
+    ASSERT_TRUE(at->is(ValueKind::Int));
+    EXPECT_EQ(at->as_int(), 0);
+    // Released last through the second container.
+    drop_value(lower);
+    EXPECT_EQ(other.list_cell().items[0].payload()->refs, 1u);
+}
+
+}  // namespace runtime_value_test

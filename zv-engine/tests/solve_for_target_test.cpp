@@ -11,7 +11,7 @@
 #include "zv/engine/model_pack.hpp"
 #include "zv/engine/solve_for_target.hpp"
 
-namespace zv {
+namespace zv::solve_for_target_test {
 namespace {
 
 constexpr double inf_value = std::numeric_limits<double>::infinity();

@@ -12,7 +12,7 @@
 #include "zv/engine/solve_formula.hpp"
 #include "zv/engine/solve_result.hpp"
 
-namespace zv {
+namespace zv::solve_formula_test {
 namespace {
 
 // A model of relations: motion (signs, labels, roles, a default with an

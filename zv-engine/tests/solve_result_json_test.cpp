@@ -7,7 +7,7 @@
 
 #include "zv/engine/solve_result.hpp"
 
-namespace zv {
+namespace zv::solve_result_json_test {
 namespace {
 
 constexpr double nan_value = std::numeric_limits<double>::quiet_NaN();

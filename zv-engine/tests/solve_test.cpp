@@ -12,7 +12,7 @@
 #include "zv/engine/answers.hpp"
 #include "zv/engine/solve.hpp"
 
-namespace zv {
+namespace zv::solve_test {
 namespace {
 
 constexpr double nan_value = std::numeric_limits<double>::quiet_NaN();

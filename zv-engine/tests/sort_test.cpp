@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+namespace sort_test {
+
 using namespace zv;
 using namespace zv_test;
 
@@ -387,3 +389,5 @@ TEST(Sorting, CountsNoWorkSteps) {
     ASSERT_TRUE(list_sort(input, identity).has_value());
     EXPECT_EQ(work_counter(), before);
 }
+
+}  // namespace sort_test

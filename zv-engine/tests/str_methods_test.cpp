@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace str_methods_test {
+
 using namespace zv;
 using namespace zv_test;
 
@@ -495,6 +497,7 @@ TEST(StrTranslate, MapsCharactersThroughADictTable) {
         {"\x01", dict_value({{bool_value(true), S("one")}}), "one"},
         {"é", dict_value({{I(233), I(101)}}), "e"},
         {"a", dict_value({{I(97), I(0x1F600)}}), "\U0001F600"},
+        {"ab", dict_value({{I(97), I(0x10FFFF)}, {I(98), I(0xD7FF)}}), "\U0010FFFF\uD7FF"},
         {"😀x", dict_value({{I(0x1F600), S(":)")}}), ":)x"},
         {"abc", dict_value({}), "abc"},
         {"", dict_value({{I(97), S("x")}}), ""},
@@ -514,6 +517,12 @@ TEST(StrTranslate, MapsCharactersThroughADictTable) {
         {dict_value({{I(97), I(0x110000)}}), not_in_range},
         {dict_value({{I(97), I(-1)}}), not_in_range},
         {dict_value({{I(97), I(0xD800)}}), not_in_range},
+        {dict_value({{I(97), I(0xDFFF)}}), not_in_range},
+        // Beyond 32 bits: not wrapped round to a small code point.
+        {dict_value({{I(97), I((std::int64_t{1} << 32) + 98)}}), not_in_range},
+        {dict_value({{I(97), I((std::int64_t{1} << 32) + 0xD800)}}), not_in_range},
+        {dict_value({{I(97), I(std::numeric_limits<std::int64_t>::max())}}), not_in_range},
+        {dict_value({{I(97), I(std::numeric_limits<std::int64_t>::min())}}), not_in_range},
         {dict_value({{I(97), big_int()}}), not_in_range},
         {dict_value({{I(97), bool_value(true)}}), bad_mapping},
         {dict_value({{I(97), float_value(98.0)}}), bad_mapping},
@@ -532,3 +541,5 @@ TEST(StrTranslate, MapsCharactersThroughADictTable) {
     EXPECT_FALSE(translate_text("abc", table).has_value());
     EXPECT_EQ(table.dict_cell().borrow.state, 0);
 }
+
+}  // namespace str_methods_test

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace zv {
+namespace zv::subscript_test {
 namespace {
 
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();

@@ -8,6 +8,11 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace text_forms_test {
 
 using namespace zv;
 using zv_test::mpf_from_decimal;
@@ -139,6 +144,69 @@ TEST(TextForms, ContainerThatHoldsItselfPrintsAnEllipsis) {
     inner.list_cell().items.clear();
 }
 
+namespace {
+
+std::string repeated(const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+}  // namespace
+
+TEST(TextForms, DeepNestingPrintsAnEllipsisPastOneThousandContainers) {
+    const auto wrap_list = [](RuntimeValue v) { return list_value({std::move(v)}); };
+    const auto wrap_tuple = [](RuntimeValue v) { return tuple_value({std::move(v)}); };
+    const auto wrap_dict = [](RuntimeValue v) { return dict_value({{int_value(1), std::move(v)}}); };
+    const struct {
+        const char* label;
+        RuntimeValue (*wrap)(RuntimeValue);
+        std::string open;
+        std::string close;
+    } kinds[] = {
+        {"list", wrap_list, "[", "]"},
+        {"tuple", wrap_tuple, "(", ",)"},
+        {"dict", wrap_dict, "{1: ", "}"},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.label);
+        RuntimeValue v = int_value(0);
+        for (int i = 0; i < 1000; ++i) v = kind.wrap(std::move(v));
+        // Exactly at the limit everything prints.
+        EXPECT_EQ(value_repr(v), repeated(kind.open, 1000) + "0" + repeated(kind.close, 1000));
+        const std::string cut = repeated(kind.open, 1000) + "..." + repeated(kind.close, 1000);
+        v = kind.wrap(std::move(v));
+        EXPECT_EQ(value_repr(v), cut);
+        // Far deeper it is the same text, and the stack is not exhausted.
+        for (int i = 1001; i < 20000; ++i) v = kind.wrap(std::move(v));
+        EXPECT_EQ(value_repr(v), cut);
+        EXPECT_EQ(value_str(v), cut);
+    }
+}
+
+TEST(TextForms, ContainersOpenOnALongPathAreRecognised) {
+    // A chain of 999 lists whose innermost holds the outermost and a middle
+    // one: both print as [...], deep down the path.
+    std::vector<RuntimeValue> chain{list_value({})};
+    for (int i = 1; i < 999; ++i) {
+        chain.push_back(list_value({}));
+        chain[i - 1].list_cell().items.push_back(chain[i]);
+    }
+    chain.back().list_cell().items = {chain.front(), chain[500], int_value(5)};
+    EXPECT_EQ(value_repr(chain.front()), repeated("[", 999) + "[...], [...], 5" + repeated("]", 999));
+
+    // Many containers open and closed in turn, each holding the outer list.
+    RuntimeValue outer = list_value({});
+    for (int i = 0; i < 3000; ++i) outer.list_cell().items.push_back(list_value({outer, int_value(i)}));
+    std::string expected = "[";
+    for (int i = 0; i < 3000; ++i) expected += (i ? ", [[...], " : "[[...], ") + std::to_string(i) + "]";
+    expected += "]";
+    EXPECT_EQ(value_repr(outer), expected);
+
+    for (const RuntimeValue& l : chain) l.list_cell().items.clear();
+    outer.list_cell().items.clear();
+}
+
 TEST(TextForms, MpfPrintsItsNearestDouble) {
     EXPECT_EQ(value_repr(mpf_from_decimal("0.1", 300)), "mpf('0.1')");
     EXPECT_EQ(value_repr(mpf_from_decimal("0.1", 20)), "mpf('0.10000002384185791')");
@@ -181,3 +249,5 @@ TEST(TextForms, PatternsAndMatches) {
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(value_repr(*found), "<re.Match object; span=(1, 2), match='\xc3\xa9'>");
 }
+
+}  // namespace text_forms_test

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace zv {
+namespace zv::text_readers_test {
 namespace {
 
 using Texts = std::vector<std::string>;

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace zv::unicode {
+namespace zv::unicode::unicode_test {
 namespace {
 
 static_assert(std::forward_iterator<CodePointIterator>);

@@ -11,7 +11,7 @@
 
 #include "zv/engine/units.hpp"
 
-namespace zv {
+namespace zv::units_test {
 
 void PrintTo(const DimExponent& d, std::ostream* os) { *os << d.num << "/" << d.den; }
 

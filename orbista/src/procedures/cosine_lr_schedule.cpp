@@ -9,13 +9,11 @@
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
 
+#include "cosine_annealing.hpp"
 #include "value_shortcuts.hpp"
 
-#include <zv/py/arith.hpp>
 #include <zv/py/compare.hpp>
-#include <zv/pymath/math_module.hpp>
 
-#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -26,8 +24,6 @@ using zv::RuntimeValue;
 
 namespace {
 
-// The double nearest pi.
-constexpr double kPi = 3.141592653589793;
 constexpr std::int64_t kLongestSchedule = 1000;
 
 // 0 < lr_max, 0 <= eta_min < lr_max, left to right.
@@ -48,26 +44,11 @@ Result<bool> epochs_in_range(const RuntimeValue& T_max, const RuntimeValue& epoc
     return TRY(zv::value_le(epoch, T_max));
 }
 
-// Every value here is a Float once a double has taken part; other kinds are
-// exact and finite.
-bool is_finite(const RuntimeValue& v) { return !v.is(zv::ValueKind::Float) || std::isfinite(v.as_float()); }
-
 Result<RuntimeValue> annealed_rate(const RuntimeValue& lr_max, const RuntimeValue& eta_min, const RuntimeValue& T_max,
                                    const RuntimeValue& epoch) {
     // The last epoch is eta_min itself, with no cosine evaluated.
     if (zv::values_equal(epoch, T_max)) return eta_min;
-    const RuntimeValue a = TRY(zv::value_sub(lr_max, eta_min));
-    const RuntimeValue b = TRY(zv::value_mul(zv::float_value(kPi), epoch));
-    const RuntimeValue c = TRY(zv::value_truediv(b, T_max));
-    const RuntimeValue d = TRY(zv::math_call("cos", c));
-    const RuntimeValue e = TRY(zv::value_add(zv::int_value(1), d));
-    const RuntimeValue f = TRY(zv::value_mul(a, e));
-    const RuntimeValue g = TRY(zv::value_truediv(f, zv::int_value(2)));
-    const RuntimeValue lr = TRY(zv::value_add(eta_min, g));
-    // Near epoch 0 the product (lr_max - eta_min)(1 + cos) is close to twice
-    // lr_max and leaves the double range for lr_max above about 9e307.
-    TRY_STATUS(ensure(is_finite(f) && is_finite(lr), "the schedule overflows the range of doubles (lr_max is too large)"));
-    return lr;
+    return cosine_annealing::decayed_rate(lr_max, eta_min, epoch, T_max);
 }
 
 }  // namespace

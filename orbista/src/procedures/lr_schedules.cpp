@@ -9,14 +9,12 @@
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
 
+#include "cosine_annealing.hpp"
 #include "value_shortcuts.hpp"
 
 #include <zv/py/arith.hpp>
 #include <zv/py/compare.hpp>
-#include <zv/pymath/math_module.hpp>
 
-#include <cmath>
-#include <numbers>
 #include <utility>
 
 namespace orbista {
@@ -72,24 +70,6 @@ Result<RuntimeValue> warmup_rate(const RuntimeValue& lr_max, const RuntimeValue&
     return zv::value_mul(lr_max, TRY(zv::value_add(start_factor, rise)));
 }
 
-// eta_min + ((lr_max − eta_min) · (1 + cos(π · p / q))) / 2.
-Result<RuntimeValue> cosine_rate(const RuntimeValue& lr_max, const RuntimeValue& eta_min, const RuntimeValue& p,
-                                 const RuntimeValue& q) {
-    const RuntimeValue span = TRY(zv::value_sub(lr_max, eta_min));
-    const RuntimeValue angle = TRY(zv::value_truediv(TRY(zv::value_mul(zv::float_value(std::numbers::pi), p)), q));
-    const RuntimeValue lift = TRY(zv::value_add(zv::int_value(1), TRY(zv::math_call("cos", angle))));
-    RuntimeValue product = TRY(zv::value_mul(span, lift));
-    RuntimeValue half;
-    if (product.is(zv::ValueKind::Float) && std::isinf(product.as_float())) {
-        // A span above half the largest double overflows before the halving
-        // although the rate itself lies below lr_max: halve the factor first.
-        half = TRY(zv::value_mul(span, TRY(zv::value_truediv(lift, zv::int_value(2)))));
-    } else {
-        half = TRY(zv::value_truediv(product, zv::int_value(2)));
-    }
-    return zv::value_add(eta_min, half);
-}
-
 }  // namespace
 
 Result<RuntimeValue> ml_step_lr_schedule(std::vector<RuntimeValue> args) {
@@ -133,7 +113,7 @@ Result<RuntimeValue> ml_warmup_cosine_lr_schedule(std::vector<RuntimeValue> args
     } else {
         const RuntimeValue p = TRY(zv::value_sub(step, warmup));
         const RuntimeValue q = TRY(zv::value_sub(total, warmup));
-        lr = zv::values_equal(p, q) ? eta_min : TRY(cosine_rate(lr_max, eta_min, p, q));
+        lr = zv::values_equal(p, q) ? eta_min : TRY(cosine_annealing::decayed_rate(lr_max, eta_min, p, q));
     }
     return finalise_outputs(shortcuts::named_dict({{"lr", lr}}));
 }

@@ -19,14 +19,19 @@ using zv::RuntimeValue;
 Result<RuntimeValue> median_of(const RuntimeValue& xs) {
     // value_sorted builds a new list, so the caller's list stays unchanged.
     const RuntimeValue sorted = TRY(zv::value_sorted(xs, false));
-    const std::int64_t n = static_cast<std::int64_t>(sorted.list_cell().items.size());
-    if (n == 0) return zv::index_error();
-    const std::int64_t mid = n / 2;
-    if (n % 2 == 1) return zv::value_getitem(sorted, zv::int_value(mid));
-    const RuntimeValue low = TRY(zv::value_getitem(sorted, zv::int_value(mid - 1)));
-    const RuntimeValue high = TRY(zv::value_getitem(sorted, zv::int_value(mid)));
+    const RuntimeValue n = TRY(zv::value_len(sorted));
+    const RuntimeValue two = zv::int_value(2);
+    const bool odd = zv::value_truthy(TRY(zv::value_mod(n, two)));
+    const RuntimeValue upper = TRY(zv::value_floordiv(n, two));
+    if (odd) return zv::value_getitem(sorted, upper);
+    // The lower middle position n // 2 - 1 is a runtime subtraction like every
+    // other step (it counts one work step). An empty list reads position -1
+    // of the empty sorted list and fails with Index.
+    const RuntimeValue lower = TRY(zv::value_sub(upper, zv::int_value(1)));
+    const RuntimeValue low = TRY(zv::value_getitem(sorted, lower));
+    const RuntimeValue high = TRY(zv::value_getitem(sorted, upper));
     const RuntimeValue total = TRY(zv::value_add(low, high));
-    return zv::value_truediv(total, zv::int_value(2));
+    return zv::value_truediv(total, two);
 }
 
 Result<RuntimeValue> quantile_floor(const RuntimeValue& sorted_xs, const RuntimeValue& p) {

@@ -76,14 +76,13 @@ Result<RuntimeValue> ml_standard_scaler(std::vector<RuntimeValue> args) {
         const RuntimeValue total = TRY(zv::value_sum(zv::list_value(std::move(squares)), zero));
         variances.push_back(TRY(zv::value_truediv(total, n)));
     }
-    std::vector<bool> spread(d);
     for (std::size_t j = 0; j < d; ++j) {
         stds.push_back(TRY(shortcuts::square_root(variances[j])));
-        spread[j] = TRY(zv::value_lt(zero, variances[j]));
         // A positive variance whose root still rounds to 0.0 (a column whose
         // values differ by a few subnormal steps) cannot scale: refuse it by
-        // name rather than divide by zero.
-        const bool representable = !spread[j] || !zv::values_equal(stds[j], zero);
+        // name rather than divide by zero. A variance is never negative, so
+        // "not zero" is "positive" here, without counting a comparison.
+        const bool representable = zv::values_equal(variances[j], zero) || !zv::values_equal(stds[j], zero);
         TRY_STATUS(ensure(representable, concat_texts({"the standard deviation of column ", std::to_string(j + 1),
                                                        " of X is too small to represent"})));
     }
@@ -92,7 +91,8 @@ Result<RuntimeValue> ml_standard_scaler(std::vector<RuntimeValue> args) {
     for (std::size_t i = 0; i < F.size(); ++i) {
         scaled[i].reserve(d);
         for (std::size_t j = 0; j < d; ++j) {
-            if (!spread[j]) {
+            // The exact variance is tested for every entry, not once per column.
+            if (!TRY(zv::value_lt(zero, variances[j]))) {
                 scaled[i].push_back(zv::float_value(0.0));
                 continue;
             }

@@ -131,6 +131,18 @@ bool is_letter(char32_t cp);            // general category L* (Python's isalpha
 bool is_numeric(char32_t cp);           // Numeric_Type is not None (Python's isnumeric)
 bool is_digit(char32_t cp);             // Numeric_Type Decimal or Digit (Python's isdigit)
 bool is_decimal(char32_t cp);           // general category Nd (Python's isdecimal)
+// Whether text equals lower_word (given in lower case) with ASCII letters of
+// text compared case-insensitively ("InF" equals "inf").
+constexpr bool equals_ascii_lower(std::string_view text, std::string_view lower_word) {
+    if (text.size() != lower_word.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        if (lower != lower_word[i]) return false;
+    }
+    return true;
+}
+
 constexpr bool is_ascii_digit(char32_t cp) { return cp >= '0' && cp <= '9'; }  // 0 to 9 only
 bool is_uppercase(char32_t cp);         // Uppercase
 bool is_lowercase(char32_t cp);         // Lowercase

@@ -2,6 +2,7 @@
 // rounding, and each node grows the bounds of its children by first-order
 // propagation plus the rounding of its own result. The bound is what lets the
 // relation solver tell a trustworthy value from one the rounding decided.
+#include <zv/text_failure.hpp>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -21,7 +22,6 @@ constexpr double smallest_normal = 2.2250738585072014e-308;  // 2^-1022
 constexpr double two_e = 5.43656365691809;
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
-std::unexpected<std::string> failure(std::string message) { return std::unexpected<std::string>(std::move(message)); }
 
 double modulus(double re, double im) { return std::hypot(re, im); }
 double modulus(const BoundedValue& v) { return std::hypot(v.re, v.im); }
@@ -80,7 +80,7 @@ struct BoundedEvaluator {
     BoundedEval operator()(const ComplexNode& c) const { return rounded_leaf(c.re, c.im); }
     BoundedEval operator()(const SymbolNode& s) const {
         const auto found = values.find(s.name);
-        if (found == values.end()) return failure("no value for " + s.name);
+        if (found == values.end()) return text_failure("no value for " + s.name);
         return rounded_leaf(found->second, 0.0);
     }
 
@@ -153,13 +153,13 @@ struct BoundedEvaluator {
     }
 
     BoundedEval operator()(const CallNode& call) const {
-        if (call.args.empty()) return failure(std::string(formula_function_name(call.function)) + " needs an argument");
+        if (call.args.empty()) return text_failure(std::string(formula_function_name(call.function)) + " needs an argument");
         auto x = eval_formula_bounded(call.args.front(), values);
         if (!x) return x;
         // The value comes from the plain evaluation, with its cube-root and
         // log-of-power rules.
         auto value = formula::eval_call(call, values);
-        if (!value) return failure(std::move(value).error());
+        if (!value) return text_failure(std::move(value).error());
         const double g = call_propagation(call.function, *x, *value);
         return BoundedValue{value->re, value->im, g + two_epsilon * modulus(*value)};
     }

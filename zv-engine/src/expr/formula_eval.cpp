@@ -1,6 +1,7 @@
 // The complex value of a formula tree. The order of operations in every rule
 // is fixed: the evaluators, the magnitude estimates and the relation solver
 // must agree to the last bit on the same tree and values.
+#include <zv/text_failure.hpp>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -15,7 +16,6 @@ namespace {
 
 constexpr double half_pi = 1.5707963267948966;
 
-std::unexpected<std::string> failure(std::string message) { return std::unexpected<std::string>(std::move(message)); }
 
 ComplexValue complex_sin(ComplexValue z) {
     if (z.im == 0.0) return {std::sin(z.re), 0.0};
@@ -60,7 +60,7 @@ FormulaEval apply_function(FormulaFunction function, ComplexValue z) {
         return ComplexValue{half_pi - l.im, l.re};
     }
     case FormulaFunction::Atan:
-        if (b != 0.0) return failure("complex atan");
+        if (b != 0.0) return text_failure("complex atan");
         return ComplexValue{std::atan(a), 0.0};
     case FormulaFunction::Exp:
         if (b == 0.0) return ComplexValue{std::exp(a), 0.0};
@@ -80,9 +80,9 @@ FormulaEval apply_function(FormulaFunction function, ComplexValue z) {
     case FormulaFunction::LambertW:
     case FormulaFunction::LambertWLower: {
         // An imaginary part within rounding of the real one is taken as noise.
-        if (std::fabs(b) > 1e-12 * std::max(std::fabs(a), 1.0)) return failure("LambertW of a complex number");
+        if (std::fabs(b) > 1e-12 * std::max(std::fabs(a), 1.0)) return text_failure("LambertW of a complex number");
         auto w = lambert_w(a, function == FormulaFunction::LambertWLower);
-        if (!w) return failure(std::move(w).error());
+        if (!w) return text_failure(std::move(w).error());
         return ComplexValue{*w, 0.0};
     }
     }
@@ -117,7 +117,7 @@ struct Evaluator {
     FormulaEval operator()(const ComplexNode& c) const { return ComplexValue{c.re, c.im}; }
     FormulaEval operator()(const SymbolNode& s) const {
         const auto found = values.find(s.name);
-        if (found == values.end()) return failure("no value for " + s.name);
+        if (found == values.end()) return text_failure("no value for " + s.name);
         return ComplexValue{found->second, 0.0};
     }
     FormulaEval operator()(const SumNode& sum) const {
@@ -149,7 +149,7 @@ namespace formula {
 
 FormulaEval eval_call(const CallNode& call, const ValueMap& values) {
     // The reader refuses a call without arguments; a tree built by hand may not.
-    if (call.args.empty()) return failure(std::string(formula_function_name(call.function)) + " needs an argument");
+    if (call.args.empty()) return text_failure(std::string(formula_function_name(call.function)) + " needs an argument");
     const FormulaExpr& argument = call.args.front();
     if (call.function == FormulaFunction::Log) {
         if (const auto* power = std::get_if<PowerNode>(&argument.node)) {

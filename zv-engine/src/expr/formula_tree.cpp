@@ -1,5 +1,6 @@
 // Reading formula trees from the JSON objects of model data. Each node is an
 // object recognised by the first of its keys that applies, in a fixed order.
+#include <zv/text_failure.hpp>
 #include <array>
 #include <cmath>
 #include <string>
@@ -39,7 +40,6 @@ constexpr std::array<NamedFunction, 15> kFunctionNames = {{
     {"LambertW", FormulaFunction::LambertW},
 }};
 
-std::unexpected<std::string> failure(std::string text) { return std::unexpected(std::move(text)); }
 
 // The member with that name; a repeated name counts by its last occurrence.
 const JsonValue* member(const JsonValue& object, std::string_view key) {
@@ -83,21 +83,21 @@ std::string plain_decimal_text(double x) {
 
 FormulaRead<FormulaFunction> lambert_branch(const JsonValue& arguments) {
     if (!arguments.is_array() || arguments.items().empty() || arguments.items().size() > 2)
-        return failure("bad LambertW arguments");
+        return text_failure("bad LambertW arguments");
     if (arguments.items().size() == 1) return FormulaFunction::LambertW;
     const JsonValue& branch = arguments.items()[1];
     const JsonValue* n = branch.is_object() ? member(branch, "n") : nullptr;
     const auto value = n != nullptr ? finite_number(*n) : std::nullopt;
-    if (!value) return failure("bad LambertW branch");
+    if (!value) return text_failure("bad LambertW branch");
     if (*value == 0.0) return FormulaFunction::LambertW;
     if (*value == -1.0) return FormulaFunction::LambertWLower;
-    return failure("unsupported LambertW branch " + plain_decimal_text(*value));
+    return text_failure("unsupported LambertW branch " + plain_decimal_text(*value));
 }
 
 FormulaRead<FormulaExpr> read_call(const JsonValue& function_name, const JsonValue& arguments) {
     const std::string name = function_name.is_string() ? function_name.as_string() : std::string();
     auto function = formula_function_from_name(name);
-    if (!function) return failure("unsupported function " + name);
+    if (!function) return text_failure("unsupported function " + name);
     if (*function == FormulaFunction::LambertW) {
         auto branch = lambert_branch(arguments);
         if (!branch) return std::unexpected(std::move(branch).error());
@@ -107,7 +107,7 @@ FormulaRead<FormulaExpr> read_call(const JsonValue& function_name, const JsonVal
     if (!args) return std::unexpected(std::move(args).error());
     // Every function reads its first argument; refusing an empty list here
     // keeps the evaluator from reading past its end.
-    if (args->empty()) return failure(name + " needs an argument");
+    if (args->empty()) return text_failure(name + " needs an argument");
     return FormulaExpr{FormulaExpr::Call{*function, std::move(*args)}};
 }
 
@@ -147,31 +147,31 @@ FormulaExpr formula_power(FormulaExpr base, FormulaExpr exponent) {
 }
 
 FormulaRead<FormulaExpr> formula_from_json(const JsonValue& value) {
-    if (!value.is_object()) return failure("an expression node must be an object");
+    if (!value.is_object()) return text_failure("an expression node must be an object");
 
     if (const JsonValue* n = member(value, "n")) {
         const auto x = finite_number(*n);
-        if (!x) return failure("bad number");
+        if (!x) return text_failure("bad number");
         return formula_number(*x);
     }
     if (const JsonValue* k = member(value, "k"); k != nullptr && k->is_string()) {
         if (k->as_string() == "e") return formula_number(kEuler);
         if (k->as_string() == "pi") return formula_number(kPi);
-        return failure("unknown constant " + k->as_string());
+        return text_failure("unknown constant " + k->as_string());
     }
     if (const JsonValue* q = member(value, "q"); q != nullptr && q->is_array()) {
         const auto& items = q->items();
-        if (items.size() < 2) return failure("bad quotient");
+        if (items.size() < 2) return text_failure("bad quotient");
         return FormulaExpr{FormulaExpr::Quotient{finite_number(items[0]).value_or(0.0),
                                                  finite_number(items[1]).value_or(1.0)}};
     }
     if (const JsonValue* c = member(value, "c")) {
-        if (!c->is_array() || c->items().size() < 2) return failure("bad complex");
+        if (!c->is_array() || c->items().size() < 2) return text_failure("bad complex");
         return FormulaExpr{FormulaExpr::Complex{finite_number(c->items()[0]).value_or(0.0),
                                                 finite_number(c->items()[1]).value_or(0.0)}};
     }
     if (const JsonValue* s = member(value, "s")) {
-        if (!s->is_string()) return failure("bad symbol");
+        if (!s->is_string()) return text_failure("bad symbol");
         return formula_symbol(s->as_string());
     }
     if (const JsonValue* sum = member(value, "+")) {
@@ -187,19 +187,19 @@ FormulaRead<FormulaExpr> formula_from_json(const JsonValue& value) {
     if (const JsonValue* power = member(value, "^")) {
         auto nodes = formula_list_from_json(*power);
         if (!nodes) return std::unexpected(std::move(nodes).error());
-        if (nodes->size() < 2) return failure("bad power");
+        if (nodes->size() < 2) return text_failure("bad power");
         // Nodes before the last two are dropped.
         const std::size_t last = nodes->size() - 1;
         return formula_power(std::move((*nodes)[last - 1]), std::move((*nodes)[last]));
     }
     const JsonValue* function_name = member(value, "f");
     const JsonValue* arguments = member(value, "a");
-    if (function_name == nullptr || arguments == nullptr) return failure("unknown expression node");
+    if (function_name == nullptr || arguments == nullptr) return text_failure("unknown expression node");
     return read_call(*function_name, *arguments);
 }
 
 FormulaRead<std::vector<FormulaExpr>> formula_list_from_json(const JsonValue& value) {
-    if (!value.is_array()) return failure("bad list");
+    if (!value.is_array()) return text_failure("bad list");
     return formula_list_from_values(value.items());
 }
 

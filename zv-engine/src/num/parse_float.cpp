@@ -16,16 +16,6 @@
 namespace zv {
 namespace {
 
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equals_ignoring_ascii_case(std::string_view text, std::string_view lower_word) {
-    if (text.size() != lower_word.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (ascii_lower(text[i]) != lower_word[i]) return false;
-    }
-    return true;
-}
-
 // The text without its underscores, each of which must stand between two
 // ASCII digits; nullopt when one does not.
 std::optional<std::string> without_digit_underscores(std::string_view s) {
@@ -119,11 +109,11 @@ std::optional<double> parse_float_text(std::string_view text) {
     const bool negative = take_sign(s);
     if (s.empty()) return std::nullopt;
 
-    if (equals_ignoring_ascii_case(s, "inf") || equals_ignoring_ascii_case(s, "infinity")) {
+    if (unicode::equals_ascii_lower(s, "inf") || unicode::equals_ascii_lower(s, "infinity")) {
         const double inf = std::numeric_limits<double>::infinity();
         return negative ? -inf : inf;
     }
-    if (equals_ignoring_ascii_case(s, "nan")) {
+    if (unicode::equals_ascii_lower(s, "nan")) {
         // The sign lands on the NaN's sign bit, as CPython's float('-nan').
         return std::copysign(std::numeric_limits<double>::quiet_NaN(), negative ? -1.0 : 1.0);
     }

@@ -1,5 +1,6 @@
 // Loading the model data document into a ModelPack, and the lookups the
 // engine performs on a loaded pack.
+#include <zv/text_failure.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,7 +12,6 @@ namespace {
 
 using pack_detail::record_list;
 
-std::unexpected<std::string> failure(std::string text) { return std::unexpected(std::move(text)); }
 
 std::string syntax_error_text(const JsonParseError& error) {
     return error.message + " at line " + std::to_string(error.line) + " column " + std::to_string(error.column);
@@ -19,7 +19,7 @@ std::string syntax_error_text(const JsonParseError& error) {
 
 LoadResult<KindMap> read_kinds(const JsonValue& document) {
     const JsonValue* kinds = find_member(document, "kinds");
-    if (kinds == nullptr || !kinds->is_object()) return failure("no kinds");
+    if (kinds == nullptr || !kinds->is_object()) return text_failure("no kinds");
     KindMap map;
     map.reserve(kinds->members().size());
     for (const JsonValue::Member& member : kinds->members()) {
@@ -49,7 +49,7 @@ LabelMap read_labels(const JsonValue& document) {
 
 LoadResult<ModelPack> load_model_pack(std::string_view text) {
     auto parsed = parse_json(text);
-    if (!parsed) return failure(syntax_error_text(parsed.error()));
+    if (!parsed) return text_failure(syntax_error_text(parsed.error()));
     const JsonValue& document = *parsed;
 
     ModelPack pack;
@@ -58,7 +58,7 @@ LoadResult<ModelPack> load_model_pack(std::string_view text) {
     pack.kinds = std::move(*kinds);
 
     const JsonValue* relations = find_member(document, "relations");
-    if (relations == nullptr || !relations->is_array()) return failure("no relations");
+    if (relations == nullptr || !relations->is_array()) return text_failure("no relations");
     pack.relations.reserve(relations->items().size());
     for (const JsonValue& element : relations->items()) {
         auto relation = read_relation(element, pack.kinds);

@@ -1,5 +1,7 @@
 // Reading relation records: capabilities given as solved forms over named
 // symbols.
+#include <zv/unicode.hpp>
+#include <zv/text_failure.hpp>
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -15,14 +17,6 @@ namespace {
 
 using pack_detail::member_or_null;
 
-std::unexpected<std::string> failure(std::string text) { return std::unexpected(std::move(text)); }
-
-bool equals_ignoring_ascii_case(std::string_view text, std::string_view lower) {
-    if (text.size() != lower.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != lower[i]) return false;
-    return true;
-}
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -33,8 +27,8 @@ bool is_default_float_literal(std::string_view text) {
     std::size_t at = 0;
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
     const std::string_view rest = text.substr(at);
-    if (equals_ignoring_ascii_case(rest, "inf") || equals_ignoring_ascii_case(rest, "infinity") ||
-        equals_ignoring_ascii_case(rest, "nan"))
+    if (unicode::equals_ascii_lower(rest, "inf") || unicode::equals_ascii_lower(rest, "infinity") ||
+        unicode::equals_ascii_lower(rest, "nan"))
         return true;
     std::size_t digits = 0;
     while (at < text.size() && is_digit(text[at])) ++at, ++digits;
@@ -58,12 +52,12 @@ LoadResult<double> read_default_value(const JsonValue* value, const std::string&
         const double x = value->number_as_double();
         return std::isfinite(x) ? x : 0.0;  // a literal beyond the range of a double gives 0
     }
-    if (value == nullptr || !value->is_string()) return failure(relation_key + ": bad default");
+    if (value == nullptr || !value->is_string()) return text_failure(relation_key + ": bad default");
     const std::string_view text = unicode::trim_white_space(value->as_string());
-    if (text.empty()) return failure("cannot parse float from empty string");
-    if (!is_default_float_literal(text)) return failure("invalid float literal");
+    if (text.empty()) return text_failure("cannot parse float from empty string");
+    if (!is_default_float_literal(text)) return text_failure("invalid float literal");
     const auto x = parse_float_text(text);
-    if (!x) return failure("invalid float literal");
+    if (!x) return text_failure("invalid float literal");
     return *x;
 }
 
@@ -85,7 +79,7 @@ LoadResult<RelationSymbol> read_symbol(const JsonValue& symbols, const std::stri
     const JsonValue* object = find_member(symbols, name);
     // The formula path looks every ordered symbol up in "symbols" and its kind
     // in the kinds table; a name or kind that is missing is refused here.
-    if (object == nullptr) return failure(relation_key + ": \"order\" names " + name + ", which is not in \"symbols\"");
+    if (object == nullptr) return text_failure(relation_key + ": \"order\" names " + name + ", which is not in \"symbols\"");
     RelationSymbol symbol;
     if (const JsonValue* fallback = find_member(*object, "default"); fallback != nullptr && fallback->is_object()) {
         auto read = read_symbol_default(*fallback, relation_key);
@@ -100,7 +94,7 @@ LoadResult<RelationSymbol> read_symbol(const JsonValue& symbols, const std::stri
     symbol.kind = read_text_field(*object, "kind");
     symbol.desc = read_text_field(*object, "desc");
     if (!kinds.contains(symbol.kind))
-        return failure(relation_key + ": symbol " + name + " has an unknown kind '" + symbol.kind + "'");
+        return text_failure(relation_key + ": symbol " + name + " has an unknown kind '" + symbol.kind + "'");
     return symbol;
 }
 
@@ -131,13 +125,13 @@ LoadResult<RelationForm> read_form(const JsonValue& object) {
 }  // namespace
 
 LoadResult<std::vector<FormulaExpr>> read_formula_terms(const JsonValue& value) {
-    if (!value.is_array()) return failure("expected a list");
+    if (!value.is_array()) return text_failure("expected a list");
     return formula_list_from_values(value.items());
 }
 
 LoadResult<Relation> read_relation(const JsonValue& element, const KindMap& kinds) {
     const JsonValue* symbols = find_member(element, "symbols");
-    if (symbols == nullptr || !symbols->is_object()) return failure("no symbols");
+    if (symbols == nullptr || !symbols->is_object()) return text_failure("no symbols");
     Relation relation;
     const std::string relation_key = read_text_field(element, "key");
     const std::vector<std::string> order = read_text_list(element, "order");
@@ -149,9 +143,9 @@ LoadResult<Relation> read_relation(const JsonValue& element, const KindMap& kind
     }
 
     const JsonValue* forms = find_member(element, "forms");
-    if (forms == nullptr || !forms->is_object()) return failure("no forms");
+    if (forms == nullptr || !forms->is_object()) return text_failure("no forms");
     for (const JsonValue::Member& target : forms->members()) {
-        if (!target.value.is_array()) return failure("bad forms");
+        if (!target.value.is_array()) return text_failure("bad forms");
         std::vector<RelationForm> list;
         list.reserve(target.value.items().size());
         for (const JsonValue& form_object : target.value.items()) {

@@ -39,11 +39,14 @@ struct EqualityWalk {
 bool equal_in(const RuntimeValue& a, const RuntimeValue& b, EqualityWalk& walk);
 
 // Runs one container comparison with the pair marked open. Beyond the depth
-// limit the answer is "unequal": equality cannot be shown and must not fail.
+// limit the elements are not followed: one payload on both sides is equal
+// to itself (the identity test that Python's element comparison makes
+// first), and two different ones are taken as unequal, since equality
+// cannot be shown and must not fail.
 template <class Compare>
 bool with_open_pair(const RuntimeValue& a, const RuntimeValue& b, EqualityWalk& walk, Compare compare) {
     if (walk.is_open(a.payload(), b.payload())) return true;
-    if (walk.open.size() >= kMaxNestingDepth) return false;
+    if (walk.open.size() >= kMaxNestingDepth) return a.payload() == b.payload();
     walk.open.emplace_back(a.payload(), b.payload());
     const bool equal = compare();
     walk.open.pop_back();

@@ -1,6 +1,6 @@
-// Numeric evaluation of a symbolic expression tree to a double. Every node's
-// result must be finite: an infinity or NaN anywhere fails the whole, so that
-// a value that only looks finite (1 / exp(1000) as 0.0) is never returned.
+// Numeric evaluation of a symbolic expression tree to a double. Only the
+// final result must be finite: intermediate nodes pass on whatever IEEE
+// arithmetic gives, so exp(1000)**-1 is 0.0 while exp(1000) alone fails.
 #include <zv/py/convert.hpp>
 
 #include <climits>
@@ -33,6 +33,7 @@ public:
 private:
     const SymbolLookup* lookup_;
 
+    // One node's value; a failed child fails the node, a non-finite one does not.
     std::optional<double> eval_node(const Expr& e) {
         switch (e.tag) {
             case ExprTag::Number: return rational_to_double(e.number);
@@ -43,12 +44,12 @@ private:
                 return (*lookup_)(e.name);
             case ExprTag::Sum: {
                 double total = 0.0;
-                for (const auto& term : e.args) total += EVAL_OR_FAIL(eval(*term));
+                for (const auto& term : e.args) total += EVAL_OR_FAIL(eval_node(*term));
                 return total;
             }
             case ExprTag::Product: {
                 double total = 1.0;
-                for (const auto& factor : e.args) total *= EVAL_OR_FAIL(eval(*factor));
+                for (const auto& factor : e.args) total *= EVAL_OR_FAIL(eval_node(*factor));
                 return total;
             }
             case ExprTag::Power:
@@ -56,7 +57,7 @@ private:
                 return power(*e.args[0], *e.args[1]);
             case ExprTag::Apply:
                 if (e.args.size() != 1) return std::nullopt;
-                return apply(e.function, EVAL_OR_FAIL(eval(*e.args[0])));
+                return apply(e.function, EVAL_OR_FAIL(eval_node(*e.args[0])));
             case ExprTag::ComplexInfinity:
             case ExprTag::NaN: return std::nullopt;
         }
@@ -64,7 +65,7 @@ private:
     }
 
     std::optional<double> power(const Expr& base, const Expr& exponent) {
-        const double x = EVAL_OR_FAIL(eval(base));
+        const double x = EVAL_OR_FAIL(eval_node(base));
         if (exponent.tag == ExprTag::Number && rational_is_integer(exponent.number)) {
             const BigInteger& n = exponent.number.get_num();
             if (mpz_cmp_si(n.get_mpz_t(), INT_MIN) < 0 || mpz_cmp_si(n.get_mpz_t(), INT_MAX) > 0) return std::nullopt;
@@ -76,7 +77,7 @@ private:
             if (x < 0.0) return std::nullopt;
             return std::sqrt(x);
         }
-        const double y = EVAL_OR_FAIL(eval(exponent));
+        const double y = EVAL_OR_FAIL(eval_node(exponent));
         if (x < 0.0 && std::trunc(y) != y) return std::nullopt;
         if (x == 0.0 && y < 0.0) return std::nullopt;
         return std::pow(x, y);

@@ -6,6 +6,7 @@
 // values_equal runs.
 #include <zv/py/call_method.hpp>
 
+#include "list_length_limit.hpp"
 #include "method_support.hpp"
 
 #include <zv/py/convert.hpp>
@@ -58,6 +59,7 @@ Result<RuntimeValue> extend_by(ListCell& cell, MethodArgs args) {
     // The elements are copied first, so l.extend(l) doubles l.
     std::vector<RuntimeValue> added = TRY(iterate_value(iterable));
     ExclusiveBorrow borrow(cell.borrow);
+    TRY_STATUS(check_list_length(cell.items.size() + added.size()));
     cell.items.insert(cell.items.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
     return none_value();
 }

@@ -1,5 +1,6 @@
 // `needle in container`: substring, dict key or element, found by a linear
 // scan with values_equal (element first, needle second).
+#include "method_support.hpp"
 #include <zv/py/subscript.hpp>
 
 #include <zv/py/compare.hpp>
@@ -8,16 +9,6 @@
 #include <vector>
 
 namespace zv {
-
-namespace {
-
-bool holds_equal(const std::vector<RuntimeValue>& elements, const RuntimeValue& needle) {
-    for (const RuntimeValue& element : elements)
-        if (values_equal(element, needle)) return true;
-    return false;
-}
-
-}  // namespace
 
 Result<bool> value_contains(const RuntimeValue& container, const RuntimeValue& needle) {
     switch (container.kind()) {
@@ -39,10 +30,10 @@ Result<bool> value_contains(const RuntimeValue& container, const RuntimeValue& n
             // place rather than copied.
             ListCell& cell = container.list_cell();
             SharedBorrow borrow(cell.borrow);
-            return holds_equal(cell.items, needle);
+            return method_detail::holds_equal(cell.items, needle);
         }
-        case ValueKind::Tuple: return holds_equal(container.tuple_cell().items, needle);
-        default: return holds_equal(TRY(iterate_value(container)), needle);
+        case ValueKind::Tuple: return method_detail::holds_equal(container.tuple_cell().items, needle);
+        default: return method_detail::holds_equal(TRY(iterate_value(container)), needle);
     }
 }
 

@@ -2,6 +2,8 @@
 // from snapshots of their arguments, and the in-place list extension.
 #include <zv/py/builtins.hpp>
 
+#include "list_length_limit.hpp"
+
 #include <zv/py/arith.hpp>
 
 #include <algorithm>
@@ -64,10 +66,7 @@ Result<RuntimeValue> value_iadd(const RuntimeValue& a, const RuntimeValue& b) {
     std::vector<RuntimeValue> added = TRY(iterate_value(b));
     ListCell& cell = a.list_cell();
     ExclusiveBorrow borrow(cell.borrow);
-    // The same bound as list + list, so that repeated self-extension fails as
-    // a value instead of exhausting memory.
-    if (cell.items.size() + added.size() > kListElementLimit)
-        return unsupported_error("a list beyond " + std::to_string(kListElementLimit) + " elements");
+    TRY_STATUS(check_list_length(cell.items.size() + added.size()));
     cell.items.reserve(cell.items.size() + added.size());
     for (RuntimeValue& element : added) cell.items.push_back(std::move(element));
     return a;

@@ -6,6 +6,7 @@
 // releasing a value may free payloads that hold further values.
 #include <zv/py/subscript.hpp>
 
+#include "list_length_limit.hpp"
 #include "slice_positions.hpp"
 
 #include <zv/py/compare.hpp>
@@ -91,6 +92,7 @@ Status value_setslice(const RuntimeValue& target, std::int64_t start, std::int64
     const std::int64_t first = bound(start);
     const std::int64_t stop_at = bound(stop);
     const std::int64_t last = stop_at < first ? first : stop_at;
+    TRY_STATUS(check_list_length(cell.items.size() - static_cast<std::size_t>(last - first) + elements.size()));
     removed = splice(cell.items, static_cast<std::size_t>(first), static_cast<std::size_t>(last), elements);
     return {};
 }
@@ -109,6 +111,7 @@ Status value_setslice_stepped(const RuntimeValue& target, std::optional<std::int
     if (chosen.step == 1) {
         // A plain range: it may grow or shrink; an empty one inserts at its start.
         const std::size_t first = static_cast<std::size_t>(chosen.first);
+        TRY_STATUS(check_list_length(cell.items.size() - chosen.count + elements.size()));
         removed = splice(cell.items, first, first + chosen.count, elements);
         return {};
     }

@@ -21,8 +21,10 @@ Status apply_entry(std::string& out, const RuntimeValue& mapped) {
             out += mapped.as_str();
             return {};
         case ValueKind::Int: {
+            // Range-checked as 64 bits: a narrowing cast first would wrap
+            // 2**32 + 98 round to 'b'.
             const std::int64_t cp = mapped.as_int();
-            if (cp < 0 || !unicode::is_scalar_value(static_cast<char32_t>(cp)))
+            if (cp < 0 || cp > 0x10FFFF || !unicode::is_scalar_value(static_cast<char32_t>(cp)))
                 return value_error("chr() arg not in range");
             unicode::append_utf8(out, static_cast<char32_t>(cp));
             return {};

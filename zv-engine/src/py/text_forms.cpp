@@ -2,9 +2,14 @@
 #include <zv/pympf/mpfloat.hpp>
 #include <zv/pyre/regex.hpp>
 
-#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace zv {
 
@@ -95,79 +100,141 @@ std::string fraction_str(const ExactRational& q) {
 
 namespace {
 
-// Containers being printed on this call's path: a container met again while
-// it is still open prints as "[...]" or "{...}" (as Python does), so a list
-// that holds itself cannot recurse without end.
+// How many containers deep printing goes; a deeper container prints as
+// "...", so that repr of any value, however nested, never exhausts the stack.
+constexpr std::size_t kMaxReprDepth = 1000;
+
+// The containers open on the current printing path, as a stack with a small
+// open-addressing set beside it, so that the test "is this one already open?"
+// does not walk the whole path. Entries leave in the reverse order they came
+// in; clearing the most recent entry's slot therefore never cuts the probe
+// run of an entry still present.
+class OpenContainers {
+public:
+    std::size_t depth() const { return path_.size(); }
+
+    bool contains(const Payload* p) const {
+        if (slots_.empty()) return false;
+        for (std::size_t i = home(p);; i = (i + 1) & (kSlots - 1)) {
+            if (slots_[i] == nullptr) return false;
+            if (slots_[i] == p) return true;
+        }
+    }
+
+    void open(const Payload* p) {
+        if (slots_.empty()) slots_.assign(kSlots, nullptr);
+        std::size_t i = home(p);
+        while (slots_[i] != nullptr) i = (i + 1) & (kSlots - 1);
+        slots_[i] = p;
+        path_.push_back(i);
+    }
+
+    void close() {
+        slots_[path_.back()] = nullptr;
+        path_.pop_back();
+    }
+
+private:
+    // Twice the depth limit: the table is never more than half full.
+    static constexpr std::size_t kSlots = 2048;
+    static_assert(kSlots >= 2 * kMaxReprDepth && (kSlots & (kSlots - 1)) == 0);
+
+    std::vector<const Payload*> slots_;  // allocated with the first container
+    std::vector<std::size_t> path_;      // the slot of each open container, outermost first
+
+    static std::size_t home(const Payload* p) {
+        const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
+        return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 53);  // the top 11 bits
+    }
+};
+
+// Writes the repr of a value into one growing text. A container met again
+// while it is still open prints as "[...]", "(...)" or "{...}" (as Python
+// does), so a list that holds itself cannot recurse without end.
 class ReprWriter {
 public:
-    std::string repr(const RuntimeValue& v) {
+    void write(const RuntimeValue& v) {
         switch (v.kind()) {
             case ValueKind::List:
             case ValueKind::Set:
             case ValueKind::Dict:
-            case ValueKind::Tuple: return container_repr(v);
-            default: return scalar_repr(v);
+            case ValueKind::Tuple: write_container(v); break;
+            default: out_ += scalar_repr(v);
         }
     }
 
-private:
-    std::vector<const Payload*> open_;
+    std::string take() { return std::move(out_); }
 
-    std::string container_repr(const RuntimeValue& v) {
+private:
+    std::string out_;
+    OpenContainers open_;
+
+    void write_container(const RuntimeValue& v) {
         const Payload* payload = v.payload();
-        if (std::find(open_.begin(), open_.end(), payload) != open_.end()) {
+        if (open_.contains(payload)) {
             switch (v.kind()) {
-                case ValueKind::List: return "[...]";
-                case ValueKind::Tuple: return "(...)";
-                default: return "{...}";
+                case ValueKind::List: out_ += "[...]"; return;
+                case ValueKind::Tuple: out_ += "(...)"; return;
+                default: out_ += "{...}"; return;
             }
         }
-        open_.push_back(payload);
-        std::string out;
+        if (open_.depth() >= kMaxReprDepth) {
+            out_ += "...";
+            return;
+        }
+        open_.open(payload);
         switch (v.kind()) {
             case ValueKind::List: {
                 ListCell& cell = v.list_cell();
                 SharedBorrow borrow(cell.borrow);
-                out = "[" + joined(cell.items) + "]";
+                out_ += '[';
+                write_joined(cell.items);
+                out_ += ']';
                 break;
             }
             case ValueKind::Set: {
                 ListCell& cell = v.list_cell();
                 SharedBorrow borrow(cell.borrow);
-                out = cell.items.empty() ? "set()" : "{" + joined(cell.items) + "}";
+                if (cell.items.empty()) {
+                    out_ += "set()";
+                } else {
+                    out_ += '{';
+                    write_joined(cell.items);
+                    out_ += '}';
+                }
                 break;
             }
             case ValueKind::Tuple: {
                 const auto& items = v.tuple_cell().items;
-                out = items.size() == 1 ? "(" + repr(items[0]) + ",)" : "(" + joined(items) + ")";
+                out_ += '(';
+                write_joined(items);
+                if (items.size() == 1) out_ += ',';
+                out_ += ')';
                 break;
             }
             default: {
                 DictCell& cell = v.dict_cell();
                 SharedBorrow borrow(cell.borrow);
-                out = "{";
+                out_ += '{';
                 bool first = true;
                 for (const auto& [key, value] : cell.items) {
-                    if (!first) out += ", ";
+                    if (!first) out_ += ", ";
                     first = false;
-                    out += repr(key);
-                    out += ": ";
-                    out += repr(value);
+                    write(key);
+                    out_ += ": ";
+                    write(value);
                 }
-                out += "}";
+                out_ += '}';
             }
         }
-        open_.pop_back();
-        return out;
+        open_.close();
     }
 
-    std::string joined(std::span<const RuntimeValue> items) {
-        std::string out;
+    void write_joined(std::span<const RuntimeValue> items) {
         for (std::size_t i = 0; i < items.size(); ++i) {
-            if (i) out += ", ";
-            out += repr(items[i]);
+            if (i) out_ += ", ";
+            write(items[i]);
         }
-        return out;
     }
 
     static std::string scalar_repr(const RuntimeValue& v) {
@@ -199,7 +266,11 @@ private:
 
 }  // namespace
 
-std::string value_repr(const RuntimeValue& v) { return ReprWriter().repr(v); }
+std::string value_repr(const RuntimeValue& v) {
+    ReprWriter writer;
+    writer.write(v);
+    return writer.take();
+}
 
 std::string value_str(const RuntimeValue& v) {
     switch (v.kind()) {

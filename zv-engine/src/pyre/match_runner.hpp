@@ -1,7 +1,9 @@
 // Runs one engine program repeatedly over a haystack, reusing one block of
-// match data (the loops of findall, split and substitution call it often),
-// and walks successive matches one at a time, so that split and substitution
-// never hold every match of a long subject at once.
+// match data (the loops of findall, split and collect_matches call it often),
+// and walks successive matches one at a time, so that split never holds
+// every match of a long subject at once. Substitution collects them all
+// first: its replacements may call back into procedure code, which must not
+// run before the whole subject is known to match without an engine failure.
 #pragma once
 
 #include <zv/pyre/compiled_pattern.hpp>

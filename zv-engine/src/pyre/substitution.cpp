@@ -1,7 +1,5 @@
 // pattern_sub: the text between matches copied from the subject, each match
 // replaced by an expanded template or by the str form of a function's result.
-#include "match_runner.hpp"
-
 #include <zv/py/str_methods.hpp>
 #include <zv/py/text_forms.hpp>
 #include <zv/pyre/regex_match.hpp>
@@ -9,6 +7,7 @@
 #include <zv/pyre/value_call.hpp>
 #include <zv/unicode.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 #include <string_view>
@@ -141,17 +140,22 @@ Result<RuntimeValue> pattern_sub(const CompiledPattern& pattern, const RuntimeVa
                                  std::int64_t count) {
     if (!subject.is(ValueKind::Str)) return type_error("a str is required");
     const std::string_view text = subject.as_str();
+    // Every match is found before any replacement is made: an engine failure
+    // anywhere in the subject is the answer, ahead of a template error or a
+    // wrong repl at an earlier match, and before any function is called.
+    const std::vector<EngineMatch> matches = TRY(collect_matches(pattern, text));
+    const std::size_t used =
+        count > 0 ? std::min(matches.size(), static_cast<std::size_t>(count)) : matches.size();
     std::string out;
     std::size_t previous_end = 0;
-    TRY_STATUS(for_each_successive_match(pattern, text, count, [&](const EngineMatch& found) -> Status {
-        const GroupSpan& whole = found.groups[0];
+    for (std::size_t i = 0; i < used; ++i) {
+        const GroupSpan& whole = matches[i].groups[0];
         out += text.substr(previous_end, whole.start - previous_end);
-        TRY_STATUS(append_replacement(out, pattern, repl, subject, found));
+        TRY_STATUS(append_replacement(out, pattern, repl, subject, matches[i]));
         // Replacements can multiply the text; refuse a result past the text limit.
         if (!text_size_allowed(out.size())) return text_too_large_error();
         previous_end = whole.end;
-        return {};
-    }));
+    }
     out += text.substr(previous_end);
     if (!text_size_allowed(out.size())) return text_too_large_error();
     return str_value(std::move(out));

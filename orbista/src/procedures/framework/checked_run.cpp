@@ -1,3 +1,4 @@
+#include "reader_support.hpp"
 #include <orbista/framework/checked_run.hpp>
 
 #include <zv/py/arith.hpp>
@@ -39,17 +40,6 @@ void write_diagnostic(std::string line) {
     std::fflush(stderr);
 }
 
-bool is_sequence(const zv::RuntimeValue& value) {
-    return value.is(zv::ValueKind::List) || value.is(zv::ValueKind::Tuple);
-}
-
-std::vector<zv::RuntimeValue> sequence_elements(const zv::RuntimeValue& value) {
-    if (value.is(zv::ValueKind::Tuple)) return value.tuple_cell().items;
-    zv::ListCell& cell = value.list_cell();
-    zv::SharedBorrow borrow(cell.borrow);
-    return cell.items;
-}
-
 std::vector<std::pair<zv::RuntimeValue, zv::RuntimeValue>> dict_items(const zv::RuntimeValue& dict) {
     zv::DictCell& cell = dict.dict_cell();
     zv::SharedBorrow borrow(cell.borrow);
@@ -73,15 +63,30 @@ zv::Result<std::optional<double>> comparable_double(const zv::RuntimeValue& valu
     return std::unexpected(error);
 }
 
+// The relative difference of two finite floats. Each step is the runtime's own
+// operation, so that the subtraction, the two less-than tests, the max and the
+// division count against the thread's work budget like the computation's.
+zv::Result<zv::RuntimeValue> finite_distance(const zv::RuntimeValue& x, const zv::RuntimeValue& y) {
+    const zv::RuntimeValue d = TRY(zv::value_abs(TRY(zv::value_sub(x, y))));
+    if (zv::values_equal(d, zv::int_value(0))) return zv::float_value(0.0);
+    const zv::RuntimeValue magnitude_x = TRY(zv::value_abs(x));
+    const zv::RuntimeValue magnitude_y = TRY(zv::value_abs(y));
+    const zv::RuntimeValue tiny = zv::float_value(1e-15);
+    if (TRY(zv::value_lt(magnitude_x, tiny)) && TRY(zv::value_lt(magnitude_y, tiny))) return zv::float_value(0.0);
+    const zv::RuntimeValue both[] = {magnitude_x, magnitude_y};
+    const zv::RuntimeValue larger = TRY(zv::value_min_max(both, true));
+    return zv::value_truediv(d, larger);
+}
+
 zv::Result<zv::RuntimeValue> distance_at_depth(const zv::RuntimeValue& a, const zv::RuntimeValue& b, int depth) {
-    if (is_sequence(a) || is_sequence(b)) {
-        if (!is_sequence(a) || !is_sequence(b)) return zv::float_value(kInfinity);
+    if (reader_support::is_sequence(a) || reader_support::is_sequence(b)) {
+        if (!reader_support::is_sequence(a) || !reader_support::is_sequence(b)) return zv::float_value(kInfinity);
         const zv::RuntimeValue length_a = TRY(zv::value_len(a));
         const zv::RuntimeValue length_b = TRY(zv::value_len(b));
         if (!zv::values_equal(length_a, length_b)) return zv::float_value(kInfinity);
         if (depth >= kMaxNesting) return zv::other_error("outputs nested too deeply to compare");
-        const std::vector<zv::RuntimeValue> xs = sequence_elements(a);
-        const std::vector<zv::RuntimeValue> ys = sequence_elements(b);
+        const std::vector<zv::RuntimeValue> xs = reader_support::sequence_elements(a);
+        const std::vector<zv::RuntimeValue> ys = reader_support::sequence_elements(b);
         std::vector<zv::RuntimeValue> distances;
         distances.reserve(xs.size() + 1);
         for (std::size_t i = 0; i < xs.size() && i < ys.size(); ++i) {
@@ -98,20 +103,15 @@ zv::Result<zv::RuntimeValue> distance_at_depth(const zv::RuntimeValue& a, const 
     const std::optional<double> y = TRY(comparable_double(b));
     if (!x || !y) return zv::float_value(kInfinity);
     if (!std::isfinite(*x) || !std::isfinite(*y)) return zv::float_value(*x == *y ? 0.0 : kInfinity);
-    const double d = std::fabs(*x - *y);
-    if (d == 0.0) return zv::float_value(0.0);
-    const double magnitude_x = std::fabs(*x);
-    const double magnitude_y = std::fabs(*y);
-    if (magnitude_x < 1e-15 && magnitude_y < 1e-15) return zv::float_value(0.0);
-    return zv::float_value(d / std::fmax(magnitude_x, magnitude_y));
+    return finite_distance(zv::float_value(*x), zv::float_value(*y));
 }
 
 // Whether a value holds a number that is not finite (also inside a list); an
 // infinity counts only when it is not allowed.
 bool holds_unrepresentable(const zv::RuntimeValue& value, bool allow_infinite, int depth) {
-    if (is_sequence(value)) {
+    if (reader_support::is_sequence(value)) {
         if (depth >= kMaxNesting) return false;
-        for (const zv::RuntimeValue& element : sequence_elements(value)) {
+        for (const zv::RuntimeValue& element : reader_support::sequence_elements(value)) {
             if (holds_unrepresentable(element, allow_infinite, depth + 1)) return true;
         }
         return false;

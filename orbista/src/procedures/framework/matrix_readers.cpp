@@ -90,13 +90,12 @@ zv::Status read_confusion_counts(const zv::RuntimeValue& tp, const zv::RuntimeVa
 
 zv::Result<zv::RuntimeValue> read_distribution(std::string_view name, const zv::RuntimeValue& values) {
     zv::RuntimeValue p = TRY(read_number_vector(name, values, 2));
+    // Every probability is compared before the verdict (each comparison counts
+    // a work step), so a zero early in the list still costs the whole pass.
     bool all_positive = true;
     for (const zv::RuntimeValue& probability : sequence_elements(p)) {
         const bool positive = TRY(zv::value_lt(zv::int_value(0), probability));
-        if (!positive) {
-            all_positive = false;
-            break;
-        }
+        all_positive = all_positive && positive;
     }
     TRY_STATUS(ensure(all_positive, concat_texts({"every probability in ", name, " must be positive"})));
     const std::string sum_message = concat_texts({name, " must sum to 1"});

@@ -1,3 +1,4 @@
+#include "reader_support.hpp"
 #include <orbista/framework/output_finishing.hpp>
 
 #include <zv/py/call_method.hpp>
@@ -17,13 +18,6 @@ namespace {
 // a defect; the bound keeps finishing from recursing without end on one.
 constexpr std::size_t kMaxOutputNesting = 1000;
 
-std::vector<zv::RuntimeValue> sequence_elements(const zv::RuntimeValue& value) {
-    if (value.is(zv::ValueKind::Tuple)) return value.tuple_cell().items;
-    zv::ListCell& cell = value.list_cell();
-    zv::SharedBorrow borrow(cell.borrow);
-    return cell.items;
-}
-
 zv::Result<zv::RuntimeValue> tidy_at_depth(const zv::RuntimeValue& value, std::size_t depth) {
     switch (value.kind()) {
         case zv::ValueKind::None:
@@ -40,7 +34,7 @@ zv::Result<zv::RuntimeValue> tidy_at_depth(const zv::RuntimeValue& value, std::s
     if (number.is(zv::ValueKind::List) || number.is(zv::ValueKind::Tuple)) {
         if (depth >= kMaxOutputNesting) return zv::other_error("output values nested too deeply");
         std::vector<zv::RuntimeValue> finished;
-        for (const zv::RuntimeValue& element : sequence_elements(number)) {
+        for (const zv::RuntimeValue& element : reader_support::sequence_elements(number)) {
             finished.push_back(TRY(tidy_at_depth(element, depth + 1)));
         }
         return zv::list_value(std::move(finished));

@@ -49,7 +49,7 @@ struct FunctionPayload;
 
 class RuntimeValue {
 public:
-    RuntimeValue() noexcept : kind_(ValueKind::None), i_(0) {}
+    RuntimeValue() noexcept : kind_(ValueKind::None), c_{0.0, 0.0} {}
     RuntimeValue(const RuntimeValue& other) noexcept : kind_(other.kind_), c_(other.c_) {
         if (holds_payload()) retain_payload(p_);
     }
@@ -178,21 +178,27 @@ struct BorrowFlag {
     std::int64_t state = 0;
 };
 
+// The destructors of the three cells release nested containers one at a
+// time instead of recursing, so that a list nested a million deep is freed
+// without exhausting the stack.
 struct ListCell final : Payload {
     ListCell() = default;
     explicit ListCell(std::vector<RuntimeValue> v) : items(std::move(v)) {}
+    ~ListCell() override;
     std::vector<RuntimeValue> items;
     BorrowFlag borrow;
 };
 
 struct TupleCell final : Payload {
     explicit TupleCell(std::vector<RuntimeValue> v) : items(std::move(v)) {}
+    ~TupleCell() override;
     std::vector<RuntimeValue> items;
 };
 
 struct DictCell final : Payload {
     DictCell() = default;
     explicit DictCell(std::vector<std::pair<RuntimeValue, RuntimeValue>> v) : items(std::move(v)) {}
+    ~DictCell() override;
     std::vector<std::pair<RuntimeValue, RuntimeValue>> items;
     BorrowFlag borrow;
 };

@@ -1,0 +1,15 @@
+// Failures that are English message texts (formula reading and evaluation,
+// model data loading, unit reading).
+#pragma once
+
+#include <expected>
+#include <string>
+#include <utility>
+
+namespace zv {
+
+inline std::unexpected<std::string> text_failure(std::string message) {
+    return std::unexpected<std::string>(std::move(message));
+}
+
+}  // namespace zv
