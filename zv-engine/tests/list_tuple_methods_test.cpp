@@ -3,7 +3,7 @@
 // carry no text, a tuple's index failure reads "... is not in list", a float
 // position is "an integer is required", and lists also offer the deque
 // methods (appendleft, popleft) and the set-like add, discard and update.
-#include "../src/py/list_length_limit.hpp"
+#include <zv/py/size_limits.hpp>
 #include "support/method_calls.hpp"
 
 #include <zv/py/builtins.hpp>

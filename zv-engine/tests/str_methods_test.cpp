@@ -405,7 +405,7 @@ TEST(StrMethods, Padding) {
 }
 
 TEST(StrMethods, ResultsBeyondTheSizeLimitFail) {
-    constexpr auto limit = static_cast<std::int64_t>(text_result_limit);
+    constexpr auto limit = static_cast<std::int64_t>(kTextByteLimit);
     constexpr std::int64_t max64 = std::numeric_limits<std::int64_t>::max();
     const std::string thousand(1000, 'a');
     const RuntimeValue long_text = str_value(std::string(300'000, 'x'));  // 1001 copies pass the limit

@@ -1,3 +1,4 @@
+#include <zv/py/size_limits.hpp>
 #include "support/value_builders.hpp"
 
 #include <zv/py/text_forms.hpp>
@@ -248,6 +249,19 @@ TEST(TextForms, PatternsAndMatches) {
     const auto found = pattern_match(**pattern, MatchMode::Search, str_value("a\xc3\xa9" "b"));
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(value_repr(*found), "<re.Match object; span=(1, 2), match='\xc3\xa9'>");
+}
+
+// Writes a quarter of a gigabyte: too slow for every run. Run it by hand with
+// --gtest_also_run_disabled_tests.
+TEST(TextForms, DISABLED_ReprOfSharedSublistsStaysBounded) {
+    // Forty levels of [x, x] would print 2^40 copies of the innermost text;
+    // the repr stops growing once it is as long as a text may be.
+    RuntimeValue v = str_value(std::string(1 << 20, 'a'));
+    for (int level = 0; level < 40; ++level) v = list_value({v, v});
+    const std::string text = value_repr(v);
+    EXPECT_LE(text.size(), kTextByteLimit + (std::uint64_t{1} << 21));
+    EXPECT_GT(text.size(), kTextByteLimit);
+    EXPECT_EQ(text.substr(text.size() - 4), "...]");
 }
 
 }  // namespace text_forms_test

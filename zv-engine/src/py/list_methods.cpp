@@ -6,7 +6,7 @@
 // values_equal runs.
 #include <zv/py/call_method.hpp>
 
-#include "list_length_limit.hpp"
+#include <zv/py/size_limits.hpp>
 #include "method_support.hpp"
 
 #include <zv/py/convert.hpp>

@@ -2,7 +2,7 @@
 // from snapshots of their arguments, and the in-place list extension.
 #include <zv/py/builtins.hpp>
 
-#include "list_length_limit.hpp"
+#include <zv/py/size_limits.hpp>
 
 #include <zv/py/arith.hpp>
 

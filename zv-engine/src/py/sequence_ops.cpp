@@ -13,13 +13,6 @@ namespace zv::arith {
 
 namespace {
 
-Failure text_too_long() { return unsupported_error("a text beyond " + std::to_string(kTextByteLimit) + " bytes"); }
-
-Failure sequence_too_long(std::string_view kind) {
-    return unsupported_error("a " + std::string(kind) + " beyond " + std::to_string(kListElementLimit) +
-                             " elements");
-}
-
 // The elements of a list or set, copied under a shared borrow.
 std::vector<RuntimeValue> list_elements(const RuntimeValue& v) {
     ListCell& cell = v.list_cell();
@@ -28,7 +21,7 @@ std::vector<RuntimeValue> list_elements(const RuntimeValue& v) {
 }
 
 Result<RuntimeValue> join_texts(const std::string& x, const std::string& y) {
-    if (x.size() + y.size() > kTextByteLimit) return text_too_long();
+    if (x.size() + y.size() > kTextByteLimit) return text_too_large_error();
     std::string out;
     out.reserve(x.size() + y.size());
     out += x;
@@ -39,7 +32,7 @@ Result<RuntimeValue> join_texts(const std::string& x, const std::string& y) {
 // x followed by y; the element values are shared, not copied deeply.
 Result<std::vector<RuntimeValue>> join_elements(const std::vector<RuntimeValue>& x,
                                                 const std::vector<RuntimeValue>& y, std::string_view kind) {
-    if (x.size() + y.size() > kListElementLimit) return sequence_too_long(kind);
+    if (x.size() + y.size() > kListElementLimit) return sequence_too_long_error(kind);
     std::vector<RuntimeValue> out;
     out.reserve(x.size() + y.size());
     out.insert(out.end(), x.begin(), x.end());
@@ -50,7 +43,7 @@ Result<std::vector<RuntimeValue>> join_elements(const std::vector<RuntimeValue>&
 Result<RuntimeValue> repeat_text(const std::string& text, std::int64_t n) {
     if (n <= 0 || text.empty()) return str_value(std::string());
     const auto count = static_cast<std::uint64_t>(n);
-    if (count > kTextByteLimit / text.size()) return text_too_long();
+    if (count > kTextByteLimit / text.size()) return text_too_large_error();
     std::string out;
     out.reserve(text.size() * count);
     for (std::uint64_t i = 0; i < count; ++i) out += text;
@@ -61,7 +54,7 @@ Result<RuntimeValue> repeat_list(const RuntimeValue& list, std::int64_t n) {
     std::vector<RuntimeValue> items = list_elements(list);
     if (n <= 0 || items.empty()) return list_value({});
     const auto count = static_cast<std::uint64_t>(n);
-    if (count > kListElementLimit / items.size()) return sequence_too_long("list");
+    if (count > kListElementLimit / items.size()) return sequence_too_long_error("list");
     std::vector<RuntimeValue> out;
     out.reserve(items.size() * count);
     for (std::uint64_t i = 0; i < count; ++i) out.insert(out.end(), items.begin(), items.end());

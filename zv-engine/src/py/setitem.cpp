@@ -6,7 +6,7 @@
 // releasing a value may free payloads that hold further values.
 #include <zv/py/subscript.hpp>
 
-#include "list_length_limit.hpp"
+#include <zv/py/size_limits.hpp>
 #include "slice_positions.hpp"
 
 #include <zv/py/compare.hpp>

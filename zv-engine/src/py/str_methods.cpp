@@ -55,10 +55,6 @@ TextHandler handler_for(std::string_view name) {
 
 }  // namespace
 
-Failure text_too_large_error() {
-    return unsupported_error("a text beyond " + std::to_string(text_result_limit) + " bytes");
-}
-
 Result<RuntimeValue> text_method(std::string_view text, std::string_view name, MethodArgs args) {
     const TextHandler handler = handler_for(name);
     if (handler == nullptr) return unsupported_error("str." + std::string(name));

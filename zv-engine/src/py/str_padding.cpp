@@ -31,8 +31,8 @@ void append_fill(std::string& out, std::string_view fill, std::int64_t count) {
 // Whether the text with `pad` extra characters of `fill_bytes` bytes each
 // stays within the limit.
 bool padded_size_allowed(std::size_t text_bytes, std::int64_t pad, std::size_t fill_bytes) {
-    if (text_bytes > text_result_limit) return false;
-    return static_cast<std::uint64_t>(pad) <= (text_result_limit - text_bytes) / fill_bytes;
+    if (text_bytes > kTextByteLimit) return false;
+    return static_cast<std::uint64_t>(pad) <= (kTextByteLimit - text_bytes) / fill_bytes;
 }
 
 Result<RuntimeValue> justify(std::string_view text, MethodArgs args, Align align) {

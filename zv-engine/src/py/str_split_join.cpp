@@ -61,9 +61,9 @@ std::size_t count_occurrences(std::string_view text, std::string_view needle) {
 
 // Whether `base` bytes plus `copies` copies of `piece` stay within the limit.
 bool repeated_size_allowed(std::size_t base, std::size_t copies, std::size_t piece) {
-    if (base > text_result_limit) return false;
+    if (base > kTextByteLimit) return false;
     if (copies == 0 || piece == 0) return true;
-    return copies <= (text_result_limit - base) / piece;
+    return copies <= (kTextByteLimit - base) / piece;
 }
 
 }  // namespace
@@ -101,7 +101,7 @@ Result<RuntimeValue> str_join(std::string_view text, MethodArgs args) {
     for (const RuntimeValue& element : elements) {
         if (!element.is(ValueKind::Str)) return type_error("a str is required");
         const std::size_t size = element.as_str().size();
-        if (size > text_result_limit - element_bytes) return text_too_large_error();
+        if (size > kTextByteLimit - element_bytes) return text_too_large_error();
         element_bytes += size;
     }
     const std::size_t separators = elements.empty() ? 0 : elements.size() - 1;

@@ -17,7 +17,7 @@ Status apply_entry(std::string& out, const RuntimeValue& mapped) {
     switch (mapped.kind()) {
         case ValueKind::None: return {};
         case ValueKind::Str:
-            if (mapped.as_str().size() > text_result_limit - out.size()) return text_too_large_error();
+            if (mapped.as_str().size() > kTextByteLimit - out.size()) return text_too_large_error();
             out += mapped.as_str();
             return {};
         case ValueKind::Int: {
@@ -64,7 +64,7 @@ Result<RuntimeValue> translate_text(std::string_view text, const RuntimeValue& t
     for (auto it = unicode::code_points(text).begin(); it.offset() < text.size(); ++it) {
         const std::size_t entry = lookup(*it);
         if (entry == no_entry) {
-            if (it.next_offset() - it.offset() > text_result_limit - out.size()) return text_too_large_error();
+            if (it.next_offset() - it.offset() > kTextByteLimit - out.size()) return text_too_large_error();
             out += text.substr(it.offset(), it.next_offset() - it.offset());
             continue;
         }

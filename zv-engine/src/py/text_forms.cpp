@@ -1,5 +1,6 @@
 #include <zv/py/text_forms.hpp>
 #include <zv/pympf/mpfloat.hpp>
+#include <zv/py/size_limits.hpp>
 #include <zv/pyre/regex.hpp>
 
 #include <cmath>
@@ -178,7 +179,10 @@ private:
                 default: out_ += "{...}"; return;
             }
         }
-        if (open_.depth() >= kMaxReprDepth) {
+        // Too deep, or the text already as long as a text may be (a value
+        // sharing its sublists can have an exponentially long repr): the
+        // container prints as "..." and the text stays bounded.
+        if (open_.depth() >= kMaxReprDepth || out_.size() > kTextByteLimit) {
             out_ += "...";
             return;
         }
@@ -233,6 +237,10 @@ private:
     void write_joined(std::span<const RuntimeValue> items) {
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (i) out_ += ", ";
+            if (out_.size() > kTextByteLimit) {
+                out_ += "...";
+                return;
+            }
             write(items[i]);
         }
     }

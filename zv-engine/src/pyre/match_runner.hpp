@@ -69,8 +69,4 @@ Status for_each_successive_match(const CompiledPattern& pattern, std::string_vie
     return {};
 }
 
-// Unsupported "a list beyond {} elements": a result list grown past the
-// runtime's element limit.
-Failure too_many_elements();
-
 }  // namespace zv

@@ -3,7 +3,7 @@
 #include "char_offsets.hpp"
 #include "match_runner.hpp"
 
-#include <zv/py/arith.hpp>
+#include <zv/py/size_limits.hpp>
 #include <zv/pyre/regex_match.hpp>
 
 #include <string>
@@ -31,10 +31,6 @@ RuntimeValue findall_item(const CompiledPattern& pattern, std::string_view subje
 
 }  // namespace
 
-Failure too_many_elements() {
-    return unsupported_error("a list beyond " + std::to_string(kListElementLimit) + " elements");
-}
-
 Result<std::optional<EngineMatch>> SuccessiveMatches::next() {
     while (start_ <= subject_.size()) {
         std::optional<EngineMatch> found = TRY(runner_.run(subject_, start_));
@@ -59,7 +55,7 @@ Result<std::optional<EngineMatch>> SuccessiveMatches::next() {
 Result<std::vector<EngineMatch>> collect_matches(const CompiledPattern& pattern, std::string_view subject) {
     std::vector<EngineMatch> matches;
     TRY_STATUS(for_each_successive_match(pattern, subject, 0, [&](EngineMatch& found) -> Status {
-        if (matches.size() >= kListElementLimit) return too_many_elements();
+        if (matches.size() >= kListElementLimit) return sequence_too_long_error("list");
         matches.push_back(std::move(found));
         return {};
     }));
@@ -72,7 +68,7 @@ Result<RuntimeValue> pattern_split(const CompiledPattern& pattern, const Runtime
     std::vector<RuntimeValue> pieces;
     std::size_t previous_end = 0;
     TRY_STATUS(for_each_successive_match(pattern, text, maxsplit, [&](const EngineMatch& found) -> Status {
-        if (pieces.size() + pattern.group_count + 1 > kListElementLimit) return too_many_elements();
+        if (pieces.size() + pattern.group_count + 1 > kListElementLimit) return sequence_too_long_error("list");
         const GroupSpan& whole = found.groups[0];
         pieces.push_back(str_value(text.substr(previous_end, whole.start - previous_end)));
         for (std::size_t g = 1; g <= pattern.group_count; ++g) {
@@ -98,7 +94,7 @@ Result<RuntimeValue> pattern_findall(const CompiledPattern& pattern, const Runti
     if (end < start) return list_value(std::move(items));
 
     auto add = [&](const EngineMatch& m) -> Status {
-        if (items.size() >= kListElementLimit) return too_many_elements();
+        if (items.size() >= kListElementLimit) return sequence_too_long_error("list");
         items.push_back(findall_item(pattern, text, m));
         return {};
     };

@@ -7,6 +7,7 @@
 // allocate nothing; everything else goes to the general rules out of line.
 #pragma once
 
+#include <zv/py/size_limits.hpp>
 #include <zv/py/convert.hpp>
 #include <zv/py/value.hpp>
 #include <zv/py/work_budget.hpp>
@@ -32,8 +33,6 @@ inline constexpr std::int64_t kExactPowerExponentLimit = 100000;                
 // Rational powers also bound the bits of the numerator and denominator they
 // would build, so that a huge base cannot exhaust memory within the exponent limit.
 inline constexpr std::uint64_t kRationalPowerBitLimit = std::uint64_t{1} << 28;
-inline constexpr std::uint64_t kTextByteLimit = std::uint64_t{1} << 28;      // a joined or repeated text
-inline constexpr std::uint64_t kListElementLimit = std::uint64_t{1} << 24;  // a joined or repeated list or tuple
 
 // Complex helpers shared with the math functions (ComplexParts is the pair
 // of zv/py/convert.hpp).

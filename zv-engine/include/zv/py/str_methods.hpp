@@ -3,6 +3,7 @@
 // values), never bytes; no method changes its receiver.
 #pragma once
 
+#include <zv/py/size_limits.hpp>
 #include <zv/py/method_args.hpp>
 #include <zv/py/value.hpp>
 #include <zv/result.hpp>
@@ -14,16 +15,6 @@
 
 namespace zv {
 
-// A result whose size comes from the arguments (a width, a repeated text) is
-// refused beyond this many bytes, so a huge width fails as a value instead of
-// exhausting memory.
-inline constexpr std::size_t text_result_limit = std::size_t{1} << 28;
-
-// Unsupported "a text beyond 268435456 bytes".
-Failure text_too_large_error();
-
-// True when a text of `bytes` bytes may be built.
-inline bool text_size_allowed(std::size_t bytes) { return bytes <= text_result_limit; }
 
 // The method `name` of a str with the receiver text `text`: upper, lower,
 // capitalize, title, strip, lstrip, rstrip, split, splitlines, join, replace,
