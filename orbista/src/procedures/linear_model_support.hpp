@@ -1,0 +1,82 @@
+// Shortcuts shared by the linear-model and model-selection computations:
+// sums over C++ vectors of runtime values, matrix rows as vectors, and the
+// exact conversions they repeat. Nothing here checks inputs or makes
+// messages; every runtime error passes up unchanged.
+#pragma once
+
+#include "value_shortcuts.hpp"
+
+#include <orbista/framework/shared_readers.hpp>
+
+#include <zv/py/builtins.hpp>
+#include <zv/py/value.hpp>
+#include <zv/result.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace orbista::linear_support {
+
+using Row = std::vector<zv::RuntimeValue>;
+using Rows = std::vector<Row>;
+
+// sum(terms) from the Int 0 in order: exact for Ints and Fractions.
+inline zv::Result<zv::RuntimeValue> exact_sum(std::vector<zv::RuntimeValue> terms) {
+    return zv::value_sum(zv::list_value(std::move(terms)));
+}
+
+// math.fsum(terms): the exactly rounded float sum.
+inline zv::Result<zv::RuntimeValue> float_sum(std::vector<zv::RuntimeValue> terms) {
+    return zv::value_fsum(zv::list_value(std::move(terms)));
+}
+
+// float_sum for terms that finite inputs may push beyond the double range:
+// the runtime's fsum then fails (Overflow when the partial sums overflow,
+// Value when infinities of both signs meet), and the caller's rejection
+// `message` names the cause instead. Other errors pass up unchanged.
+inline zv::Result<zv::RuntimeValue> float_sum_in_range(std::vector<zv::RuntimeValue> terms,
+                                                       std::string_view message) {
+    zv::Result<zv::RuntimeValue> sum = float_sum(std::move(terms));
+    if (!sum && (sum.error().kind == zv::ErrorKind::Overflow || sum.error().kind == zv::ErrorKind::Value)) {
+        return zv::value_error(std::string(message));
+    }
+    return sum;
+}
+
+// The rows of a List of row Lists (or Tuples), each as a snapshot of its
+// elements.
+inline Rows rows_of(const zv::RuntimeValue& matrix) {
+    Rows rows;
+    for (const zv::RuntimeValue& row : shortcuts::items_of(matrix)) rows.push_back(shortcuts::items_of(row));
+    return rows;
+}
+
+// Every entry turned into the Fraction of its exact value, row by row.
+inline zv::Result<Rows> exact_rows(const Rows& rows) {
+    Rows exact;
+    exact.reserve(rows.size());
+    for (const Row& row : rows) {
+        Row converted;
+        converted.reserve(row.size());
+        for (const zv::RuntimeValue& entry : row) converted.push_back(TRY(to_fraction(entry)));
+        exact.push_back(std::move(converted));
+    }
+    return exact;
+}
+
+// Rows back into a List of row Lists.
+inline zv::RuntimeValue matrix_value(const Rows& rows) {
+    std::vector<zv::RuntimeValue> lists;
+    lists.reserve(rows.size());
+    for (const Row& row : rows) lists.push_back(zv::list_value(row));
+    return zv::list_value(std::move(lists));
+}
+
+// The Int of a size, for the runtime's arithmetic.
+inline zv::RuntimeValue size_value(std::size_t n) { return zv::int_value(static_cast<std::int64_t>(n)); }
+
+}  // namespace orbista::linear_support

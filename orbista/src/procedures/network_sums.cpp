@@ -1,0 +1,21 @@
+#include "network_sums.hpp"
+
+#include <orbista/framework/rejection.hpp>
+
+#include <zv/py/builtins.hpp>
+
+namespace orbista::network {
+
+zv::Result<zv::RuntimeValue> checked_fsum(const zv::RuntimeValue& terms) {
+    auto sum = zv::value_fsum(terms);
+    if (sum) return sum;
+    const zv::RuntimeError& error = sum.error();
+    // fsum's only Value error is "-inf + inf in fsum": two products that
+    // overflowed with opposite signs.
+    if (error.kind == zv::ErrorKind::Overflow || error.kind == zv::ErrorKind::Value) {
+        TRY_STATUS(ensure(false, kSumOverflowMessage));
+    }
+    return sum;
+}
+
+}  // namespace orbista::network

@@ -1,0 +1,181 @@
+// Scaled dot-product attention and multi-head attention through solve on the
+// built-in model, and called directly for the checks the engine's typed
+// reading never lets through. Expected numbers come from the worked examples
+// and from CPython 3.11 (math.fsum, math.exp, math.sqrt in the same order),
+// rounded to 12 significant digits.
+#include "documented_answers_support.hpp"
+#include "procedure_solve_support.hpp"
+
+#include <orbista/procedures/attention.hpp>
+
+#include <zv/bignum.hpp>
+#include <zv/py/value.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace attention_test {
+
+namespace {
+
+using procedure_test::answer_text;
+using procedure_test::solve_json;
+using zv::RuntimeValue;
+
+constexpr const char* kSdpa = "ml_scaled_dot_product_attention";
+constexpr const char* kMha = "ml_multihead_attention";
+
+struct Case {
+    const char* inputs;
+    std::string expected;
+};
+
+RuntimeValue mat(std::vector<std::vector<double>> rows) {
+    std::vector<RuntimeValue> items;
+    for (const auto& row : rows) items.push_back(zv::float_list_value(row));
+    return zv::list_value(std::move(items));
+}
+
+void expect_rejections(const std::vector<std::pair<zv::Result<RuntimeValue>, std::string>>& cases) {
+    for (const auto& [result, message] : cases) {
+        ASSERT_FALSE(result.has_value()) << message;
+        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
+        EXPECT_EQ(result.error().message, message);
+    }
+}
+
+TEST(ScaledDotProductAttention, DocumentedAnswers) {
+    documented_answers::expect_documented_answers(
+        {kSdpa},
+        {
+            // Keys 0 and 2 score alike for query 0; its output row is exactly [3, 4].
+            {"Scaled dot-product attention: Q = [[1, 0], [0, 1]], K = [[1, 0], [0, 1], [1, 1]], V = [[1, 2], [3, 4], [5, 6]], causal = no",
+             R"({"weights":[[0.40111209268,0.19777581464,0.40111209268],[0.19777581464,0.40111209268,0.40111209268]],"output":[[3.0,4.0],[3.40667255608,4.40667255608]],"output_sum":14.8133451122})"},
+            // Under the mask every weight after position i is exactly 0.
+            {"Scaled dot-product attention: Q = [[1, 0], [0, 1], [1, 1]], K = [[1, 0], [0, 1], [1, 1]], V = [[1], [2], [3]], causal = yes",
+             R"({"weights":[[1.0,0.0,0.0],[0.330238450673,0.669761549327,0.0],[0.248255078258,0.248255078258,0.503489843485]],"output":[[1.0],[1.66976154933],[2.25523476523]],"output_sum":4.92499631455})"},
+        });
+}
+
+TEST(ScaledDotProductAttention, WeightsAndOutputs) {
+    const std::vector<Case> cases = {
+        // V sets the width of the output.
+        {R"({"Q": "[[1, 0], [0, 1]]", "K": "[[1, 0], [0, 1], [1, 1]]", "V": "[[1, 2, 0.5], [3, 4, -1], [5, 6, 2]]", "causal": "no"})",
+         R"({"weights":[[0.40111209268,0.19777581464,0.40111209268],[0.19777581464,0.40111209268,0.40111209268]],"output":[[3.0,4.0,0.805004417059],[3.40667255608,4.40667255608,0.5]],"output_sum":16.1183495292})"},
+        // A single key takes all the weight.
+        {R"({"Q": "[[1, 2], [3, -1]]", "K": "[[0.5, 0.5]]", "V": "[[7, -2]]", "causal": "no"})",
+         R"({"weights":[[1.0],[1.0]],"output":[[7.0,-2.0],[7.0,-2.0]],"output_sum":10.0})"},
+        // d = 1: the scale is 1, the weights are softmax([2, 0]).
+        {R"({"Q": "[[2]]", "K": "[[1], [0]]", "V": "[[1], [0]]", "causal": "no"})",
+         R"({"weights":[[0.880797077978,0.119202922022]],"output":[[0.880797077978]],"output_sum":0.880797077978})"},
+        {R"({"Q": "[[1, 1]]", "K": "[[1, 0], [0, 1]]", "V": "[[1, 3], [2, 5]]", "causal": "no"})",
+         R"({"weights":[[0.5,0.5]],"output":[[1.5,4.0]],"output_sum":5.5})"},
+        // A column of negative zeros answers 0.0.
+        {R"({"Q": "[[1], [2]]", "K": "[[3], [4]]", "V": "[[-0.0], [-0.0]]", "causal": "yes"})",
+         R"({"weights":[[1.0,0.0],[0.119202922022,0.880797077978]],"output":[[0.0],[0.0]],"output_sum":0.0})"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kSdpa, c.inputs)), c.expected) << c.inputs;
+}
+
+TEST(ScaledDotProductAttention, RejectsMismatchedShapes) {
+    const std::string name = "INVALID_INPUT: Scaled dot-product attention: ";
+    const std::vector<Case> cases = {
+        {R"({"Q": "[[1, 0], [0, 1]]", "K": "[[1, 0], [0, 1], [1, 1]]", "V": "[[1, 2], [3, 4], [5, 6]]", "causal": "yes"})",
+         name + "a causal mask needs as many queries as keys."},
+        {R"({"Q": "[[1, 0], [0, 1]]", "K": "[[1, 0, 1], [0, 1, 1]]", "V": "[[1], [2], [3]]", "causal": "yes"})",
+         name + "Q and K need the same number of columns (the key dimension)."},
+        {R"({"Q": "[[1, 0], [0, 1]]", "K": "[[1, 0], [0, 1], [1, 1]]", "V": "[[1, 2], [3, 4]]", "causal": "no"})",
+         name + "K and V need the same number of rows."},
+        {R"({"Q": "[[1, 0], [0, 1]]", "K": "[[1, 0], [0, 1], [1, 1]]", "V": "[[1, 2], [3, 4]]", "causal": "yes"})",
+         name + "K and V need the same number of rows."},
+        // Finite entries whose dot product leaves the double range.
+        {R"({"Q": "[[1e308, 1e308]]", "K": "[[1, 1]]", "V": "[[1]]", "causal": "no"})",
+         name + "a weighted sum overflows the range of doubles (the values are too large)."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kSdpa, c.inputs)), c.expected) << c.inputs;
+}
+
+TEST(ScaledDotProductAttention, DirectCallsReadQThenKThenV) {
+    const double inf = std::numeric_limits<double>::infinity();
+    auto call = [](RuntimeValue Q, RuntimeValue K, RuntimeValue V) {
+        return orbista::ml_scaled_dot_product_attention({Q, K, V, zv::bool_value(false)});
+    };
+    expect_rejections({
+        {call(mat({{1, 0}}), mat({{1, 0}}), mat({{1, inf}})), "every entry of V must be a finite number"},
+        {call(mat({{1, 0}}), mat({{1, 0}, {1}}), mat({{1, inf}})), "K must be rectangular"},
+        {call(zv::list_value({}), mat({{1, 0}, {1}}), mat({{inf}})), "Q needs at least 1 rows"},
+        {call(mat({{}}), mat({{1}}), mat({{1}})), "Q needs at least 1 columns"},
+        {call(mat({{1}}), mat({{1}}), zv::int_value(3)), "V needs at least 1 rows"},
+    });
+}
+
+TEST(MultiheadAttention, DocumentedAnswers) {
+    documented_answers::expect_documented_answers(
+        {kMha},
+        {
+            // [5 - 4p, 6 - 4p, 3 + 4p, 4 + 4p] with p = e^(1/sqrt 2) / (e^(1/sqrt 2) + 1).
+            {"Multi-head attention: Q = [[1, 0, 1, 0]], K = [[1, 0, 0, 1], [0, 1, 1, 0]], V = [[1, 2, 3, 4], [5, 6, 7, 8]], heads = 2",
+             R"({"output":[[2.32095380269,3.32095380269,5.67904619731,6.67904619731]],"output_sum":18.0})"},
+            {"Multi-head attention: Q = [[0.5, -1], [1, 1]], K = [[1, 0], [0, 1], [1, 1]], V = [[1, 0], [0, 1], [2, 2]], heads = 2",
+             R"({"output":[[1.15095519357,0.635824672851],[1.26695639475,1.26695639475]],"output_sum":4.32069265592})"},
+        });
+}
+
+TEST(MultiheadAttention, HeadsSplitTheModelDimension) {
+    const std::vector<Case> cases = {
+        // One head is the plain attention's output; its sum is taken over
+        // the rounded entries (the plain attention's sum ends in ...082).
+        {R"({"Q": "[[0.5, -1], [1, 1]]", "K": "[[1, 0], [0, 1], [1, 1]]", "V": "[[1, 0], [0, 1], [2, 2]]", "heads": 1})",
+         R"({"output":[[1.07983572919,0.724388381176],[1.25523476523,1.25523476523]],"output_sum":4.31469364083})"},
+        // One column per head, each with the scale 1.
+        {R"({"Q": "[[1, 2, 3]]", "K": "[[1, 0, 1], [0, 1, 0]]", "V": "[[1, 2, 3], [4, 5, 6]]", "heads": 3})",
+         R"({"output":[[1.80682426411,4.64239123393,3.14227761953]],"output_sum":9.59149311757})"},
+        {R"({"Q": "[[1, 2, 3]]", "K": "[[1, 0, 1], [0, 1, 0]]", "V": "[[1, 2, 3], [4, 5, 6]]", "heads": 1})",
+         R"({"output":[[1.71889467443,2.71889467443,3.71889467443]],"output_sum":8.15668402329})"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kMha, c.inputs)), c.expected) << c.inputs;
+    EXPECT_EQ(answer_text(solve_json(
+                  kSdpa, R"({"Q": "[[0.5, -1], [1, 1]]", "K": "[[1, 0], [0, 1], [1, 1]]", "V": "[[1, 0], [0, 1], [2, 2]]", "causal": "no"})")),
+              R"({"weights":[[0.54368632228,0.188238974263,0.268074703456],[0.248255078258,0.248255078258,0.503489843485]],"output":[[1.07983572919,0.724388381176],[1.25523476523,1.25523476523]],"output_sum":4.31469364082})");
+}
+
+TEST(MultiheadAttention, RejectsWidthsRowsAndHeads) {
+    const std::string name = "INVALID_INPUT: Multi-head attention (identity projections): ";
+    const std::string divisible = name + "the model dimension must be divisible by the number of heads.";
+    const std::string widths = name + "Q, K and V need the same width (the model dimension).";
+    const std::vector<Case> cases = {
+        {R"({"Q": "[[1, 0, 1]]", "K": "[[1, 0, 0]]", "V": "[[1, 2, 3]]", "heads": 2})", divisible},
+        {R"({"Q": "[[1, 0]]", "K": "[[1, 0]]", "V": "[[1, 2]]", "heads": 4})", divisible},
+        {R"({"Q": "[[1, 0]]", "K": "[[1, 0]]", "V": "[[1]]", "heads": 1})", widths},
+        {R"({"Q": "[[1, 0]]", "K": "[[1, 0]]", "V": "[[1, 2, 3]]", "heads": 1})", widths},
+        {R"({"Q": "[[1, 0]]", "K": "[[1, 0, 1]]", "V": "[[1, 2]]", "heads": 1})", widths},
+        {R"({"Q": "[[1, 0]]", "K": "[[1, 0], [0, 1], [1, 1]]", "V": "[[1, 2], [3, 4]]", "heads": 1})",
+         name + "K and V need the same number of rows."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kMha, c.inputs)), c.expected) << c.inputs;
+}
+
+TEST(MultiheadAttention, DirectCallsTestTheHeadsKindBeforeDividing) {
+    auto call = [](RuntimeValue heads) {
+        return orbista::ml_multihead_attention({mat({{1, 0}}), mat({{1, 0}}), mat({{1, 2}}), heads});
+    };
+    const std::string divisible = "the model dimension must be divisible by the number of heads";
+    expect_rejections({
+        {call(zv::float_value(2.0)), divisible},
+        {call(zv::int_value(0)), divisible},
+        {call(zv::int_value(-2)), divisible},
+        {call(zv::int_value_from_bigint(zv::BigInteger("100000000000000000000"))), divisible},
+    });
+    // A Bool is a whole number: True is one head.
+    const auto one_head = call(zv::bool_value(true));
+    ASSERT_TRUE(one_head.has_value()) << one_head.error().message;
+}
+
+}  // namespace
+
+}  // namespace attention_test

@@ -1,0 +1,101 @@
+// Average precision and the trapezoidal precision-recall area through solve
+// on the built-in model: exact steps and trapezoids over the distinct scores
+// (expected values from CPython fractions), the documented questions and the
+// rejections in their order.
+#include "documented_answers_support.hpp"
+#include "procedure_solve_support.hpp"
+
+#include <orbista/procedures/average_precision.hpp>
+
+#include <zv/py/value.hpp>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace average_precision_test {
+
+namespace {
+
+using procedure_test::answer_text;
+using procedure_test::solve_json;
+using zv::RuntimeValue;
+
+constexpr const char* kKey = "ml_average_precision";
+
+struct Case {
+    const char* inputs;
+    std::string expected;
+};
+
+TEST(AveragePrecision, StepsAndTrapezoidsAreExact) {
+    const std::vector<Case> cases = {
+        // precision [1, 1, 2/3, 3/4, 3/5], recall [1/3, 2/3, 2/3, 1, 1]: 11/12 and 65/72.
+        {R"({"y_true": "[0, 1, 1, 0, 1]", "scores": "[0.1, 0.9, 0.8, 0.3, 0.2]"})",
+         R"({"average_precision":0.916666666667,"pr_auc_trapezoid":0.902777777778})"},
+        // The tied pair at 2 is one threshold: 11/12 and 23/24.
+        {R"({"y_true": "[1, 0, 1, 0, 0, 1]", "scores": "[3, 1, 2, 2, 0, 4]"})",
+         R"({"average_precision":0.916666666667,"pr_auc_trapezoid":0.958333333333})"},
+        // One threshold: from (0, 1) to (1, 1/2).
+        {R"({"y_true": "[1, 0]", "scores": "[0.5, 0.5]"})", R"({"average_precision":0.5,"pr_auc_trapezoid":0.75})"},
+        {R"({"y_true": "[1, 1]", "scores": "[0.2, 0.8]"})", R"({"average_precision":1.0,"pr_auc_trapezoid":1.0})"},
+        // The only positive ranked last: the first trapezoid has width 0.
+        {R"({"y_true": "[0, 1]", "scores": "[0.9, 0.1]"})", R"({"average_precision":0.5,"pr_auc_trapezoid":0.25})"},
+        // 7/12 and 2/3; labels written as floats.
+        {R"({"y_true": "[1.0, 0.0, 1]", "scores": "[0.3, 0.3, 0.1]"})",
+         R"({"average_precision":0.583333333333,"pr_auc_trapezoid":0.666666666667})"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+}
+
+TEST(AveragePrecision, DocumentedQuestionsGiveTheirWorkedAnswers) {
+    documented_answers::expect_documented_answers(
+        {kKey},
+        {
+            {"Average precision: y_true = [0, 1, 1, 0, 1], scores = [0.1, 0.9, 0.8, 0.3, 0.2]",
+             R"({"average_precision":0.916666666667,"pr_auc_trapezoid":0.902777777778})"},
+            {"Average precision: y_true = [1, 0, 1, 0, 0, 1], scores = [3, 1, 2, 2, 0, 4]",
+             R"({"average_precision":0.916666666667,"pr_auc_trapezoid":0.958333333333})"},
+        });
+}
+
+TEST(AveragePrecision, RejectsInTheOrderOfItsChecks) {
+    const std::string name = "INVALID_INPUT: Average precision and precision-recall AUC: ";
+    const std::vector<Case> cases = {
+        {R"({"y_true": "[0, 0, 0]", "scores": "[0.1, 0.2, 0.3]"})",
+         name + "average precision needs at least one positive sample."},
+        {R"({"y_true": "[0, 1, 2]", "scores": "[0.1, 0.2, 0.3]"})", name + "every label in y_true must be 0 or 1."},
+        {R"({"y_true": "[0, 1, 0.5]", "scores": "[0.1, 0.2, 0.3]"})", name + "every label in y_true must be a whole number."},
+        // The length test comes before the positive count.
+        {R"({"y_true": "[0, 0]", "scores": "[0.1, 0.2, 0.3]"})", name + "y_true and scores must have the same length."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    EXPECT_EQ(solve_json(kKey, R"({"scores": "[0.1, 0.9]"})").outcome, "NEEDS_INPUT");
+}
+
+TEST(AveragePrecision, DirectCallsRejectWhatTheEngineNeverPasses) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct DirectCase {
+        RuntimeValue y_true;
+        RuntimeValue scores;
+        std::string message;
+    };
+    const std::vector<DirectCase> cases = {
+        {zv::list_value({}), zv::float_list_value(std::vector<double>{0.5}), "y_true needs at least 1 labels"},
+        {zv::float_list_value(std::vector<double>{1, 0}), zv::float_list_value(std::vector<double>{0.5, nan}),
+         "every value in scores must be a finite number"},
+        {zv::float_list_value(std::vector<double>{1, 0}), zv::list_value({}), "scores needs at least 1 values"},
+    };
+    for (const DirectCase& c : cases) {
+        const auto result = orbista::ml_average_precision({c.y_true, c.scores});
+        ASSERT_FALSE(result.has_value()) << c.message;
+        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
+        EXPECT_EQ(result.error().message, c.message);
+    }
+}
+
+}  // namespace
+
+}  // namespace average_precision_test

@@ -1,0 +1,112 @@
+// Batch normalisation in training mode through solve on the built-in model:
+// exact batch means and biased variances, one square root per feature, and
+// the rejections in the order they are tested. Expected numbers from the
+// worked examples and from CPython 3.11 with fractions.Fraction and math.sqrt.
+#include "documented_answers_support.hpp"
+#include "procedure_solve_support.hpp"
+
+#include <orbista/procedures/batch_norm.hpp>
+
+#include <zv/py/value.hpp>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace batch_norm_test {
+
+namespace {
+
+using procedure_test::answer_text;
+using procedure_test::solve_json;
+using zv::RuntimeValue;
+
+constexpr const char* kKey = "ml_batch_norm_forward";
+
+struct Case {
+    const char* inputs;
+    std::string expected;
+};
+
+TEST(BatchNormForward, DocumentedAnswers) {
+    documented_answers::expect_documented_answers(
+        {kKey},
+        {
+            // Rows -sqrt(1.5), 0, sqrt(1.5); variances 8/3 and 32/3.
+            {"Batch normalization: X = [[1, 2], [3, 6], [5, 10]], gamma = [1, 1], beta = [0, 0], eps = 0",
+             R"({"output":[[-1.22474487139,-1.22474487139],[0.0,0.0],[1.22474487139,1.22474487139]],"batch_mean":[3.0,6.0],"batch_var":[2.66666666667,10.6666666667]})"},
+            // A value equal to its column's mean gives that column's beta.
+            {"Batch normalization: X = [[0.5, -1, 2], [1.5, 0, 2.5], [2.5, 1, 1]], gamma = [1, 0.5, 2], beta = [0, 1, -1], eps = 1e-05",
+             R"({"output":[[-1.22473568591,0.387632157046,-0.465484388475],[0.0,1.0,1.1380624461],[1.22473568591,1.61236784295,-3.67257805763]],"batch_mean":[1.5,0.0,1.83333333333],"batch_var":[0.666666666667,0.666666666667,0.388888888889]})"},
+        });
+}
+
+TEST(BatchNormForward, ExactMeansAndBiasedVariances) {
+    const std::vector<Case> cases = {
+        // The documented check with eps = 1: first row -sqrt(12/11), -sqrt(48/35).
+        {R"({"X": "[[1, 2], [3, 6], [5, 10]]", "gamma": "[1, 1]", "beta": "[0, 0]", "eps": 1})",
+         R"({"output":[[-1.04446593573,-1.17108008754],[0.0,0.0],[1.04446593573,1.17108008754]],"batch_mean":[3.0,6.0],"batch_var":[2.66666666667,10.6666666667]})"},
+        // Divided by n, not n - 1.
+        {R"({"X": "[[0], [1]]", "gamma": "[1]", "beta": "[0]", "eps": 0})",
+         R"({"output":[[-1.0],[1.0]],"batch_mean":[0.5],"batch_var":[0.25]})"},
+        // A running float sum would lose the 1: the mean is 1/3.
+        {R"({"X": "[[1e16], [1], [-1e16]]", "gamma": "[1]", "beta": "[0]", "eps": 0})",
+         R"({"output":[[1.22474487139],[8.16496580928e-17],[-1.22474487139]],"batch_mean":[0.333333333333],"batch_var":[6.66666666667e+31]})"},
+        // A constant column with eps > 0: variance 0, output beta.
+        {R"({"X": "[[2, 1], [2, 3]]", "gamma": "[1, 3]", "beta": "[0.5, -1]", "eps": 1e-05})",
+         R"({"output":[[0.5,-3.99998500011],[0.5,1.99998500011]],"batch_mean":[2.0,2.0],"batch_var":[0.0,1.0]})"},
+        {R"({"X": "[[3, 1], [4, 3], [5, 8]]", "gamma": "[2, 1]", "beta": "[1, 0]", "eps": 0.5})",
+         R"({"output":[[-0.851640199545,-0.990867388614],[1.0,-0.330289129538],[2.85164019955,1.32115651815]],"batch_mean":[4.0,4.0],"batch_var":[0.666666666667,8.66666666667]})"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+}
+
+TEST(BatchNormForward, Rejections) {
+    const std::string name = "INVALID_INPUT: Batch normalisation forward pass (training mode): ";
+    const std::string per_column = name + "gamma and beta need one entry per column (feature) of X.";
+    const std::vector<Case> cases = {
+        {R"({"X": "[[1, 2]]", "gamma": "[1, 1]", "beta": "[0, 0]", "eps": -1})", name + "X needs at least 2 rows."},
+        {R"({"X": "[[1, 2], [3, 4]]", "gamma": "[1]", "beta": "[0, 0]", "eps": -1})", per_column},
+        {R"({"X": "[[1, 2], [3, 4]]", "gamma": "[1, 1]", "beta": "[0, 0, 0]", "eps": 0})", per_column},
+        {R"({"X": "[[1, 2], [3, 4]]", "gamma": "[1, 1]", "beta": "[0, 0]", "eps": -1e-05})", name + "eps must be >= 0."},
+        {R"({"X": "[[1, 2], [1, 4]]", "gamma": "[1, 1]", "beta": "[0, 0]", "eps": 0})",
+         name + "a feature has zero variance and eps = 0."},
+        // A positive variance too small for a double cannot be divided by.
+        {R"({"X": "[[0], [5e-324]]", "gamma": "[1]", "beta": "[0]", "eps": 0})",
+         name + "a feature's variance is too small to represent as a double and eps = 0."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+}
+
+TEST(BatchNormForward, DirectCallsCheckVectorsBeforeEps) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const RuntimeValue X = zv::list_value({zv::float_list_value(std::vector<double>{1, 2}),
+                                           zv::float_list_value(std::vector<double>{3, 4})});
+    const RuntimeValue two = zv::float_list_value(std::vector<double>{1, 1});
+    auto call = [](RuntimeValue x, RuntimeValue gamma, RuntimeValue beta, RuntimeValue eps) {
+        return orbista::ml_batch_norm_forward({x, gamma, beta, eps});
+    };
+    const std::vector<std::pair<zv::Result<RuntimeValue>, std::string>> cases = {
+        {call(X, zv::float_list_value(std::vector<double>{nan}), zv::float_list_value(std::vector<double>{nan}),
+              zv::float_value(nan)),
+         "every value in gamma must be a finite number"},
+        {call(X, two, zv::list_value({}), zv::float_value(nan)), "beta needs at least 1 values"},
+        {call(X, two, two, zv::float_value(nan)), "eps must be a finite number"},
+        {call(X, two, two, zv::float_value(std::numeric_limits<double>::infinity())), "eps must be a finite number"},
+        {call(X, two, two, zv::bool_value(false)), "eps must be a finite number"},
+        {call(zv::list_value({zv::float_list_value(std::vector<double>{1})}), two, two, zv::float_value(0.0)),
+         "X needs at least 2 rows"},
+    };
+    for (const auto& [result, message] : cases) {
+        ASSERT_FALSE(result.has_value()) << message;
+        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
+        EXPECT_EQ(result.error().message, message);
+    }
+}
+
+}  // namespace
+
+}  // namespace batch_norm_test

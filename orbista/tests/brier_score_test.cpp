@@ -1,0 +1,98 @@
+// The Brier score through solve on the built-in model: the exact mean of the
+// squared differences (CPython fractions), the documented questions and the
+// rejections in their order.
+#include "documented_answers_support.hpp"
+#include "procedure_solve_support.hpp"
+
+#include <orbista/procedures/brier_score.hpp>
+
+#include <zv/py/value.hpp>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace brier_score_test {
+
+namespace {
+
+using procedure_test::answer_text;
+using procedure_test::solve_json;
+using zv::RuntimeValue;
+
+constexpr const char* kKey = "ml_brier_score";
+
+struct Case {
+    const char* inputs;
+    std::string expected;
+};
+
+TEST(BrierScore, MeanSquaredDifferenceIsExact) {
+    const std::vector<Case> cases = {
+        // 3/40 (the float mean of the squares would be 0.07500000000000001).
+        {R"({"y_true": "[1, 0, 1, 1]", "p": "[0.9, 0.2, 0.7, 0.6]"})", R"({"brier":0.075})"},
+        {R"({"y_true": "[0, 1, 0]", "p": "[0.3, 0.6, 0.1]"})", R"({"brier":0.0866666666667})"},
+        {R"({"y_true": "[1, 0]", "p": "[1, 0]"})", R"({"brier":0.0})"},
+        {R"({"y_true": "[1, 0]", "p": "[0, 1]"})", R"({"brier":1.0})"},
+        {R"({"y_true": "[1]", "p": "[0.5]"})", R"({"brier":0.25})"},
+        {R"({"y_true": "[0]", "p": "[0.5]"})", R"({"brier":0.25})"},
+        // One class only is valid; 0 and 1 are allowed probabilities.
+        {R"({"y_true": "[1, 1, 1]", "p": "[1.0, 0.25, 0.0]"})", R"({"brier":0.520833333333})"},
+        {R"({"y_true": "[1.0, 0.0]", "p": "[0.9, 0.2]"})", R"({"brier":0.025})"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+}
+
+TEST(BrierScore, DocumentedQuestionsGiveTheirWorkedAnswers) {
+    documented_answers::expect_documented_answers(
+        {kKey},
+        {
+            {"Brier score: y_true = [1, 0, 1, 1], p = [0.9, 0.2, 0.7, 0.6]", R"({"brier":0.075})"},
+            {"Brier score: y_true = [0, 1, 0], p = [0.3, 0.6, 0.1]", R"({"brier":0.0866666666667})"},
+        });
+}
+
+TEST(BrierScore, RejectsInTheOrderOfItsChecks) {
+    const std::string name = "INVALID_INPUT: Brier score: ";
+    const std::string range = name + "every probability must lie between 0 and 1.";
+    const std::vector<Case> cases = {
+        // The documented question.
+        {R"({"y_true": "[1, 0]", "p": "[1.2, 0.2]"})", range},
+        {R"({"y_true": "[1, 0]", "p": "[0.5, -0.2]"})", range},
+        {R"({"y_true": "[1, 2]", "p": "[0.5, 0.2]"})", name + "every label in y_true must be 0 or 1."},
+        {R"({"y_true": "[1, 0.5]", "p": "[0.5, 0.2]"})", name + "every label in y_true must be a whole number."},
+        {R"({"y_true": "[1, 0, 1]", "p": "[0.9, 0.2]"})", name + "y_true and p must have the same length."},
+        // A bad label is reported before a bad probability or length.
+        {R"({"y_true": "[3, 0, 1]", "p": "[1.9]"})", name + "every label in y_true must be 0 or 1."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    EXPECT_EQ(solve_json(kKey, R"({"p": "[0.5]"})").outcome, "NEEDS_INPUT");
+}
+
+TEST(BrierScore, DirectCallsRejectWhatTheEngineNeverPasses) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const RuntimeValue labels = zv::float_list_value(std::vector<double>{1, 0});
+    struct DirectCase {
+        RuntimeValue y_true;
+        RuntimeValue p;
+        std::string message;
+    };
+    const std::vector<DirectCase> cases = {
+        {zv::list_value({}), labels, "y_true needs at least 1 labels"},
+        {labels, zv::list_value({}), "p needs at least 1 values"},
+        {labels, zv::float_list_value(std::vector<double>{inf, 0.5}), "every value in p must be a finite number"},
+        {labels, zv::list_value({zv::bool_value(true), zv::float_value(0.5)}), "every value in p must be a finite number"},
+    };
+    for (const DirectCase& c : cases) {
+        const auto result = orbista::ml_brier_score({c.y_true, c.p});
+        ASSERT_FALSE(result.has_value()) << c.message;
+        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
+        EXPECT_EQ(result.error().message, c.message);
+    }
+}
+
+}  // namespace
+
+}  // namespace brier_score_test

@@ -1,0 +1,236 @@
+// The procedures that score a clustering of points, through solve on the
+// built-in model: the silhouette, the Davies-Bouldin index and the
+// Calinski-Harabasz index. Expected values are the stated worked examples,
+// recomputed in plain Python (math.fsum, math.sqrt, fractions) and rounded to
+// 12 significant digits.
+#include "documented_answers_support.hpp"
+#include "procedure_solve_support.hpp"
+
+#include <orbista/framework/dispatch.hpp>
+#include <orbista/procedures/calinski_harabasz.hpp>
+#include <orbista/procedures/davies_bouldin.hpp>
+#include <orbista/procedures/silhouette_score.hpp>
+
+#include <zv/engine/native_result.hpp>
+#include <zv/py/value.hpp>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace cluster_validity_test {
+
+namespace {
+
+using procedure_test::answer_text;
+using procedure_test::solve_json;
+using zv::RuntimeValue;
+
+struct Case {
+    std::string inputs;
+    std::string expected;
+};
+
+void expect_answers(const char* key, const std::vector<Case>& cases) {
+    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(key, c.inputs)), c.expected) << c.inputs;
+}
+
+RuntimeValue floats(std::vector<double> xs) { return zv::float_list_value(xs); }
+
+RuntimeValue rows(std::vector<std::vector<double>> xs) {
+    std::vector<RuntimeValue> items;
+    for (const auto& row : xs) items.push_back(zv::float_list_value(row));
+    return zv::list_value(std::move(items));
+}
+
+std::string rejection_of(const zv::Result<RuntimeValue>& result) {
+    if (result) return "not rejected";
+    if (result.error().kind != zv::ErrorKind::Value) return "not a rejection: " + zv::format_runtime_error(result.error());
+    return result.error().message;
+}
+
+constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+
+TEST(SilhouetteScore, SamplesAndTheirMean) {
+    expect_answers("ml_silhouette_score", {
+        // worked example
+        {R"({"X": "[[1, 1], [1.5, 2], [3, 4], [5, 7], [3.5, 5], [4.5, 5]]", "labels": "[0, 0, 1, 1, 1, 1]"})",
+         R"({"silhouette":0.6138149056,"samples":[0.785495870518,0.728161920035,0.287385025256,0.591063503361,0.630078239981,0.660704874448]})"},
+        // a point alone in its cluster scores 0 and still counts
+        {R"({"X": "[[0], [1], [5], [6], [11]]", "labels": "[0, 0, 1, 1, 2]"})",
+         R"({"silhouette":0.634747474747,"samples":[0.818181818182,0.777777777778,0.777777777778,0.8,0.0]})"},
+        // samples 9/11, 7/9, 7/9, 9/11; mean 79/99
+        {R"({"X": "[[0], [2], [10], [12]]", "labels": "[0, 0, 1, 1]"})",
+         R"({"silhouette":0.79797979798,"samples":[0.818181818182,0.777777777778,0.777777777778,0.818181818182]})"},
+        // b = 0 for the second point, a = b for the third
+        {R"({"X": "[[0], [0], [1]]", "labels": "[0, 1, 1]"})",
+         R"({"silhouette":-0.333333333333,"samples":[0.0,-1.0,0.0]})"},
+        // renamed labels change nothing
+        {R"({"X": "[[0], [2], [10], [12]]", "labels": "[7, 7, -3, -3]"})",
+         R"({"silhouette":0.79797979798,"samples":[0.818181818182,0.777777777778,0.777777777778,0.818181818182]})"},
+        {R"({"X": "[[0, 0], [0, 1], [4, 0], [4, 1.5], [10, 10], [9, 9.5]]", "labels": "[1, 1, 2, 2, 3, 3]"})",
+         R"({"silhouette":0.761687379416,"samples":[0.758220557637,0.754728662751,0.630683123147,0.638690502236,0.898665608197,0.88913582253]})"},
+        // A point whose mates and a whole other cluster sit on it has
+        // a = b = 0: it scores 0 like any point with a = b.
+        {R"({"X": "[[0], [0], [0], [0], [5]]", "labels": "[0, 0, 1, 1, 2]"})",
+         R"({"silhouette":0.0,"samples":[0.0,0.0,0.0,0.0,0.0]})"},
+    });
+}
+
+TEST(SilhouetteScore, RejectionsInOrder) {
+    const std::string name = "INVALID_INPUT: Silhouette score: ";
+    const std::string count = name + "the silhouette needs between 2 and n - 1 clusters.";
+    expect_answers("ml_silhouette_score", {
+        {R"({"X": "[[0], [1], [5]]", "labels": "[0, 1, 2]"})", count},
+        {R"({"X": "[[0], [1], [5]]", "labels": "[4, 4, 4]"})", count},
+        {R"({"X": "[[0], [1]]", "labels": "[0, 1]"})", count},
+        {R"({"X": "[[0]]", "labels": "[0]"})", count},
+        {R"({"X": "[[0], [1], [2], [3], [4]]", "labels": "[0, 0, 1, 1]"})", name + "labels needs one label per row of X."},
+        {R"({"X": "[[0], [1], [2]]", "labels": "[0, 0.5, 1]"})", name + "every label in labels must be a whole number."},
+        {R"({"X": "[[1e200], [-1e200], [0], [1]]", "labels": "[0, 0, 1, 1]"})",
+         name + "the coordinates of X are too large to compute distances with."},
+    });
+}
+
+TEST(SilhouetteScore, DirectCallsReadPointsBeforeLabels) {
+    const std::vector<std::pair<std::vector<RuntimeValue>, std::string>> cases = {
+        {{zv::list_value({}), floats({0})}, "X needs at least 1 rows"},
+        {{rows({{1, 2}, {3}}), floats({0, 1})}, "X must be rectangular"},
+        {{rows({{1, kNan}}), floats({kNan})}, "every entry of X must be a finite number"},
+        {{rows({{1}}), floats({})}, "labels needs at least 1 labels"},
+        {{rows({{1}, {2}}), floats({0, kNan})}, "every label in labels must be a finite number"},
+    };
+    for (const auto& [args, message] : cases) EXPECT_EQ(rejection_of(orbista::ml_silhouette_score(args)), message);
+}
+
+TEST(DaviesBouldinIndex, WorstScatterRatiosAveraged) {
+    expect_answers("ml_davies_bouldin_index", {
+        // 9/55
+        {R"({"X": "[[0], [1], [5], [6], [11]]", "labels": "[0, 0, 1, 1, 2]"})",
+         R"({"davies_bouldin":0.163636363636})"},
+        {R"({"X": "[[1, 1], [1.5, 2], [3, 4], [5, 7], [3.5, 5], [4.5, 5]]", "labels": "[0, 0, 1, 1, 1, 1]"})",
+         R"({"davies_bouldin":0.37473357715})"},
+        // 5/37: the scatter is a mean distance, not a root mean square
+        {R"({"X": "[[0], [1], [5], [20], [21]]", "labels": "[0, 0, 0, 1, 1]"})",
+         R"({"davies_bouldin":0.135135135135})"},
+        // renamed labels
+        {R"({"X": "[[0], [1], [5], [20], [21]]", "labels": "[7, 7, 7, -3, -3]"})",
+         R"({"davies_bouldin":0.135135135135})"},
+        // points on their centroids
+        {R"({"X": "[[0], [0], [3], [3], [7]]", "labels": "[0, 0, 1, 1, 2]"})",
+         R"({"davies_bouldin":0.0})"},
+        // three points at 0.1 have a tiny positive scatter
+        {R"({"X": "[[0.1], [0.1], [0.1], [2]]", "labels": "[0, 0, 0, 1]"})",
+         R"({"davies_bouldin":7.30409884622e-18})"},
+    });
+}
+
+TEST(DaviesBouldinIndex, RejectionsInOrder) {
+    const std::string name = "INVALID_INPUT: Davies-Bouldin index: ";
+    const std::string count = name + "the Davies-Bouldin index needs between 2 and n - 1 clusters.";
+    expect_answers("ml_davies_bouldin_index", {
+        {R"({"X": "[[0], [1]]", "labels": "[0, 1]"})", count},
+        {R"({"X": "[[0], [1]]", "labels": "[0, 0]"})", count},
+        // Each point its own cluster: rejected before the equal centroids.
+        {R"({"X": "[[1], [1], [2]]", "labels": "[0, 1, 2]"})", count},
+        {R"({"X": "[[0], [2], [1], [1], [5]]", "labels": "[0, 0, 1, 1, 2]"})", name + "two clusters have the same centroid."},
+        {R"({"X": "[[0], [1], [2]]", "labels": "[0, 0.5, 1]"})", name + "every label in labels must be a whole number."},
+        {R"({"X": "[[0], [1], [2], [3], [4]]", "labels": "[0, 0, 1, 1]"})", name + "labels needs one label per row of X."},
+        // A centroid sum beyond the double range, and squared differences
+        // beyond it.
+        {R"({"X": "[[1e308], [1e308], [0], [1]]", "labels": "[0, 0, 1, 1]"})",
+         name + "the coordinates of X are too large to compute distances with."},
+        {R"({"X": "[[1e200], [-1e200], [0], [1]]", "labels": "[0, 0, 1, 1]"})",
+         name + "the coordinates of X are too large to compute distances with."},
+    });
+}
+
+TEST(CalinskiHarabaszIndex, ExactDispersions) {
+    expect_answers("ml_calinski_harabasz_index", {
+        {R"({"X": "[[0], [1], [5], [6], [11]]", "labels": "[0, 0, 1, 1, 2]"})",
+         R"({"calinski_harabasz":76.2,"between":76.2,"within":1.0})"},
+        // 2768/189, 173/6, 63/8
+        {R"({"X": "[[1, 1], [1.5, 2], [3, 4], [5, 7], [3.5, 5], [4.5, 5]]", "labels": "[0, 0, 1, 1, 1, 1]"})",
+         R"({"calinski_harabasz":14.6455026455,"between":28.8333333333,"within":7.875})"},
+        {R"({"X": "[[0], [1], [5], [20], [21]]", "labels": "[0, 0, 0, 1, 1]"})",
+         R"({"calinski_harabasz":84.9724137931,"between":410.7,"within":14.5})"},
+        // renamed labels
+        {R"({"X": "[[0], [1], [5], [20], [21]]", "labels": "[7, 7, 7, -3, -3]"})",
+         R"({"calinski_harabasz":84.9724137931,"between":410.7,"within":14.5})"},
+        // centroids on the overall mean: B = 0
+        {R"({"X": "[[0], [2], [1], [1], [0], [2]]", "labels": "[0, 0, 1, 1, 2, 2]"})",
+         R"({"calinski_harabasz":0.0,"between":0.0,"within":4.0})"},
+        // exact values of the doubles
+        {R"({"X": "[[0.1], [0.2], [0.3], [5]]", "labels": "[0, 0, 0, 1]"})",
+         R"({"calinski_harabasz":1728.0,"between":17.28,"within":0.02})"},
+    });
+}
+
+TEST(CalinskiHarabaszIndex, RejectionsInOrder) {
+    const std::string name = "INVALID_INPUT: Calinski-Harabasz index: ";
+    const std::string count = name + "the Calinski-Harabasz index needs between 2 and n - 1 clusters.";
+    expect_answers("ml_calinski_harabasz_index", {
+        {R"({"X": "[[0], [0], [3], [3], [7]]", "labels": "[0, 0, 1, 1, 2]"})", name + "the within-cluster dispersion is 0."},
+        {R"({"X": "[[0], [1]]", "labels": "[0, 1]"})", count},
+        {R"({"X": "[[0], [1], [2]]", "labels": "[5, 6, 7]"})", count},
+        {R"({"X": "[[0], [1], [2]]", "labels": "[3, 3, 3]"})", count},
+        {R"({"X": "[[0], [1], [2]]", "labels": "[0, 0.5, 1]"})", name + "every label in labels must be a whole number."},
+        {R"({"X": "[[0], [1], [2], [3], [4]]", "labels": "[0, 0, 1, 1]"})", name + "labels needs one label per row of X."},
+        // The exact W exists, but no double holds it.
+        {R"({"X": "[[1e300], [-1e300], [0], [1]]", "labels": "[0, 0, 1, 1]"})", name + "within is too large to represent."},
+    });
+}
+
+TEST(ClusterValidityProcedures, DirectCallsShareThePointReader) {
+    using Computation = zv::Result<RuntimeValue> (*)(std::vector<RuntimeValue>);
+    for (Computation computation : {&orbista::ml_davies_bouldin_index, &orbista::ml_calinski_harabasz_index}) {
+        EXPECT_EQ(rejection_of(computation({rows({{1, 2}, {3}}), floats({0, 1})})), "X must be rectangular");
+        EXPECT_EQ(rejection_of(computation({zv::list_value({zv::int_value(1)}), floats({0})})), "X needs at least 1 columns");
+        EXPECT_EQ(rejection_of(computation({rows({{1}, {2}}), zv::none_value()})), "labels needs at least 1 labels");
+    }
+}
+
+TEST(ClusterValidityProcedures, DocumentedQuestionsGiveTheirWorkedAnswers) {
+    documented_answers::expect_documented_answers(
+        {"ml_silhouette_score", "ml_davies_bouldin_index", "ml_calinski_harabasz_index"},
+        {
+            {"Silhouette score: X = [[1, 1], [1.5, 2], [3, 4], [5, 7], [3.5, 5], [4.5, 5]], labels = [0, 0, 1, 1, 1, 1]",
+             R"({"silhouette":0.6138149056,"samples":[0.785495870518,0.728161920035,0.287385025256,0.591063503361,0.630078239981,0.660704874448]})"},
+            {"Silhouette score: X = [[0], [1], [5], [6], [11]], labels = [0, 0, 1, 1, 2]",
+             R"({"silhouette":0.634747474747,"samples":[0.818181818182,0.777777777778,0.777777777778,0.8,0.0]})"},
+            {"Davies-Bouldin index: X = [[1, 1], [1.5, 2], [3, 4], [5, 7], [3.5, 5], [4.5, 5]], labels = [0, 0, 1, 1, 1, 1]",
+             R"({"davies_bouldin":0.37473357715})"},
+            {"Davies-Bouldin index: X = [[0], [1], [5], [6], [11]], labels = [0, 0, 1, 1, 2]",
+             R"({"davies_bouldin":0.163636363636})"},
+            // Scatter is the mean distance to the centroid: (2 + 1 + 3)/3 = 2 for the first cluster.
+            {"Davies-Bouldin index: X = [[0], [1], [5], [20], [21]], labels = [0, 0, 0, 1, 1]",
+             R"({"davies_bouldin":0.135135135135})"},
+            {"Calinski-Harabasz index: X = [[1, 1], [1.5, 2], [3, 4], [5, 7], [3.5, 5], [4.5, 5]], labels = [0, 0, 1, 1, 1, 1]",
+             R"({"calinski_harabasz":14.6455026455,"between":28.8333333333,"within":7.875})"},
+            {"Calinski-Harabasz index: X = [[0], [1], [5], [20], [21]], labels = [0, 0, 0, 1, 1]",
+             R"({"calinski_harabasz":84.9724137931,"between":410.7,"within":14.5})"},
+        });
+}
+
+zv::ProcedureArg points(std::vector<std::vector<double>> xs) { return {zv::ProcedureArg::Matrix{std::move(xs)}}; }
+zv::ProcedureArg labels(std::vector<double> xs) { return {zv::ProcedureArg::Vector{std::move(xs)}}; }
+
+TEST(ClusterValidityProcedures, SecondRunsRepeatTheFirstExactly) {
+    const zv::ArgMap args = {{"X", points({{1, 1}, {1.5, 2}, {3, 4}, {5, 7}, {3.5, 5}, {4.5, 5}})},
+                             {"labels", labels({0, 0, 1, 1, 1, 1})}};
+    for (const char* key : {"ml_silhouette_score", "ml_davies_bouldin_index", "ml_calinski_harabasz_index"}) {
+        SCOPED_TRACE(key);
+        const zv::NativeResult result = orbista::solve_native(key, args);
+        const auto* solved = std::get_if<zv::NativeResult::Solved>(&result.data);
+        ASSERT_NE(solved, nullptr);
+        EXPECT_EQ(solved->residual, 0.0);
+    }
+}
+
+}  // namespace
+
+}  // namespace cluster_validity_test

@@ -1,0 +1,205 @@
+// 2-D convolution and pooling through solve on the built-in model: exact
+// sums and means on the entries' double values, the window geometry, and the
+// rejections in the order they are tested, with direct calls for the values
+// the engine's typed reading never lets through. Expected numbers from the
+// worked examples and from CPython 3.11 with fractions.Fraction.
+#include "documented_answers_support.hpp"
+#include "procedure_solve_support.hpp"
+
+#include <orbista/procedures/conv2d_forward.hpp>
+#include <orbista/procedures/pooling.hpp>
+
+#include <zv/bignum.hpp>
+#include <zv/py/subscript.hpp>
+#include <zv/py/value.hpp>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace conv2d_pooling_test {
+
+namespace {
+
+using procedure_test::answer_text;
+using procedure_test::solve_json;
+using zv::RuntimeValue;
+
+constexpr const char* kConv = "ml_conv2d_forward";
+constexpr const char* kPool = "ml_pooling";
+
+struct Case {
+    const char* inputs;
+    std::string expected;
+};
+
+RuntimeValue mat(std::vector<std::vector<double>> rows) {
+    std::vector<RuntimeValue> items;
+    for (const auto& row : rows) items.push_back(zv::float_list_value(row));
+    return zv::list_value(std::move(items));
+}
+
+void expect_rejections(const std::vector<std::pair<zv::Result<RuntimeValue>, std::string>>& cases) {
+    for (const auto& [result, message] : cases) {
+        ASSERT_FALSE(result.has_value()) << message;
+        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
+        EXPECT_EQ(result.error().message, message);
+    }
+}
+
+TEST(Conv2dForward, DocumentedAnswers) {
+    documented_answers::expect_documented_answers(
+        {kConv},
+        {
+            {"2D convolution: image = [[1, 2, 3, 0], [0, 1, 2, 3], [3, 0, 1, 2], [2, 3, 0, 1]], kernel = [[2, 0, 1], [0, 1, 2], [1, 0, 2]], stride = 1, padding = 0",
+             R"({"output":[[15.0,16.0],[6.0,15.0]],"output_sum":52.0})"},
+            {"2D convolution: image = [[1, 2, 0], [4, 5, 6], [7, 8, 9]], kernel = [[1, -1], [0, 2]], stride = 2, padding = 1",
+             R"({"output":[[2.0,0.0],[10.0,17.0]],"output_sum":29.0})"},
+        });
+}
+
+TEST(Conv2dForward, ExactCrossCorrelation) {
+    const std::vector<Case> cases = {
+        // Not flipped: a flipped kernel would give 20.
+        {R"({"image": "[[1, 2], [3, 4]]", "kernel": "[[1, 2], [3, 4]]", "stride": 1, "padding": 0})",
+         R"({"output":[[30.0]],"output_sum":30.0})"},
+        // A left-to-right float sum gives 0 here.
+        {R"({"image": "[[1e16, 1, -1e16]]", "kernel": "[[1, 1, 1]]", "stride": 1, "padding": 0})",
+         R"({"output":[[1.0]],"output_sum":1.0})"},
+        // 0.1 + 0.2 - 0.3 on the doubles' exact values is 2^-55.
+        {R"({"image": "[[0.1, 0.2, -0.3]]", "kernel": "[[1, 1, 1]]", "stride": 1, "padding": 0})",
+         R"({"output":[[2.77555756156e-17]],"output_sum":2.77555756156e-17})"},
+        // The total is rounded once, from the exact sum.
+        {R"({"image": "[[1.000000000004, 1.000000000004]]", "kernel": "[[1]]", "stride": 1, "padding": 0})",
+         R"({"output":[[1.0,1.0]],"output_sum":2.00000000001})"},
+        {R"({"image": "[[0.1234567890123, 2]]", "kernel": "[[1]]", "stride": 1, "padding": 0})",
+         R"({"output":[[0.123456789012,2.0]],"output_sum":2.12345678901})"},
+        {R"({"image": "[[-1]]", "kernel": "[[0]]", "stride": 1, "padding": 0})", R"({"output":[[0.0]],"output_sum":0.0})"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kConv, c.inputs)), c.expected) << c.inputs;
+}
+
+TEST(Conv2dForward, StrideAndPaddingGeometry) {
+    const std::vector<Case> cases = {
+        // Floor division leaves out what no full window reaches.
+        {R"({"image": "[[1, 2, 3, 0], [0, 1, 2, 3], [3, 0, 1, 2], [2, 3, 0, 1]]", "kernel": "[[2, 0, 1], [0, 1, 2], [1, 0, 2]]", "stride": 2, "padding": 0})",
+         R"({"output":[[15.0]],"output_sum":15.0})"},
+        {R"({"image": "[[4, 2, 3], [0, 1, 2], [3, 0, 1]]", "kernel": "[[1]]", "stride": 5, "padding": 0})",
+         R"({"output":[[4.0]],"output_sum":4.0})"},
+        {R"({"image": "[[1]]", "kernel": "[[2]]", "stride": 1, "padding": 1})",
+         R"({"output":[[0.0,0.0,0.0],[0.0,2.0,0.0],[0.0,0.0,0.0]],"output_sum":2.0})"},
+        // A kernel exactly as large as the padded image: one entry.
+        {R"({"image": "[[1, 2], [3, 4]]", "kernel": "[[1, 1, 1, 1], [1, 1, 1, 1], [1, 1, 1, 1], [1, 1, 1, 0.5]]", "stride": 1, "padding": 1})",
+         R"({"output":[[10.0]],"output_sum":10.0})"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kConv, c.inputs)), c.expected) << c.inputs;
+
+    const zv::SolveResult widest = solve_json(kConv, R"({"image": "[[1.5]]", "kernel": "[[2]]", "stride": 1, "padding": 100})");
+    ASSERT_EQ(widest.outcome, "SOLVED") << widest.message;
+    ASSERT_TRUE(widest.value.has_value());
+    EXPECT_EQ(*widest.value, 3.0);
+}
+
+TEST(Conv2dForward, Rejections) {
+    const std::string name = "INVALID_INPUT: 2-D convolution of an image with a kernel (deep-learning convention): ";
+    const std::vector<Case> cases = {
+        {R"({"image": "[[1, 2], [3, 4]]", "kernel": "[[1, 1, 1, 1], [1, 1, 1, 1], [1, 1, 1, 1], [1, 1, 1, 1], [1, 1, 1, 1]]", "stride": 1, "padding": 1})",
+         name + "the kernel is larger than the padded image."},
+        {R"({"image": "[[1, 2], [3, 4]]", "kernel": "[[1, 1, 1, 1, 1]]", "stride": 1, "padding": 1})",
+         name + "the kernel is larger than the padded image."},
+        {R"({"image": "[[1]]", "kernel": "[[2]]", "stride": 1, "padding": 101})", name + "padding must be at most 100."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kConv, c.inputs)), c.expected) << c.inputs;
+}
+
+TEST(Conv2dForward, DirectCallsCheckImageKernelStridePadding) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    auto call = [](RuntimeValue image, RuntimeValue kernel, RuntimeValue stride, RuntimeValue padding) {
+        return orbista::ml_conv2d_forward({image, kernel, stride, padding});
+    };
+    const RuntimeValue one = zv::int_value(1);
+    const RuntimeValue zero = zv::int_value(0);
+    expect_rejections({
+        {call(mat({{1, nan}}), mat({{nan}}), zv::float_value(1.0), zv::int_value(101)),
+         "every entry of image must be a finite number"},
+        {call(mat({{1}}), mat({{nan}}), zv::float_value(1.0), zv::int_value(101)), "every entry of kernel must be a finite number"},
+        {call(zv::list_value({}), mat({{1}}), one, zero), "image needs at least 1 rows"},
+        {call(mat({{}}), mat({{1}}), one, zero), "image needs at least 1 columns"},
+        {call(mat({{1}}), mat({{1}, {1, 2}}), one, zero), "kernel must be rectangular"},
+        {call(mat({{1}}), mat({{1}}), zv::float_value(1.0), zero), "stride must be a whole number >= 1"},
+        {call(mat({{1}}), mat({{1}}), zero, zero), "stride must be a whole number >= 1"},
+        {call(mat({{1}}), mat({{1}}), one, zv::float_value(0.0)), "padding must be a whole number >= 0"},
+        {call(mat({{1}}), mat({{1}}), one, zv::int_value(-1)), "padding must be a whole number >= 0"},
+        {call(mat({{1}}), mat({{1}}), one, zv::int_value_from_bigint(zv::BigInteger("100000000000000000000"))),
+         "padding must be at most 100"},
+    });
+    // A stride beyond 64 bits leaves room for one window only.
+    const auto huge_stride = call(mat({{4, 2}, {3, 1}}), mat({{1}}), zv::int_value_from_bigint(zv::BigInteger("100000000000000000000")),
+                                  zv::bool_value(true));
+    ASSERT_TRUE(huge_stride.has_value()) << huge_stride.error().message;
+    const auto output = zv::value_getitem(*huge_stride, zv::str_value("output"));
+    ASSERT_TRUE(output.has_value());
+    const std::vector<RuntimeValue> rows = output->list_cell().items;
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].list_cell().items.size(), 1u);
+}
+
+TEST(Pooling, DocumentedAnswers) {
+    documented_answers::expect_documented_answers(
+        {kPool},
+        {
+            {"Max pooling: X = [[1, 3, 2, 4], [5, 6, 1, 2], [7, 2, 9, 0], [1, 8, 3, 4]], size = 2, stride = 2",
+             R"({"max_pool":[[6.0,4.0],[8.0,9.0]],"avg_pool":[[3.75,2.25],[4.5,4.0]]})"},
+            {"Max pooling: X = [[1, 2, 3], [4, 5, 6], [7, 8, 9]], size = 2, stride = 1",
+             R"({"max_pool":[[5.0,6.0],[8.0,9.0]],"avg_pool":[[3.0,4.0],[6.0,7.0]]})"},
+        });
+}
+
+TEST(Pooling, WindowsAndExactMeans) {
+    const std::vector<Case> cases = {
+        {R"({"X": "[[1, 2, 3], [4, 5, 6], [7, 8, 9]]", "size": 3, "stride": 1})", R"({"max_pool":[[9.0]],"avg_pool":[[5.0]]})"},
+        // The last row and column are not pooled.
+        {R"({"X": "[[1, 2, 3], [4, 5, 6], [7, 8, 9]]", "size": 2, "stride": 2})", R"({"max_pool":[[5.0]],"avg_pool":[[3.0]]})"},
+        {R"({"X": "[[1, 2, 3, 4, 5], [6, 7, 8, 9, 10]]", "size": 2, "stride": 1})",
+         R"({"max_pool":[[7.0,8.0,9.0,10.0]],"avg_pool":[[4.0,5.0,6.0,7.0]]})"},
+        // A stride beyond the size skips entries: the four corners.
+        {R"({"X": "[[1, 2, 3, 4], [5, 6, 7, 8], [9, 10, 11, 12], [13, 14, 15, 16]]", "size": 1, "stride": 3})",
+         R"({"max_pool":[[1.0,4.0],[13.0,16.0]],"avg_pool":[[1.0,4.0],[13.0,16.0]]})"},
+        {R"({"X": "[[0.1, 0.2], [0.3, 0.4]]", "size": 2, "stride": 1})", R"({"max_pool":[[0.4]],"avg_pool":[[0.25]]})"},
+        // A running float sum would lose the first 1.
+        {R"({"X": "[[1e16, 1], [-1e16, 1]]", "size": 2, "stride": 1})", R"({"max_pool":[[1e+16]],"avg_pool":[[0.5]]})"},
+        {R"({"X": "[[0.1234567890123, -0.0]]", "size": 1, "stride": 1})",
+         R"({"max_pool":[[0.123456789012,0.0]],"avg_pool":[[0.123456789012,0.0]]})"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kPool, c.inputs)), c.expected) << c.inputs;
+}
+
+TEST(Pooling, Rejections) {
+    const std::string larger = "INVALID_INPUT: Max pooling and average pooling: the pooling window is larger than the input.";
+    EXPECT_EQ(answer_text(solve_json(kPool, R"({"X": "[[1, 2, 3], [4, 5, 6]]", "size": 3, "stride": 1})")), larger);
+    EXPECT_EQ(answer_text(solve_json(kPool, R"({"X": "[[1, 2], [4, 5], [7, 8]]", "size": 3, "stride": 1})")), larger);
+
+    const double inf = std::numeric_limits<double>::infinity();
+    auto call = [](RuntimeValue X, RuntimeValue size, RuntimeValue stride) {
+        return orbista::ml_pooling({X, size, stride});
+    };
+    const RuntimeValue one = zv::int_value(1);
+    const std::string sizes = "size and stride must be whole numbers >= 1";
+    expect_rejections({
+        {call(mat({{1, inf}}), zv::int_value(5), one), "every entry of X must be a finite number"},
+        {call(zv::list_value({}), one, one), "X needs at least 1 rows"},
+        {call(mat({{1}}), zv::float_value(1.0), one), sizes},
+        {call(mat({{1}}), zv::int_value(0), one), sizes},
+        {call(mat({{1}}), one, zv::float_value(2.0)), sizes},
+        {call(mat({{1}}), one, zv::int_value(0)), sizes},
+        {call(mat({{1}}), zv::int_value_from_bigint(zv::BigInteger("100000000000000000000")), one),
+         "the pooling window is larger than the input"},
+    });
+}
+
+}  // namespace
+
+}  // namespace conv2d_pooling_test

@@ -1,0 +1,324 @@
+// Decision stumps through solve on the built-in model (answers computed once
+// with CPython's fractions and math), their rejections in the order they are
+// tested, and the split search and its scorers called directly.
+#include "documented_answers_support.hpp"
+#include "procedure_solve_support.hpp"
+
+#include <orbista/framework/dispatch.hpp>
+#include <orbista/framework/shared_readers.hpp>
+#include <orbista/procedures/decision_stumps.hpp>
+#include <orbista/procedures/stump_split_search.hpp>
+
+#include <zv/engine/native_result.hpp>
+#include <zv/engine/procedure_arg.hpp>
+#include <zv/py/text_forms.hpp>
+#include <zv/py/value.hpp>
+#include <zv/pyre/value_call.hpp>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <span>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace decision_stump_test {
+
+namespace {
+
+using procedure_test::answer_text;
+using procedure_test::solve_json;
+using zv::RuntimeValue;
+
+constexpr const char* kRegression = "ml_decision_stump_regression";
+constexpr const char* kClassification = "ml_decision_stump_classification";
+
+struct Case {
+    const char* key;
+    const char* inputs;
+    std::string expected;
+};
+
+void expect_answers(const std::vector<Case>& cases) {
+    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.key << " " << c.inputs;
+}
+
+RuntimeValue floats(std::vector<double> xs) { return zv::float_list_value(xs); }
+
+RuntimeValue ints(std::vector<std::int64_t> ns) {
+    std::vector<RuntimeValue> items;
+    for (std::int64_t n : ns) items.push_back(zv::int_value(n));
+    return zv::list_value(std::move(items));
+}
+
+RuntimeValue matrix(std::vector<std::vector<double>> rows) {
+    std::vector<RuntimeValue> items;
+    for (const std::vector<double>& row : rows) items.push_back(floats(row));
+    return zv::list_value(std::move(items));
+}
+
+// A scorer that hands out the given scores in turn, whatever the rows.
+RuntimeValue scripted_scorer(std::vector<RuntimeValue> scores) {
+    auto next = std::make_shared<std::size_t>(0);
+    return zv::function_value([scores, next](std::span<const RuntimeValue>) -> zv::Result<RuntimeValue> {
+        return scores.at((*next)++ % scores.size());
+    });
+}
+
+// A scorer that writes down every split it is asked about.
+RuntimeValue recording_scorer(std::shared_ptr<std::vector<std::string>> calls) {
+    return zv::function_value([calls](std::span<const RuntimeValue> args) -> zv::Result<RuntimeValue> {
+        calls->push_back(zv::value_repr(args[0]) + " | " + zv::value_repr(args[1]));
+        return zv::int_value(static_cast<std::int64_t>(calls->size()));
+    });
+}
+
+void expect_rejection(const zv::Result<RuntimeValue>& result, const std::string& message) {
+    ASSERT_FALSE(result.has_value()) << message << " / got " << zv::value_repr(*result);
+    EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
+    EXPECT_EQ(result.error().message, message);
+}
+
+TEST(DecisionStumpAnswers, FindTheWorkedSplits) {
+    expect_answers({
+        // The representation errors of 1.2 and 0.8, and of 5.4 and 4.6,
+        // cancel exactly: the decrease is exactly 4.
+        {kRegression, R"({"X": "[[1], [2], [3], [10], [11], [12]]", "y": "[1, 1.2, 0.8, 5, 5.4, 4.6]"})",
+         R"({"feature":0,"threshold":6.5,"mse_decrease":4.0,"left_mean":1.0,"right_mean":5.0})"},
+        // 961/600, 7/6 and 15/4.
+        {kRegression, R"({"X": "[[1, 5], [2, 3], [3, 8], [4, 1], [5, 7]]", "y": "[2, 1, 4, 0.5, 3.5]"})",
+         R"({"feature":1,"threshold":6.0,"mse_decrease":1.60166666667,"left_mean":1.16666666667,"right_mean":3.75})"},
+        // A single possible split is answered even when it gains nothing.
+        {kRegression, R"({"X": "[[0], [1], [0], [1]]", "y": "[0, 0, 1, 1]"})",
+         R"({"feature":0,"threshold":0.5,"mse_decrease":0.0,"left_mean":0.5,"right_mean":0.5})"},
+        // The extreme magnitudes are whole numbers; their midpoint is 0.0 only
+        // for -10000 and 10000.
+        {kRegression, R"({"X": "[[10000], [-10000], [3]]", "y": "[1, 2, 2.5]"})",
+         R"({"feature":0,"threshold":5001.5,"mse_decrease":0.347222222222,"left_mean":2.25,"right_mean":1.0})"},
+        {kRegression, R"({"X": "[[2, -3], [3, 1], [10, 0], [11, 5], [4, -2], [12, 2]]", "y": "[0.1, 0.2, 0.35, 0.3, 0.25, 1.5]"})",
+         R"({"feature":0,"threshold":11.5,"mse_decrease":0.2205,"left_mean":0.24,"right_mean":1.5})"},
+
+        {kClassification, R"({"X": "[[2, 7], [3, 1], [10, 8], [11, 2], [4, 9], [12, 0]]", "y": "[0, 0, 1, 1, 0, 1]", "criterion": "gini"})",
+         R"({"feature":0,"threshold":7.0,"impurity_decrease":0.5,"n_left":3,"n_right":3})"},
+        {kClassification, R"({"X": "[[2, 7], [3, 1], [10, 8], [11, 2], [4, 9], [12, 0]]", "y": "[0, 0, 1, 1, 0, 1]", "criterion": "entropy"})",
+         R"({"feature":0,"threshold":7.0,"impurity_decrease":1.0,"n_left":3,"n_right":3})"},
+        {kClassification, R"({"X": "[[1], [2], [3], [4], [5], [6], [7]]", "y": "[0, 0, 1, 0, 1, 1, 1]", "criterion": "entropy"})",
+         R"({"feature":0,"threshold":4.5,"impurity_decrease":0.521640636343,"n_left":4,"n_right":3})"},
+        {kClassification, R"({"X": "[[1], [2], [3], [4], [5], [6], [7]]", "y": "[0, 0, 1, 0, 1, 1, 1]", "criterion": "gini"})",
+         R"({"feature":0,"threshold":4.5,"impurity_decrease":0.275510204082,"n_left":4,"n_right":3})"},
+        // Labels as floats are whole numbers; the labels 0 and 7 work as 0 and 1.
+        {kClassification, R"({"X": "[[2, 7], [3, 1], [10, 8], [11, 2], [4, 9], [12, 0]]", "y": "[0.0, 0, 1.0, 1, 0, 1]", "criterion": "gini"})",
+         R"({"feature":0,"threshold":7.0,"impurity_decrease":0.5,"n_left":3,"n_right":3})"},
+        {kClassification, R"({"X": "[[10000], [-10000]]", "y": "[0, 7]", "criterion": "gini"})",
+         R"({"feature":0,"threshold":0.0,"impurity_decrease":0.5,"n_left":1,"n_right":1})"},
+        {kClassification, R"({"X": "[[0], [1], [0], [1]]", "y": "[0, 0, 1, 1]", "criterion": "gini"})",
+         R"({"feature":0,"threshold":0.5,"impurity_decrease":0.0,"n_left":2,"n_right":2})"},
+        {kClassification, R"({"X": "[[0], [1], [0], [1]]", "y": "[0, 0, 1, 1]", "criterion": "entropy"})",
+         R"({"feature":0,"threshold":0.5,"impurity_decrease":0.0,"n_left":2,"n_right":2})"},
+        // Three classes.
+        {kClassification, R"({"X": "[[3, 1], [1, 4], [2, 2], [5, 3], [4, 0], [6, 6], [2, 5]]", "y": "[0, 2, 1, 2, 0, 1, 2]", "criterion": "gini"})",
+         R"({"feature":1,"threshold":1.5,"impurity_decrease":0.310204081633,"n_left":2,"n_right":5})"},
+        {kClassification, R"({"X": "[[3, 1], [1, 4], [2, 2], [5, 3], [4, 0], [6, 6], [2, 5]]", "y": "[0, 2, 1, 2, 0, 1, 2]", "criterion": "entropy"})",
+         R"({"feature":1,"threshold":1.5,"impurity_decrease":0.863120568567,"n_left":2,"n_right":5})"},
+    });
+}
+
+TEST(DecisionStumpAnswers, DocumentedQuestionsGiveTheirWorkedAnswers) {
+    documented_answers::expect_documented_answers(
+        {kRegression, kClassification},
+        {
+            {"Regression tree best split: X = [[1], [2], [3], [10], [11], [12]], y = [1, 1.2, 0.8, 5, 5.4, 4.6]",
+             R"({"feature":0,"threshold":6.5,"mse_decrease":4.0,"left_mean":1.0,"right_mean":5.0})"},
+            {"Regression tree best split: X = [[1, 5], [2, 3], [3, 8], [4, 1], [5, 7]], y = [2, 1, 4, 0.5, 3.5]",
+             R"({"feature":1,"threshold":6.0,"mse_decrease":1.60166666667,"left_mean":1.16666666667,"right_mean":3.75})"},
+            {"Decision tree best split: X = [[2, 7], [3, 1], [10, 8], [11, 2], [4, 9], [12, 0]], y = [0, 0, 1, 1, 0, 1], criterion = gini",
+             R"({"feature":0,"threshold":7.0,"impurity_decrease":0.5,"n_left":3,"n_right":3})"},
+            {"Decision tree best split: X = [[1], [2], [3], [4], [5], [6], [7]], y = [0, 0, 1, 0, 1, 1, 1], criterion = entropy",
+             R"({"feature":0,"threshold":4.5,"impurity_decrease":0.521640636343,"n_left":4,"n_right":3})"},
+        });
+}
+
+TEST(DecisionStumpAnswers, AnswerWithTheDecreaseAsValue) {
+    const zv::SolveResult answer = solve_json(kRegression, R"({"X": "[[1], [2], [3], [10], [11], [12]]", "y": "[1, 1.2, 0.8, 5, 5.4, 4.6]"})");
+    ASSERT_EQ(answer.outcome, "SOLVED") << answer.message;
+    EXPECT_EQ(answer.solved_for, "mse_decrease");
+    ASSERT_TRUE(answer.value.has_value());
+    EXPECT_EQ(*answer.value, 4.0);
+}
+
+TEST(DecisionStumpAnswers, RejectInTheOrderOfTheirChecks) {
+    const std::string regression = "INVALID_INPUT: Best regression-tree split (squared error): ";
+    const std::string classification = "INVALID_INPUT: Best decision-tree split (classification, Gini or entropy): ";
+    const std::string whole = "features must be whole numbers up to 10000 in size.";
+    const std::string constant = "no split is possible: every feature is constant.";
+    const std::string tied = "two different splits are equally good (the best split is not unique).";
+    expect_answers({
+        {kRegression, R"({"X": "[[1]]", "y": "[1]"})", regression + "X needs at least 2 rows."},
+        {kRegression, R"({"X": "[[1.5], [2]]", "y": "[1]"})", regression + whole},
+        {kRegression, R"({"X": "[[10001], [2]]", "y": "[1, 2]"})", regression + whole},
+        {kRegression, R"({"X": "[[-10001], [2]]", "y": "[1, 2]"})", regression + whole},
+        {kRegression, R"({"X": "[[1, 5], [2, 6]]", "y": "[1, 2, 3]"})", regression + "y needs one value per row of X."},
+        {kRegression, R"({"X": "[[1, 5], [2, 6]]", "y": "[2, 2]"})", regression + "every target is the same: there is nothing to split."},
+        {kRegression, R"({"X": "[[1, 5], [1, 5]]", "y": "[1, 2]"})", regression + constant},
+        {kRegression, R"({"X": "[[1, 1], [2, 2]]", "y": "[0, 1]"})", regression + tied},
+        {kRegression, R"({"X": "[[1], [2], [3]]", "y": "[0, 1, 0]"})", regression + tied},
+        // A decrease beyond the double range is too large to answer.
+        {kRegression, R"({"X": "[[1], [2], [3]]", "y": "[-1e308, 1e308, 1e308]"})",
+         regression + "mse_decrease is too large to represent."},
+
+        {kClassification, R"({"X": "[[1.5], [2]]", "y": "[0, 0.5]", "criterion": "gini"})", classification + whole},
+        {kClassification, R"({"X": "[[1], [2]]", "y": "[0, 0.5]", "criterion": "gini"})",
+         classification + "every label in y must be a whole number."},
+        {kClassification, R"({"X": "[[1], [2]]", "y": "[0]", "criterion": "gini"})", classification + "y needs one label per row of X."},
+        {kClassification, R"({"X": "[[1, 5], [2, 6]]", "y": "[1, 1]", "criterion": "gini"})",
+         classification + "the node is pure: there is nothing to split."},
+        {kClassification, R"({"X": "[[1, 5], [1, 5]]", "y": "[0, 1]", "criterion": "entropy"})", classification + constant},
+        {kClassification, R"({"X": "[[1, 1], [2, 2]]", "y": "[0, 1]", "criterion": "gini"})", classification + tied},
+        {kClassification, R"({"X": "[[1, 1], [2, 2]]", "y": "[0, 1]", "criterion": "entropy"})", classification + tied},
+    });
+    EXPECT_EQ(solve_json(kRegression, R"({"y": "[1, 1.2, 0.8, 5, 5.4, 4.6]"})").outcome, "NEEDS_INPUT");
+    EXPECT_EQ(solve_json(kClassification, R"({"y": "[0, 0, 1, 1, 0, 1]", "criterion": "gini"})").outcome, "NEEDS_INPUT");
+}
+
+TEST(StumpSplitSearch, FeaturesAreSmallWholeNumbers) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    expect_rejection(orbista::stump_features(matrix({{1}})), "X needs at least 2 rows");
+    expect_rejection(orbista::stump_features(zv::list_value({zv::list_value({}), zv::list_value({})})),
+                     "X needs at least 1 columns");
+    expect_rejection(orbista::stump_features(zv::list_value({floats({1, 2}), floats({1})})), "X must be rectangular");
+    expect_rejection(orbista::stump_features(matrix({{1}, {nan}})), "every entry of X must be a finite number");
+    for (double bad : {0.5, 10001.0, -10001.0, 1e300}) {
+        expect_rejection(orbista::stump_features(matrix({{1, 2}, {3, bad}})), "features must be whole numbers up to 10000 in size");
+    }
+    const auto accepted = orbista::stump_features(matrix({{10000, -10000}, {2.0, -0.0}}));
+    ASSERT_TRUE(accepted.has_value());
+    EXPECT_EQ(zv::value_repr(*accepted), "[[10000.0, -10000.0], [2.0, -0.0]]");
+}
+
+TEST(StumpSplitSearch, EnumeratesMidpointsFeatureByFeature) {
+    auto calls = std::make_shared<std::vector<std::string>>();
+    // Column 0 has the distinct values 2, 3, 4, 10, 11, 12; column 1 is
+    // constant and gives no candidate.
+    const auto best =
+        orbista::stump_best_split(matrix({{2, 1}, {3, 1}, {10, 1}, {11, 1}, {4, 1}, {12, 1}}), recording_scorer(calls));
+    ASSERT_TRUE(best.has_value()) << best.error().message;
+    const std::vector<std::string> expected_calls = {
+        "[0] | [1, 2, 3, 4, 5]",       // t = 2.5
+        "[0, 1] | [2, 3, 4, 5]",       // t = 3.5
+        "[0, 1, 4] | [2, 3, 5]",       // t = 7.0
+        "[0, 1, 2, 4] | [3, 5]",       // t = 10.5
+        "[0, 1, 2, 3, 4] | [5]",       // t = 11.5
+    };
+    EXPECT_EQ(*calls, expected_calls);
+    // The recording scorer scores each call by its number: the last is best.
+    EXPECT_EQ(zv::value_repr(*best), "(5, 0, 11.5, [0, 1, 2, 3, 4], [5])");
+}
+
+TEST(StumpSplitSearch, OrdersByFloatScoreAndRefusesNearTies) {
+    const RuntimeValue two_features = matrix({{0, 0}, {1, 1}});
+    const RuntimeValue one_threshold = matrix({{0}, {1}});
+    struct SearchCase {
+        RuntimeValue X;
+        std::vector<RuntimeValue> scores;
+        std::string expected;  // the best candidate's repr, or the rejection
+    };
+    const std::string tie = "two different splits are equally good (the best split is not unique)";
+    const std::vector<SearchCase> cases = {
+        {two_features, {zv::float_value(1.0), zv::float_value(1.0 - 2e-9)}, "(1.0, 0, 0.5, [0], [1])"},
+        {two_features, {zv::float_value(1.0 - 2e-9), zv::float_value(1.0)}, "(1.0, 1, 0.5, [0], [1])"},
+        {two_features, {zv::float_value(1.0), zv::float_value(1.0 - 5e-10)}, tie},
+        {two_features, {zv::int_value(0), zv::float_value(0.0)}, tie},
+        // Exact scores are compared as floats too.
+        {two_features,
+         {zv::fraction_value(zv::rational_from_ints(1, 3)), zv::fraction_value(zv::rational_from_ints(1000000000001, 3000000000000))},
+         tie},
+        // A single candidate is returned without a tie test.
+        {one_threshold, {zv::int_value(0)}, "(0, 0, 0.5, [0], [1])"},
+        {matrix({{1, 5}, {1, 5}}), {zv::int_value(1)}, "no split is possible: every feature is constant"},
+    };
+    for (const SearchCase& c : cases) {
+        const auto best = orbista::stump_best_split(c.X, scripted_scorer(c.scores));
+        if (best.has_value()) {
+            EXPECT_EQ(zv::value_repr(*best), c.expected);
+        } else {
+            EXPECT_EQ(best.error().kind, zv::ErrorKind::Value);
+            EXPECT_EQ(best.error().message, c.expected);
+        }
+    }
+    // An error of the scorer ends the search unchanged.
+    const RuntimeValue failing = zv::function_value(
+        [](std::span<const RuntimeValue>) -> zv::Result<RuntimeValue> { return zv::type_error("scorer failed"); });
+    const auto failed = orbista::stump_best_split(two_features, failing);
+    ASSERT_FALSE(failed.has_value());
+    EXPECT_EQ(failed.error().kind, zv::ErrorKind::Type);
+}
+
+TEST(StumpSplitSearch, ScorersAreExactWhereTheyShouldBe) {
+    const auto call = [](const RuntimeValue& f, std::vector<RuntimeValue> args) {
+        const auto result = zv::value_call(f, args);
+        EXPECT_TRUE(result.has_value());
+        return result ? zv::value_repr(*result) : std::string("error");
+    };
+    const RuntimeValue all_six = ints({0, 1, 2, 3, 4, 5});
+    const RuntimeValue gini = orbista::stump_impurity(ints({0, 0, 1, 1, 0, 1}), zv::str_value("gini"));
+    const RuntimeValue entropy = orbista::stump_impurity(ints({0, 0, 1, 1, 0, 1}), zv::str_value("entropy"));
+    EXPECT_EQ(call(gini, {all_six}), "Fraction(1, 2)");
+    EXPECT_EQ(call(entropy, {all_six}), "1.0");
+    EXPECT_EQ(call(gini, {ints({0, 1, 3})}), "Fraction(4, 9)");
+    EXPECT_EQ(call(gini, {ints({0, 1, 4})}), "Fraction(0, 1)");
+    EXPECT_EQ(call(entropy, {ints({0, 1, 4})}), "-0.0");
+    const RuntimeValue gini_3_8 = orbista::stump_impurity(ints({0, 0, 1, 0}), zv::str_value("gini"));
+    EXPECT_EQ(call(gini_3_8, {ints({0, 1, 2, 3})}), "Fraction(3, 8)");
+
+    const RuntimeValue gini_gain =
+        orbista::stump_impurity_gain(zv::str_value("gini"), zv::fraction_value(zv::rational_from_ints(1, 2)), zv::int_value(6), gini);
+    EXPECT_EQ(call(gini_gain, {ints({0, 1, 4}), ints({2, 3, 5})}), "Fraction(1, 2)");
+    EXPECT_EQ(call(gini_gain, {ints({0}), ints({1, 2, 3, 4, 5})}), "Fraction(1, 10)");
+
+    // The exact values of 1.2 and 0.8, and of 5.4 and 4.6, cancel: the gain
+    // is exactly 4, while the parent sum is just above 24.4.
+    std::vector<RuntimeValue> exact_targets;
+    for (double v : {1.0, 1.2, 0.8, 5.0, 5.4, 4.6}) exact_targets.push_back(*orbista::to_fraction(zv::float_value(v)));
+    const RuntimeValue sse = orbista::stump_squared_error(zv::list_value(exact_targets));
+    const auto parent = zv::value_call(sse, std::array<RuntimeValue, 1>{all_six});
+    ASSERT_TRUE(parent.has_value());
+    ASSERT_TRUE(parent->is(zv::ValueKind::Fraction));
+    EXPECT_GT(parent->as_fraction(), zv::rational_from_ints(122, 5));
+    EXPECT_EQ(call(sse, {ints({3})}), "Fraction(0, 1)");
+    const RuntimeValue sse_gain = orbista::stump_squared_error_gain(*parent, sse, zv::int_value(6));
+    EXPECT_EQ(call(sse_gain, {ints({0, 1, 2}), ints({3, 4, 5})}), "Fraction(4, 1)");
+}
+
+TEST(StumpSplitSearch, SecondRunGivesResidualZero) {
+    const auto vector = [](std::vector<double> xs) { return zv::ProcedureArg{zv::ProcedureArg::Vector{std::move(xs)}}; };
+    const auto rows = [](std::vector<std::vector<double>> m) {
+        return zv::ProcedureArg{zv::ProcedureArg::Matrix{std::move(m)}};
+    };
+    const auto text = [](const char* t) { return zv::ProcedureArg{zv::ProcedureArg::Text{t}}; };
+    struct ResidualCase {
+        const char* key;
+        zv::ArgMap args;
+    };
+    std::vector<ResidualCase> cases;
+    cases.push_back({kRegression, {{"X", rows({{1, 5}, {2, 3}, {3, 8}, {4, 1}, {5, 7}})}, {"y", vector({2, 1, 4, 0.5, 3.5})}}});
+    for (const char* criterion : {"gini", "entropy"}) {
+        cases.push_back({kClassification,
+                         {{"X", rows({{1}, {2}, {3}, {4}, {5}, {6}, {7}})},
+                          {"y", vector({0, 0, 1, 0, 1, 1, 1})},
+                          {"criterion", text(criterion)}}});
+    }
+    for (const ResidualCase& c : cases) {
+        const zv::NativeResult result = orbista::solve_native(c.key, c.args);
+        const auto* solved = std::get_if<zv::NativeResult::Solved>(&result.data);
+        ASSERT_NE(solved, nullptr) << c.key;
+        EXPECT_EQ(solved->residual, 0.0) << c.key;
+    }
+}
+
+}  // namespace
+
+}  // namespace decision_stump_test

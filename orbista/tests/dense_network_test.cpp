@@ -1,0 +1,301 @@
+// The one-hidden-layer dense network: its kernel called directly (reading
+// order, shape checks, forward pass, activation derivatives), and the forward
+// pass and backpropagation procedures through solve on the built-in model.
+// Expected numbers come from the worked examples and from CPython 3.11 with
+// math.fsum, math.tanh, math.exp and math.log in the same order of
+// operations, rounded to 12 significant digits.
+#include "documented_answers_support.hpp"
+#include "procedure_solve_support.hpp"
+
+#include <orbista/procedures/backpropagation.hpp>
+#include <orbista/procedures/dense_forward_pass.hpp>
+#include <orbista/procedures/dense_network.hpp>
+
+#include <zv/py/value.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace dense_network_test {
+
+namespace {
+
+using procedure_test::answer_text;
+using procedure_test::solve_json;
+using zv::RuntimeValue;
+
+RuntimeValue vec(std::vector<double> values) { return zv::float_list_value(values); }
+
+RuntimeValue mat(std::vector<std::vector<double>> rows) {
+    std::vector<RuntimeValue> items;
+    for (const auto& row : rows) items.push_back(zv::float_list_value(row));
+    return zv::list_value(std::move(items));
+}
+
+std::vector<double> floats_of(const RuntimeValue& list) {
+    std::vector<double> out;
+    for (const RuntimeValue& item : list.list_cell().items) {
+        EXPECT_TRUE(item.is(zv::ValueKind::Float));
+        out.push_back(item.as_float());
+    }
+    return out;
+}
+
+const double kNan = std::numeric_limits<double>::quiet_NaN();
+
+TEST(DenseNetworkKernel, ForwardPassKeepsTheBiasOutOfTheSum) {
+    const auto network = orbista::mlp_check_shapes(vec({1, 2}), mat({{0.5, -0.25}, {0.25, 0.5}}), vec({0.5, -0.5}),
+                                                   mat({{1, -1}}), vec({1}));
+    ASSERT_TRUE(network.has_value()) << network.error().message;
+    const auto pass = orbista::mlp_forward(*network, zv::str_value("relu"));
+    ASSERT_TRUE(pass.has_value());
+    EXPECT_EQ(floats_of(pass->z), (std::vector<double>{0.5, 0.75}));
+    EXPECT_EQ(floats_of(pass->h), (std::vector<double>{0.5, 0.75}));
+    EXPECT_EQ(floats_of(pass->o), (std::vector<double>{0.75}));
+
+    // The output layer has no activation of its own.
+    const auto negative = orbista::mlp_check_shapes(vec({1, 2}), mat({{0.5, -0.25}, {0.25, 0.5}}),
+                                                    vec({0.5, -0.5}), mat({{-1, -1}}), vec({1}));
+    ASSERT_TRUE(negative.has_value());
+    EXPECT_EQ(floats_of(orbista::mlp_forward(*negative, zv::str_value("relu"))->o), (std::vector<double>{-0.25}));
+
+    // Integer entries are read as floats, so every result is a float.
+    const RuntimeValue int_x = zv::list_value({zv::int_value(3), zv::int_value(-1)});
+    const RuntimeValue int_w = zv::list_value({zv::list_value({zv::int_value(2), zv::int_value(1)})});
+    const auto integers = orbista::mlp_check_shapes(int_x, int_w, zv::list_value({zv::int_value(0)}),
+                                                    zv::list_value({zv::list_value({zv::int_value(1)})}),
+                                                    zv::list_value({zv::int_value(2)}));
+    ASSERT_TRUE(integers.has_value());
+    EXPECT_EQ(floats_of(orbista::mlp_forward(*integers, zv::str_value("relu"))->o), (std::vector<double>{7.0}));
+}
+
+TEST(DenseNetworkKernel, ReluIsStrictAndDerivativesComeFromTheActivation) {
+    // Pre-activations exactly 0.0, -0.0 and negative all give the float 0.0.
+    const auto network = orbista::mlp_check_shapes(vec({1}), mat({{0.0}, {-0.0}, {-2.0}, {3.0}}),
+                                                   vec({0, -0.0, 0, 0}), mat({{1, 1, 1, 1}}), vec({0}));
+    ASSERT_TRUE(network.has_value());
+    const auto pass = orbista::mlp_forward(*network, zv::str_value("relu"));
+    ASSERT_TRUE(pass.has_value());
+    const std::vector<double> h = floats_of(pass->h);
+    EXPECT_EQ(h, (std::vector<double>{0.0, 0.0, 0.0, 3.0}));
+    for (double a : h) EXPECT_FALSE(std::signbit(a));
+
+    struct Case {
+        const char* activation;
+        RuntimeValue z;
+        RuntimeValue a;
+        double derivative;
+    };
+    const std::vector<Case> cases = {
+        {"relu", zv::float_value(0.0), zv::float_value(0.0), 0.0},
+        {"relu", zv::float_value(-0.0), zv::float_value(0.0), 0.0},
+        {"relu", zv::float_value(-3.0), zv::float_value(0.0), 0.0},
+        {"relu", zv::float_value(1e-300), zv::float_value(1e-300), 1.0},
+        // tanh and the sigmoid use the activation, never z.
+        {"tanh", zv::float_value(100.0), zv::float_value(1.0), 0.0},
+        {"tanh", zv::float_value(kNan), zv::float_value(0.5), 0.75},
+        {"sigmoid", zv::float_value(kNan), zv::float_value(0.5), 0.25},
+        {"sigmoid", zv::float_value(kNan), zv::float_value(0.25), 0.1875},
+    };
+    for (const Case& c : cases) {
+        const auto d = orbista::activation_derivative(zv::str_value(c.activation), c.z, c.a);
+        ASSERT_TRUE(d.has_value());
+        ASSERT_TRUE(d->is(zv::ValueKind::Float)) << c.activation;
+        EXPECT_EQ(d->as_float(), c.derivative) << c.activation;
+    }
+}
+
+// The readers run x, W1, W2, b1, b2, all before the shape checks, which run
+// in the order W1 columns, b1 entries, W2 columns, b2 entries.
+TEST(DenseNetworkKernel, ReadsAllInputsBeforeCheckingShapes) {
+    struct Case {
+        RuntimeValue x, W1, b1, W2, b2;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {vec({1, 2}), mat({{0.5, -0.25, 1}}), vec({0.1, 9}), mat({{1, 2}}), vec({0, 0}),
+         "W1 needs one column per input (shape hidden x inputs)"},
+        {vec({1, 2}), mat({{0.5, -0.25}}), vec({0.1, 9}), mat({{1, 2}}), vec({0, 0}), "b1 needs one entry per row of W1"},
+        {vec({1, 2}), mat({{0.5, -0.25}}), vec({0.1}), mat({{1, 2}}), vec({0, 0}),
+         "W2 needs one column per hidden unit (shape outputs x hidden)"},
+        {vec({1, 2}), mat({{0.5, -0.25}}), vec({0.1}), mat({{1}}), vec({0, 0}), "b2 needs one entry per row of W2"},
+        {vec({1, 2}), mat({{0.5, -0.25, 1}}), vec({kNan}), mat({{1, INFINITY}}), vec({0}),
+         "every entry of W2 must be a finite number"},
+        {vec({1, 2}), mat({{0.5, -0.25, 1}}), vec({kNan}), mat({{1}}), vec({0}),
+         "every value in b1 must be a finite number"},
+        {vec({kNan}), mat({{kNan}}), vec({kNan}), mat({{kNan}}), vec({kNan}), "every value in x must be a finite number"},
+        {vec({1}), mat({{1}, {1, 2}}), vec({0}), mat({{1}}), vec({0}), "W1 must be rectangular"},
+        {zv::list_value({}), mat({{1}}), vec({0}), mat({{1}}), vec({0}), "x needs at least 1 values"},
+        {vec({1}), mat({{1}}), vec({0}), zv::list_value({}), vec({0}), "W2 needs at least 1 rows"},
+        {vec({1}), mat({{1}}), vec({0}), mat({{1}}), zv::list_value({}), "b2 needs at least 1 values"},
+    };
+    for (const Case& c : cases) {
+        const auto result = orbista::mlp_check_shapes(c.x, c.W1, c.b1, c.W2, c.b2);
+        ASSERT_FALSE(result.has_value()) << c.message;
+        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
+        EXPECT_EQ(result.error().message, c.message);
+    }
+}
+
+constexpr const char* kForward = "ml_dense_forward_pass";
+constexpr const char* kBackprop = "ml_backpropagation";
+
+TEST(DenseForwardPass, DocumentedAnswers) {
+    documented_answers::expect_documented_answers(
+        {kForward},
+        {
+            {"Dense network forward pass: x = [1, 2], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], activation = relu, W2 = [[1, -1]], b2 = [0.05], output = identity",
+             R"({"hidden":[0.1,0.5],"output":[-0.35],"max_output":-0.35})"},
+            {"Dense network forward pass: x = [0.5, -1, 2], W1 = [[0.2, 0.4, -0.1], [-0.3, 0.1, 0.5]], b1 = [0, 0.1], activation = tanh, W2 = [[0.7, -0.2], [0.1, 0.9], [-0.5, 0.3]], b2 = [0, 0.1, -0.1], output = softmax",
+             R"({"hidden":[-0.46211715726,0.691069469833],"output":[0.157616744625,0.491574315988,0.350808939386],"max_output":0.491574315988})"},
+        });
+}
+
+struct Case {
+    const char* inputs;
+    std::string expected;
+};
+
+TEST(DenseForwardPass, OutputActivationsAndLargestOutput) {
+    const std::vector<Case> cases = {
+        {R"({"x": "[1, 2]", "W1": "[[0.5, -0.25], [0.1, 0.3]]", "b1": "[0.1, -0.2]", "activation": "relu", "W2": "[[1, -1]]", "b2": "[0.05]", "output": "sigmoid"})",
+         R"({"hidden":[0.1,0.5],"output":[0.413382421083],"max_output":0.413382421083})"},
+        // Softmax of a single output is always 1.
+        {R"({"x": "[1, 2]", "W1": "[[0.5, -0.25], [0.1, 0.3]]", "b1": "[0.1, -0.2]", "activation": "relu", "W2": "[[1, -1]]", "b2": "[0.05]", "output": "softmax"})",
+         R"({"hidden":[0.1,0.5],"output":[1.0],"max_output":1.0})"},
+        // Every hidden unit off: the outputs are the output biases.
+        {R"({"x": "[1, 2]", "W1": "[[0.5, -0.25], [0.1, 0.3]]", "b1": "[-1, -1]", "activation": "relu", "W2": "[[1, -1], [2, 3]]", "b2": "[0.25, -0.5]", "output": "identity"})",
+         R"({"hidden":[0.0,0.0],"output":[0.25,-0.5],"max_output":0.25})"},
+        {R"({"x": "[1, 2]", "W1": "[[0.5, -0.25], [0.1, 0.3]]", "b1": "[0.1, -0.2]", "activation": "relu", "W2": "[[1, -1], [1, -1]]", "b2": "[0.5, 0.5]", "output": "identity"})",
+         R"({"hidden":[0.1,0.5],"output":[0.1,0.1],"max_output":0.1})"},
+        {R"({"x": "[1, 2]", "W1": "[[0.5, -0.25], [0.1, 0.3]]", "b1": "[0.1, -0.2]", "activation": "sigmoid", "W2": "[[2, -1], [0.5, 0.25]]", "b2": "[0, 1]", "output": "sigmoid"})",
+         R"({"hidden":[0.524979187479,0.622459331202],"output":[0.605276305312,0.805041078285],"max_output":0.805041078285})"},
+        {R"({"x": "[3, -1]", "W1": "[[2, 1], [1, 4]]", "b1": "[0, 1]", "activation": "relu", "W2": "[[1, 1]]", "b2": "[2]", "output": "identity"})",
+         R"({"hidden":[5.0,0.0],"output":[7.0],"max_output":7.0})"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kForward, c.inputs)), c.expected) << c.inputs;
+}
+
+TEST(DenseForwardPass, RejectsShapesAndSumsBeyondTheDoubles) {
+    const std::string name = "INVALID_INPUT: Forward pass of a one-hidden-layer dense network: ";
+    const std::vector<Case> cases = {
+        // The documented invalid question: b1, W2 and b2 agree with each other.
+        {R"({"x": "[1, 2]", "W1": "[[0.5, -0.25, 1]]", "b1": "[0.1]", "activation": "relu", "W2": "[[1]]", "b2": "[0]", "output": "identity"})",
+         name + "W1 needs one column per input (shape hidden x inputs)."},
+        {R"({"x": "[1, 2]", "W1": "[[0.5, -0.25]]", "b1": "[0.1, 0]", "activation": "relu", "W2": "[[1, 2]]", "b2": "[0]", "output": "identity"})",
+         name + "b1 needs one entry per row of W1."},
+        {R"({"x": "[1, 2]", "W1": "[[0.5, -0.25]]", "b1": "[0.1]", "activation": "relu", "W2": "[[1, 2]]", "b2": "[0]", "output": "identity"})",
+         name + "W2 needs one column per hidden unit (shape outputs x hidden)."},
+        {R"({"x": "[1, 2]", "W1": "[[0.5, -0.25]]", "b1": "[0.1]", "activation": "relu", "W2": "[[1]]", "b2": "[0, 1]", "output": "identity"})",
+         name + "b2 needs one entry per row of W2."},
+        // Finite inputs whose weighted sum leaves the double range.
+        {R"({"x": "[1e308, 1e308]", "W1": "[[1, 1]]", "b1": "[0]", "activation": "relu", "W2": "[[1]]", "b2": "[0]", "output": "identity"})",
+         name + "a weighted sum overflows the range of doubles (the values are too large)."},
+        {R"({"x": "[1e200, 1e200]", "W1": "[[1e200, -1e200]]", "b1": "[0]", "activation": "relu", "W2": "[[1]]", "b2": "[0]", "output": "identity"})",
+         name + "a weighted sum overflows the range of doubles (the values are too large)."},
+        // One product beyond the range gives an infinite activation.
+        {R"({"x": "[1e200]", "W1": "[[1e200]]", "b1": "[0]", "activation": "relu", "W2": "[[1]]", "b2": "[0]", "output": "identity"})",
+         name + "hidden is too large to represent."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kForward, c.inputs)), c.expected) << c.inputs;
+}
+
+TEST(Backpropagation, DocumentedAnswers) {
+    documented_answers::expect_documented_answers(
+        {kBackprop},
+        {
+            {"Backpropagation gradients: x = [1, 2], t = [0.5], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], activation = relu, W2 = [[1, -1]], b2 = [0.05], loss = mse",
+             R"({"loss":0.7225,"dW1":[[-1.7,-3.4],[1.7,3.4]],"db1":[-1.7,1.7],"dW2":[[-0.17,-0.85]],"db2":[-1.7]})"},
+            {"Backpropagation gradients: x = [0.5, -1], t = [0, 1, 0], W1 = [[0.2, 0.4], [-0.3, 0.1]], b1 = [0, 0.1], activation = sigmoid, W2 = [[0.7, -0.2], [0.1, 0.9], [-0.5, 0.3]], b2 = [0, 0.1, -0.1], loss = cross_entropy",
+             R"({"loss":0.780588236087,"dW1":[[0.00744901987142,-0.0148980397428],[-0.0604066962162,0.120813392432]],"db1":[0.0148980397428,-0.120813392432],"dW2":[[0.136909362353,0.148816992814],[-0.230594092978,-0.250649910918],[0.093684730625,0.101832918104]],"db2":[0.321717670965,-0.541863560359,0.220145889395]})"},
+        });
+}
+
+TEST(Backpropagation, GradientsOfBothLosses) {
+    const std::vector<Case> cases = {
+        // A first hidden pre-activation of exactly 0 is fine for tanh and sigmoid.
+        {R"({"x": "[1, 2]", "t": "[0.5]", "W1": "[[0.5, -0.25], [0.1, 0.3]]", "b1": "[0, -0.2]", "activation": "tanh", "W2": "[[1, -1]]", "b2": "[0.05]", "loss": "mse"})",
+         R"({"loss":0.831957708568,"dW1":[[-1.82423431452,-3.64846862904],[1.43466494105,2.86932988211]],"db1":[-1.82423431452,1.43466494105],"dW2":[[0.0,-0.843009975602]],"db2":[-1.82423431452]})"},
+        {R"({"x": "[1, 2]", "t": "[0.5]", "W1": "[[0.5, -0.25], [0.1, 0.3]]", "b1": "[0, -0.2]", "activation": "sigmoid", "W2": "[[1, -1]]", "b2": "[0.05]", "loss": "mse"})",
+         R"({"loss":0.32770968588,"dW1":[[-0.286229665601,-0.572459331202],[0.269060135834,0.538120271668]],"db1":[-0.286229665601,0.269060135834],"dW2":[[-0.572459331202,-0.71266530488]],"db2":[-1.1449186624]})"},
+        // An inactive ReLU unit: zero row of dW1, zero db1 entry, zero dW2 column.
+        {R"({"x": "[1, 2]", "t": "[0.5]", "W1": "[[0.5, -0.25], [0.1, 0.3]]", "b1": "[-0.2, -0.2]", "activation": "relu", "W2": "[[1, -1]]", "b2": "[0.05]", "loss": "mse"})",
+         R"({"loss":0.9025,"dW1":[[0.0,0.0],[1.9,3.8]],"db1":[0.0,1.9],"dW2":[[0.0,-0.95]],"db2":[-1.9]})"},
+        // Two outputs: the mean over the outputs, delta2 = z2 - t exactly.
+        {R"({"x": "[1, 2]", "t": "[0.5, -1]", "W1": "[[0.5, -0.25], [0.1, 0.3]]", "b1": "[0.1, -0.2]", "activation": "relu", "W2": "[[1, -1], [0.5, 2]]", "b2": "[0.05, 0]", "loss": "mse"})",
+         R"({"loss":2.4625,"dW1":[[0.175,0.35],[4.95,9.9]],"db1":[0.175,4.95],"dW2":[[-0.085,-0.425],[0.205,1.025]],"db2":[-0.85,2.05]})"},
+        {R"({"x": "[1, 1]", "t": "[1.5]", "W1": "[[1, 0], [0, 1]]", "b1": "[0, 0]", "activation": "relu", "W2": "[[1, 0.5]]", "b2": "[0]", "loss": "mse"})",
+         R"({"loss":0.0,"dW1":[[0.0,0.0],[0.0,0.0]],"db1":[0.0,0.0],"dW2":[[0.0,0.0]],"db2":[0.0]})"},
+        // One-hot target: the loss is minus the log-softmax of the class.
+        {R"({"x": "[0.5, -1]", "t": "[0, 0, 1]", "W1": "[[0.2, 0.4], [-0.3, 0.1]]", "b1": "[0, 0.1]", "activation": "tanh", "W2": "[[0.7, -0.2], [0.1, 0.9], [-0.5, 0.3]]", "b2": "[0, 0.1, -0.1]", "loss": "cross_entropy"})",
+         R"({"loss":1.0214574384,"dW1":[[0.25865977669,-0.517319553381],[0.0251854695699,-0.0503709391398]],"db1":[0.517319553381,0.0503709391398],"dW2":[[-0.088041377569,-0.0449964845301],[-0.0983783671746,-0.0502795480818],[0.186419744744,0.0952760326119]],"db2":[0.30222302024,0.337707201713,-0.639930221952]})"},
+        {R"({"x": "[0.5, -1]", "t": "[0.5, 0.5, 0]", "W1": "[[0.2, 0.4], [-0.3, 0.1]]", "b1": "[0, 0.1]", "activation": "sigmoid", "W2": "[[0.7, -0.2], [0.1, 0.9], [-0.5, 0.3]]", "b2": "[0, 0.1, -0.1]", "loss": "cross_entropy"})",
+         R"({"loss":0.957334576191,"dW1":[[-0.0292197268822,0.0584394537644],[0.00795803062017,-0.0159160612403]],"db1":[-0.0584394537644,0.0159160612403],"dW2":[[-0.0758693792411,-0.0824680845143],[-0.0178153513839,-0.0193648335899],[0.093684730625,0.101832918104]],"db2":[-0.178282329035,-0.0418635603595,0.220145889395]})"},
+        {R"({"x": "[0.5, -1]", "t": "[0.1, 0.2, 0.7]", "W1": "[[0.2, 0.4], [-0.3, 0.1]]", "b1": "[0, 0.1]", "activation": "sigmoid", "W2": "[[0.7, -0.2], [0.1, 0.9], [-0.5, 0.3]]", "b2": "[0, 0.1, -0.1]", "loss": "cross_entropy"})",
+         R"({"loss":1.328951112,"dW1":[[0.0514515159758,-0.102903031952],[0.00547204055339,-0.0109440811068]],"db1":[0.102903031952,0.0109440811068],"dW2":[[0.0943536140342,0.102559977348],[0.109851893573,0.119406212807],[-0.204205507607,-0.221966190155]],"db2":[0.221717670965,0.258136439641,-0.479854110605]})"},
+        // A target summing to 1 + 1e-10 is within the tolerance.
+        {R"({"x": "[0.5, -1]", "t": "[0.2, 0.3, 0.5000000001]", "W1": "[[0.2, 0.4], [-0.3, 0.1]]", "b1": "[0, 0.1]", "activation": "sigmoid", "W2": "[[0.7, -0.2], [0.1, 0.9], [-0.5, 0.3]]", "b2": "[0, 0.1, -0.1]", "loss": "cross_entropy"})",
+         R"({"loss":1.21772506363,"dW1":[[0.0294502679297,-0.0589005358594],[0.00422904551628,-0.00845809103255]],"db1":[0.0589005358594,0.00845809103255],"dW2":[[0.0517978657154,0.0563029618826],[0.0672961452538,0.0731491973413],[-0.119094011012,-0.12945215927]],"db2":[0.121717670965,0.158136439641,-0.279854110705]})"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kBackprop, c.inputs)), c.expected) << c.inputs;
+}
+
+TEST(Backpropagation, RejectionsInTheOrderTested) {
+    const std::string name = "INVALID_INPUT: Backpropagation gradients of a one-hidden-layer network: ";
+    const std::string not_distribution = name + "the target t must be a probability distribution for cross-entropy.";
+    const std::vector<Case> cases = {
+        // Shapes come before the target count.
+        {R"({"x": "[1, 2]", "t": "[0.5, 1, 2]", "W1": "[[0.5, -0.25, 1]]", "b1": "[0.1]", "activation": "relu", "W2": "[[1]]", "b2": "[0]", "loss": "mse"})",
+         name + "W1 needs one column per input (shape hidden x inputs)."},
+        {R"({"x": "[1, 2]", "t": "[0.5, 1]", "W1": "[[0.5, -0.25], [0.1, 0.3]]", "b1": "[0.1, -0.2]", "activation": "relu", "W2": "[[1, -1]]", "b2": "[0.05]", "loss": "mse"})",
+         name + "t needs one target per output."},
+        // The target count comes before the ReLU kink.
+        {R"({"x": "[1, 2]", "t": "[0.5, 1]", "W1": "[[0.5, -0.25], [0.1, 0.3]]", "b1": "[0, -0.2]", "activation": "relu", "W2": "[[1, -1]]", "b2": "[0.05]", "loss": "mse"})",
+         name + "t needs one target per output."},
+        {R"({"x": "[1, 2]", "t": "[0.5]", "W1": "[[0.5, -0.25], [0.1, 0.3]]", "b1": "[0, -0.2]", "activation": "relu", "W2": "[[1, -1]]", "b2": "[0.05]", "loss": "mse"})",
+         name + "a ReLU pre-activation is exactly 0 (its derivative is undefined there)."},
+        // One output answers with mse but not with cross-entropy.
+        {R"({"x": "[1, 2]", "t": "[1]", "W1": "[[0.5, -0.25], [0.1, 0.3]]", "b1": "[0.1, -0.2]", "activation": "relu", "W2": "[[1, -1]]", "b2": "[0.05]", "loss": "cross_entropy"})",
+         name + "cross-entropy needs at least two outputs."},
+        {R"({"x": "[0.5, -1]", "t": "[0, 2, 0]", "W1": "[[0.2, 0.4], [-0.3, 0.1]]", "b1": "[0, 0.1]", "activation": "sigmoid", "W2": "[[0.7, -0.2], [0.1, 0.9], [-0.5, 0.3]]", "b2": "[0, 0.1, -0.1]", "loss": "cross_entropy"})",
+         not_distribution},
+        // A negative entry, although the sum is 1.
+        {R"({"x": "[0.5, -1]", "t": "[1.5, -0.5, 0]", "W1": "[[0.2, 0.4], [-0.3, 0.1]]", "b1": "[0, 0.1]", "activation": "sigmoid", "W2": "[[0.7, -0.2], [0.1, 0.9], [-0.5, 0.3]]", "b2": "[0, 0.1, -0.1]", "loss": "cross_entropy"})",
+         not_distribution},
+        // A sum of 1 + 2e-9 is beyond the tolerance.
+        {R"({"x": "[0.5, -1]", "t": "[0.2, 0.3, 0.500000002]", "W1": "[[0.2, 0.4], [-0.3, 0.1]]", "b1": "[0, 0.1]", "activation": "sigmoid", "W2": "[[0.7, -0.2], [0.1, 0.9], [-0.5, 0.3]]", "b2": "[0, 0.1, -0.1]", "loss": "cross_entropy"})",
+         not_distribution},
+        {R"({"x": "[0.5, -1]", "t": "[1e308, 1e308, 0]", "W1": "[[0.2, 0.4], [-0.3, 0.1]]", "b1": "[0, 0.1]", "activation": "sigmoid", "W2": "[[0.7, -0.2], [0.1, 0.9], [-0.5, 0.3]]", "b2": "[0, 0.1, -0.1]", "loss": "cross_entropy"})",
+         not_distribution},
+        // An output error too large to square is the input's doing.
+        {R"({"x": "[1]", "t": "[0]", "W1": "[[1]]", "b1": "[0]", "activation": "relu", "W2": "[[1e200]]", "b2": "[0]", "loss": "mse"})",
+         name + "loss overflows the range of doubles (an output is too far from its target)."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kBackprop, c.inputs)), c.expected) << c.inputs;
+}
+
+TEST(Backpropagation, DirectCallsReadTheTargetAfterTheShapes) {
+    auto call = [](RuntimeValue t, RuntimeValue b1) {
+        return orbista::ml_backpropagation({vec({1, 2}), t, mat({{0.5, -0.25}, {0.1, 0.3}}), b1,
+                                            zv::str_value("relu"), mat({{1, -1}}), vec({0.05}), zv::str_value("mse")});
+    };
+    const std::vector<std::pair<zv::Result<RuntimeValue>, std::string>> cases = {
+        {call(vec({kNan}), vec({0.1, -0.2})), "every value in t must be a finite number"},
+        {call(vec({kNan}), vec({0.1})), "b1 needs one entry per row of W1"},
+        {call(zv::list_value({}), vec({0.1, -0.2})), "t needs at least 1 values"},
+    };
+    for (const auto& [result, message] : cases) {
+        ASSERT_FALSE(result.has_value()) << message;
+        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
+        EXPECT_EQ(result.error().message, message);
+    }
+}
+
+}  // namespace
+
+}  // namespace dense_network_test

@@ -1,0 +1,239 @@
+// The shared kernels of the clustering and information procedures called
+// directly: contingency tables, table information, labelling and distribution
+// entropies, units of information, the divergence function, the Jacobi
+// eigen-decomposition and the component order and sign rules. Expected values
+// come from the stated worked examples and from plain Python over the same
+// operations.
+#include <orbista/procedures/contingency.hpp>
+#include <orbista/procedures/information_units.hpp>
+#include <orbista/procedures/jacobi_eigen.hpp>
+
+#include <zv/py/sort.hpp>
+#include <zv/py/text_forms.hpp>
+#include <zv/pyre/value_call.hpp>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace information_kernels_test {
+
+namespace {
+
+using zv::RuntimeValue;
+
+RuntimeValue ints(std::initializer_list<std::int64_t> xs) {
+    std::vector<RuntimeValue> items;
+    for (std::int64_t x : xs) items.push_back(zv::int_value(x));
+    return zv::list_value(std::move(items));
+}
+
+RuntimeValue floats(std::vector<double> xs) { return zv::float_list_value(xs); }
+
+RuntimeValue matrix(std::vector<std::vector<double>> rows) {
+    std::vector<RuntimeValue> items;
+    for (const auto& row : rows) items.push_back(zv::float_list_value(row));
+    return zv::list_value(std::move(items));
+}
+
+std::string repr(const zv::Result<RuntimeValue>& value) {
+    if (!value) return "error: " + zv::format_runtime_error(value.error());
+    return zv::value_repr(*value);
+}
+
+double as_double(const zv::Result<RuntimeValue>& value) {
+    EXPECT_TRUE(value.has_value());
+    EXPECT_TRUE(value && value->is(zv::ValueKind::Float));
+    return value && value->is(zv::ValueKind::Float) ? value->as_float() : std::nan("");
+}
+
+TEST(ContingencyKernels, TablesFollowTheAscendingLabelOrder) {
+    struct Case {
+        RuntimeValue a, b;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {ints({2, 0, 2, 1}), ints({7, 3, 3, 7}), "[[1, 0], [0, 1], [1, 1]]"},
+        // Negative labels sort first; labels need not be contiguous.
+        {ints({-5, 10, -5, 3}), ints({0, 0, 1, 1}), "[[1, 1], [0, 1], [1, 0]]"},
+        // 1 and 1.0 are one class.
+        {zv::list_value({zv::int_value(1), zv::float_value(1.0), zv::int_value(2)}), ints({4, 4, 4}), "[[2], [1]]"},
+        // Pairs stop at the shorter labelling.
+        {ints({0, 1, 1}), ints({5, 6}), "[[1, 0], [0, 1]]"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(repr(orbista::contingency_table(c.a, c.b)), c.expected);
+}
+
+TEST(ContingencyKernels, TableInformationSkipsZeroCells) {
+    const double ln2 = std::log(2.0);
+    EXPECT_DOUBLE_EQ(as_double(orbista::table_information(zv::list_value({ints({2, 0}), ints({0, 2})}), zv::int_value(4))), ln2);
+    // Every ratio is exactly 1: the information is exactly zero.
+    const auto independent = orbista::table_information(zv::list_value({ints({1, 1}), ints({1, 1})}), zv::int_value(4));
+    EXPECT_EQ(repr(independent), "0.0");
+    // No row: the first row cannot be read.
+    const auto empty = orbista::table_information(zv::list_value({}), zv::int_value(0));
+    ASSERT_FALSE(empty.has_value());
+    EXPECT_EQ(empty.error().kind, zv::ErrorKind::Index);
+}
+
+TEST(ContingencyKernels, LabellingEntropyOfClassSizes) {
+    EXPECT_EQ(as_double(orbista::labelling_entropy(ints({2, 2, 2}))), 1.0986122886681096);
+    // The zero size is left out: the entropy of (0.75, 0.25).
+    EXPECT_EQ(as_double(orbista::labelling_entropy(ints({3, 0, 1}))), 0.5623351446188083);
+    // One class, or none, gives a negative zero.
+    for (const RuntimeValue& sizes : {ints({5}), ints({}), ints({0, 0})}) {
+        const double h = as_double(orbista::labelling_entropy(sizes));
+        EXPECT_EQ(h, 0.0);
+        EXPECT_TRUE(std::signbit(h));
+    }
+    EXPECT_EQ(repr(orbista::first_appearance_counts(ints({3, 1, 3, 3, 2, 1}))), "[3, 2, 1]");
+}
+
+TEST(InformationUnits, DivisorsOfTheThreeUnits) {
+    EXPECT_EQ(as_double(orbista::log_in_unit(zv::str_value("nats"))), 1.0);
+    EXPECT_EQ(as_double(orbista::log_in_unit(zv::str_value("bits"))), std::log(2.0));
+    EXPECT_EQ(as_double(orbista::log_in_unit(zv::str_value("bans"))), 2.302585092994046);
+    // Case matters; another text is the dict's Key error, not a rejection.
+    const auto other = orbista::log_in_unit(zv::str_value("Bits"));
+    ASSERT_FALSE(other.has_value());
+    EXPECT_EQ(other.error().kind, zv::ErrorKind::Key);
+    EXPECT_EQ(other.error().message, "'Bits'");
+}
+
+TEST(InformationUnits, DistributionEntropyTreatsZeroLogZeroAsZero) {
+    const double ln2 = std::log(2.0);
+    EXPECT_EQ(as_double(orbista::distribution_entropy(floats({0.5, 0.25, 0.25}))), 1.0397207708399179);
+    EXPECT_EQ(as_double(orbista::distribution_entropy(floats({0.5, 0.25, 0.25}))) / ln2, 1.5);
+    EXPECT_EQ(as_double(orbista::distribution_entropy(floats({0.5, 0.5}))) / ln2, 1.0);
+    // Zero and negative entries give no term.
+    EXPECT_EQ(as_double(orbista::distribution_entropy(floats({0.5, -0.25, 0.5, 0.0}))) / ln2, 1.0);
+    for (const RuntimeValue& p : {floats({0.0, 1.0}), floats({1.0}), floats({})}) {
+        const double h = as_double(orbista::distribution_entropy(p));
+        EXPECT_EQ(h, 0.0);
+        EXPECT_TRUE(std::signbit(h));
+    }
+    // An element that cannot be compared with 0 is the comparison's error.
+    const auto text = orbista::distribution_entropy(zv::list_value({zv::str_value("a")}));
+    ASSERT_FALSE(text.has_value());
+    EXPECT_EQ(text.error().kind, zv::ErrorKind::Type);
+}
+
+TEST(InformationUnits, KlFunctionDividesByItsCapturedUnit) {
+    const RuntimeValue bits = *orbista::log_in_unit(zv::str_value("bits"));
+    const RuntimeValue kl = orbista::make_kl_in_unit(bits);
+    const std::array<RuntimeValue, 2> pq{floats({0.5, 0.5}), floats({0.9, 0.1})};
+    EXPECT_EQ(as_double(zv::value_call(kl, pq)), 0.7369655941662062);
+    const std::array<RuntimeValue, 2> same{floats({0.2, 0.8}), floats({0.2, 0.8})};
+    EXPECT_EQ(repr(zv::value_call(kl, same)), "0.0");
+    // Only as many pairs as the shorter argument has.
+    const std::array<RuntimeValue, 2> longer{floats({0.5, 0.5, 0.7}), floats({0.9, 0.1})};
+    EXPECT_EQ(as_double(zv::value_call(kl, longer)), 0.7369655941662062);
+    // Zero entries are the runtime's errors, passed on.
+    const std::array<RuntimeValue, 2> zero_x{floats({0.0, 1.0}), floats({0.5, 0.5})};
+    const auto domain = zv::value_call(kl, zero_x);
+    ASSERT_FALSE(domain.has_value());
+    EXPECT_EQ(domain.error().message, "math domain error");
+    const std::array<RuntimeValue, 2> zero_y{floats({0.5, 0.5}), floats({1.0, 0.0})};
+    const auto division = zv::value_call(kl, zero_y);
+    ASSERT_FALSE(division.has_value());
+    EXPECT_EQ(division.error().kind, zv::ErrorKind::ZeroDivision);
+    // A missing argument is None, which zip cannot iterate.
+    const std::array<RuntimeValue, 1> one{floats({0.5, 0.5})};
+    const auto missing = zv::value_call(kl, one);
+    ASSERT_FALSE(missing.has_value());
+    EXPECT_EQ(missing.error().kind, zv::ErrorKind::Type);
+}
+
+TEST(JacobiEigen, DecomposesSymmetricMatrices) {
+    struct Case {
+        const char* label;
+        RuntimeValue matrix;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        // Already diagonal: returned at once, eigenvalues unsorted.
+        {"diagonal", matrix({{4.0, 0.0}, {0.0, 9.0}}), "([4.0, 9.0], [[1.0, 0.0], [0.0, 1.0]])"},
+        // Ints stay Ints until a rotation rewrites them.
+        {"integer diagonal", zv::list_value({ints({4, 0}), ints({0, 9})}), "([4, 9], [[1.0, 0.0], [0.0, 1.0]])"},
+        // The bound underflows to 0.0, and 0.0 <= 0.0.
+        {"zero", matrix({{0.0, 0.0}, {0.0, 0.0}}), "([0.0, 0.0], [[1.0, 0.0], [0.0, 1.0]])"},
+        {"one by one", matrix({{5.0}}), "([5.0], [[1.0]])"},
+        {"empty", zv::list_value({}), "([], [])"},
+        // theta = 0.0: t = 1, c = s = 1/sqrt(2); eigenvalues 1 - 2^-52 and 3 - 2^-51.
+        {"theta zero", matrix({{2.0, 1.0}, {1.0, 2.0}}),
+         "([0.9999999999999998, 2.9999999999999996], [[0.7071067811865475, 0.7071067811865475], "
+         "[-0.7071067811865475, 0.7071067811865475]])"},
+        // theta = -0.0 takes its sign: t = -1.
+        {"theta negative zero", matrix({{2.0, -1.0}, {-1.0, 2.0}}),
+         "([0.9999999999999998, 2.9999999999999996], [[0.7071067811865475, -0.7071067811865475], "
+         "[0.7071067811865475, 0.7071067811865475]])"},
+        // A covariance that runs all 100 sweeps.
+        {"three by three", matrix({{2.5, 3.0, 1.5}, {3.0, 4.3, 2.35}, {1.5, 2.35, 3.7}}),
+         "([0.2500000000000002, 8.237976871099429, 2.012023128900569], "
+         "[[0.774825941606795, 0.4982829776810479, -0.3890486272517259], "
+         "[-0.6258209528362575, 0.6916159193370393, -0.3605766979585636], "
+         "[0.08940299326232254, 0.5228589621235259, 0.8477178838050112]])"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(repr(orbista::jacobi_eigen(c.matrix)), c.expected) << c.label;
+}
+
+TEST(JacobiEigen, LeavesItsArgumentAndReportsRuntimeErrors) {
+    const RuntimeValue input = matrix({{2.0, 1.0}, {1.0, 2.0}});
+    ASSERT_TRUE(orbista::jacobi_eigen(input).has_value());
+    EXPECT_EQ(zv::value_repr(input), "[[2.0, 1.0], [1.0, 2.0]]");
+
+    struct Case {
+        const char* label;
+        RuntimeValue matrix;
+        zv::ErrorKind kind;
+    };
+    const std::vector<Case> cases = {
+        {"no length", zv::float_value(1.0), zv::ErrorKind::Type},
+        {"short row", zv::list_value({floats({1.0, 2.0}), floats({3.0})}), zv::ErrorKind::Index},
+        // The stop test squares every entry.
+        {"square beyond the double range", matrix({{1e200, 1.0}, {1.0, 1.0}}), zv::ErrorKind::Overflow},
+    };
+    for (const Case& c : cases) {
+        const auto result = orbista::jacobi_eigen(c.matrix);
+        ASSERT_FALSE(result.has_value()) << c.label;
+        EXPECT_EQ(result.error().kind, c.kind) << c.label;
+    }
+}
+
+TEST(ComponentOrder, SortsByDescendingEigenvalueWithStableTies) {
+    const RuntimeValue order = *zv::value_sorted_by_key(ints({0, 1, 2}), orbista::component_order_key(floats({1.0, 3.0, 3.0})), false);
+    EXPECT_EQ(zv::value_repr(order), "[1, 2, 0]");
+    // Called without an index the key gives None.
+    EXPECT_EQ(repr(zv::value_call(orbista::component_order_key(floats({1.0})), {})), "None");
+}
+
+TEST(ComponentOrder, OrientsByTheLargestMagnitudeEntry) {
+    struct Case {
+        RuntimeValue v;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {floats({-0.6, 0.8}), "[-0.6, 0.8]"},
+        {floats({0.6, -0.8}), "[-0.6, 0.8]"},
+        // A tie in magnitude: the lowest index decides.
+        {floats({-0.5, 0.5}), "[0.5, -0.5]"},
+        {floats({0.0, 0.0}), "[0.0, 0.0]"},
+        // A zero entry of a negated vector becomes -0.0.
+        {floats({0.0, -1.0}), "[-0.0, 1.0]"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(repr(orbista::orient_component(c.v)), c.expected);
+    // The result is a new list.
+    const RuntimeValue v = floats({0.6, 0.8});
+    const RuntimeValue oriented = *orbista::orient_component(v);
+    EXPECT_FALSE(zv::value_is(v, oriented));
+    const auto empty = orbista::orient_component(zv::list_value({}));
+    ASSERT_FALSE(empty.has_value());
+    EXPECT_EQ(empty.error().kind, zv::ErrorKind::Value);
+}
+
+}  // namespace
+
+}  // namespace information_kernels_test

@@ -1,0 +1,361 @@
+// The information-theory procedures through solve on the built-in model:
+// mutual information of label sequences, divergences of two distributions,
+// entropies of a joint table, information gain, node impurity, entropy and
+// perplexity, and the Gini decrease of a split. Expected values are the stated
+// worked examples, recomputed in plain Python (math.fsum, math.log, fractions)
+// and rounded to 12 significant digits.
+#include "documented_answers_support.hpp"
+#include "procedure_solve_support.hpp"
+
+#include <orbista/framework/dispatch.hpp>
+#include <orbista/procedures/divergences.hpp>
+#include <orbista/procedures/entropy_perplexity.hpp>
+#include <orbista/procedures/gini_split.hpp>
+#include <orbista/procedures/information_gain.hpp>
+#include <orbista/procedures/joint_entropy.hpp>
+#include <orbista/procedures/mutual_information.hpp>
+#include <orbista/procedures/node_impurity.hpp>
+
+#include <zv/engine/native_result.hpp>
+#include <zv/py/value.hpp>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace information_theory_test {
+
+namespace {
+
+using procedure_test::answer_text;
+using procedure_test::solve_json;
+using zv::RuntimeValue;
+
+struct Case {
+    std::string inputs;
+    std::string expected;
+};
+
+void expect_answers(const char* key, const std::vector<Case>& cases) {
+    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(key, c.inputs)), c.expected) << c.inputs;
+}
+
+RuntimeValue floats(std::vector<double> xs) { return zv::float_list_value(xs); }
+
+std::string rejection_of(const zv::Result<RuntimeValue>& result) {
+    if (result) return "not rejected";
+    if (result.error().kind != zv::ErrorKind::Value) return "not a rejection: " + zv::format_runtime_error(result.error());
+    return result.error().message;
+}
+
+constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+
+TEST(MutualInformationLabels, InformationAndEntropiesInEachUnit) {
+    expect_answers("ml_mutual_information_labels", {
+        {R"({"x": "[0, 0, 1, 1, 2, 2]", "y": "[0, 0, 1, 1, 1, 1]", "unit": "bits"})",
+         R"({"mutual_information":0.918295834054,"H_x":1.58496250072,"H_y":0.918295834054,"H_x_given_y":0.666666666667})"},
+        {R"({"x": "[0, 0, 1, 1, 2, 2]", "y": "[0, 0, 1, 1, 1, 1]", "unit": "nats"})",
+         R"({"mutual_information":0.636514168295,"H_x":1.09861228867,"H_y":0.636514168295,"H_x_given_y":0.462098120373})"},
+        {R"({"x": "[0, 0, 1, 1, 2, 2]", "y": "[0, 0, 1, 1, 1, 1]", "unit": "bans"})",
+         R"({"mutual_information":0.276434590944,"H_x":0.47712125472,"H_y":0.276434590944,"H_x_given_y":0.200686663776})"},
+        {R"({"x": "[1, 1, 2, 2, 3, 3, 3, 1]", "y": "[1, 2, 2, 2, 3, 3, 1, 1]", "unit": "nats"})",
+         R"({"mutual_information":0.604809903818,"H_x":1.08219553004,"H_y":1.08219553004,"H_x_given_y":0.477385626221})"},
+        {R"({"x": "[4, 4, 4]", "y": "[1, 2, 3]", "unit": "bits"})",
+         R"({"mutual_information":0.0,"H_x":0.0,"H_y":1.58496250072,"H_x_given_y":0.0})"},
+        {R"({"x": "[3]", "y": "[9]", "unit": "bits"})",
+         R"({"mutual_information":0.0,"H_x":0.0,"H_y":0.0,"H_x_given_y":0.0})"},
+        {R"({"x": "[0, 1, 0, 1]", "y": "[0, 0, 1, 1]", "unit": "bits"})",
+         R"({"mutual_information":0.0,"H_x":1.0,"H_y":1.0,"H_x_given_y":1.0})"},
+        {R"({"x": "[5, 6, 7, 8]", "y": "[5, 6, 7, 8]", "unit": "bits"})",
+         R"({"mutual_information":2.0,"H_x":2.0,"H_y":2.0,"H_x_given_y":0.0})"},
+    });
+}
+
+TEST(MutualInformationLabels, RejectionsInOrder) {
+    const std::string name = "INVALID_INPUT: Mutual information between two label sequences: ";
+    expect_answers("ml_mutual_information_labels", {
+        {R"({"x": "[0, 1, 2]", "y": "[0, 1]", "unit": "bits"})", name + "x and y must have the same length."},
+        {R"({"x": "[0, 1]", "y": "[0, 0.5]", "unit": "bits"})", name + "every label in y must be a whole number."},
+        {R"({"x": "[0, 1.5]", "y": "[0, 0.5, 1]", "unit": "bits"})", name + "every label in x must be a whole number."},
+    });
+    // A unit outside the choices is the dict's Key error: not a rejection.
+    const auto other = orbista::ml_mutual_information_labels({floats({0, 1}), floats({0, 1}), zv::str_value("bytes")});
+    ASSERT_FALSE(other.has_value());
+    EXPECT_EQ(other.error().kind, zv::ErrorKind::Key);
+}
+
+TEST(KlDivergenceDiscrete, DivergencesAndEntropiesInEachUnit) {
+    expect_answers("ml_kl_divergence_discrete", {
+        {R"({"p": "[0.5, 0.5]", "q": "[0.9, 0.1]", "unit": "bits"})",
+         R"({"kl_pq":0.736965594166,"kl_qp":0.531004406411,"js_divergence":0.146793102436,"cross_entropy":1.73696559417,"entropy_p":1.0})"},
+        {R"({"p": "[0.36, 0.48, 0.16]", "q": "[0.333, 0.333, 0.334]", "unit": "nats"})",
+         R"({"kl_pq":0.0858203411726,"kl_qp":0.0980925206208,"js_divergence":0.0226001078708,"cross_entropy":1.09913302852,"entropy_p":1.01331268735})"},
+        {R"({"p": "[0.5, 0.5]", "q": "[0.5, 0.5]", "unit": "bans"})",
+         R"({"kl_pq":0.0,"kl_qp":0.0,"js_divergence":0.0,"cross_entropy":0.301029995664,"entropy_p":0.301029995664})"},
+        {R"({"p": "[0.1, 0.2, 0.3, 0.4]", "q": "[0.25, 0.25, 0.25, 0.25]", "unit": "bits"})",
+         R"({"kl_pq":0.153560655329,"kl_qp":0.175687469707,"js_divergence":0.0402015823461,"cross_entropy":2.0,"entropy_p":1.84643934467})"},
+        // Two distributions inside the tolerance with different totals give a
+        // negative divergence, reported as it comes out.
+        {R"({"p": "[0.4999999998, 0.4999999998]", "q": "[0.5000000002, 0.5000000002]", "unit": "nats"})",
+         R"({"kl_pq":-8.00000066192e-10,"kl_qp":8.00000066192e-10,"js_divergence":8.000004916e-20,"cross_entropy":0.693147179883,"entropy_p":0.693147180683})"},
+    });
+}
+
+TEST(KlDivergenceDiscrete, RejectionsInOrder) {
+    const std::string name =
+        "INVALID_INPUT: KL divergence, Jensen-Shannon divergence and cross-entropy of discrete distributions: ";
+    expect_answers("ml_kl_divergence_discrete", {
+        {R"({"p": "[0.5, 0.6]", "q": "[0.9, 0.1]", "unit": "bits"})", name + "p must sum to 1."},
+        // p is read completely before q.
+        {R"({"p": "[0.5, 0.6]", "q": "[-0.1, 1.1]", "unit": "bits"})", name + "p must sum to 1."},
+        {R"({"p": "[0.5, 0.5]", "q": "[1.0, 0.0]", "unit": "bits"})", name + "every probability in q must be positive."},
+        {R"({"p": "[0.5, 0.5]", "q": "[0.2, 0.3, 0.5]", "unit": "bits"})", name + "p and q must have the same length."},
+        // The tolerance is absolute and inclusive of 1e-9.
+        {R"({"p": "[0.5, 0.500000002]", "q": "[0.5, 0.5]", "unit": "bits"})", name + "p must sum to 1."},
+    });
+    EXPECT_EQ(solve_json("ml_kl_divergence_discrete", R"({"p": "[0.5, 0.5000000005]", "q": "[0.5, 0.5]", "unit": "bits"})").outcome,
+              "SOLVED");
+    // Finiteness is checked before positivity.
+    EXPECT_EQ(rejection_of(orbista::ml_kl_divergence_discrete({floats({0.5, kNan}), floats({0.5, 0.5}), zv::str_value("bits")})),
+              "every value in p must be a finite number");
+    EXPECT_EQ(rejection_of(orbista::ml_kl_divergence_discrete({floats({1.0}), floats({0.5, 0.5}), zv::str_value("bits")})),
+              "p needs at least 2 values");
+}
+
+TEST(JointConditionalEntropy, EntropiesOfATableAndItsMarginals) {
+    expect_answers("ml_joint_conditional_entropy", {
+        {R"({"P": "[[0.25, 0.25], [0.5, 0]]", "unit": "bits"})",
+         R"({"H_XY":1.5,"H_X":1.0,"H_Y":0.811278124459,"H_Y_given_X":0.5,"H_X_given_Y":0.688721875541,"mutual_information":0.311278124459})"},
+        {R"({"P": "[[0.1, 0.2, 0.1], [0.3, 0.1, 0.2]]", "unit": "nats"})",
+         R"({"H_XY":1.69574253417,"H_X":0.673011667009,"H_Y":1.08889997535,"H_Y_given_X":1.02273086716,"H_X_given_Y":0.606842558824,"mutual_information":0.0661691081848})"},
+        {R"({"P": "[[0.25, 0.25], [0.25, 0.25]]", "unit": "bits"})",
+         R"({"H_XY":2.0,"H_X":1.0,"H_Y":1.0,"H_Y_given_X":1.0,"H_X_given_Y":1.0,"mutual_information":0.0})"},
+        {R"({"P": "[[0.5, 0], [0, 0.5]]", "unit": "bits"})",
+         R"({"H_XY":1.0,"H_X":1.0,"H_Y":1.0,"H_Y_given_X":0.0,"H_X_given_Y":0.0,"mutual_information":1.0})"},
+        {R"({"P": "[[1.0]]", "unit": "bans"})",
+         R"({"H_XY":0.0,"H_X":0.0,"H_Y":0.0,"H_Y_given_X":0.0,"H_X_given_Y":0.0,"mutual_information":0.0})"},
+        {R"({"P": "[[0.5, 0.5]]", "unit": "bits"})",
+         R"({"H_XY":1.0,"H_X":0.0,"H_Y":1.0,"H_Y_given_X":1.0,"H_X_given_Y":0.0,"mutual_information":0.0})"},
+        {R"({"P": "[[0.5, -0.0], [0.25, 0.25]]", "unit": "bits"})",
+         R"({"H_XY":1.5,"H_X":1.0,"H_Y":0.811278124459,"H_Y_given_X":0.5,"H_X_given_Y":0.688721875541,"mutual_information":0.311278124459})"},
+    });
+}
+
+TEST(JointConditionalEntropy, RejectionsInOrder) {
+    const std::string name = "INVALID_INPUT: Joint, marginal and conditional entropy and mutual information: ";
+    const std::string total = name + "the joint probabilities must sum to 1.";
+    expect_answers("ml_joint_conditional_entropy", {
+        {R"({"P": "[[0.5, 0.5], [0.5, 0]]", "unit": "bits"})", total},
+        // The sign is checked before the total: this table sums to 1.
+        {R"({"P": "[[0.6, -0.1], [0.3, 0.2]]", "unit": "bits"})", name + "joint probabilities must be >= 0."},
+        {R"({"P": "[[0.5, 0.25], [0.25, 0.000000002]]", "unit": "bits"})", total},
+        // Marginals whose product underflows cannot be divided by.
+        {R"({"P": "[[1, 0], [0, 1e-320]]", "unit": "bits"})",
+         name + "the marginal probabilities of a cell are too small to multiply."},
+    });
+    EXPECT_EQ(solve_json("ml_joint_conditional_entropy", R"({"P": "[[0.5, 0.25], [0.25, 0.0000000005]]", "unit": "bits"})").outcome,
+              "SOLVED");
+    const std::vector<std::pair<RuntimeValue, std::string>> direct = {
+        {zv::list_value({}), "P needs at least 1 rows"},
+        {zv::list_value({floats({0.5, 0.5}), floats({1.0})}), "P must be rectangular"},
+        {zv::list_value({floats({0.5, kNan})}), "every entry of P must be a finite number"},
+    };
+    for (const auto& [table, message] : direct)
+        EXPECT_EQ(rejection_of(orbista::ml_joint_conditional_entropy({table, zv::str_value("bits")})), message);
+}
+
+TEST(InformationGain, GainAndGainRatioInBits) {
+    expect_answers("ml_information_gain", {
+        {R"({"y": "[1, 1, 0, 0, 1, 1, 0, 1, 1, 1, 1, 1, 1, 0]", "x": "[0, 0, 1, 2, 2, 2, 1, 0, 0, 2, 0, 1, 1, 2]"})",
+         R"({"parent_entropy":0.863120568567,"conditional_entropy":0.632482355162,"information_gain":0.230638213404,"split_info":1.57740628285,"gain_ratio":0.14621357599})"},
+        {R"({"y": "[0, 0, 1, 1]", "x": "[0, 0, 1, 1]"})",
+         R"({"parent_entropy":1.0,"conditional_entropy":0.0,"information_gain":1.0,"split_info":1.0,"gain_ratio":1.0})"},
+        {R"({"y": "[0, 1, 0, 1]", "x": "[0, 0, 1, 1]"})",
+         R"({"parent_entropy":1.0,"conditional_entropy":1.0,"information_gain":0.0,"split_info":1.0,"gain_ratio":0.0})"},
+        {R"({"y": "[1, 1, 1, 1]", "x": "[0, 1, 2, 3]"})",
+         R"({"parent_entropy":0.0,"conditional_entropy":0.0,"information_gain":0.0,"split_info":2.0,"gain_ratio":0.0})"},
+        {R"({"y": "[0, 1, 2, 3]", "x": "[0, 1, 2, 3]"})",
+         R"({"parent_entropy":2.0,"conditional_entropy":0.0,"information_gain":2.0,"split_info":2.0,"gain_ratio":1.0})"},
+    });
+}
+
+TEST(InformationGain, RejectionsInOrder) {
+    const std::string name = "INVALID_INPUT: Information gain and gain ratio of a split: ";
+    const std::string single = name + "the gain ratio is undefined when the feature takes a single value.";
+    expect_answers("ml_information_gain", {
+        {R"({"y": "[0, 1, 1]", "x": "[2, 2, 2]"})", single},
+        {R"({"y": "[5]", "x": "[7]"})", single},
+        {R"({"y": "[0, 1, 1]", "x": "[2, 2]"})", name + "y and x must have the same length."},
+        {R"({"y": "[0, 1]", "x": "[0, 0.5]"})", name + "every label in x must be a whole number."},
+    });
+}
+
+TEST(ImpurityFromCounts, EntropyGiniAndMisclassification) {
+    expect_answers("ml_impurity_from_counts", {
+        {R"({"counts": "[9, 5]"})",
+         R"({"entropy_bits":0.940285958671,"gini":0.459183673469,"misclassification":0.357142857143})"},
+        {R"({"counts": "[10, 10, 0]"})",
+         R"({"entropy_bits":1.0,"gini":0.5,"misclassification":0.5})"},
+        {R"({"counts": "[7]"})",
+         R"({"entropy_bits":0.0,"gini":0.0,"misclassification":0.0})"},
+        {R"({"counts": "[3, 0]"})",
+         R"({"entropy_bits":0.0,"gini":0.0,"misclassification":0.0})"},
+        {R"({"counts": "[1, 1, 1]"})",
+         R"({"entropy_bits":1.58496250072,"gini":0.666666666667,"misclassification":0.666666666667})"},
+        {R"({"counts": "[1, 2, 3, 4]"})",
+         R"({"entropy_bits":1.84643934467,"gini":0.7,"misclassification":0.6})"},
+        {R"({"counts": "[3.0, 3]"})",
+         R"({"entropy_bits":1.0,"gini":0.5,"misclassification":0.5})"},
+    });
+}
+
+TEST(ImpurityFromCounts, RejectionsInOrder) {
+    const std::string name = "INVALID_INPUT: Node impurity from class counts (entropy, Gini, misclassification): ";
+    const std::string counts = name + "counts must be whole numbers >= 0 with a positive total.";
+    expect_answers("ml_impurity_from_counts", {
+        {R"({"counts": "[0, 0]"})", counts},
+        {R"({"counts": "[2, -1]"})", counts},
+        // A negative count is refused even when the total is positive.
+        {R"({"counts": "[5, -1, 0]"})", counts},
+        {R"({"counts": "[2.5, 1]"})", name + "every label in counts must be a whole number."},
+    });
+    EXPECT_EQ(rejection_of(orbista::ml_impurity_from_counts({floats({})})), "counts needs at least 1 labels");
+}
+
+TEST(EntropyPerplexity, EntropyInEachUnit) {
+    expect_answers("ml_entropy", {
+        {R"({"p": "[0.5, 0.25, 0.25]", "unit": "bits"})",
+         R"({"entropy":1.5,"perplexity":2.82842712475,"max_entropy":1.58496250072,"normalized_entropy":0.946394630357})"},
+        {R"({"p": "[0.5, 0.25, 0.25]", "unit": "bans"})",
+         R"({"entropy":0.451544993496,"perplexity":2.82842712475,"max_entropy":0.47712125472,"normalized_entropy":0.946394630357})"},
+        {R"({"p": "[0.5, 0.25, 0.25]", "unit": "nats"})",
+         R"({"entropy":1.03972077084,"perplexity":2.82842712475,"max_entropy":1.09861228867,"normalized_entropy":0.946394630357})"},
+        {R"({"p": "[0.9, 0.1]", "unit": "nats"})",
+         R"({"entropy":0.325082973391,"perplexity":1.38414548846,"max_entropy":0.69314718056,"normalized_entropy":0.468995593589})"},
+        {R"({"p": "[0.25, 0.25, 0.25, 0.25]", "unit": "bits"})",
+         R"({"entropy":2.0,"perplexity":4.0,"max_entropy":2.0,"normalized_entropy":1.0})"},
+        {R"({"p": "[1.0]", "unit": "bits"})",
+         R"({"entropy":0.0,"perplexity":1.0,"max_entropy":0.0,"normalized_entropy":0.0})"},
+        {R"({"p": "[1.0]", "unit": "bans"})",
+         R"({"entropy":0.0,"perplexity":1.0,"max_entropy":0.0,"normalized_entropy":0.0})"},
+        {R"({"p": "[0.5, 0.5, 0.0]", "unit": "bits"})",
+         R"({"entropy":1.0,"perplexity":2.0,"max_entropy":1.58496250072,"normalized_entropy":0.630929753571})"},
+        {R"({"p": "[1.0, 0.0]", "unit": "nats"})",
+         R"({"entropy":0.0,"perplexity":1.0,"max_entropy":0.69314718056,"normalized_entropy":0.0})"},
+        {R"({"p": "[0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1]", "unit": "bits"})",
+         R"({"entropy":3.32192809489,"perplexity":10.0,"max_entropy":3.32192809489,"normalized_entropy":1.0})"},
+        {R"({"p": "[0.4, 0.6000000005]", "unit": "bits"})",
+         R"({"entropy":0.970950594102,"perplexity":1.96013170373,"max_entropy":1.0,"normalized_entropy":0.970950594102})"},
+    });
+}
+
+TEST(EntropyPerplexity, RejectionsInOrder) {
+    const std::string name = "INVALID_INPUT: Shannon entropy and perplexity of a distribution: ";
+    const std::string total = name + "the probabilities must sum to 1.";
+    expect_answers("ml_entropy", {
+        // The sign comes first, even when the entries sum to 1.
+        {R"({"p": "[1.5, -0.5]", "unit": "bits"})", name + "probabilities must be >= 0."},
+        {R"({"p": "[1.33, 0.1]", "unit": "bits"})", total},
+        {R"({"p": "[0.4, 0.600000002]", "unit": "bits"})", total},
+    });
+    EXPECT_EQ(rejection_of(orbista::ml_entropy({floats({}), zv::str_value("bits")})), "p needs at least 1 values");
+    EXPECT_EQ(rejection_of(orbista::ml_entropy({floats({0.5, kNan}), zv::str_value("bits")})),
+              "every value in p must be a finite number");
+}
+
+TEST(GiniSplit, ExactImpurityDecrease) {
+    expect_answers("ml_gini_split", {
+        {R"({"y": "[0, 0, 0, 1, 1, 1, 1, 0]", "g": "[0, 0, 0, 0, 1, 1, 1, 1]"})",
+         R"({"gini_parent":0.5,"gini_children":0.375,"gini_decrease":0.125})"},
+        {R"({"y": "[1, 2, 2, 3, 3, 3]", "g": "[0, 0, 1, 1, 2, 2]"})",
+         R"({"gini_parent":0.611111111111,"gini_children":0.333333333333,"gini_decrease":0.277777777778})"},
+        {R"({"y": "[0, 1, 2, 0, 1, 2, 0]", "g": "[0, 0, 0, 1, 1, 1, 2]"})",
+         R"({"gini_parent":0.65306122449,"gini_children":0.571428571429,"gini_decrease":0.0816326530612})"},
+        {R"({"y": "[1, 1, 1, 1]", "g": "[0, 0, 1, 1]"})",
+         R"({"gini_parent":0.0,"gini_children":0.0,"gini_decrease":0.0})"},
+        {R"({"y": "[1, 2, 2, 3, 3, 3]", "g": "[5, 5, -1, -1, 7, 7]"})",
+         R"({"gini_parent":0.611111111111,"gini_children":0.333333333333,"gini_decrease":0.277777777778})"},
+    });
+}
+
+TEST(GiniSplit, RejectionsInOrder) {
+    const std::string name = "INVALID_INPUT: Gini impurity decrease of a split: ";
+    expect_answers("ml_gini_split", {
+        {R"({"y": "[0, 1, 0, 1]", "g": "[3, 3, 3, 3]"})", name + "a split needs at least two groups."},
+        // The lengths are compared before the groups are counted.
+        {R"({"y": "[0, 1, 0]", "g": "[3, 3]"})", name + "y and g must have the same length."},
+        {R"({"y": "[0, 2.5]", "g": "[0, 1]"})", name + "every label in y must be a whole number."},
+        {R"({"y": "[0, 2]", "g": "[0, 1.5]"})", name + "every label in g must be a whole number."},
+    });
+}
+
+TEST(InformationTheoryProcedures, DocumentedQuestionsGiveTheirWorkedAnswers) {
+    documented_answers::expect_documented_answers(
+        {"ml_mutual_information_labels", "ml_kl_divergence_discrete", "ml_joint_conditional_entropy",
+         "ml_information_gain", "ml_impurity_from_counts", "ml_entropy", "ml_gini_split"},
+        {
+            {"Mutual information of labels: x = [0, 0, 1, 1, 2, 2], y = [0, 0, 1, 1, 1, 1], unit = bits",
+             R"({"mutual_information":0.918295834054,"H_x":1.58496250072,"H_y":0.918295834054,"H_x_given_y":0.666666666667})"},
+            {"Mutual information of labels: x = [1, 1, 2, 2, 3, 3, 3, 1], y = [1, 2, 2, 2, 3, 3, 1, 1], unit = nats",
+             R"({"mutual_information":0.604809903818,"H_x":1.08219553004,"H_y":1.08219553004,"H_x_given_y":0.477385626221})"},
+            {"KL divergence: p = [0.5, 0.5], q = [0.9, 0.1], unit = bits",
+             R"({"kl_pq":0.736965594166,"kl_qp":0.531004406411,"js_divergence":0.146793102436,"cross_entropy":1.73696559417,"entropy_p":1.0})"},
+            {"KL divergence: p = [0.36, 0.48, 0.16], q = [0.333, 0.333, 0.334], unit = nats",
+             R"({"kl_pq":0.0858203411726,"kl_qp":0.0980925206208,"js_divergence":0.0226001078708,"cross_entropy":1.09913302852,"entropy_p":1.01331268735})"},
+            {"Joint and conditional entropy: P = [[0.25, 0.25], [0.5, 0]], unit = bits",
+             R"({"H_XY":1.5,"H_X":1.0,"H_Y":0.811278124459,"H_Y_given_X":0.5,"H_X_given_Y":0.688721875541,"mutual_information":0.311278124459})"},
+            {"Joint and conditional entropy: P = [[0.1, 0.2, 0.1], [0.3, 0.1, 0.2]], unit = nats",
+             R"({"H_XY":1.69574253417,"H_X":0.673011667009,"H_Y":1.08889997535,"H_Y_given_X":1.02273086716,"H_X_given_Y":0.606842558824,"mutual_information":0.0661691081848})"},
+            {"Information gain: y = [1, 1, 0, 0, 1, 1, 0, 1, 1, 1, 1, 1, 1, 0], x = [0, 0, 1, 2, 2, 2, 1, 0, 0, 2, 0, 1, 1, 2]",
+             R"({"parent_entropy":0.863120568567,"conditional_entropy":0.632482355162,"information_gain":0.230638213404,"split_info":1.57740628285,"gain_ratio":0.14621357599})"},
+            {"Information gain: y = [0, 0, 1, 1], x = [0, 0, 1, 1]",
+             R"({"parent_entropy":1.0,"conditional_entropy":0.0,"information_gain":1.0,"split_info":1.0,"gain_ratio":1.0})"},
+            {"Impurity from class counts: counts = [9, 5]",
+             R"({"entropy_bits":0.940285958671,"gini":0.459183673469,"misclassification":0.357142857143})"},
+            {"Impurity from class counts: counts = [10, 10, 0]",
+             R"({"entropy_bits":1.0,"gini":0.5,"misclassification":0.5})"},
+            {"Shannon entropy: p = [0.5, 0.25, 0.25], unit = bits",
+             R"({"entropy":1.5,"perplexity":2.82842712475,"max_entropy":1.58496250072,"normalized_entropy":0.946394630357})"},
+            {"Shannon entropy: p = [0.9, 0.1], unit = nats",
+             R"({"entropy":0.325082973391,"perplexity":1.38414548846,"max_entropy":0.69314718056,"normalized_entropy":0.468995593589})"},
+            {"Gini decrease of a split: y = [0, 0, 0, 1, 1, 1, 1, 0], g = [0, 0, 0, 0, 1, 1, 1, 1]",
+             R"({"gini_parent":0.5,"gini_children":0.375,"gini_decrease":0.125})"},
+            {"Gini decrease of a split: y = [1, 2, 2, 3, 3, 3], g = [0, 0, 1, 1, 2, 2]",
+             R"({"gini_parent":0.611111111111,"gini_children":0.333333333333,"gini_decrease":0.277777777778})"},
+        });
+}
+
+zv::ProcedureArg vector(std::vector<double> xs) { return {zv::ProcedureArg::Vector{std::move(xs)}}; }
+zv::ProcedureArg text(const char* t) { return {zv::ProcedureArg::Text{t}}; }
+zv::ProcedureArg matrix(std::vector<std::vector<double>> rows) { return {zv::ProcedureArg::Matrix{std::move(rows)}}; }
+
+TEST(InformationTheoryProcedures, SecondRunsRepeatTheFirstExactly) {
+    struct ResidualCase {
+        const char* key;
+        zv::ArgMap args;
+    };
+    const std::vector<ResidualCase> cases = {
+        {"ml_mutual_information_labels", {{"x", vector({1, 1, 2, 2, 3, 3, 3, 1})}, {"y", vector({1, 2, 2, 2, 3, 3, 1, 1})}, {"unit", text("bans")}}},
+        {"ml_kl_divergence_discrete", {{"p", vector({0.36, 0.48, 0.16})}, {"q", vector({0.333, 0.333, 0.334})}, {"unit", text("bits")}}},
+        {"ml_joint_conditional_entropy", {{"P", matrix({{0.1, 0.2, 0.1}, {0.3, 0.1, 0.2}})}, {"unit", text("nats")}}},
+        {"ml_information_gain", {{"y", vector({1, 1, 0, 0, 1})}, {"x", vector({0, 1, 1, 2, 2})}}},
+        {"ml_impurity_from_counts", {{"counts", vector({9, 5})}}},
+        {"ml_entropy", {{"p", vector({0.5, 0.25, 0.25})}, {"unit", text("bits")}}},
+        {"ml_gini_split", {{"y", vector({0, 1, 2, 0, 1, 2, 0})}, {"g", vector({0, 0, 0, 1, 1, 1, 2})}}},
+    };
+    for (const ResidualCase& c : cases) {
+        SCOPED_TRACE(c.key);
+        const zv::NativeResult result = orbista::solve_native(c.key, c.args);
+        const auto* solved = std::get_if<zv::NativeResult::Solved>(&result.data);
+        ASSERT_NE(solved, nullptr);
+        EXPECT_EQ(solved->residual, 0.0);
+    }
+}
+
+}  // namespace
+
+}  // namespace information_theory_test

@@ -1,0 +1,277 @@
+// The linear classifiers through solve on the built-in model: logistic
+// regression prediction and fit, the perceptron epoch and the linear SVM
+// decision values, with their rejections in the order they are tested and
+// direct calls for values the engine's typed reading never lets through.
+// Expected values come from the worked examples and from python3 (math.fsum,
+// fractions) following the same order of operations.
+#include "procedure_solve_support.hpp"
+
+#include <orbista/procedures/linear_svm_decision.hpp>
+#include <orbista/procedures/logistic_regression_fit.hpp>
+#include <orbista/procedures/logistic_regression_predict.hpp>
+#include <orbista/procedures/perceptron_epoch.hpp>
+
+#include <zv/py/text_forms.hpp>
+#include <zv/py/value.hpp>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace linear_classifiers_test {
+
+namespace {
+
+using procedure_test::answer_text;
+using procedure_test::solve_json;
+
+struct Case {
+    const char* inputs;
+    std::string expected;
+};
+
+void expect_answers(const char* key, const std::vector<Case>& cases) {
+    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(key, c.inputs)), c.expected) << c.inputs;
+}
+
+void expect_rejection(const zv::Result<zv::RuntimeValue>& result, const std::string& message) {
+    ASSERT_FALSE(result.has_value()) << message << " / got " << zv::value_repr(*result);
+    EXPECT_EQ(result.error().kind, zv::ErrorKind::Value) << message;
+    EXPECT_EQ(result.error().message, message);
+}
+
+zv::RuntimeValue rows(std::initializer_list<std::initializer_list<double>> values) {
+    std::vector<zv::RuntimeValue> lists;
+    for (const auto& row : values) lists.push_back(zv::float_list_value(std::vector<double>(row)));
+    return zv::list_value(std::move(lists));
+}
+
+zv::RuntimeValue floats(std::initializer_list<double> xs) { return zv::float_list_value(std::vector<double>(xs)); }
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+// --- logistic regression prediction ---
+
+TEST(LogisticRegressionPredict, ClassifiesByTheSignOfTheLogit) {
+    expect_answers(
+        "ml_logistic_regression_predict",
+        {
+            {R"({"w": "[0.8, -0.4]", "b": -0.2, "X": "[[1, 2], [3, 1], [0, 0]]"})",
+             R"({"probabilities":[0.450166002688,0.8581489351,0.450166002688],"classes":[0,1,0],"logits":[-0.2,1.8,-0.2]})"},
+            // A logit of exactly 0 is class 0.
+            {R"({"w": "[2]", "b": -3, "X": "[[1], [1.5], [2]]"})",
+             R"({"probabilities":[0.26894142137,0.5,0.73105857863],"classes":[0,0,1],"logits":[-1.0,0.0,1.0]})"},
+            {R"({"w": "[3]", "b": -3, "X": "[[1], [1.5], [2]]"})",
+             R"({"probabilities":[0.5,0.817574476194,0.952574126822],"classes":[0,1,1],"logits":[0.0,1.5,3.0]})"},
+            {R"({"w": "[2]", "b": -4, "X": "[[1], [1.5], [2]]"})",
+             R"({"probabilities":[0.119202922022,0.26894142137,0.5],"classes":[0,0,0],"logits":[-2.0,-1.0,0.0]})"},
+            {R"({"w": "[1.20, -0.4]", "b": -0.2, "X": "[[1, 2], [3, 1], [0, 0]]"})",
+             R"({"probabilities":[0.549833997312,0.952574126822,0.450166002688],"classes":[1,1,0],"logits":[0.2,3.0,-0.2]})"},
+            {R"({"w": "[0.8, -0.4]", "b": -0.37, "X": "[[1, 2], [3, 1], [0, 0]]"})",
+             R"({"probabilities":[0.408541021567,0.836169638777,0.408541021567],"classes":[0,1,0],"logits":[-0.37,1.63,-0.37]})"},
+            // Far out the probability saturates without an overflow.
+            {R"({"w": "[1]", "b": 0, "X": "[[800], [-800]]"})",
+             R"({"probabilities":[1.0,0.0],"classes":[1,0],"logits":[800.0,-800.0]})"},
+        });
+}
+
+TEST(LogisticRegressionPredict, RejectsMismatchesAndLogitsBeyondTheDoubleRange) {
+    const std::string prefix = "INVALID_INPUT: Logistic regression prediction from given weights: ";
+    const std::string too_large = prefix + "logits is too large to represent.";
+    expect_answers("ml_logistic_regression_predict",
+                   {
+                       {R"({"w": "[1, 2, 3]", "b": 0, "X": "[[1, 2], [3, 4]]"})", prefix + "w needs one weight per column of X."},
+                       // An infinite product, infinities of both signs, and
+                       // finite products whose sum overflows.
+                       {R"({"w": "[1e200]", "b": 0, "X": "[[1e200]]"})", too_large},
+                       {R"({"w": "[1e200, -1e200]", "b": 0, "X": "[[1e200, 1e200]]"})", too_large},
+                       {R"({"w": "[1e308, 1e308]", "b": 0, "X": "[[1, 1]]"})", too_large},
+                   });
+    const auto call = [](zv::RuntimeValue w, zv::RuntimeValue b, zv::RuntimeValue X) {
+        return orbista::ml_logistic_regression_predict({w, b, X});
+    };
+    // w, then b, then X.
+    expect_rejection(call(floats({kNaN}), zv::float_value(kNaN), zv::list_value({})), "every value in w must be a finite number");
+    expect_rejection(call(zv::list_value({}), zv::float_value(0), rows({{1}})), "w needs at least 1 values");
+    expect_rejection(call(floats({1}), zv::float_value(kInf), zv::list_value({})), "b must be a finite number");
+    expect_rejection(call(floats({1}), zv::float_value(0), zv::list_value({})), "X needs at least 1 rows");
+    expect_rejection(call(floats({1}), zv::float_value(0), zv::list_value({floats({1}), floats({1, 2})})), "X must be rectangular");
+    expect_rejection(call(floats({1}), zv::float_value(0), rows({{kNaN}})), "every entry of X must be a finite number");
+}
+
+// --- logistic regression fit ---
+
+TEST(LogisticRegressionFit, ConvergesByFullNewtonSteps) {
+    expect_answers(
+        "ml_logistic_regression_fit",
+        {
+            // Six Newton steps; the samples at 1.5 and 3 are misclassified.
+            {R"({"X": "[[0.5], [1], [1.5], [2], [2.5], [3], [3.5], [4]]", "y": "[0, 0, 1, 0, 1, 0, 1, 1]", "C": 1})",
+             R"({"w":[0.73877634783],"b":-1.66224678262,"objective":4.65311431474,"train_accuracy":0.75})"},
+            {R"({"X": "[[1, 2], [2, 1], [3, 3], [4, 5], [5, 4], [6, 6], [1, 4], [5, 1]]", "y": "[0, 0, 1, 1, 1, 1, 0, 1]", "C": 0.5})",
+             R"({"w":[0.893826419271,0.274742800239],"b":-2.98571624633,"objective":1.28269804032,"train_accuracy":1.0})"},
+            // Separable data: the penalty keeps the optimum finite.
+            {R"({"X": "[[0], [1]]", "y": "[0, 1]", "C": 1})",
+             R"({"w":[0.444646942557],"b":-0.222323471278,"objective":1.27515790766,"train_accuracy":1.0})"},
+            // Identical columns share the weight.
+            {R"({"X": "[[1, 1], [2, 2], [3, 3]]", "y": "[0, 1, 1]", "C": 1})",
+             R"({"w":[0.555501107515,0.555501107515],"b":-1.3938142734,"objective":1.36710659736,"train_accuracy":1.0})"},
+            {R"({"X": "[[0.5], [1], [1.5], [2], [2.5], [3], [3.5], [4]]", "y": "[0, 0, 1, 0, 1, 0, 1, 1]", "C": 1e-11})",
+             R"({"w":[2.49999999993e-11],"b":-5.62499999985e-11,"objective":5.54517744445e-11,"train_accuracy":0.75})"},
+            // Every sample predicted 1: the exact count 2/3.
+            {R"({"X": "[[5], [5], [5]]", "y": "[0, 1, 1]", "C": 1})",
+             R"({"w":[3.33066907388e-16],"b":0.69314718056,"objective":1.90954250488,"train_accuracy":0.666666666667})"},
+        });
+}
+
+TEST(LogisticRegressionFit, RejectsInTheOrderTested) {
+    const std::string prefix = "INVALID_INPUT: Logistic regression fit (L2, stated C): ";
+    const std::string labels = prefix + "labels must be 0 and 1, both present.";
+    expect_answers(
+        "ml_logistic_regression_fit",
+        {
+            {R"({"X": "[[1], [2]]", "y": "[1, 1]", "C": 1})", labels},
+            {R"({"X": "[[1], [2], [3]]", "y": "[0, 2, 1]", "C": 1})", labels},
+            {R"({"X": "[[1], [2], [3]]", "y": "[0, 0.5, 1]", "C": 1})", labels},
+            {R"({"X": "[[1], [2], [3]]", "y": "[0, 1]", "C": 1})", prefix + "y needs one label per row of X."},
+            {R"({"X": "[[1]]", "y": "[1]", "C": 1})", prefix + "X needs at least 2 rows."},
+            {R"({"X": "[[1], [2]]", "y": "[0, 1]", "C": 0})", prefix + "C (inverse regularisation strength) must be positive."},
+            {R"({"X": "[[1], [2]]", "y": "[0, 1]", "C": -1})", prefix + "C (inverse regularisation strength) must be positive."},
+            // The intercept's curvature falls below the relative threshold.
+            {R"({"X": "[[0.5], [1], [1.5], [2], [2.5], [3], [3.5], [4]]", "y": "[0, 0, 1, 0, 1, 0, 1, 1]", "C": 1e-13})",
+             prefix + "the linear system is singular (the columns are linearly dependent)."},
+            {R"({"X": "[[0], [1]]", "y": "[0, 1]", "C": 1000000})", prefix + "Newton's method did not converge."},
+        });
+    const auto call = [](zv::RuntimeValue X, zv::RuntimeValue y, zv::RuntimeValue C) {
+        return orbista::ml_logistic_regression_fit({X, y, C});
+    };
+    expect_rejection(call(rows({{1}, {2}}), floats({0, 1}), zv::float_value(kNaN)), "C must be a finite number");
+    expect_rejection(call(rows({{1}, {2}}), floats({0, kNaN}), zv::float_value(1)), "every value in y must be a finite number");
+    // -0.0 counts as the label 0.
+    EXPECT_TRUE(call(rows({{1}, {2}}), floats({-0.0, 1}), zv::float_value(1)).has_value());
+    // Finite features whose curvatures overflow to inf: the largest Hessian
+    // entry is infinite, so no pivot passes the relative test.
+    expect_rejection(call(rows({{1e200}, {-1e200}, {1e200}}), floats({0, 1, 1}), zv::float_value(1)),
+                     "the linear system is singular (the columns are linearly dependent)");
+    // Finite gradient terms whose exact sum leaves the double range: the
+    // runtime's overflow is no refusal and passes up as it is.
+    const auto overflow =
+        call(rows({{1e308}, {1e308}, {1e308}, {1e308}, {0}}), floats({0, 0, 0, 0, 1}), zv::float_value(1));
+    ASSERT_FALSE(overflow.has_value());
+    EXPECT_EQ(overflow.error().kind, zv::ErrorKind::Overflow);
+}
+
+// --- perceptron epoch ---
+
+TEST(PerceptronEpoch, UpdatesOnEveryNonPositiveMarginInExactArithmetic) {
+    expect_answers(
+        "ml_perceptron_epoch",
+        {
+            // Only the first sample (score exactly 0) updates.
+            {R"({"X": "[[2, 1], [-1, -2], [1, -1], [-2, 1]]", "y": "[1, -1, 1, -1]", "w": "[0, 0]", "b": 0, "lr": 1})",
+             R"({"w_new":[2.0,1.0],"b_new":1.0,"n_updates":1})"},
+            {R"({"X": "[[3, 1], [-1, -2], [1, -1], [-2, 1]]", "y": "[1, -1, 1, -1]", "w": "[0, 0]", "b": 0, "lr": 1})",
+             R"({"w_new":[3.0,1.0],"b_new":1.0,"n_updates":1})"},
+            {R"({"X": "[[1], [3], [-1], [-2]]", "y": "[1, 1, -1, -1]", "w": "[-0.5]", "b": 0.5, "lr": 0.5})",
+             R"({"w_new":[0.5],"b_new":0.5,"n_updates":2})"},
+            {R"({"X": "[[1], [3], [-1], [-2]]", "y": "[1, 1, -1, -1]", "w": "[-0.79]", "b": 0.5, "lr": 0.5})",
+             R"({"w_new":[1.21],"b_new":0.0,"n_updates":3})"},
+            // b is the double of -(0.1 + 0.2): the exact score of the first
+            // sample is just below zero, so no update (a float sum gives 0).
+            {R"({"X": "[[0.1, 0.2], [1, 1]]", "y": "[-1, 1]", "w": "[1, 1]", "b": -0.30000000000000004, "lr": 1})",
+             R"({"w_new":[1.0,1.0],"b_new":-0.3,"n_updates":0})"},
+            {R"({"X": "[[0.1, 0.2], [1, 1]]", "y": "[-1, 1]", "w": "[1, 1]", "b": -0.3, "lr": 1})",
+             R"({"w_new":[0.9,0.8],"b_new":-1.3,"n_updates":1})"},
+        });
+}
+
+TEST(PerceptronEpoch, RejectsInTheOrderTested) {
+    const std::string prefix = "INVALID_INPUT: Perceptron training epoch: ";
+    const std::string labels = prefix + "labels must be -1 and +1, both present.";
+    expect_answers("ml_perceptron_epoch",
+                   {
+                       {R"({"X": "[[2, 1], [-1, -2], [1, -1], [-2, 1]]", "y": "[2, -1, 1, -1]", "w": "[0, 0]", "b": 0, "lr": 1})", labels},
+                       {R"({"X": "[[2, 1], [-1, -2], [1, -1], [-2, 1]]", "y": "[1, -1, 1, -2]", "w": "[0, 0]", "b": 0, "lr": 1})", labels},
+                       {R"({"X": "[[1], [2], [3], [4]]", "y": "[1, 1, 1, 1]", "w": "[0]", "b": 0, "lr": 1})", labels},
+                       {R"({"X": "[[1], [2]]", "y": "[0, 1]", "w": "[0]", "b": 0, "lr": 1})", labels},
+                       {R"({"X": "[[1], [2]]", "y": "[0.5, 1]", "w": "[0]", "b": 0, "lr": 1})",
+                        prefix + "every label in y must be a whole number."},
+                       {R"({"X": "[[1], [2], [3], [4]]", "y": "[1, -1, 1]", "w": "[0]", "b": 0, "lr": 1})",
+                        prefix + "y needs one label per row of X."},
+                       {R"({"X": "[[1, 2, 3], [4, 5, 6]]", "y": "[1, -1]", "w": "[0, 0]", "b": 0, "lr": 1})",
+                        prefix + "w needs one weight per column of X."},
+                       {R"({"X": "[[1], [2]]", "y": "[1, -1]", "w": "[0]", "b": 0, "lr": 0})",
+                        prefix + "the learning rate must be positive."},
+                       {R"({"X": "[[1], [2]]", "y": "[1, -1]", "w": "[0]", "b": 0, "lr": -0.5})",
+                        prefix + "the learning rate must be positive."},
+                   });
+    const auto call = [](zv::RuntimeValue y, zv::RuntimeValue w, zv::RuntimeValue b, zv::RuntimeValue lr) {
+        return orbista::ml_perceptron_epoch({rows({{1}, {2}}), y, w, b, lr});
+    };
+    const zv::RuntimeValue y = floats({1, -1});
+    expect_rejection(call(floats({kNaN, 1}), floats({0}), zv::float_value(0), zv::float_value(1)),
+                     "every label in y must be a finite number");
+    expect_rejection(call(zv::list_value({}), floats({0}), zv::float_value(0), zv::float_value(1)), "y needs at least 1 labels");
+    // The labels are checked before the weights, the weights before b and lr.
+    expect_rejection(call(floats({1, 2}), floats({kNaN}), zv::float_value(0), zv::float_value(1)),
+                     "labels must be -1 and +1, both present");
+    expect_rejection(call(y, floats({kNaN}), zv::float_value(kNaN), zv::float_value(1)), "every value in w must be a finite number");
+    expect_rejection(call(y, floats({0}), zv::float_value(kNaN), zv::float_value(kNaN)), "b must be a finite number");
+    expect_rejection(call(y, floats({0}), zv::float_value(0), zv::float_value(kInf)), "lr must be a finite number");
+    expect_rejection(orbista::ml_perceptron_epoch({zv::list_value({}), y, floats({0}), zv::float_value(0), zv::float_value(1)}),
+                     "X needs at least 1 rows");
+}
+
+// --- linear SVM decision values ---
+
+TEST(LinearSvmDecision, GivesExactDecisionValuesAndFloatDistances) {
+    expect_answers(
+        "ml_linear_svm_decision",
+        {
+            // 2/√5 and 1/√5.
+            {R"({"w": "[2, -1]", "b": -1, "X": "[[1, 0], [0, 1], [2, 2]]"})",
+             R"({"decision":[1.0,-2.0,1.0],"classes":[1,-1,1],"margin_width":0.894427191,"distances":[0.4472135955,0.894427191,0.4472135955]})"},
+            {R"({"w": "[0.5, 0.5, 1]", "b": 0.25, "X": "[[1, 1, -1], [0, 0, 0]]"})",
+             R"({"decision":[0.25,0.25],"classes":[1,1],"margin_width":1.63299316186,"distances":[0.204124145232,0.204124145232]})"},
+            // On the hyperplane: class -1.
+            {R"({"w": "[2, -1]", "b": 0, "X": "[[1, 2]]"})",
+             R"({"decision":[0.0],"classes":[-1],"margin_width":0.894427191,"distances":[0.0]})"},
+            // Exactly 2^-55 (a float evaluation gives twice as much).
+            {R"({"w": "[0.1]", "b": -0.3, "X": "[[3]]"})",
+             R"({"decision":[2.77555756156e-17],"classes":[1],"margin_width":20.0,"distances":[2.77555756156e-16]})"},
+            {R"({"w": "[3, 4]", "b": 5, "X": "[[1, 1], [-1, -1], [0, 0]]"})",
+             R"({"decision":[12.0,-2.0,5.0],"classes":[1,-1,1],"margin_width":0.4,"distances":[2.4,0.4,1.0]})"},
+        });
+}
+
+TEST(LinearSvmDecision, RejectsInTheOrderTested) {
+    const std::string prefix = "INVALID_INPUT: Linear SVM decision values, classes and margin: ";
+    const std::string zero = prefix + "w must not be the zero vector.";
+    const std::string too_large = prefix + "w is too large: the sum of its squares leaves the range of doubles.";
+    expect_answers("ml_linear_svm_decision",
+                   {
+                       {R"({"w": "[0, 0]", "b": 1, "X": "[[1, 2]]"})", zero},
+                       // Its square underflows to 0.0.
+                       {R"({"w": "[1e-200]", "b": 0, "X": "[[1]]"})", zero},
+                       {R"({"w": "[1, 2]", "b": 0, "X": "[[1, 2, 3]]"})", prefix + "w needs one weight per column of X."},
+                       {R"({"w": "[0, 0]", "b": 0, "X": "[[1, 2, 3]]"})", prefix + "w needs one weight per column of X."},
+                       // Finite weights whose norm the float sum cannot give.
+                       {R"({"w": "[1e200]", "b": 0, "X": "[[1]]"})", too_large},
+                       {R"({"w": "[1e154, 1e154]", "b": 0, "X": "[[1, 1]]"})", too_large},
+                   });
+    const auto call = [](zv::RuntimeValue w, zv::RuntimeValue b, zv::RuntimeValue X) {
+        return orbista::ml_linear_svm_decision({w, b, X});
+    };
+    expect_rejection(call(floats({kInf}), zv::float_value(kNaN), rows({{1}})), "every value in w must be a finite number");
+    expect_rejection(call(floats({1}), zv::float_value(kNaN), rows({{kNaN}})), "b must be a finite number");
+    expect_rejection(call(floats({1}), zv::float_value(kInf), rows({{1}})), "b must be a finite number");
+    expect_rejection(call(floats({1}), zv::float_value(0), rows({{kNaN}})), "every entry of X must be a finite number");
+    expect_rejection(call(floats({1}), zv::float_value(0), zv::list_value({})), "X needs at least 1 rows");
+}
+
+}  // namespace
+
+}  // namespace linear_classifiers_test

@@ -1,0 +1,270 @@
+// The model-selection procedures through solve on the built-in model: split
+// sizes, k-fold layouts, k-fold and leave-one-out cross-validation of least
+// squares, and the bias-variance decomposition; then their rejections in the
+// order they are tested, and direct calls for values the engine's typed
+// reading never lets through. Expected values come from the worked examples
+// and from exact refits in python3 (fractions).
+#include "procedure_solve_support.hpp"
+
+#include <orbista/procedures/bias_variance.hpp>
+#include <orbista/procedures/kfold_cv_linear_regression.hpp>
+#include <orbista/procedures/kfold_sizes.hpp>
+#include <orbista/procedures/loocv_linear_regression.hpp>
+#include <orbista/procedures/train_test_split.hpp>
+
+#include <zv/bignum.hpp>
+#include <zv/py/text_forms.hpp>
+#include <zv/py/value.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace model_selection_test {
+
+namespace {
+
+using procedure_test::answer_text;
+using procedure_test::solve_json;
+
+struct Case {
+    const char* inputs;
+    std::string expected;
+};
+
+void expect_answers(const char* key, const std::vector<Case>& cases) {
+    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(key, c.inputs)), c.expected) << c.inputs;
+}
+
+// A direct call must fail with a rejection carrying exactly this message.
+void expect_rejection(const zv::Result<zv::RuntimeValue>& result, const std::string& message) {
+    ASSERT_FALSE(result.has_value()) << message << " / got " << zv::value_repr(*result);
+    EXPECT_EQ(result.error().kind, zv::ErrorKind::Value) << message;
+    EXPECT_EQ(result.error().message, message);
+}
+
+zv::RuntimeValue rows(std::initializer_list<std::initializer_list<double>> values) {
+    std::vector<zv::RuntimeValue> lists;
+    for (const auto& row : values) lists.push_back(zv::float_list_value(std::vector<double>(row)));
+    return zv::list_value(std::move(lists));
+}
+
+zv::RuntimeValue floats(std::initializer_list<double> xs) { return zv::float_list_value(std::vector<double>(xs)); }
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+// --- train/test split sizes ---
+
+TEST(TrainTestSplitSizes, RoundsTheWrittenFractionUpExactly) {
+    expect_answers("ml_train_test_split_sizes",
+                   {
+                       {R"({"n": "100", "test_size": 0.2})", R"({"n_test":20,"n_train":80})"},
+                       {R"({"n": "101", "test_size": 0.2})", R"({"n_test":21,"n_train":80})"},
+                       {R"({"n": "100", "test_size": 0.37})", R"({"n_test":37,"n_train":63})"},
+                       {R"({"n": "47", "test_size": 0.25})", R"({"n_test":12,"n_train":35})"},
+                       {R"({"n": "48", "test_size": 0.25})", R"({"n_test":12,"n_train":36})"},
+                       {R"({"n": "47", "test_size": 0.443})", R"({"n_test":21,"n_train":26})"},
+                       // 0.07 is 7/100 as written; its binary value times 100
+                       // lies above 7 and would round up to 8.
+                       {R"({"n": "100", "test_size": 0.07})", R"({"n_test":7,"n_train":93})"},
+                       {R"({"n": "2", "test_size": 0.5})", R"({"n_test":1,"n_train":1})"},
+                       // Read from "1e-05" exactly: 200000 / 100000.
+                       {R"({"n": "200000", "test_size": 1e-05})", R"({"n_test":2,"n_train":199998})"},
+                       {R"({"n": "3", "test_size": 1e-05})", R"({"n_test":1,"n_train":2})"},
+                   });
+}
+
+TEST(TrainTestSplitSizes, RejectsFractionsOutsideTheOpenIntervalAndEmptyTrainingSets) {
+    const std::string outside = "INVALID_INPUT: Train/test split sizes: test_size must be a fraction strictly between 0 and 1.";
+    const std::string empty = "INVALID_INPUT: Train/test split sizes: the training set would be empty.";
+    expect_answers("ml_train_test_split_sizes", {
+                                                    {R"({"n": "100", "test_size": 1.5})", outside},
+                                                    {R"({"n": "100", "test_size": 1})", outside},
+                                                    {R"({"n": "100", "test_size": 0})", outside},
+                                                    {R"({"n": "100", "test_size": 20})", outside},
+                                                    {R"({"n": "100", "test_size": -0.2})", outside},
+                                                    {R"({"n": "10", "test_size": 0.95})", empty},
+                                                    {R"({"n": "2", "test_size": 0.9})", empty},
+                                                });
+}
+
+TEST(TrainTestSplitSizes, DirectCallsCheckTheKindOfN) {
+    const auto call = [](zv::RuntimeValue n, zv::RuntimeValue t) { return orbista::ml_train_test_split_sizes({n, t}); };
+    const std::string whole = "n must be a whole number >= 2";
+    const std::string finite = "test_size must be a finite number";
+    expect_rejection(call(zv::int_value(1), zv::float_value(0.5)), whole);
+    expect_rejection(call(zv::float_value(100.0), zv::float_value(0.5)), whole);
+    expect_rejection(call(zv::bool_value(true), zv::float_value(0.5)), whole);
+    // n is tested before test_size.
+    expect_rejection(call(zv::str_value("100"), zv::float_value(kNaN)), whole);
+    expect_rejection(call(zv::int_value(100), zv::float_value(kNaN)), finite);
+    expect_rejection(call(zv::int_value(100), zv::float_value(kInf)), finite);
+    expect_rejection(call(zv::int_value(100), zv::bool_value(true)), finite);
+    // A big n stays exact.
+    const zv::RuntimeValue big = zv::int_value_from_bigint(zv::BigInteger(1) << 70);
+    const auto split = call(big, zv::float_value(0.5));
+    ASSERT_TRUE(split.has_value());
+    EXPECT_EQ(zv::value_repr(*split), "{'n_test': 590295810358705651712, 'n_train': 590295810358705651712}");
+}
+
+// --- k-fold sizes ---
+
+TEST(KfoldSizes, GivesTheFirstNModKFoldsOneMoreSample) {
+    expect_answers("ml_kfold_sizes",
+                   {
+                       {R"({"n": "10", "k": "3"})", R"({"test_sizes":[4,3,3],"train_sizes":[6,7,7],"first_test_fold":[0,3]})"},
+                       {R"({"n": "100", "k": "5"})",
+                        R"({"test_sizes":[20,20,20,20,20],"train_sizes":[80,80,80,80,80],"first_test_fold":[0,19]})"},
+                       {R"({"n": "11", "k": "3"})", R"({"test_sizes":[4,4,3],"train_sizes":[7,7,8],"first_test_fold":[0,3]})"},
+                       {R"({"n": "10", "k": "4"})",
+                        R"({"test_sizes":[3,3,2,2],"train_sizes":[7,7,8,8],"first_test_fold":[0,2]})"},
+                       {R"({"n": "4", "k": "4"})", R"({"test_sizes":[1,1,1,1],"train_sizes":[3,3,3,3],"first_test_fold":[0,0]})"},
+                       {R"({"n": "3", "k": "5"})",
+                        "INVALID_INPUT: k-fold cross-validation fold sizes: k must be at least 2 and at most n."},
+                   });
+}
+
+TEST(KfoldSizes, DirectCallsCheckKindsAndBoundTheNumberOfFolds) {
+    const auto call = [](zv::RuntimeValue n, zv::RuntimeValue k) { return orbista::ml_kfold_sizes({n, k}); };
+    const std::string range = "k must be at least 2 and at most n";
+    expect_rejection(call(zv::float_value(10), zv::int_value(3)), range);
+    expect_rejection(call(zv::int_value(10), zv::float_value(3)), range);
+    expect_rejection(call(zv::int_value(10), zv::int_value(1)), range);
+    expect_rejection(call(zv::int_value(1), zv::int_value(2)), range);
+    // One list entry per fold: a k beyond the bound is refused before any
+    // list is built.
+    expect_rejection(call(zv::int_value(1000000000), zv::int_value(100001)), "k must be at most 100000");
+    const auto most = call(zv::int_value(100000), zv::int_value(100000));
+    ASSERT_TRUE(most.has_value());
+    const auto big = call(zv::int_value_from_bigint(zv::BigInteger(1) << 64), zv::int_value(2));
+    ASSERT_TRUE(big.has_value());
+    EXPECT_EQ(zv::value_repr(*big),
+              "{'test_sizes': [9223372036854775808, 9223372036854775808], 'train_sizes': [9223372036854775808, "
+              "9223372036854775808], 'first_test_fold': [0, 9223372036854775807]}");
+}
+
+// --- k-fold cross-validated linear regression ---
+
+TEST(KfoldCvLinearRegression, FitsEachFoldExactlyAndTakesThePlainMean) {
+    expect_answers(
+        "ml_kfold_cv_linear_regression",
+        {
+            // The first fold's error is 37/400 on the binary targets.
+            {R"({"X": "[[1], [2], [3], [4], [5], [6]]", "y": "[1.1, 1.9, 3.2, 3.9, 5.1, 5.8]", "k": "3"})",
+             R"({"fold_mse":[0.0925,0.0243295847751,0.01845],"mean_mse":0.045093194925})"},
+            {R"({"X": "[[1, 0], [2, 1], [3, 1], [4, 3], [5, 2], [6, 5], [7, 4], [8, 6]]", "y": "[2, 4, 5, 9, 9, 14, 13, 17]", "k": "4"})",
+             R"({"fold_mse":[0.0537764003673,0.0391984182789,0.326697530864,0.411248852158],"mean_mse":0.207730300417})"},
+            // Folds of 3, 2 and 2: 3/4 and 9/5 at the ends, the mean unweighted
+            // (221461/179560).
+            {R"({"X": "[[1], [2], [3], [4], [5], [6], [7]]", "y": "[1, 3, 2, 5, 4, 6, 8]", "k": "3"})",
+             R"({"fold_mse":[0.75,1.15006126086,1.8],"mean_mse":1.23335375362})"},
+            {R"({"X": "[[1], [2], [3], [4], [5], [6]]", "y": "[3, 5, 7, 9, 11, 13]", "k": "3"})",
+             R"({"fold_mse":[0.0,0.0,0.0],"mean_mse":0.0})"},
+        });
+}
+
+TEST(KfoldCvLinearRegression, RejectsInTheOrderTested) {
+    const std::string prefix = "INVALID_INPUT: k-fold cross-validated MSE of linear regression: ";
+    expect_answers("ml_kfold_cv_linear_regression",
+                   {
+                       {R"({"X": "[[1], [2], [3], [4]]", "y": "[1, 2, 3, 4]", "k": "2"})",
+                        prefix + "every training set needs at least d + 2 samples."},
+                       // The second fold trains on three equal rows.
+                       {R"({"X": "[[1], [1], [1], [2], [3], [4]]", "y": "[1, 2, 3, 4, 5, 6]", "k": "2"})",
+                        prefix + "the linear system is singular (the columns are linearly dependent)."},
+                       {R"({"X": "[[1], [2], [3], [4]]", "y": "[1, 2, 3, 4]", "k": "5"})", prefix + "k must be between 2 and n."},
+                       // The length of y is tested before k.
+                       {R"({"X": "[[1], [2], [3], [4]]", "y": "[1, 2, 3]", "k": "5"})", prefix + "y needs one value per row of X."},
+                   });
+}
+
+TEST(KfoldCvLinearRegression, DirectCallsCheckTheReadersAndTheKindOfK) {
+    const auto call = [](zv::RuntimeValue X, zv::RuntimeValue y, zv::RuntimeValue k) {
+        return orbista::ml_kfold_cv_linear_regression({X, y, k});
+    };
+    const zv::RuntimeValue X = rows({{1}, {2}, {3}, {4}, {5}, {6}});
+    const zv::RuntimeValue y = floats({1, 2, 3, 4, 5, 7});
+    expect_rejection(call(zv::list_value({}), y, zv::int_value(2)), "X needs at least 1 rows");
+    expect_rejection(call(rows({{1}, {kNaN}}), y, zv::int_value(2)), "every entry of X must be a finite number");
+    expect_rejection(call(X, floats({1, 2, 3, 4, 5, kInf}), zv::int_value(2)), "every value in y must be a finite number");
+    expect_rejection(call(X, y, zv::float_value(2)), "k must be between 2 and n");
+    expect_rejection(call(X, y, zv::int_value(1)), "k must be between 2 and n");
+    expect_rejection(call(X, y, zv::bool_value(true)), "k must be between 2 and n");
+}
+
+// --- leave-one-out cross-validation ---
+
+TEST(LoocvLinearRegression, EqualsTheExactRefitsOnEveryLeftOutSample) {
+    // The expected values come from n separate exact refits, not from the
+    // leverage identity the procedure uses.
+    expect_answers("ml_loocv_linear_regression",
+                   {
+                       {R"({"X": "[[1], [2], [3], [4], [5], [6]]", "y": "[1.1, 1.9, 3.2, 3.9, 5.1, 5.8]"})",
+                        R"({"press":0.210910888993,"loocv_mse":0.0351518148321})"},
+                       {R"({"X": "[[1, 0], [2, 1], [3, 1], [4, 3], [5, 2], [6, 5], [7, 4], [8, 6]]", "y": "[2, 4, 5, 9, 9, 14, 13, 17]"})",
+                        R"({"press":1.4709567242,"loocv_mse":0.183869590525})"},
+                       {R"({"X": "[[1, 0], [2, 1], [3, 1], [4, 3], [5, 2], [6, 5], [7, 4], [8, 6]]", "y": "[2.5, 4, 5, 9, 9, 14, 13, 17.25]"})",
+                        R"({"press":2.17173625741,"loocv_mse":0.271467032176})"},
+                       {R"({"X": "[[2], [2], [3], [4], [5], [6]]", "y": "[1.1, 1.9, 3.2, 3.9, 5.1, 5.8]"})",
+                        R"({"press":1.64169478257,"loocv_mse":0.273615797096})"},
+                       // n = d + 3: 1/9 + 64/49 + 169/49 + 4.
+                       {R"({"X": "[[1], [2], [3], [4]]", "y": "[1, 3, 2, 5]"})",
+                        R"({"press":8.86621315193,"loocv_mse":2.21655328798})"},
+                       {R"({"X": "[[1], [2], [3], [4]]", "y": "[2, 4, 6, 8]"})", R"({"press":0.0,"loocv_mse":0.0})"},
+                   });
+}
+
+TEST(LoocvLinearRegression, RejectsInTheOrderTested) {
+    const std::string prefix = "INVALID_INPUT: Leave-one-out cross-validation of linear regression (PRESS): ";
+    expect_answers("ml_loocv_linear_regression",
+                   {
+                       {R"({"X": "[[1], [2], [3]]", "y": "[1, 2, 3]"})", prefix + "LOOCV needs at least d + 3 samples."},
+                       {R"({"X": "[[1, 0], [2, 1], [3, 1], [4, 3]]", "y": "[1, 2, 3, 4]"})",
+                        prefix + "LOOCV needs at least d + 3 samples."},
+                       // The length of y is tested before the sample count.
+                       {R"({"X": "[[1], [2], [3]]", "y": "[1, 2]"})", prefix + "y needs one value per row of X."},
+                       {R"({"X": "[[1], [1], [1], [1]]", "y": "[1, 2, 3, 4]"})",
+                        prefix + "the linear system is singular (the columns are linearly dependent)."},
+                       {R"({"X": "[[0], [0], [0], [5]]", "y": "[1, 2, 3, 4]"})",
+                        prefix + "a sample has leverage 1: leaving it out makes the fit undetermined."},
+                   });
+    expect_rejection(orbista::ml_loocv_linear_regression({zv::list_value({}), floats({1})}), "X needs at least 1 rows");
+    expect_rejection(orbista::ml_loocv_linear_regression({rows({{1}, {2}, {3}, {4}}), floats({1, kNaN, 3, 4})}),
+                     "every value in y must be a finite number");
+}
+
+// --- bias-variance decomposition ---
+
+TEST(BiasVarianceDecomposition, SplitsTheErrorExactly) {
+    expect_answers("ml_bias_variance_decomposition",
+                   {
+                       // 5/36, 19/36 and 2/3.
+                       {R"({"P": "[[1, 2], [3, 2.5], [2, 3.5]]", "f": "[1.5, 2.5]"})",
+                        R"({"bias_squared":0.138888888889,"variance":0.527777777778,"expected_mse":0.666666666667})"},
+                       {R"({"P": "[[0.9, 2.1, 2.9], [1.2, 1.8, 3.3]]", "f": "[1, 2, 3]"})",
+                        R"({"bias_squared":0.005,"variance":0.0283333333333,"expected_mse":0.0333333333333})"},
+                       // The variance divides by the number of models.
+                       {R"({"P": "[[1], [2], [3], [4]]", "f": "[2.5]"})",
+                        R"({"bias_squared":0.0,"variance":1.25,"expected_mse":1.25})"},
+                       {R"({"P": "[[1, 2], [1, 2]]", "f": "[0, 0]"})", R"({"bias_squared":2.5,"variance":0.0,"expected_mse":2.5})"},
+                       {R"({"P": "[[1, 2], [1, 2]]", "f": "[1, 2]"})", R"({"bias_squared":0.0,"variance":0.0,"expected_mse":0.0})"},
+                       {R"({"P": "[[0, 0], [2, 2]]", "f": "[1, 1]"})", R"({"bias_squared":0.0,"variance":1.0,"expected_mse":1.0})"},
+                       {R"({"P": "[[1, 2]]", "f": "[1, 2]"})",
+                        "INVALID_INPUT: Bias-variance decomposition of predictions: P needs at least 2 rows."},
+                       {R"({"P": "[[1, 2], [3, 4]]", "f": "[1, 2, 3]"})",
+                        "INVALID_INPUT: Bias-variance decomposition of predictions: f needs one true value per column of P."},
+                   });
+    const auto call = [](zv::RuntimeValue P, zv::RuntimeValue f) { return orbista::ml_bias_variance_decomposition({P, f}); };
+    expect_rejection(call(rows({{1, kNaN}, {2, 3}}), floats({1, 2})), "every entry of P must be a finite number");
+    expect_rejection(call(rows({{1, 2}, {2, 3}}), floats({1, kInf})), "every value in f must be a finite number");
+    expect_rejection(call(rows({{1, 2}, {2, 3}}), zv::list_value({})), "f needs at least 1 values");
+    expect_rejection(call(zv::list_value({floats({1, 2}), floats({1})}), floats({1, 2})), "P must be rectangular");
+}
+
+}  // namespace
+
+}  // namespace model_selection_test

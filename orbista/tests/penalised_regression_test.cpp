@@ -1,0 +1,177 @@
+// Ridge and lasso regression through solve on the built-in model: exact
+// coefficients on the binary values of the inputs, the lasso's exact checks
+// of the active set its descent finds, and the rejections in the order they
+// are tested. Expected values come from the worked examples and from an
+// exact python3 (fractions) recomputation.
+#include "procedure_solve_support.hpp"
+
+#include <orbista/procedures/lasso_regression.hpp>
+#include <orbista/procedures/ridge_regression.hpp>
+
+#include <zv/py/text_forms.hpp>
+#include <zv/py/value.hpp>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace penalised_regression_test {
+
+namespace {
+
+using procedure_test::answer_text;
+using procedure_test::solve_json;
+
+struct Case {
+    const char* inputs;
+    std::string expected;
+};
+
+void expect_answers(const char* key, const std::vector<Case>& cases) {
+    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(key, c.inputs)), c.expected) << c.inputs;
+}
+
+void expect_rejection(const zv::Result<zv::RuntimeValue>& result, const std::string& message) {
+    ASSERT_FALSE(result.has_value()) << message << " / got " << zv::value_repr(*result);
+    EXPECT_EQ(result.error().kind, zv::ErrorKind::Value) << message;
+    EXPECT_EQ(result.error().message, message);
+}
+
+zv::RuntimeValue rows(std::initializer_list<std::initializer_list<double>> values) {
+    std::vector<zv::RuntimeValue> lists;
+    for (const auto& row : values) lists.push_back(zv::float_list_value(std::vector<double>(row)));
+    return zv::list_value(std::move(lists));
+}
+
+zv::RuntimeValue floats(std::initializer_list<double> xs) { return zv::float_list_value(std::vector<double>(xs)); }
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+// --- ridge ---
+
+TEST(RidgeRegression, SolvesThePenalisedSystemExactly) {
+    expect_answers(
+        "ml_ridge_regression",
+        {
+            // The centred system is 11·w = 10 up to the binary targets.
+            {R"({"X": "[[1], [2], [3], [4], [5]]", "y": "[1.2, 1.9, 3.1, 3.9, 5.2]", "alpha": 1})",
+             R"({"w":[0.909090909091],"b":0.332727272727,"train_mse":0.0349289256198})"},
+            {R"({"X": "[[1, 0], [2, 1], [3, 1], [4, 3], [5, 2], [6, 5]]", "y": "[2, 4, 5, 9, 9, 14]", "alpha": 0.5})",
+             R"({"w":[1.13541666667,1.27083333333],"b":0.651041666667,"train_mse":0.0401023582176})"},
+            {R"({"X": "[[1], [2], [3], [4], [5]]", "y": "[1.2, 1.9, 3.1, 3.9, 5.2]", "alpha": 2})",
+             R"({"w":[0.833333333333],"b":0.56,"train_mse":0.0739555555556})"},
+            // alpha = 0 is least squares; -0.0 passes 0 <= alpha and acts as 0.
+            {R"({"X": "[[1], [2], [3], [4], [5]]", "y": "[1.2, 1.9, 3.1, 3.9, 5.2]", "alpha": 0})",
+             R"({"w":[1.0],"b":0.06,"train_mse":0.0184})"},
+            {R"({"X": "[[1], [2], [3], [4], [5]]", "y": "[1.2, 1.9, 3.1, 3.9, 5.2]", "alpha": -0.0})",
+             R"({"w":[1.0],"b":0.06,"train_mse":0.0184})"},
+            // Dependent columns are fine with a penalty; a constant feature
+            // gets the weight 0 and the intercept the mean of y.
+            {R"({"X": "[[1, 2], [2, 4], [3, 6]]", "y": "[1, 2, 3]", "alpha": 1})",
+             R"({"w":[0.181818181818,0.363636363636],"b":0.181818181818,"train_mse":0.00550964187328})"},
+            {R"({"X": "[[5], [5], [5]]", "y": "[1, 2, 3]", "alpha": 1})", R"({"w":[0.0],"b":2.0,"train_mse":0.666666666667})"},
+            // Exact on the binary values: the tiny intercept and error are the
+            // exact ones, not rounding noise of a float evaluation.
+            {R"({"X": "[[0.1], [0.2], [0.3]]", "y": "[1, 2, 3]", "alpha": 0})",
+             R"({"w":[10.0],"b":-1.85037170771e-16,"train_mse":4.27984432086e-33})"},
+            {R"({"X": "[[1], [2]]", "y": "[1, 2]", "alpha": 0})", R"({"w":[1.0],"b":0.0,"train_mse":0.0})"},
+        });
+}
+
+TEST(RidgeRegression, RejectsInTheOrderTested) {
+    const std::string prefix = "INVALID_INPUT: Ridge regression coefficients (stated alpha): ";
+    const std::string singular = prefix + "the linear system is singular (the columns are linearly dependent).";
+    expect_answers("ml_ridge_regression",
+                   {
+                       {R"({"X": "[[1], [2]]", "y": "[1, 2]", "alpha": -1})", prefix + "alpha must be >= 0."},
+                       {R"({"X": "[[1, 2], [2, 4], [3, 6]]", "y": "[1, 2, 3]", "alpha": 0})", singular},
+                       {R"({"X": "[[5], [5], [5]]", "y": "[1, 2, 3]", "alpha": 0})", singular},
+                       {R"({"X": "[[1, 2, 3], [4, 5, 7]]", "y": "[1, 2]", "alpha": 0})", singular},
+                       {R"({"X": "[[1]]", "y": "[1]", "alpha": 1})", prefix + "X needs at least 2 rows."},
+                       // The length of y is tested before alpha.
+                       {R"({"X": "[[1], [2], [3]]", "y": "[1, 2]", "alpha": -1})", prefix + "y needs one value per row of X."},
+                   });
+    const auto call = [](zv::RuntimeValue alpha) {
+        return orbista::ml_ridge_regression({rows({{1}, {2}, {3}}), floats({1, 2, 4}), alpha});
+    };
+    expect_rejection(call(zv::float_value(kNaN)), "alpha must be a finite number");
+    expect_rejection(call(zv::float_value(kInf)), "alpha must be a finite number");
+    expect_rejection(call(zv::bool_value(false)), "alpha must be a finite number");
+    expect_rejection(orbista::ml_ridge_regression({rows({{1}, {2}}), floats({1, kNaN}), zv::float_value(1)}),
+                     "every value in y must be a finite number");
+}
+
+// --- lasso ---
+
+TEST(LassoRegression, ReportsTheExactSolutionOnTheActiveSet) {
+    expect_answers(
+        "ml_lasso_regression",
+        {
+            {R"({"X": "[[1, 0.5], [2, 1.5], [3, 1], [4, 3], [5, 2], [6, 3.5]]", "y": "[1.1, 2.3, 2.9, 4.2, 5.1, 5.8]", "alpha": 0.1})",
+             R"({"w":[0.914285714286,0.0],"b":0.366666666667,"n_nonzero":1})"},
+            // 57/56, 1/2 and 0 with b = 3/2: the exact phase removes the last
+            // bits the descent leaves.
+            {R"({"X": "[[1, 2, 0], [2, 1, 1], [3, 3, 0], [4, 1, 1], [5, 4, 0], [6, 2, 1], [7, 5, 1]]", "y": "[3, 4, 6, 6, 9, 8, 12]", "alpha": 0.5})",
+             R"({"w":[1.01785714286,0.5,0.0],"b":1.5,"n_nonzero":2})"},
+            // A penalty above every correlation: b is the mean of y.
+            {R"({"X": "[[1, 0.5], [2, 1.5], [3, 1], [4, 3], [5, 2], [6, 3.5]]", "y": "[1.1, 2.3, 2.9, 4.2, 5.1, 5.8]", "alpha": 100})",
+             R"({"w":[0.0,0.0],"b":3.56666666667,"n_nonzero":0})"},
+            {R"({"X": "[[1, 0.5], [2, 1.5], [3, 1], [4, 3], [5, 2], [6, 3.5]]", "y": "[1.1, 2.3, 2.9, 4.2, 5.1, 5.8]", "alpha": 1e-09})",
+             R"({"w":[0.88782722561,0.114921464414],"b":0.239005236906,"n_nonzero":2})"},
+            // w = 2.35 and b = -11/30.
+            {R"({"X": "[[1], [2], [3]]", "y": "[2, 4, 7]", "alpha": 0.1})", R"({"w":[2.35],"b":-0.366666666667,"n_nonzero":1})"},
+            // Three entries 0.1 have a float mean one unit above 0.1: not
+            // constant for the float test, and inactive.
+            {R"({"X": "[[0.1, 1], [0.1, 2], [0.1, 4]]", "y": "[1, 2, 3]", "alpha": 0.1})",
+             R"({"w":[0.0,0.578571428571],"b":0.65,"n_nonzero":1})"},
+            // A column twice another: the second takes the weight.
+            {R"({"X": "[[1, 2], [2, 4], [3, 6], [4, 8]]", "y": "[1, 2, 4, 3]", "alpha": 0.1})",
+             R"({"w":[0.0,0.38],"b":0.6,"n_nonzero":1})"},
+        });
+}
+
+TEST(LassoRegression, RefusesWhatTheExactChecksCannotConfirm) {
+    const std::string prefix = "INVALID_INPUT: Lasso regression coefficients (stated alpha): ";
+    const std::string singular = prefix + "the linear system is singular (the columns are linearly dependent).";
+    const std::string at_threshold = prefix + "the lasso solution is degenerate (an inactive feature is exactly at the threshold).";
+    expect_answers(
+        "ml_lasso_regression",
+        {
+            {R"({"X": "[[1], [2], [3]]", "y": "[2, 4, 7]", "alpha": 0})", prefix + "alpha must be positive."},
+            {R"({"X": "[[1], [2], [3]]", "y": "[2, 4, 7]", "alpha": -1})", prefix + "alpha must be positive."},
+            {R"({"X": "[[1], [2]]", "y": "[2, 4]", "alpha": 0.1})", prefix + "X needs at least 3 rows."},
+            {R"({"X": "[[1], [2], [3]]", "y": "[2, 4, 7, 8]", "alpha": 0.1})", prefix + "y needs one value per row of X."},
+            {R"({"X": "[[1, 2], [1, 3], [1, 4]]", "y": "[1, 2, 3]", "alpha": 0.1})", prefix + "a feature is constant."},
+            // The tiny float-centred column becomes active; its exact
+            // centred values are all zero.
+            {R"({"X": "[[0.1, 1], [0.1, 2], [0.1, 4]]", "y": "[1, 2, 3]", "alpha": 1e-35})", singular},
+            {R"({"X": "[[1, 0, 1], [-2, 2, 1], [0, 2, -3]]", "y": "[4, -4, -1]", "alpha": 0.05})", singular},
+            // Correlation exactly n·alpha.
+            {R"({"X": "[[-1], [0], [0], [1]]", "y": "[-1, 0, 0, 1]", "alpha": 0.5})", at_threshold},
+            {R"({"X": "[[1, 1], [2, 2], [3, 3]]", "y": "[1, 2, 4]", "alpha": 0.1})", at_threshold},
+            // The third column is the sum of the first two: the descent leaves
+            // it at a rounding-sized value whose exact value is 0.
+            {R"({"X": "[[1, 1, 2], [-3, 1, -2], [-2, 0, -2], [-1, 1, 0], [-1, -3, -4]]", "y": "[-4, -5, -2, 0, -3]", "alpha": 0.05})",
+             prefix + "the lasso solution is degenerate (a coefficient sits exactly at zero)."},
+        });
+}
+
+TEST(LassoRegression, DirectCallsCheckAlphaAndRefuseSumsBeyondTheDoubleRange) {
+    const auto call = [](zv::RuntimeValue X, zv::RuntimeValue alpha) {
+        return orbista::ml_lasso_regression({X, floats({1, 2, 4}), alpha});
+    };
+    const zv::RuntimeValue X = rows({{1}, {2}, {3}});
+    expect_rejection(call(X, zv::float_value(kNaN)), "alpha must be a finite number");
+    expect_rejection(call(X, zv::float_value(kInf)), "alpha must be a finite number");
+    expect_rejection(call(rows({{1}, {kInf}, {3}}), zv::float_value(0.1)), "every entry of X must be a finite number");
+    // Finite entries whose float column sum overflows on the way.
+    expect_rejection(call(rows({{1e308}, {1e308}, {-1e308}}), zv::float_value(0.1)),
+                     "the inputs are too large: a sum leaves the range of doubles");
+}
+
+}  // namespace
+
+}  // namespace penalised_regression_test
