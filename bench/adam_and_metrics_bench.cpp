@@ -4,7 +4,7 @@
 // and MAPE over 500 values in exact fractions.
 #include <orbista/framework/builtin_model.hpp>
 
-#include <zv/engine/solve.hpp>
+#include <zv/solve/solve.hpp>
 #include <zv/json/json.hpp>
 #include <zv/num/number_text.hpp>
 

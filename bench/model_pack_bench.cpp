@@ -1,7 +1,7 @@
 // Loading a model data document of the size the desktop embeds: about 670 kB
 // with 107 procedures carrying long texts and about 500 documented questions.
 // Target: well under 50 ms per load.
-#include <zv/engine/model_pack.hpp>
+#include <zv/pack/model_pack.hpp>
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 // number of samples and classes. Each solve includes the checked second run.
 #include <orbista/framework/builtin_model.hpp>
 
-#include <zv/engine/solve.hpp>
+#include <zv/solve/solve.hpp>
 #include <zv/json/json.hpp>
 
 #include <benchmark/benchmark.h>

@@ -7,7 +7,7 @@
 // the checked second run.
 #include <orbista/framework/builtin_model.hpp>
 
-#include <zv/engine/solve.hpp>
+#include <zv/solve/solve.hpp>
 #include <zv/json/json.hpp>
 
 #include <benchmark/benchmark.h>

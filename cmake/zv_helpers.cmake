@@ -8,7 +8,7 @@ function(zv_add_tests dir)
   endif()
   add_executable(${ZT_NAME} ${test_sources})
   target_include_directories(${ZT_NAME} PRIVATE "${dir}")
-  target_link_libraries(${ZT_NAME} PRIVATE ${ZT_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${ZT_NAME} PRIVATE ${ZT_LIBS} zv_test_support GTest::gtest GTest::gtest_main)
   # Test code is mostly tables and assertion macros: optimising it costs far
   # more build time than it saves in run time. The libraries keep their level.
   target_compile_options(${ZT_NAME} PRIVATE -O0)

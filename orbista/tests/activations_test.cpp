@@ -3,9 +3,9 @@
 // and the runtime errors they pass on unchanged.
 #include <orbista/procedures/activations.hpp>
 
-#include <zv/bignum.hpp>
+#include <zv/bignum/bignum.hpp>
 #include <zv/py/value.hpp>
-#include <zv/result.hpp>
+#include <zv/base/result.hpp>
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 
 #include <orbista/procedures/attention.hpp>
 
-#include <zv/bignum.hpp>
+#include <zv/bignum/bignum.hpp>
 #include <zv/py/value.hpp>
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include <orbista/procedures/conv2d_forward.hpp>
 #include <orbista/procedures/pooling.hpp>
 
-#include <zv/bignum.hpp>
+#include <zv/bignum/bignum.hpp>
 #include <zv/py/subscript.hpp>
 #include <zv/py/value.hpp>
 

@@ -8,7 +8,7 @@
 
 #include <orbista/framework/builtin_model.hpp>
 
-#include <zv/engine/solve.hpp>
+#include <zv/solve/solve.hpp>
 #include <zv/json/json.hpp>
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include <orbista/framework/output_finishing.hpp>
 #include <orbista/framework/rejection.hpp>
 
-#include <zv/bignum.hpp>
+#include <zv/bignum/bignum.hpp>
 #include <zv/json/json.hpp>
 #include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>

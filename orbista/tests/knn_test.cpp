@@ -9,8 +9,8 @@
 #include <orbista/procedures/knn_neighbours.hpp>
 #include <orbista/procedures/knn_procedures.hpp>
 
-#include <zv/engine/native_result.hpp>
-#include <zv/engine/procedure_arg.hpp>
+#include <zv/pack/native_result.hpp>
+#include <zv/request/procedure_arg.hpp>
 #include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>
 

@@ -12,8 +12,8 @@
 #include <orbista/procedures/binary_logit_losses.hpp>
 #include <orbista/procedures/class_logit_losses.hpp>
 
-#include <zv/bignum.hpp>
-#include <zv/engine/native_result.hpp>
+#include <zv/bignum/bignum.hpp>
+#include <zv/pack/native_result.hpp>
 #include <zv/py/compare.hpp>
 #include <zv/py/value.hpp>
 

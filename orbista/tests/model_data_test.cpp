@@ -3,9 +3,9 @@
 #include <orbista/framework/builtin_model.hpp>
 #include <orbista/framework/dispatch.hpp>
 
-#include <zv/engine/model_pack.hpp>
-#include <zv/engine/solve.hpp>
-#include <zv/engine/units.hpp>
+#include <zv/pack/model_pack.hpp>
+#include <zv/solve/solve.hpp>
+#include <zv/units/units.hpp>
 #include <zv/json/json.hpp>
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include <orbista/procedures/loocv_linear_regression.hpp>
 #include <orbista/procedures/train_test_split.hpp>
 
-#include <zv/bignum.hpp>
+#include <zv/bignum/bignum.hpp>
 #include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>
 

@@ -5,8 +5,8 @@
 
 #include <orbista/framework/builtin_model.hpp>
 
-#include <zv/engine/solve.hpp>
-#include <zv/engine/solve_result.hpp>
+#include <zv/solve/solve.hpp>
+#include <zv/solve/solve_result.hpp>
 #include <zv/json/json.hpp>
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // rejection message in the order the checks run.
 #include <orbista/framework/shared_readers.hpp>
 
-#include <zv/bignum.hpp>
+#include <zv/bignum/bignum.hpp>
 #include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>
 #include <zv/py/work_budget.hpp>

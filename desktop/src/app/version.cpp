@@ -5,7 +5,7 @@
 namespace desktop {
 
 std::string version_line() {
-    return "ZEVRIK Orbista 1.2.0 (model " + std::string(orbista::builtin_model_record.id) + ")";
+    return "ZEVRIK Orbista " ZV_VERSION " (model " + std::string(orbista::builtin_model_record.id) + ")";
 }
 
 }  // namespace desktop

@@ -6,7 +6,7 @@
 
 #include <zv/py/builtins.hpp>
 #include <zv/py/value.hpp>
-#include <zv/result.hpp>
+#include <zv/base/result.hpp>
 
 #include <cstddef>
 #include <string>

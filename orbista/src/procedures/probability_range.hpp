@@ -5,7 +5,7 @@
 
 #include <zv/py/compare.hpp>
 #include <zv/py/value.hpp>
-#include <zv/result.hpp>
+#include <zv/base/result.hpp>
 
 namespace orbista::probability_range {
 

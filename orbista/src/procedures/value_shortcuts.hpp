@@ -3,7 +3,7 @@
 #pragma once
 
 #include <zv/py/value.hpp>
-#include <zv/result.hpp>
+#include <zv/base/result.hpp>
 
 #include <cstddef>
 #include <initializer_list>

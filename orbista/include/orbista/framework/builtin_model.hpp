@@ -3,7 +3,7 @@
 // shared read-only by every thread for the rest of the process.
 #pragma once
 
-#include <zv/engine/model_pack.hpp>
+#include <zv/pack/model_pack.hpp>
 
 #include <string_view>
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include <zv/py/value.hpp>
-#include <zv/result.hpp>
+#include <zv/base/result.hpp>
 
 #include <initializer_list>
 #include <string>

@@ -13,7 +13,7 @@
 #pragma once
 
 #include <zv/py/value.hpp>
-#include <zv/result.hpp>
+#include <zv/base/result.hpp>
 
 #include <cstdint>
 #include <span>

@@ -2,9 +2,9 @@
 // probabilities of class 1 and the 0/1 outcomes.
 #pragma once
 
-#include <zv/engine/native_result.hpp>
+#include <zv/pack/native_result.hpp>
 #include <zv/py/value.hpp>
-#include <zv/result.hpp>
+#include <zv/base/result.hpp>
 
 #include <vector>
 

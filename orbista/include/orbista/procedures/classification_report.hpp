@@ -2,9 +2,9 @@
 // recall, F1 and support of every class, and the macro-averaged F1.
 #pragma once
 
-#include <zv/engine/native_result.hpp>
+#include <zv/pack/native_result.hpp>
 #include <zv/py/value.hpp>
-#include <zv/result.hpp>
+#include <zv/base/result.hpp>
 
 #include <vector>
 

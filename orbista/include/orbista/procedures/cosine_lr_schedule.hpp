@@ -1,9 +1,9 @@
 // The cosine-annealing learning rate at one epoch, in closed form.
 #pragma once
 
-#include <zv/engine/native_result.hpp>
+#include <zv/pack/native_result.hpp>
 #include <zv/py/value.hpp>
-#include <zv/result.hpp>
+#include <zv/base/result.hpp>
 
 #include <vector>
 

@@ -3,9 +3,9 @@
 // percentage error (exact fractions).
 #pragma once
 
-#include <zv/engine/native_result.hpp>
+#include <zv/pack/native_result.hpp>
 #include <zv/py/value.hpp>
-#include <zv/result.hpp>
+#include <zv/base/result.hpp>
 
 #include <vector>
 

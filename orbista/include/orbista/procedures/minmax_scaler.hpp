@@ -1,9 +1,9 @@
 // Min-max scaling of every feature column onto [0, 1], in exact fractions.
 #pragma once
 
-#include <zv/engine/native_result.hpp>
+#include <zv/pack/native_result.hpp>
 #include <zv/py/value.hpp>
-#include <zv/result.hpp>
+#include <zv/base/result.hpp>
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <zv/py/value.hpp>
-#include <zv/result.hpp>
+#include <zv/base/result.hpp>
 
 namespace orbista {
 

@@ -1,0 +1,274 @@
+#include "reader_support.hpp"
+#include <orbista/framework/checked_run.hpp>
+
+#include <zv/py/arith.hpp>
+#include <zv/py/boundary.hpp>
+#include <zv/request/procedure_arg.hpp>
+#include <zv/py/builtins.hpp>
+#include <zv/py/call_method.hpp>
+#include <zv/py/compare.hpp>
+#include <zv/py/convert.hpp>
+#include <zv/py/subscript.hpp>
+#include <zv/py/text_forms.hpp>
+#include <zv/pymath/math_module.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orbista {
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kQuietNaN = std::numeric_limits<double>::quiet_NaN();
+// Deeper sequences than this are not compared (a list that holds itself would
+// otherwise recurse without end); the check then fails.
+constexpr int kMaxNesting = 1000;
+
+// One line to standard error in one write, so that lines of concurrent runs
+// do not interleave (the stream locks itself per call).
+void write_diagnostic(std::string line) {
+    line.push_back('\n');
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+}
+
+std::vector<std::pair<zv::RuntimeValue, zv::RuntimeValue>> dict_items(const zv::RuntimeValue& dict) {
+    zv::DictCell& cell = dict.dict_cell();
+    zv::SharedBorrow borrow(cell.borrow);
+    return cell.items;
+}
+
+zv::Result<zv::RuntimeValue> max_of(std::vector<zv::RuntimeValue> values) {
+    const zv::RuntimeValue iterable[] = {zv::list_value(std::move(values))};
+    return zv::value_min_max(iterable, true);
+}
+
+// A conversion by float() that tells "cannot be compared" from a real failure.
+zv::Result<std::optional<double>> comparable_double(const zv::RuntimeValue& value) {
+    auto converted = zv::value_float(value);
+    if (converted) return converted->as_float();
+    const zv::RuntimeError& error = converted.error();
+    if (error.kind == zv::ErrorKind::Value || error.kind == zv::ErrorKind::Type ||
+        (error.kind == zv::ErrorKind::Other && error.message == "TypeError")) {
+        return std::nullopt;
+    }
+    return std::unexpected(error);
+}
+
+// The relative difference of two finite floats. Each step is the runtime's own
+// operation, so that the subtraction, the two less-than tests, the max and the
+// division count against the thread's work budget like the computation's.
+zv::Result<zv::RuntimeValue> finite_distance(const zv::RuntimeValue& x, const zv::RuntimeValue& y) {
+    const zv::RuntimeValue d = TRY(zv::value_abs(TRY(zv::value_sub(x, y))));
+    if (zv::values_equal(d, zv::int_value(0))) return zv::float_value(0.0);
+    const zv::RuntimeValue magnitude_x = TRY(zv::value_abs(x));
+    const zv::RuntimeValue magnitude_y = TRY(zv::value_abs(y));
+    const zv::RuntimeValue tiny = zv::float_value(1e-15);
+    if (TRY(zv::value_lt(magnitude_x, tiny)) && TRY(zv::value_lt(magnitude_y, tiny))) return zv::float_value(0.0);
+    const zv::RuntimeValue both[] = {magnitude_x, magnitude_y};
+    const zv::RuntimeValue larger = TRY(zv::value_min_max(both, true));
+    return zv::value_truediv(d, larger);
+}
+
+zv::Result<zv::RuntimeValue> distance_at_depth(const zv::RuntimeValue& a, const zv::RuntimeValue& b, int depth) {
+    if (reader_support::is_sequence(a) || reader_support::is_sequence(b)) {
+        if (!reader_support::is_sequence(a) || !reader_support::is_sequence(b)) return zv::float_value(kInfinity);
+        const zv::RuntimeValue length_a = TRY(zv::value_len(a));
+        const zv::RuntimeValue length_b = TRY(zv::value_len(b));
+        if (!zv::values_equal(length_a, length_b)) return zv::float_value(kInfinity);
+        if (depth >= kMaxNesting) return zv::other_error("outputs nested too deeply to compare");
+        const std::vector<zv::RuntimeValue> xs = reader_support::sequence_elements(a);
+        const std::vector<zv::RuntimeValue> ys = reader_support::sequence_elements(b);
+        std::vector<zv::RuntimeValue> distances;
+        distances.reserve(xs.size() + 1);
+        for (std::size_t i = 0; i < xs.size() && i < ys.size(); ++i) {
+            distances.push_back(TRY(distance_at_depth(xs[i], ys[i], depth + 1)));
+        }
+        distances.push_back(zv::float_value(0.0));
+        return max_of(std::move(distances));
+    }
+    if (a.is(zv::ValueKind::Str) || b.is(zv::ValueKind::Str) || a.is(zv::ValueKind::Bool) ||
+        b.is(zv::ValueKind::Bool)) {
+        return zv::float_value(zv::values_equal(a, b) ? 0.0 : kInfinity);
+    }
+    const std::optional<double> x = TRY(comparable_double(a));
+    const std::optional<double> y = TRY(comparable_double(b));
+    if (!x || !y) return zv::float_value(kInfinity);
+    if (!std::isfinite(*x) || !std::isfinite(*y)) return zv::float_value(*x == *y ? 0.0 : kInfinity);
+    return finite_distance(zv::float_value(*x), zv::float_value(*y));
+}
+
+// Whether a value holds a number that is not finite (also inside a list); an
+// infinity counts only when it is not allowed.
+bool holds_unrepresentable(const zv::RuntimeValue& value, bool allow_infinite, int depth) {
+    if (reader_support::is_sequence(value)) {
+        if (depth >= kMaxNesting) return false;
+        for (const zv::RuntimeValue& element : reader_support::sequence_elements(value)) {
+            if (holds_unrepresentable(element, allow_infinite, depth + 1)) return true;
+        }
+        return false;
+    }
+    double x = 0.0;
+    if (value.is(zv::ValueKind::Float)) {
+        x = value.as_float();
+    } else if (value.is(zv::ValueKind::Fraction) || value.is(zv::ValueKind::Mpf)) {
+        const zv::Result<double> converted = zv::value_to_float(value);
+        if (!converted) return false;
+        x = *converted;
+    } else {
+        return false;
+    }
+    return std::isnan(x) || (std::isinf(x) && !allow_infinite);
+}
+
+// The first output, in order, that holds a number that is not finite, unless
+// the entry allows it to be infinite.
+std::optional<std::string> first_unrepresentable_output(const DispatchEntry& entry, const zv::RuntimeValue& outputs) {
+    for (const auto& [key, value] : dict_items(outputs)) {
+        const std::string name = zv::value_str(key);
+        const bool allow_infinite = std::find(entry.unbounded_outputs.begin(), entry.unbounded_outputs.end(), name) !=
+                                    entry.unbounded_outputs.end();
+        if (holds_unrepresentable(value, allow_infinite, 0)) return name;
+    }
+    return std::nullopt;
+}
+
+// The inputs of the second run, converted afresh from the argument map.
+zv::RuntimeValue inputs_dict(const zv::ArgMap& args) {
+    std::vector<std::pair<zv::RuntimeValue, zv::RuntimeValue>> entries;
+    entries.reserve(args.size());
+    for (const auto& [symbol, arg] : args) entries.emplace_back(zv::str_value(symbol), zv::value_from_arg(arg));
+    return zv::dict_value(std::move(entries));
+}
+
+// The second run's arguments, looked up by name in the inputs dict.
+zv::Result<std::vector<zv::RuntimeValue>> second_run_arguments(const DispatchEntry& entry,
+                                                               const zv::RuntimeValue& inputs) {
+    std::vector<zv::RuntimeValue> arguments;
+    arguments.reserve(entry.inputs.size() + entry.optional_inputs.size());
+    for (std::string_view symbol : entry.inputs) {
+        arguments.push_back(TRY(zv::value_getitem(inputs, zv::str_value(symbol))));
+    }
+    for (std::string_view symbol : entry.optional_inputs) {
+        arguments.push_back(TRY(zv::call_method(inputs, "get", {zv::str_value(symbol), zv::none_value()})));
+    }
+    return arguments;
+}
+
+// The comparison of the two runs; an error here makes the check fail.
+zv::Result<double> compare_runs(const zv::RuntimeValue& first, const zv::RuntimeValue& second) {
+    zv::RuntimeValue residual = zv::float_value(0.0);
+    const zv::RuntimeValue items = TRY(zv::call_method(second, "items", {}));
+    for (const zv::RuntimeValue& item : TRY(zv::iterate_value(items))) {
+        const std::vector<zv::RuntimeValue> pair = TRY(zv::iterate_value(item));
+        if (pair.size() != 2) return zv::value_error("unpack");
+        const bool known = TRY(zv::value_contains(first, pair[0]));
+        if (!known) return kInfinity;
+        const zv::RuntimeValue earlier = TRY(zv::value_getitem(first, pair[0]));
+        const zv::RuntimeValue distance = TRY(result_distance(earlier, pair[1]));
+        const zv::RuntimeValue candidates[] = {residual, distance};
+        residual = TRY(zv::value_min_max(candidates, true));
+    }
+    return zv::value_to_float(residual);
+}
+
+// The residual of a second run; a failed check gives NaN.
+double measure_residual(const DispatchEntry& entry, const zv::RuntimeValue& first, const zv::ArgMap& args) {
+    auto check_failed = [](const zv::RuntimeError& error) {
+        if (debug_diagnostics_enabled()) write_diagnostic("check error: " + zv::format_runtime_error(error));
+        return kQuietNaN;
+    };
+    auto rerun_failed = [&](const zv::RuntimeError& error) {
+        return error.kind == zv::ErrorKind::Unsupported ? check_failed(error) : kInfinity;
+    };
+    const zv::RuntimeValue inputs = inputs_dict(args);
+    auto arguments = second_run_arguments(entry, inputs);
+    if (!arguments) return rerun_failed(arguments.error());
+    auto second = entry.computation(std::move(*arguments));
+    if (!second) return rerun_failed(second.error());
+    auto residual = compare_runs(first, *second);
+    if (!residual) return check_failed(residual.error());
+    return *residual;
+}
+
+}  // namespace
+
+bool debug_diagnostics_enabled() { return std::getenv("ZV_DEBUG") != nullptr; }
+
+zv::Result<zv::RuntimeValue> result_distance(const zv::RuntimeValue& a, const zv::RuntimeValue& b) {
+    return distance_at_depth(a, b, 0);
+}
+
+std::string plain_decimal_text(double x) {
+    if (std::isnan(x)) return "NaN";
+    if (std::isinf(x)) return x < 0 ? "-inf" : "inf";
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific);
+    const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
+    // "-d.ddde+XX": the sign, the shortest significant digits and the exponent.
+    const bool negative = text.front() == '-';
+    const std::size_t e_at = text.find('e');
+    std::string digits;
+    for (char c : text.substr(negative ? 1 : 0, e_at - (negative ? 1 : 0))) {
+        if (c != '.') digits.push_back(c);
+    }
+    int exponent = 0;
+    std::from_chars(text.data() + e_at + (text[e_at + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    std::string out = negative ? "-" : "";
+    const long point = static_cast<long>(exponent) + 1;  // digits before the point
+    if (point <= 0) {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-point), '0');
+        out += digits;
+    } else if (static_cast<std::size_t>(point) >= digits.size()) {
+        out += digits;
+        out.append(static_cast<std::size_t>(point) - digits.size(), '0');
+    } else {
+        out += digits.substr(0, static_cast<std::size_t>(point));
+        out += '.';
+        out += digits.substr(static_cast<std::size_t>(point));
+    }
+    return out;
+}
+
+zv::NativeResult run_checked(const DispatchEntry& entry, zv::Result<zv::RuntimeValue> first, const zv::ArgMap& args) {
+    zv::NativeResult result;
+    if (!first) {
+        if (first.error().kind == zv::ErrorKind::Value) {
+            result.data = zv::NativeResult::Rejected{std::move(first.error().message)};
+            return result;
+        }
+        if (debug_diagnostics_enabled()) write_diagnostic("internal error: " + zv::format_runtime_error(first.error()));
+        result.data = zv::NativeResult::NotHandled{};
+        return result;
+    }
+    if (!first->is(zv::ValueKind::Dict)) {
+        result.data = zv::NativeResult::NotHandled{};
+        return result;
+    }
+    // An answer never shows null in place of a number it could not represent.
+    if (const std::optional<std::string> name = first_unrepresentable_output(entry, *first)) {
+        result.data = zv::NativeResult::Rejected{*name + " is too large to represent"};
+        return result;
+    }
+    zv::NativeResult::Solved solved;
+    for (const auto& [key, value] : dict_items(*first)) solved.outputs.emplace_back(zv::value_str(key), zv::value_to_json(value));
+    solved.residual = measure_residual(entry, *first, args);
+    if (debug_diagnostics_enabled() && !(solved.residual <= 1e-9)) {
+        write_diagnostic("check failed: residual " + plain_decimal_text(solved.residual));
+    }
+    result.data = std::move(solved);
+    return result;
+}
+
+}  // namespace orbista

@@ -1,0 +1,25 @@
+// Typed input reading: one request value read by the type its InputSpec
+// declares into the ProcedureArg a native procedure receives.
+#pragma once
+
+#include <expected>
+
+#include "zv/request/input_value.hpp"
+#include "zv/pack/model_pack.hpp"
+#include "zv/request/procedure_arg.hpp"
+#include "zv/request/text_readers.hpp"
+
+namespace zv {
+
+// A message (without its final full stop) or, for a value of the wrong shape,
+// none: the caller then words "{name}: expected a {type}, got {value}.".
+using CoerceFailure = InputFailure;
+using CoerceResult = std::expected<ProcedureArg, CoerceFailure>;
+
+// Reads `value` by spec.type: "text", "boolean", "choice", "integer",
+// "vector", "matrix" or "edges" (any other type, "number" and the empty one
+// included, fails with "{symbol}: unknown input type '{type}'"). Reads only
+// the InputSpec's symbol, type, choices, bounds and lengths; changes nothing.
+CoerceResult coerce_input(const InputSpec& spec, const InputValue& value);
+
+}  // namespace zv

@@ -1,0 +1,290 @@
+// Strict RFC 8259 reader. Errors carry the byte offset of the offending
+// character; line and column are worked out only when a document fails.
+#include <string>
+
+#include "number_scan.hpp"
+#include "zv/json/json.hpp"
+#include "zv/unicode/unicode.hpp"
+
+namespace zv {
+namespace {
+
+struct ReadFailure {
+    std::size_t offset;
+    std::string message;
+};
+
+template <class T>
+using Step = std::expected<T, ReadFailure>;
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+class Reader {
+public:
+    explicit Reader(std::string_view text) : text_(text) {}
+
+    Step<JsonValue> document() {
+        if (text_.starts_with("\xEF\xBB\xBF")) return fail(0, "a byte order mark is not allowed");
+        skip_space();
+        auto value = this->value();
+        if (!value) return value;
+        skip_space();
+        if (pos_ != text_.size()) return fail(pos_, "unexpected data after the JSON value");
+        return value;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    int depth_ = 0;
+
+    static std::unexpected<ReadFailure> fail(std::size_t offset, std::string message) {
+        return std::unexpected(ReadFailure{offset, std::move(message)});
+    }
+    // "expected X", noting when the document simply ran out.
+    std::unexpected<ReadFailure> expecting(std::string_view what) const {
+        std::string message = "expected ";
+        message += what;
+        if (at_end()) message += ", found the end of the input";
+        return fail(pos_, std::move(message));
+    }
+
+    bool at_end() const { return pos_ >= text_.size(); }
+    char peek() const { return at_end() ? '\0' : text_[pos_]; }
+
+    void skip_space() {
+        while (!at_end()) {
+            const char c = text_[pos_];
+            if (c != ' ' && c != '\t' && c != '\n' && c != '\r') break;
+            ++pos_;
+        }
+    }
+
+    Step<JsonValue> value() {
+        switch (peek()) {
+        case '{': return object();
+        case '[': return array();
+        case '"': {
+            auto s = string();
+            if (!s) return std::unexpected(std::move(s).error());
+            return JsonValue::string(std::move(*s));
+        }
+        case 't': return literal("true", JsonValue::boolean(true));
+        case 'f': return literal("false", JsonValue::boolean(false));
+        case 'n': return literal("null", JsonValue());
+        default:
+            if (peek() == '-' || unicode::is_ascii_digit(peek())) return number();
+            return expecting("a value");
+        }
+    }
+
+    Step<JsonValue> literal(std::string_view word, JsonValue v) {
+        if (text_.substr(pos_, word.size()) != word)
+            return fail(pos_, "invalid literal (expected true, false or null)");
+        pos_ += word.size();
+        return v;
+    }
+
+    Step<JsonValue> number() {
+        using json_detail::NumberFault;
+        const std::size_t start = pos_;
+        const json_detail::NumberScan scan = json_detail::scan_number(text_, start);
+        pos_ = scan.end;
+        switch (scan.fault) {
+        case NumberFault::None: break;
+        case NumberFault::NoIntegerDigit: return expecting("a digit after '-'");
+        case NumberFault::LeadingZero: return fail(pos_, "leading zeros are not allowed in a number");
+        case NumberFault::NoFractionDigit: return expecting("a digit after '.'");
+        case NumberFault::NoExponentDigit: return expecting("a digit in the exponent");
+        }
+        return *JsonValue::number_literal(text_.substr(start, pos_ - start));
+    }
+
+    // Four hex digits at pos_ (just after "\u"); -1 when they are not.
+    int hex4() const {
+        if (text_.size() - pos_ < 4) return -1;
+        int v = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const int h = hex_value(text_[pos_ + i]);
+            if (h < 0) return -1;
+            v = v * 16 + h;
+        }
+        return v;
+    }
+
+    // pos_ at the backslash; appends the escaped character.
+    Step<void> escape(std::string& out) {
+        const std::size_t backslash = pos_;
+        ++pos_;
+        if (at_end()) return fail(backslash, "unterminated escape sequence");
+        const char c = text_[pos_++];
+        switch (c) {
+        case '"': out.push_back('"'); return {};
+        case '\\': out.push_back('\\'); return {};
+        case '/': out.push_back('/'); return {};
+        case 'b': out.push_back('\b'); return {};
+        case 'f': out.push_back('\f'); return {};
+        case 'n': out.push_back('\n'); return {};
+        case 'r': out.push_back('\r'); return {};
+        case 't': out.push_back('\t'); return {};
+        case 'u': break;
+        default: return fail(backslash, "invalid escape sequence");
+        }
+        const int first = hex4();
+        if (first < 0) return fail(backslash, "invalid \\u escape (expected four hexadecimal digits)");
+        pos_ += 4;
+        if (first >= 0xDC00 && first <= 0xDFFF)
+            return fail(backslash, "a low surrogate \\u escape without a high surrogate before it");
+        if (first < 0xD800 || first > 0xDBFF) {
+            unicode::append_utf8(out, static_cast<char32_t>(first));
+            return {};
+        }
+        // A high surrogate must be followed at once by an escaped low surrogate.
+        if (text_.substr(pos_, 2) != "\\u")
+            return fail(backslash, "a high surrogate \\u escape without a low surrogate after it");
+        pos_ += 2;
+        const int second = hex4();
+        if (second < 0) return fail(pos_ - 2, "invalid \\u escape (expected four hexadecimal digits)");
+        if (second < 0xDC00 || second > 0xDFFF)
+            return fail(backslash, "a high surrogate \\u escape without a low surrogate after it");
+        pos_ += 4;
+        const char32_t cp = 0x10000 + ((static_cast<char32_t>(first) - 0xD800) << 10) +
+                            (static_cast<char32_t>(second) - 0xDC00);
+        unicode::append_utf8(out, cp);
+        return {};
+    }
+
+    // pos_ at the opening quote.
+    Step<std::string> string() {
+        const std::size_t quote = pos_;
+        ++pos_;
+        std::string out;
+        while (true) {
+            // Copy the run of characters that need no attention in one go.
+            const std::size_t run = pos_;
+            while (!at_end()) {
+                const auto b = static_cast<unsigned char>(text_[pos_]);
+                if (b == '"' || b == '\\' || b < 0x20 || b >= 0x80) break;
+                ++pos_;
+            }
+            out.append(text_, run, pos_ - run);
+            if (at_end()) return fail(quote, "unterminated string");
+            const auto b = static_cast<unsigned char>(text_[pos_]);
+            if (b == '"') {
+                ++pos_;
+                return out;
+            }
+            if (b == '\\') {
+                if (auto e = escape(out); !e) return std::unexpected(std::move(e).error());
+            } else if (b < 0x20) {
+                return fail(pos_, "control character in a string (must be escaped)");
+            } else {
+                const unicode::Decoded d = unicode::decode_multibyte(text_, pos_);
+                if (!d.valid) return fail(pos_, "invalid UTF-8 in a string");
+                out.append(text_, pos_, d.length);
+                pos_ += d.length;
+            }
+        }
+    }
+
+    Step<void> enter() {
+        if (++depth_ > json_max_depth)
+            return fail(pos_, "nesting deeper than " + std::to_string(json_max_depth) + " levels");
+        ++pos_;
+        skip_space();
+        return {};
+    }
+
+    // The items of an array or the members of an object, from pos_ at the
+    // opening bracket to just past `close`; read_item reads one item at pos_.
+    template <class ReadItem>
+    Step<void> items(char close, std::string_view separator_or_close, ReadItem read_item) {
+        if (auto e = enter(); !e) return e;
+        if (peek() == close) {
+            ++pos_;
+            --depth_;
+            return {};
+        }
+        while (true) {
+            if (auto e = read_item(); !e) return e;
+            skip_space();
+            if (peek() == ',') {
+                ++pos_;
+                skip_space();
+            } else if (peek() == close) {
+                ++pos_;
+                --depth_;
+                return {};
+            } else {
+                return expecting(separator_or_close);
+            }
+        }
+    }
+
+    Step<JsonValue> array() {
+        JsonValue result = JsonValue::array();
+        auto read = items(']', "',' or ']'", [&]() -> Step<void> {
+            auto item = value();
+            if (!item) return std::unexpected(std::move(item).error());
+            result.push_back(std::move(*item));
+            return {};
+        });
+        if (!read) return std::unexpected(std::move(read).error());
+        return result;
+    }
+
+    Step<JsonValue> object() {
+        JsonValue result = JsonValue::object();
+        auto read = items('}', "',' or '}'", [&]() -> Step<void> {
+            if (peek() != '"') return expecting("a member name in double quotes");
+            auto name = string();
+            if (!name) return std::unexpected(std::move(name).error());
+            skip_space();
+            if (peek() != ':') return expecting("':' after the member name");
+            ++pos_;
+            skip_space();
+            auto member = value();
+            if (!member) return std::unexpected(std::move(member).error());
+            result.append_member(std::move(*name), std::move(*member));
+            return {};
+        });
+        if (!read) return std::unexpected(std::move(read).error());
+        return result;
+    }
+};
+
+JsonParseError locate(std::string_view text, ReadFailure failure) {
+    JsonParseError e;
+    e.message = std::move(failure.message);
+    e.offset = failure.offset;
+    std::size_t line_start = 0;
+    for (std::size_t i = 0; i < failure.offset; ++i) {
+        if (text[i] == '\n') {
+            ++e.line;
+            line_start = i + 1;
+        }
+    }
+    // Columns count code points: every byte that is not a continuation byte.
+    for (std::size_t i = line_start; i < failure.offset; ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++e.column;
+    return e;
+}
+
+}  // namespace
+
+std::string JsonParseError::text() const {
+    return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + message;
+}
+
+std::expected<JsonValue, JsonParseError> parse_json(std::string_view text) {
+    auto result = Reader(text).document();
+    if (!result) return std::unexpected(locate(text, std::move(result).error()));
+    return std::move(*result);
+}
+
+}  // namespace zv
