@@ -55,19 +55,21 @@ inline Failure index_error() { return fail(ErrorKind::Index); }
 
 }  // namespace zv
 
-// Passes an error up unchanged; otherwise yields the value (a statement expression).
+// Passes the error of any std::expected up unchanged; otherwise yields the
+// value (a statement expression). The enclosing function's result must take
+// the same error type.
 #define TRY(expr)                                                        \
     ({                                                                   \
         auto&& zv_try_result_ = (expr);                                  \
         if (!zv_try_result_) [[unlikely]]                                \
-            return ::zv::Failure(std::move(zv_try_result_).error());     \
+            return ::std::unexpected(std::move(zv_try_result_).error()); \
         std::move(*zv_try_result_);                                      \
     })
 
-// For operations that return Status (no value).
+// For operations that give no value (std::expected<void, E>).
 #define TRY_STATUS(expr)                                                 \
     do {                                                                 \
         auto&& zv_try_status_ = (expr);                                  \
         if (!zv_try_status_) [[unlikely]]                                \
-            return ::zv::Failure(std::move(zv_try_status_).error());     \
+            return ::std::unexpected(std::move(zv_try_status_).error()); \
     } while (0)

@@ -8,6 +8,10 @@
 
 namespace zv {
 
+// The result of a reader or evaluator whose failure is an English message.
+template <class T>
+using TextResult = std::expected<T, std::string>;
+
 inline std::unexpected<std::string> text_failure(std::string message) {
     return std::unexpected<std::string>(std::move(message));
 }
