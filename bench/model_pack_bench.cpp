@@ -2,6 +2,8 @@
 // with 107 procedures carrying long texts and about 500 documented questions.
 // Target: well under 50 ms per load.
 #include <zv/pack/model_pack.hpp>
+#include <zv/pack/model_pack_loader.hpp>
+#include <zv/units/unit_text.hpp>
 
 #include <benchmark/benchmark.h>
 

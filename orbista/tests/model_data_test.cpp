@@ -5,7 +5,8 @@
 
 #include <zv/pack/model_pack.hpp>
 #include <zv/solve/solve.hpp>
-#include <zv/units/units.hpp>
+#include <zv/pack/pack_lookups.hpp>
+#include <zv/units/dimensions.hpp>
 #include <zv/json/json.hpp>
 
 #include <gtest/gtest.h>

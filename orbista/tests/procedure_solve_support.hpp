@@ -20,7 +20,7 @@ namespace procedure_test {
 inline zv::SolveResult solve_json(std::string_view key, std::string_view inputs_json) {
     auto inputs = zv::parse_json(inputs_json);
     EXPECT_TRUE(inputs.has_value()) << "inputs are not JSON: " << inputs_json;
-    if (!inputs) return zv::failure_answer("TEST_ERROR", "inputs are not JSON");
+    if (!inputs) return zv::failure_answer(zv::Outcome::InternalError, "inputs are not JSON");
     zv::JsonValue request = zv::JsonValue::object();
     request.set("key", zv::JsonValue::string(std::string(key)));
     request.set("inputs", *inputs);
@@ -37,7 +37,7 @@ inline std::string values_json(const zv::SolveResult& result) {
 // "OUTCOME: message" for failures, the values for a solved answer.
 inline std::string answer_text(const zv::SolveResult& result) {
     if (result.outcome == "SOLVED") return values_json(result);
-    return result.outcome + ": " + result.message;
+    return std::string(zv::outcome_text(result.outcome)) + ": " + result.message;
 }
 
 }  // namespace procedure_test

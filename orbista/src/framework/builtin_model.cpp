@@ -2,6 +2,7 @@
 #include <orbista/framework/dispatch.hpp>
 
 #include <zv/base/result.hpp>
+#include <zv/pack/model_pack_loader.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,8 +23,8 @@ std::string quoted(std::string_view text) {
 
 }  // namespace
 
-zv::LoadResult<zv::ModelPack> load_model_data_text(std::string_view text) {
-    zv::LoadResult<zv::ModelPack> pack = zv::load_model_pack(text);
+zv::TextResult<zv::ModelPack> load_model_data_text(std::string_view text) {
+    zv::TextResult<zv::ModelPack> pack = zv::load_model_pack(text);
     if (pack) pack->native = &solve_native;
     return pack;
 }
@@ -37,7 +38,7 @@ void stop_on_invalid_model_data(std::string_view error) {
 }
 
 zv::ModelPack load_model_data() {
-    zv::LoadResult<zv::ModelPack> pack = load_model_data_text(embedded_model_data());
+    zv::TextResult<zv::ModelPack> pack = load_model_data_text(embedded_model_data());
     if (!pack) stop_on_invalid_model_data(pack.error());
     return std::move(*pack);
 }

@@ -16,13 +16,4 @@ zv::Status ensure(bool condition, std::string_view message) {
     return zv::value_error(std::string(message));
 }
 
-std::string concat_texts(std::initializer_list<std::string_view> pieces) {
-    std::size_t length = 0;
-    for (std::string_view piece : pieces) length += piece.size();
-    std::string text;
-    text.reserve(length);
-    for (std::string_view piece : pieces) text.append(piece);
-    return text;
-}
-
 }  // namespace orbista

@@ -1,6 +1,7 @@
 // Typed input reading: every declared type read from request values and from
 // typed texts, with the exact failure messages.
 #include <zv/request/coerce_input.hpp>
+#include <zv/request/value_texts.hpp>
 #include <zv/num/number_text.hpp>
 
 #include <gtest/gtest.h>

@@ -1,4 +1,6 @@
+#include "zv/formula/complex_kernels.hpp"
 #include "zv/formula/formula_eval.hpp"
+#include "zv/formula/lambert_w.hpp"
 
 #include <gtest/gtest.h>
 
@@ -252,9 +254,9 @@ TEST(LambertW, FailuresOutsideTheRealDomain) {
 
 TEST(ComplexKernels, PowerStaysRealWhereItCanAndTakesThePrincipalValueElsewhere) {
     struct Case {
-        ComplexValue z;
-        ComplexValue w;
-        ComplexValue expected;
+        ComplexParts z;
+        ComplexParts w;
+        ComplexParts expected;
         int ulps;
     };
     const Case cases[] = {
@@ -271,17 +273,17 @@ TEST(ComplexKernels, PowerStaysRealWhereItCanAndTakesThePrincipalValueElsewhere)
         {{1, 1}, {2, 0}, {1.2246467991473532e-16, 2.0}, 2},
     };
     for (const Case& c : cases) {
-        const ComplexValue v = complex_power(c.z, c.w);
+        const ComplexParts v = principal_power(c.z, c.w);
         const std::string what = "(" + std::to_string(c.z.re) + ", " + std::to_string(c.z.im) + ")^(" +
                                  std::to_string(c.w.re) + ", " + std::to_string(c.w.im) + ")";
         expect_close(c.expected.re, v.re, c.ulps, what + " re");
         expect_close(c.expected.im, v.im, c.ulps, what + " im");
     }
 
-    EXPECT_EQ(complex_log({0, 0}), (ComplexValue{-inf_value, 0}));
-    EXPECT_EQ(complex_log({1, 0}), (ComplexValue{0, 0}));
-    EXPECT_EQ(complex_log({-1, 0}), (ComplexValue{0, 3.141592653589793}));
-    EXPECT_EQ(complex_log({0, -2}), (ComplexValue{0.6931471805599453, -1.5707963267948966}));
+    EXPECT_EQ(principal_log({0, 0}), (ComplexParts{-inf_value, 0}));
+    EXPECT_EQ(principal_log({1, 0}), (ComplexParts{0, 0}));
+    EXPECT_EQ(principal_log({-1, 0}), (ComplexParts{0, 3.141592653589793}));
+    EXPECT_EQ(principal_log({0, -2}), (ComplexParts{0.6931471805599453, -1.5707963267948966}));
 }
 
 // Bounds on simple trees, from the propagation rules worked out by hand and

@@ -1,6 +1,11 @@
 // Request input values: reading from JSON, the texts messages show, quantity
 // texts split into number and unit, and the per-request maps of solve.
+#include <zv/base/text_lists.hpp>
+#include <zv/request/input_from_json.hpp>
 #include <zv/request/input_value.hpp>
+#include <zv/request/split_quantity.hpp>
+#include <zv/request/value_texts.hpp>
+#include <zv/solve/solve_maps.hpp>
 #include <zv/num/number_text.hpp>
 
 #include <gtest/gtest.h>

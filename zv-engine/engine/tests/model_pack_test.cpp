@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "zv/pack/json_fields.hpp"
 #include "zv/pack/model_pack.hpp"
+#include "zv/pack/model_pack_loader.hpp"
+#include "zv/pack/pack_lookups.hpp"
 
 namespace zv::model_pack_test {
 namespace {

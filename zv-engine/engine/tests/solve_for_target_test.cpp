@@ -9,7 +9,11 @@
 #include <vector>
 
 #include "zv/pack/model_pack.hpp"
+#include "zv/pack/model_pack_loader.hpp"
+#include "zv/solve/relation_residual.hpp"
 #include "zv/solve/solve_for_target.hpp"
+#include "zv/solve/symbol_sign.hpp"
+#include "zv/solve/target_failure_messages.hpp"
 
 namespace zv::solve_for_target_test {
 namespace {

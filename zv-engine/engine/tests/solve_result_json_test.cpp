@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "zv/solve/answer_cache.hpp"
 #include "zv/solve/solve_result.hpp"
 
 namespace zv::solve_result_json_test {
@@ -20,13 +21,13 @@ JsonValue json(std::string_view text) {
 }
 
 TEST(SolveResultJson, FailureAnswerHasExactlyFourMembers) {
-    EXPECT_EQ(solve_result_json(failure_answer("NEEDS_INPUT", "k needs a (a thing). Example: k(a=1).")),
+    EXPECT_EQ(solve_result_json(failure_answer(Outcome::NeedsInput, "k needs a (a thing). Example: k(a=1).")),
               R"({"outcome":"NEEDS_INPUT","message":"k needs a (a thing). Example: k(a=1).","value":null,"unit":null})");
 }
 
 TEST(SolveResultJson, FullRecordInKeyOrderWithoutInputRows) {
     SolveResult r;
-    r.outcome = "SOLVED";
+    r.outcome = Outcome::Solved;
     r.message = "say \"hi\"\\\nnext\ttab\x01\x1f end \u00FCn\u00EF \u20AC\b\f\r";
     r.value = -0.0;
     r.unit = "m/s";
@@ -58,13 +59,13 @@ TEST(SolveResultJson, FullRecordInKeyOrderWithoutInputRows) {
 TEST(SolveResultJson, PresenceRules) {
     // An empty unit is written as a string, an absent one as null; an empty
     // optional text is present; empty lists and texts are left out.
-    SolveResult r = failure_answer("INVALID_INPUT", "");
+    SolveResult r = failure_answer(Outcome::InvalidInput, "");
     r.unit = "";
     r.solved_for = "";
     EXPECT_EQ(solve_result_json(r),
               R"({"outcome":"INVALID_INPUT","message":"","value":null,"unit":"","solved_for":""})");
 
-    SolveResult target_only = failure_answer("SOLVED", "");
+    SolveResult target_only = failure_answer(Outcome::Solved, "");
     target_only.target = "x";
     target_only.equation = "x = 1";
     EXPECT_EQ(solve_result_json(target_only),
@@ -94,7 +95,7 @@ TEST(SolveResultJson, ValueNumberText) {
         {-inf_value, "null"},
     };
     for (const Case& c : cases) {
-        SolveResult r = failure_answer("SOLVED", "");
+        SolveResult r = failure_answer(Outcome::Solved, "");
         r.value = c.value;
         EXPECT_EQ(solve_result_json(r), std::string(R"({"outcome":"SOLVED","message":"","value":)") + c.text +
                                             R"(,"unit":null})")
@@ -103,7 +104,7 @@ TEST(SolveResultJson, ValueNumberText) {
 }
 
 TEST(SolveResultJson, CloneIsIndependent) {
-    SolveResult r = failure_answer("SOLVED", "m");
+    SolveResult r = failure_answer(Outcome::Solved, "m");
     r.values = {{"v", json("[1, 2]"), "m"}};
     SolveResult copy = clone_solve_result(r);
     copy.values[0].value.push_back(JsonValue::integer(3));
@@ -138,7 +139,7 @@ TEST(AnswerCache, KeepsOnlyTheLastSolvedAnswerOfItsThread) {
     drop_cached_answer();
     EXPECT_FALSE(answer_cache_slot().has_value());
 
-    SolveResult solved = failure_answer("SOLVED", "");
+    SolveResult solved = failure_answer(Outcome::Solved, "");
     solved.value = 4.0;
     store_cached_answer("key-1", solved, 17);
     auto hit = find_cached_answer("key-1");
@@ -162,7 +163,7 @@ TEST(AnswerCache, KeepsOnlyTheLastSolvedAnswerOfItsThread) {
     EXPECT_EQ(find_cached_answer("key-1")->steps, 17u);
 
     // Any other outcome empties the slot.
-    store_cached_answer("key-1", failure_answer("INVALID_INPUT", "bad"), 3);
+    store_cached_answer("key-1", failure_answer(Outcome::InvalidInput, "bad"), 3);
     EXPECT_FALSE(answer_cache_slot().has_value());
 
     store_cached_answer("key-3", solved, 2);

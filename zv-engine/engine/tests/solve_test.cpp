@@ -9,6 +9,10 @@
 #include <variant>
 #include <vector>
 
+#include "zv/base/text_lists.hpp"
+#include "zv/request/arg_map.hpp"
+#include "zv/request/value_texts.hpp"
+#include "zv/pack/pack_lookups.hpp"
 #include "zv/solve/answers.hpp"
 #include "zv/solve/solve.hpp"
 

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "zv/units/units.hpp"
+#include "zv/units/dimensions.hpp"
+#include "zv/units/unit_table.hpp"
+#include "zv/units/unit_text.hpp"
 
 namespace zv::units_test {
 
@@ -27,7 +29,7 @@ Dimensions dims_of(const IntDims& exps) {
 }
 
 ParsedUnit parsed_ok(const std::string& text) {
-    const UnitResult r = parse_unit_text(text);
+    const TextResult<ParsedUnit> r = parse_unit_text(text);
     EXPECT_TRUE(r.has_value()) << text << " -> " << (r ? "" : r.error());
     return r.value_or(ParsedUnit{});
 }
@@ -208,13 +210,13 @@ TEST(ParseUnitText, PrefixesApplyOnlyToPrefixableSymbols) {
     for (const UnitTableEntry& entry : unit_table()) {
         if (entry.symbol == "%") continue;  // "%" is a token of its own, never part of a symbol
         const std::string text = "k" + std::string(entry.symbol);
-        const UnitResult r = parse_unit_text(text);
+        const TextResult<ParsedUnit> r = parse_unit_text(text);
         if (prefixable.contains(std::string(entry.symbol))) {
             ASSERT_TRUE(r.has_value()) << text;
             EXPECT_EQ(r->scale, 1e3 * entry.scale) << text;
             EXPECT_EQ(r->dims, parsed_ok(std::string(entry.symbol)).dims) << text;
         } else if (text != "kg") {
-            EXPECT_EQ(r, UnitResult(std::unexpected("unknown unit: " + text))) << text;
+            EXPECT_EQ(r, TextResult<ParsedUnit>(std::unexpected("unknown unit: " + text))) << text;
         }
     }
     EXPECT_EQ(unit_table().size(), 49u);
@@ -297,7 +299,7 @@ TEST(ParseUnitText, ReportsEachFailureWithItsMessage) {
         {"((m^9223372036854775807)^9223372036854775807)", "not a unit: ((m^9223372036854775807)^9223372036854775807)"},
     };
     for (const Case& c : cases) {
-        const UnitResult r = parse_unit_text(c.text);
+        const TextResult<ParsedUnit> r = parse_unit_text(c.text);
         ASSERT_FALSE(r.has_value()) << c.text;
         EXPECT_EQ(r.error(), c.message) << c.text;
     }

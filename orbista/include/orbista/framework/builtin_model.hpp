@@ -3,6 +3,7 @@
 // shared read-only by every thread for the rest of the process.
 #pragma once
 
+#include <zv/base/text_failure.hpp>
 #include <zv/pack/model_pack.hpp>
 
 #include <string_view>
@@ -24,7 +25,7 @@ zv::ModelPack load_model_data();
 
 // The same from a given text, without stopping: the pack with its native
 // entry set, or the loader's error text.
-zv::LoadResult<zv::ModelPack> load_model_data_text(std::string_view text);
+zv::TextResult<zv::ModelPack> load_model_data_text(std::string_view text);
 
 // Ends the process after writing the message above for `error`.
 [[noreturn]] void stop_on_invalid_model_data(std::string_view error);

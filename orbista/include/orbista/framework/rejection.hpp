@@ -7,8 +7,8 @@
 
 #include <zv/py/value.hpp>
 #include <zv/base/result.hpp>
+#include <zv/base/text_lists.hpp>
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -21,7 +21,7 @@ zv::Status ensure(const zv::RuntimeValue& condition, const zv::RuntimeValue& mes
 // The same with a plain condition and message text.
 zv::Status ensure(bool condition, std::string_view message);
 
-// The pieces joined in order with nothing between them.
-std::string concat_texts(std::initializer_list<std::string_view> pieces);
+// The pieces joined in order with nothing between them (zv/base/text_lists.hpp).
+using zv::concat_texts;
 
 }  // namespace orbista

@@ -5,7 +5,7 @@
 #include "zv/num/number_text.hpp"
 
 namespace zv {
-namespace {
+namespace explanation_value_text_detail {
 
 constexpr unsigned explanation_digits = 6;
 
@@ -35,13 +35,13 @@ std::optional<std::optional<std::string>> complex_text(const JsonValue& object) 
     return std::optional<std::string>(std::move(text));
 }
 
-}  // namespace
+}  // namespace explanation_value_text_detail
 
 std::optional<std::string> explanation_value_text(const JsonValue& value) {
     switch (value.type()) {
     case JsonType::Null: return std::nullopt;
     case JsonType::Bool: return std::string(value.as_bool() ? "yes" : "no");
-    case JsonType::Number: return number_text(value);
+    case JsonType::Number: return explanation_value_text_detail::number_text(value);
     case JsonType::String: return value.as_string();
     case JsonType::Array: {
         std::string text = "[";
@@ -57,7 +57,7 @@ std::optional<std::string> explanation_value_text(const JsonValue& value) {
         return text;
     }
     case JsonType::Object: {
-        if (auto complex = complex_text(value)) return std::move(*complex);
+        if (auto complex = explanation_value_text_detail::complex_text(value)) return std::move(*complex);
         std::string text = "{";
         bool first = true;
         for (const JsonValue::Member& member : value.members()) {

@@ -5,7 +5,7 @@
 #include <zv/unicode/unicode.hpp>
 
 namespace zv {
-namespace {
+namespace fill_explanation_detail {
 
 enum class Namespace { In, Out, Val, Unit };
 
@@ -96,7 +96,7 @@ bool fill_placeholder(const Placeholder& placeholder, const JsonValue& document,
     return true;
 }
 
-}  // namespace
+}  // namespace fill_explanation_detail
 
 std::optional<std::string> fill_explanation(std::string_view template_text, const JsonValue& answer_document) {
     std::string out;
@@ -110,13 +110,13 @@ std::optional<std::string> fill_explanation(std::string_view template_text, cons
             break;
         }
         out.append(template_text.substr(at, open - at));
-        const auto placeholder = read_placeholder(template_text, open);
+        const auto placeholder = fill_explanation_detail::read_placeholder(template_text, open);
         if (!placeholder) {
             out.push_back('{');
             at = open + 1;
             continue;
         }
-        if (!fill_placeholder(*placeholder, answer_document, out)) all_filled = false;
+        if (!fill_explanation_detail::fill_placeholder(*placeholder, answer_document, out)) all_filled = false;
         at = placeholder->end;
     }
     if (!all_filled) return std::nullopt;

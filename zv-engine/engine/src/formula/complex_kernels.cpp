@@ -5,16 +5,16 @@
 #include <cmath>
 #include <limits>
 
-#include "zv/formula/formula_eval.hpp"
+#include "zv/formula/complex_kernels.hpp"
 
 namespace zv {
 
-ComplexValue complex_log(ComplexValue z) {
+ComplexParts principal_log(ComplexParts z) {
     if (z.re > 0.0 && z.im == 0.0) return {std::log(z.re), 0.0};
     return {std::log(std::hypot(z.re, z.im)), std::atan2(z.im, z.re)};
 }
 
-ComplexValue complex_power(ComplexValue z, ComplexValue w) {
+ComplexParts principal_power(ComplexParts z, ComplexParts w) {
     const double a = z.re, b = z.im, c = w.re, d = w.im;
     if (b == 0.0 && d == 0.0) {
         if (a > 0.0 || c == std::trunc(c)) return {std::pow(a, c), 0.0};
@@ -24,7 +24,7 @@ ComplexValue complex_power(ComplexValue z, ComplexValue w) {
     }
     if (b == 0.0 && a == 0.0 && d != 0.0)
         return {c > 0.0 ? 0.0 : std::numeric_limits<double>::quiet_NaN(), 0.0};
-    const ComplexValue l = complex_log(z);
+    const ComplexParts l = principal_log(z);
     if (d == 0.0 && l.im == 0.0) return {std::exp(c * l.re), 0.0};
     const double m = std::exp(c * l.re - d * l.im);
     const double t = l.re * d + c * l.im;

@@ -10,11 +10,13 @@
 #include <variant>
 #include <vector>
 
+#include "zv/base/result.hpp"
 #include "formula_kernels.hpp"
+#include "zv/formula/complex_kernels.hpp"
 #include "zv/formula/formula_eval.hpp"
 
 namespace zv {
-namespace {
+namespace formula_bounded {
 
 constexpr double epsilon = formula_epsilon;
 constexpr double two_epsilon = 4.440892098500626e-16;
@@ -25,7 +27,7 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 
 double modulus(double re, double im) { return std::hypot(re, im); }
 double modulus(const BoundedValue& v) { return std::hypot(v.re, v.im); }
-double modulus(const ComplexValue& v) { return std::hypot(v.re, v.im); }
+double modulus(const ComplexParts& v) { return std::hypot(v.re, v.im); }
 
 // min(a, b), taking a alone when b is NaN.
 double min_unless_nan(double a, double b) { return std::isnan(b) ? a : std::min(a, b); }
@@ -34,7 +36,7 @@ BoundedValue rounded_leaf(double re, double im) { return {re, im, modulus(re, im
 
 // The propagated part of a call's bound: the argument's bound e carried through
 // the function at the argument x to the value.
-double call_propagation(FormulaFunction function, const BoundedValue& x, const ComplexValue& value) {
+double call_propagation(FormulaFunction function, const BoundedValue& x, const ComplexParts& value) {
     const double e = x.err;
     switch (function) {
     case FormulaFunction::Sin:
@@ -88,12 +90,11 @@ struct BoundedEvaluator {
         BoundedValue total{0.0, 0.0, 0.0};
         double size_total = 0.0;
         for (const FormulaExpr& term : sum.operands) {
-            auto v = eval_formula_bounded(term, values);
-            if (!v) return v;
-            total.re += v->re;
-            total.im += v->im;
-            total.err += v->err;
-            size_total += modulus(*v);
+            auto v = TRY(eval_formula_bounded(term, values));
+            total.re += v.re;
+            total.im += v.im;
+            total.err += v.err;
+            size_total += modulus(v);
         }
         total.err = total.err + epsilon * size_total;
         return total;
@@ -102,12 +103,11 @@ struct BoundedEvaluator {
     BoundedEval operator()(const ProductNode& product) const {
         std::vector<BoundedValue> factors;
         factors.reserve(product.factors.size());
-        ComplexValue value{1.0, 0.0};
+        ComplexParts value{1.0, 0.0};
         for (const FormulaExpr& factor : product.factors) {
-            auto v = eval_formula_bounded(factor, values);
-            if (!v) return v;
-            value = formula::multiply_complex(value, {v->re, v->im});
-            factors.push_back(*v);
+            auto v = TRY(eval_formula_bounded(factor, values));
+            value = formula::multiply_complex(value, {v.re, v.im});
+            factors.push_back(v);
         }
         // Factors of size 0 (or NaN) have no relative error: their absolute bound
         // is carried by the product of the other sizes. The others add relative
@@ -132,43 +132,39 @@ struct BoundedEvaluator {
 
     BoundedEval operator()(const PowerNode& power) const {
         // No real cube-root rule here: 1/3 is the rounded double like any exponent.
-        auto base = eval_formula_bounded(*power.base, values);
-        if (!base) return base;
-        auto exponent = eval_formula_bounded(*power.exponent, values);
-        if (!exponent) return exponent;
-        const ComplexValue value = complex_power({base->re, base->im}, {exponent->re, exponent->im});
+        auto base = TRY(eval_formula_bounded(*power.base, values));
+        auto exponent = TRY(eval_formula_bounded(*power.exponent, values));
+        const ComplexParts value = principal_power({base.re, base.im}, {exponent.re, exponent.im});
         const double p = modulus(value);
-        const double base_size = modulus(*base);
+        const double base_size = modulus(base);
         // A negative power of a base that may be zero within its bound.
-        if (exponent->re < 0.0 && base->err >= base_size) return BoundedValue{value.re, value.im, infinity};
+        if (exponent.re < 0.0 && base.err >= base_size) return BoundedValue{value.re, value.im, infinity};
         double err = p * epsilon;
         if (base_size > 0.0) {
-            err = err + p * (exponent->err * std::fabs(std::log(base_size)) +
-                             base->err * modulus(*exponent) / base_size);
-        } else if ((base_size == 0.0 || std::isnan(base_size)) && base->err > 0.0) {
-            const double order = std::isnan(exponent->re) ? 0.0 : std::max(exponent->re, 0.0);
-            err = err + std::pow(base->err, order);
+            err = err + p * (exponent.err * std::fabs(std::log(base_size)) +
+                             base.err * modulus(exponent) / base_size);
+        } else if ((base_size == 0.0 || std::isnan(base_size)) && base.err > 0.0) {
+            const double order = std::isnan(exponent.re) ? 0.0 : std::max(exponent.re, 0.0);
+            err = err + std::pow(base.err, order);
         }
         return BoundedValue{value.re, value.im, err};
     }
 
     BoundedEval operator()(const CallNode& call) const {
         if (call.args.empty()) return text_failure(std::string(formula_function_name(call.function)) + " needs an argument");
-        auto x = eval_formula_bounded(call.args.front(), values);
-        if (!x) return x;
+        auto x = TRY(eval_formula_bounded(call.args.front(), values));
         // The value comes from the plain evaluation, with its cube-root and
         // log-of-power rules.
-        auto value = formula::eval_call(call, values);
-        if (!value) return text_failure(std::move(value).error());
-        const double g = call_propagation(call.function, *x, *value);
-        return BoundedValue{value->re, value->im, g + two_epsilon * modulus(*value)};
+        auto value = TRY(formula::eval_call(call, values));
+        const double g = call_propagation(call.function, x, value);
+        return BoundedValue{value.re, value.im, g + two_epsilon * modulus(value)};
     }
 };
 
-}  // namespace
+}  // namespace formula_bounded
 
 BoundedEval eval_formula_bounded(const FormulaExpr& expr, const ValueMap& values) {
-    return std::visit(BoundedEvaluator{values}, expr.node);
+    return std::visit(formula_bounded::BoundedEvaluator{values}, expr.node);
 }
 
 }  // namespace zv

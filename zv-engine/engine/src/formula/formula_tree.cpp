@@ -7,12 +7,13 @@
 #include <string_view>
 #include <utility>
 
+#include "zv/base/result.hpp"
 #include "zv/formula/formula_expr.hpp"
 #include "zv/json/json.hpp"
 #include "zv/num/decimal_digits.hpp"
 
 namespace zv {
-namespace {
+namespace formula_tree {
 
 constexpr double kEuler = 2.718281828459045;
 constexpr double kPi = 3.141592653589793;
@@ -81,7 +82,7 @@ std::string plain_decimal_text(double x) {
     return out;
 }
 
-FormulaRead<FormulaFunction> lambert_branch(const JsonValue& arguments) {
+TextResult<FormulaFunction> lambert_branch(const JsonValue& arguments) {
     if (!arguments.is_array() || arguments.items().empty() || arguments.items().size() > 2)
         return text_failure("bad LambertW arguments");
     if (arguments.items().size() == 1) return FormulaFunction::LambertW;
@@ -94,24 +95,22 @@ FormulaRead<FormulaFunction> lambert_branch(const JsonValue& arguments) {
     return text_failure("unsupported LambertW branch " + plain_decimal_text(*value));
 }
 
-FormulaRead<FormulaExpr> read_call(const JsonValue& function_name, const JsonValue& arguments) {
+TextResult<FormulaExpr> read_call(const JsonValue& function_name, const JsonValue& arguments) {
     const std::string name = function_name.is_string() ? function_name.as_string() : std::string();
     auto function = formula_function_from_name(name);
     if (!function) return text_failure("unsupported function " + name);
     if (*function == FormulaFunction::LambertW) {
-        auto branch = lambert_branch(arguments);
-        if (!branch) return std::unexpected(std::move(branch).error());
-        function = *branch;
+        auto branch = TRY(lambert_branch(arguments));
+        function = branch;
     }
-    auto args = formula_list_from_json(arguments);
-    if (!args) return std::unexpected(std::move(args).error());
+    auto args = TRY(formula_list_from_json(arguments));
     // Every function reads its first argument; refusing an empty list here
     // keeps the evaluator from reading past its end.
-    if (args->empty()) return text_failure(name + " needs an argument");
-    return FormulaExpr{FormulaExpr::Call{*function, std::move(*args)}};
+    if (args.empty()) return text_failure(name + " needs an argument");
+    return FormulaExpr{FormulaExpr::Call{*function, std::move(args)}};
 }
 
-}  // namespace
+}  // namespace formula_tree
 
 FormulaBox::FormulaBox() : node_(std::make_unique<FormulaExpr>()) {}
 FormulaBox::FormulaBox(FormulaExpr node) : node_(std::make_unique<FormulaExpr>(std::move(node))) {}
@@ -128,14 +127,14 @@ bool operator==(const FormulaBox& a, const FormulaBox& b) {
 }
 
 std::optional<FormulaFunction> formula_function_from_name(std::string_view name) {
-    for (const NamedFunction& entry : kFunctionNames)
+    for (const formula_tree::NamedFunction& entry : formula_tree::kFunctionNames)
         if (entry.name == name) return entry.function;
     return std::nullopt;
 }
 
 std::string_view formula_function_name(FormulaFunction function) {
     if (function == FormulaFunction::LambertWLower) return "LambertW";
-    for (const NamedFunction& entry : kFunctionNames)
+    for (const formula_tree::NamedFunction& entry : formula_tree::kFunctionNames)
         if (entry.function == function) return entry.name;
     return {};
 }
@@ -146,70 +145,66 @@ FormulaExpr formula_power(FormulaExpr base, FormulaExpr exponent) {
     return FormulaExpr{FormulaExpr::Power{FormulaBox(std::move(base)), FormulaBox(std::move(exponent))}};
 }
 
-FormulaRead<FormulaExpr> formula_from_json(const JsonValue& value) {
+TextResult<FormulaExpr> formula_from_json(const JsonValue& value) {
     if (!value.is_object()) return text_failure("an expression node must be an object");
 
-    if (const JsonValue* n = member(value, "n")) {
-        const auto x = finite_number(*n);
+    if (const JsonValue* n = formula_tree::member(value, "n")) {
+        const auto x = formula_tree::finite_number(*n);
         if (!x) return text_failure("bad number");
         return formula_number(*x);
     }
-    if (const JsonValue* k = member(value, "k"); k != nullptr && k->is_string()) {
-        if (k->as_string() == "e") return formula_number(kEuler);
-        if (k->as_string() == "pi") return formula_number(kPi);
+    if (const JsonValue* k = formula_tree::member(value, "k"); k != nullptr && k->is_string()) {
+        if (k->as_string() == "e") return formula_number(formula_tree::kEuler);
+        if (k->as_string() == "pi") return formula_number(formula_tree::kPi);
         return text_failure("unknown constant " + k->as_string());
     }
-    if (const JsonValue* q = member(value, "q"); q != nullptr && q->is_array()) {
+    if (const JsonValue* q = formula_tree::member(value, "q"); q != nullptr && q->is_array()) {
         const auto& items = q->items();
         if (items.size() < 2) return text_failure("bad quotient");
-        return FormulaExpr{FormulaExpr::Quotient{finite_number(items[0]).value_or(0.0),
-                                                 finite_number(items[1]).value_or(1.0)}};
+        return FormulaExpr{FormulaExpr::Quotient{formula_tree::finite_number(items[0]).value_or(0.0),
+                                                 formula_tree::finite_number(items[1]).value_or(1.0)}};
     }
-    if (const JsonValue* c = member(value, "c")) {
+    if (const JsonValue* c = formula_tree::member(value, "c")) {
         if (!c->is_array() || c->items().size() < 2) return text_failure("bad complex");
-        return FormulaExpr{FormulaExpr::Complex{finite_number(c->items()[0]).value_or(0.0),
-                                                finite_number(c->items()[1]).value_or(0.0)}};
+        return FormulaExpr{FormulaExpr::Complex{formula_tree::finite_number(c->items()[0]).value_or(0.0),
+                                                formula_tree::finite_number(c->items()[1]).value_or(0.0)}};
     }
-    if (const JsonValue* s = member(value, "s")) {
+    if (const JsonValue* s = formula_tree::member(value, "s")) {
         if (!s->is_string()) return text_failure("bad symbol");
         return formula_symbol(s->as_string());
     }
-    if (const JsonValue* sum = member(value, "+")) {
-        auto operands = formula_list_from_json(*sum);
-        if (!operands) return std::unexpected(std::move(operands).error());
-        return FormulaExpr{FormulaExpr::Sum{std::move(*operands)}};
+    if (const JsonValue* sum = formula_tree::member(value, "+")) {
+        auto operands = TRY(formula_list_from_json(*sum));
+        return FormulaExpr{FormulaExpr::Sum{std::move(operands)}};
     }
-    if (const JsonValue* product = member(value, "*")) {
-        auto factors = formula_list_from_json(*product);
-        if (!factors) return std::unexpected(std::move(factors).error());
-        return FormulaExpr{FormulaExpr::Product{std::move(*factors)}};
+    if (const JsonValue* product = formula_tree::member(value, "*")) {
+        auto factors = TRY(formula_list_from_json(*product));
+        return FormulaExpr{FormulaExpr::Product{std::move(factors)}};
     }
-    if (const JsonValue* power = member(value, "^")) {
-        auto nodes = formula_list_from_json(*power);
-        if (!nodes) return std::unexpected(std::move(nodes).error());
-        if (nodes->size() < 2) return text_failure("bad power");
+    if (const JsonValue* power = formula_tree::member(value, "^")) {
+        auto nodes = TRY(formula_list_from_json(*power));
+        if (nodes.size() < 2) return text_failure("bad power");
         // Nodes before the last two are dropped.
-        const std::size_t last = nodes->size() - 1;
-        return formula_power(std::move((*nodes)[last - 1]), std::move((*nodes)[last]));
+        const std::size_t last = nodes.size() - 1;
+        return formula_power(std::move(nodes[last - 1]), std::move(nodes[last]));
     }
-    const JsonValue* function_name = member(value, "f");
-    const JsonValue* arguments = member(value, "a");
+    const JsonValue* function_name = formula_tree::member(value, "f");
+    const JsonValue* arguments = formula_tree::member(value, "a");
     if (function_name == nullptr || arguments == nullptr) return text_failure("unknown expression node");
-    return read_call(*function_name, *arguments);
+    return formula_tree::read_call(*function_name, *arguments);
 }
 
-FormulaRead<std::vector<FormulaExpr>> formula_list_from_json(const JsonValue& value) {
+TextResult<std::vector<FormulaExpr>> formula_list_from_json(const JsonValue& value) {
     if (!value.is_array()) return text_failure("bad list");
     return formula_list_from_values(value.items());
 }
 
-FormulaRead<std::vector<FormulaExpr>> formula_list_from_values(std::span<const JsonValue> values) {
+TextResult<std::vector<FormulaExpr>> formula_list_from_values(std::span<const JsonValue> values) {
     std::vector<FormulaExpr> nodes;
     nodes.reserve(values.size());
     for (const JsonValue& element : values) {
-        auto node = formula_from_json(element);
-        if (!node) return std::unexpected(std::move(node).error());
-        nodes.push_back(std::move(*node));
+        auto node = TRY(formula_from_json(element));
+        nodes.push_back(std::move(node));
     }
     return nodes;
 }

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "zv/pack/model_pack.hpp"
+#include "zv/pack/json_fields.hpp"
 
 namespace zv {
 

@@ -1,31 +1,28 @@
-// Loading the model data document into a ModelPack, and the lookups the
-// engine performs on a loaded pack.
+// Loading the model data document into a ModelPack.
 #include <zv/base/text_failure.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "zv/base/result.hpp"
 #include "record_readers.hpp"
 
 namespace zv {
-namespace {
-
-using pack_detail::record_list;
+namespace model_pack_loader {
 
 
 std::string syntax_error_text(const JsonParseError& error) {
     return error.message + " at line " + std::to_string(error.line) + " column " + std::to_string(error.column);
 }
 
-LoadResult<KindMap> read_kinds(const JsonValue& document) {
+TextResult<KindMap> read_kinds(const JsonValue& document) {
     const JsonValue* kinds = find_member(document, "kinds");
     if (kinds == nullptr || !kinds->is_object()) return text_failure("no kinds");
     KindMap map;
     map.reserve(kinds->members().size());
     for (const JsonValue::Member& member : kinds->members()) {
-        auto kind = pack_detail::read_kind(member.name, member.value);
-        if (!kind) return std::unexpected(std::move(kind).error());
-        map.insert_or_assign(member.name, std::move(*kind));
+        auto kind = TRY(pack_detail::read_kind(member.name, member.value));
+        map.insert_or_assign(member.name, std::move(kind));
     }
     return map;
 }
@@ -45,65 +42,40 @@ LabelMap read_labels(const JsonValue& document) {
     return labels;
 }
 
-}  // namespace
+}  // namespace model_pack_loader
 
-LoadResult<ModelPack> load_model_pack(std::string_view text) {
+TextResult<ModelPack> load_model_pack(std::string_view text) {
     auto parsed = parse_json(text);
-    if (!parsed) return text_failure(syntax_error_text(parsed.error()));
+    if (!parsed) return text_failure(model_pack_loader::syntax_error_text(parsed.error()));
     const JsonValue& document = *parsed;
 
     ModelPack pack;
-    auto kinds = read_kinds(document);
-    if (!kinds) return std::unexpected(std::move(kinds).error());
-    pack.kinds = std::move(*kinds);
+    auto kinds = TRY(model_pack_loader::read_kinds(document));
+    pack.kinds = std::move(kinds);
 
     const JsonValue* relations = find_member(document, "relations");
     if (relations == nullptr || !relations->is_array()) return text_failure("no relations");
     pack.relations.reserve(relations->items().size());
     for (const JsonValue& element : relations->items()) {
-        auto relation = read_relation(element, pack.kinds);
-        if (!relation) return std::unexpected(std::move(relation).error());
-        pack.relations.push_back(std::move(*relation));
+        auto relation = TRY(read_relation(element, pack.kinds));
+        pack.relations.push_back(std::move(relation));
     }
 
-    const auto procedures = record_list(document, "procedures");
+    const auto procedures = pack_detail::record_list(document, "procedures");
     pack.procedures.reserve(procedures.size());
     for (const JsonValue& element : procedures) {
-        auto procedure = pack_detail::read_procedure(element);
-        if (!procedure) return std::unexpected(std::move(procedure).error());
-        pack.procedures.push_back(std::move(*procedure));
+        auto procedure = TRY(pack_detail::read_procedure(element));
+        pack.procedures.push_back(std::move(procedure));
     }
 
-    pack.labels = read_labels(document);
+    pack.labels = model_pack_loader::read_labels(document);
     pack.model = read_text_field(document, "model");
     pack.distribution = read_text_field(document, "distribution");
     pack.version = read_text_field(document, "version");
     if (const JsonValue* terms = find_member(document, "terms")) pack.terms = *terms;
-    const auto forms = record_list(document, "forms");
+    const auto forms = pack_detail::record_list(document, "forms");
     pack.forms.assign(forms.begin(), forms.end());
     return pack;
-}
-
-const Procedure* find_procedure(const ModelPack& pack, std::string_view key) {
-    for (const Procedure& procedure : pack.procedures)
-        if (procedure.key == key) return &procedure;
-    return nullptr;
-}
-
-const Relation* find_relation(const ModelPack& pack, std::string_view key) {
-    for (const Relation& relation : pack.relations)
-        if (relation.key == key) return &relation;
-    return nullptr;
-}
-
-const Kind* find_kind(const ModelPack& pack, std::string_view name) {
-    const auto it = pack.kinds.find(name);
-    return it != pack.kinds.end() ? &it->second : nullptr;
-}
-
-const std::pair<std::string, std::string>* find_label(const ModelPack& pack, std::string_view name) {
-    const auto it = pack.labels.find(name);
-    return it != pack.labels.end() ? &it->second : nullptr;
 }
 
 }  // namespace zv

@@ -6,11 +6,12 @@
 #include <string>
 #include <utility>
 
+#include "zv/base/result.hpp"
 #include "record_readers.hpp"
 #include "zv/num/number_text.hpp"
 
 namespace zv::pack_detail {
-namespace {
+namespace procedure_reader {
 
 const JsonValue kNull;
 
@@ -55,12 +56,11 @@ InputSpec read_input(const JsonValue& object) {
     return input;
 }
 
-LoadResult<OutputSpec> read_output(const JsonValue& object) {
+TextResult<OutputSpec> read_output(const JsonValue& object) {
     OutputSpec output;
     if (const JsonValue* expr = find_member(object, "expr"); expr != nullptr && !expr->is_null()) {
-        auto formula = formula_from_json(*expr);
-        if (!formula) return std::unexpected(std::move(formula).error());
-        output.expr = std::move(*formula);
+        auto formula = TRY(formula_from_json(*expr));
+        output.expr = std::move(formula);
     }
     output.symbol = read_text_field(object, "symbol");
     output.kind = read_text_field(object, "kind");
@@ -68,25 +68,22 @@ LoadResult<OutputSpec> read_output(const JsonValue& object) {
     return output;
 }
 
-LoadResult<Condition> read_condition(const JsonValue& object) {
+TextResult<Condition> read_condition(const JsonValue& object) {
     Condition condition;
     condition.text = read_text_field(object, "text");
-    auto diff = formula_from_json(member_or_null(object, "diff"));
-    if (!diff) return std::unexpected(std::move(diff).error());
-    condition.diff = std::move(*diff);
+    auto diff = TRY(formula_from_json(member_or_null(object, "diff")));
+    condition.diff = std::move(diff);
     condition.op = read_text_field(object, "op");
     return condition;
 }
 
-LoadResult<Equation> read_equation(const JsonValue& object) {
-    auto lhs = formula_from_json(member_or_null(object, "lhs"));
-    if (!lhs) return std::unexpected(std::move(lhs).error());
-    auto rhs = formula_from_json(member_or_null(object, "rhs"));
-    if (!rhs) return std::unexpected(std::move(rhs).error());
-    return Equation{std::move(*lhs), std::move(*rhs)};
+TextResult<Equation> read_equation(const JsonValue& object) {
+    auto lhs = TRY(formula_from_json(member_or_null(object, "lhs")));
+    auto rhs = TRY(formula_from_json(member_or_null(object, "rhs")));
+    return Equation{std::move(lhs), std::move(rhs)};
 }
 
-}  // namespace
+}  // namespace procedure_reader
 
 std::span<const JsonValue> record_list(const JsonValue& object, std::string_view key) {
     const JsonValue* value = find_member(object, key);
@@ -96,10 +93,10 @@ std::span<const JsonValue> record_list(const JsonValue& object, std::string_view
 
 const JsonValue& member_or_null(const JsonValue& object, std::string_view key) {
     const JsonValue* value = find_member(object, key);
-    return value != nullptr ? *value : kNull;
+    return value != nullptr ? *value : procedure_reader::kNull;
 }
 
-LoadResult<Kind> read_kind(std::string name, const JsonValue& object) {
+TextResult<Kind> read_kind(std::string name, const JsonValue& object) {
     Kind kind;
     // Non-string elements are dropped first, so later texts move up; texts
     // after the eighth are not read.
@@ -115,28 +112,25 @@ LoadResult<Kind> read_kind(std::string name, const JsonValue& object) {
     return kind;
 }
 
-LoadResult<Procedure> read_procedure(const JsonValue& object) {
+TextResult<Procedure> read_procedure(const JsonValue& object) {
     Procedure procedure;
     const auto inputs = record_list(object, "inputs");
     procedure.inputs.reserve(inputs.size());
-    for (const JsonValue& element : inputs) procedure.inputs.push_back(read_input(element));
+    for (const JsonValue& element : inputs) procedure.inputs.push_back(procedure_reader::read_input(element));
 
     const auto outputs = record_list(object, "outputs");
     procedure.outputs.reserve(outputs.size());
     for (const JsonValue& element : outputs) {
-        auto output = read_output(element);
-        if (!output) return std::unexpected(std::move(output).error());
-        procedure.outputs.push_back(std::move(*output));
+        auto output = TRY(procedure_reader::read_output(element));
+        procedure.outputs.push_back(std::move(output));
     }
     for (const JsonValue& element : record_list(object, "conditions")) {
-        auto condition = read_condition(element);
-        if (!condition) return std::unexpected(std::move(condition).error());
-        procedure.conditions.push_back(std::move(*condition));
+        auto condition = TRY(procedure_reader::read_condition(element));
+        procedure.conditions.push_back(std::move(condition));
     }
     for (const JsonValue& element : record_list(object, "equations")) {
-        auto equation = read_equation(element);
-        if (!equation) return std::unexpected(std::move(equation).error());
-        procedure.equations.push_back(std::move(*equation));
+        auto equation = TRY(procedure_reader::read_equation(element));
+        procedure.equations.push_back(std::move(equation));
     }
     procedure.key = read_text_field(object, "key");
     procedure.name = read_text_field(object, "name");

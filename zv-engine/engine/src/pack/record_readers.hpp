@@ -6,7 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "zv/base/text_failure.hpp"
+#include "zv/pack/json_fields.hpp"
 #include "zv/pack/model_pack.hpp"
+#include "zv/pack/model_pack_loader.hpp"
 
 namespace zv::pack_detail {
 
@@ -17,7 +20,7 @@ std::span<const JsonValue> record_list(const JsonValue& object, std::string_view
 // formula reader refuses as "an expression node must be an object").
 const JsonValue& member_or_null(const JsonValue& object, std::string_view key);
 
-LoadResult<Kind> read_kind(std::string name, const JsonValue& object);
-LoadResult<Procedure> read_procedure(const JsonValue& object);
+TextResult<Kind> read_kind(std::string name, const JsonValue& object);
+TextResult<Procedure> read_procedure(const JsonValue& object);
 
 }  // namespace zv::pack_detail

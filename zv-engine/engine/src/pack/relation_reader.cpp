@@ -8,14 +8,13 @@
 #include <string_view>
 #include <utility>
 
+#include "zv/base/result.hpp"
 #include "record_readers.hpp"
 #include "zv/num/parse_float.hpp"
 #include "zv/unicode/unicode.hpp"
 
 namespace zv {
-namespace {
-
-using pack_detail::member_or_null;
+namespace relation_reader {
 
 
 
@@ -46,7 +45,7 @@ bool is_default_float_literal(std::string_view text) {
     return at == text.size();
 }
 
-LoadResult<double> read_default_value(const JsonValue* value, const std::string& relation_key) {
+TextResult<double> read_default_value(const JsonValue* value, const std::string& relation_key) {
     if (value != nullptr && value->is_number()) {
         const double x = value->number_as_double();
         return std::isfinite(x) ? x : 0.0;  // a literal beyond the range of a double gives 0
@@ -60,11 +59,10 @@ LoadResult<double> read_default_value(const JsonValue* value, const std::string&
     return *x;
 }
 
-LoadResult<SymbolDefault> read_symbol_default(const JsonValue& object, const std::string& relation_key) {
+TextResult<SymbolDefault> read_symbol_default(const JsonValue& object, const std::string& relation_key) {
     SymbolDefault fallback;
-    auto value = read_default_value(find_member(object, "value"), relation_key);
-    if (!value) return std::unexpected(std::move(value).error());
-    fallback.value = *value;
+    auto value = TRY(read_default_value(find_member(object, "value"), relation_key));
+    fallback.value = value;
     fallback.unit = read_text_field(object, "unit");
     if (const JsonValue* assumption = find_member(object, "assumption");
         assumption != nullptr && assumption->is_string())
@@ -73,7 +71,7 @@ LoadResult<SymbolDefault> read_symbol_default(const JsonValue& object, const std
     return fallback;
 }
 
-LoadResult<RelationSymbol> read_symbol(const JsonValue& symbols, const std::string& name,
+TextResult<RelationSymbol> read_symbol(const JsonValue& symbols, const std::string& name,
                                        const std::string& relation_key, const KindMap& kinds) {
     const JsonValue* object = find_member(symbols, name);
     // The formula path looks every ordered symbol up in "symbols" and its kind
@@ -81,9 +79,8 @@ LoadResult<RelationSymbol> read_symbol(const JsonValue& symbols, const std::stri
     if (object == nullptr) return text_failure(relation_key + ": \"order\" names " + name + ", which is not in \"symbols\"");
     RelationSymbol symbol;
     if (const JsonValue* fallback = find_member(*object, "default"); fallback != nullptr && fallback->is_object()) {
-        auto read = read_symbol_default(*fallback, relation_key);
-        if (!read) return std::unexpected(std::move(read).error());
-        symbol.default_value = std::move(*read);
+        auto read = TRY(read_symbol_default(*fallback, relation_key));
+        symbol.default_value = std::move(read);
     }
     symbol.role = read_text_field(*object, "role");
     if (symbol.role.empty()) symbol.role = "plain";
@@ -97,38 +94,33 @@ LoadResult<RelationSymbol> read_symbol(const JsonValue& symbols, const std::stri
     return symbol;
 }
 
-LoadResult<RelationForm> read_form(const JsonValue& object) {
+TextResult<RelationForm> read_form(const JsonValue& object) {
     RelationForm form;
     if (const JsonValue* alt = find_member(object, "alt"); alt != nullptr && alt->is_object()) {
-        auto node = formula_from_json(*alt);
-        if (!node) return std::unexpected(std::move(node).error());
-        form.alt = std::move(*node);
+        auto node = TRY(formula_from_json(*alt));
+        form.alt = std::move(node);
     }
     if (const JsonValue* variants = find_member(object, "variants"); variants != nullptr && variants->is_array()) {
-        auto nodes = formula_list_from_values(variants->items());
-        if (!nodes) return std::unexpected(std::move(nodes).error());
-        form.variants = std::move(*nodes);
+        auto nodes = TRY(formula_list_from_values(variants->items()));
+        form.variants = std::move(nodes);
     }
-    auto main_form = formula_from_json(member_or_null(object, "form"));
-    if (!main_form) return std::unexpected(std::move(main_form).error());
-    form.form = std::move(*main_form);
-    auto terms = read_formula_terms(member_or_null(object, "terms"));
-    if (!terms) return std::unexpected(std::move(terms).error());
-    form.terms = std::move(*terms);
-    auto bounded = read_formula_terms(member_or_null(object, "bounded_terms"));
-    if (!bounded) return std::unexpected(std::move(bounded).error());
-    form.bounded_terms = std::move(*bounded);
+    auto main_form = TRY(formula_from_json(pack_detail::member_or_null(object, "form")));
+    form.form = std::move(main_form);
+    auto terms = TRY(read_formula_terms(pack_detail::member_or_null(object, "terms")));
+    form.terms = std::move(terms);
+    auto bounded = TRY(read_formula_terms(pack_detail::member_or_null(object, "bounded_terms")));
+    form.bounded_terms = std::move(bounded);
     return form;
 }
 
-}  // namespace
+}  // namespace relation_reader
 
-LoadResult<std::vector<FormulaExpr>> read_formula_terms(const JsonValue& value) {
+TextResult<std::vector<FormulaExpr>> read_formula_terms(const JsonValue& value) {
     if (!value.is_array()) return text_failure("expected a list");
     return formula_list_from_values(value.items());
 }
 
-LoadResult<Relation> read_relation(const JsonValue& element, const KindMap& kinds) {
+TextResult<Relation> read_relation(const JsonValue& element, const KindMap& kinds) {
     const JsonValue* symbols = find_member(element, "symbols");
     if (symbols == nullptr || !symbols->is_object()) return text_failure("no symbols");
     Relation relation;
@@ -136,9 +128,8 @@ LoadResult<Relation> read_relation(const JsonValue& element, const KindMap& kind
     const std::vector<std::string> order = read_text_list(element, "order");
     relation.symbols.reserve(order.size());
     for (const std::string& name : order) {
-        auto symbol = read_symbol(*symbols, name, relation_key, kinds);
-        if (!symbol) return std::unexpected(std::move(symbol).error());
-        relation.symbols.push_back(std::move(*symbol));
+        auto symbol = TRY(relation_reader::read_symbol(*symbols, name, relation_key, kinds));
+        relation.symbols.push_back(std::move(symbol));
     }
 
     const JsonValue* forms = find_member(element, "forms");
@@ -148,9 +139,8 @@ LoadResult<Relation> read_relation(const JsonValue& element, const KindMap& kind
         std::vector<RelationForm> list;
         list.reserve(target.value.items().size());
         for (const JsonValue& form_object : target.value.items()) {
-            auto form = read_form(form_object);
-            if (!form) return std::unexpected(std::move(form).error());
-            list.push_back(std::move(*form));
+            auto form = TRY(relation_reader::read_form(form_object));
+            list.push_back(std::move(form));
         }
         relation.forms.insert_or_assign(target.name, std::move(list));
     }
@@ -163,12 +153,10 @@ LoadResult<Relation> read_relation(const JsonValue& element, const KindMap& kind
     relation.requirements = read_text_list(element, "requires");
     relation.exclusions = read_text_list(element, "excludes");
     relation.dimensions_consistent = read_flag(element, "dimensions_consistent", false);
-    auto residual_terms = read_formula_terms(member_or_null(element, "residual_terms"));
-    if (!residual_terms) return std::unexpected(std::move(residual_terms).error());
-    relation.residual_terms = std::move(*residual_terms);
-    auto residual_bounded = read_formula_terms(member_or_null(element, "residual_bounded"));
-    if (!residual_bounded) return std::unexpected(std::move(residual_bounded).error());
-    relation.residual_bounded = std::move(*residual_bounded);
+    auto residual_terms = TRY(read_formula_terms(pack_detail::member_or_null(element, "residual_terms")));
+    relation.residual_terms = std::move(residual_terms);
+    auto residual_bounded = TRY(read_formula_terms(pack_detail::member_or_null(element, "residual_bounded")));
+    relation.residual_bounded = std::move(residual_bounded);
     relation.family = read_text_field(element, "family");
     relation.examples = read_text_list(element, "examples");
     return relation;

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "coerce_internal.hpp"
+#include "zv/request/input_from_json.hpp"
+#include "zv/request/value_texts.hpp"
 #include "zv/num/number_text.hpp"
 #include "zv/py/text_forms.hpp"
 #include "zv/unicode/unicode.hpp"
@@ -27,7 +29,7 @@ std::optional<std::string> count_failure(const InputSpec& spec, std::size_t coun
 
 }  // namespace coerce_detail
 
-namespace {
+namespace coerce_input_detail {
 
 using namespace coerce_detail;
 
@@ -112,18 +114,18 @@ CoerceResult read_integer(const InputSpec& spec, const InputValue& value) {
     return whole;
 }
 
-}  // namespace
+}  // namespace coerce_input_detail
 
 CoerceResult coerce_input(const InputSpec& spec, const InputValue& value) {
     const std::string_view type = spec.type;
-    if (type == "text") return read_text(spec, value);
-    if (type == "edges") return read_edges(spec, value);
-    if (type == "vector") return read_vector(spec, value);
-    if (type == "matrix") return read_matrix(spec, value);
-    if (type == "choice") return read_choice(spec, value);
-    if (type == "integer") return read_integer(spec, value);
-    if (type == "boolean") return read_boolean(spec, value);
-    return fail_with(spec.symbol + ": unknown input type " + str_repr(type));
+    if (type == "text") return coerce_input_detail::read_text(spec, value);
+    if (type == "edges") return coerce_detail::read_edges(spec, value);
+    if (type == "vector") return coerce_detail::read_vector(spec, value);
+    if (type == "matrix") return coerce_detail::read_matrix(spec, value);
+    if (type == "choice") return coerce_input_detail::read_choice(spec, value);
+    if (type == "integer") return coerce_input_detail::read_integer(spec, value);
+    if (type == "boolean") return coerce_input_detail::read_boolean(spec, value);
+    return coerce_detail::fail_with(spec.symbol + ": unknown input type " + str_repr(type));
 }
 
 }  // namespace zv

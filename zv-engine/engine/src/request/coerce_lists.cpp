@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "zv/base/result.hpp"
 #include "coerce_internal.hpp"
+#include "zv/request/value_texts.hpp"
 #include "zv/unicode/unicode.hpp"
 
 namespace zv::coerce_detail {
-namespace {
+namespace coerce_lists {
 
 std::vector<InputValue> text_items(std::vector<std::string> texts) {
     std::vector<InputValue> items;
@@ -54,12 +56,12 @@ std::string node_name(const InputValue& item) {
     return std::string(unicode::trim_white_space(plain_value_text(item)));
 }
 
-}  // namespace
+}  // namespace coerce_lists
 
 CoerceResult read_vector(const InputSpec& spec, const InputValue& value) {
     std::vector<InputValue> items;
     if (const std::string* text = value.as_text()) {
-        items = text_items(split_vector_text(*text));
+        items = coerce_lists::text_items(split_vector_text(*text));
     } else if (auto list = input_as_list(value)) {
         items = std::move(*list);
     } else {
@@ -79,8 +81,8 @@ CoerceResult read_vector(const InputSpec& spec, const InputValue& value) {
 CoerceResult read_matrix(const InputSpec& spec, const InputValue& value) {
     std::vector<std::vector<InputValue>> rows;
     if (const std::string* text = value.as_text()) {
-        for (std::vector<std::string>& row : split_matrix_text(*text)) rows.push_back(text_items(std::move(row)));
-    } else if (auto list_rows = rows_of_list(value)) {
+        for (std::vector<std::string>& row : split_matrix_text(*text)) rows.push_back(coerce_lists::text_items(std::move(row)));
+    } else if (auto list_rows = coerce_lists::rows_of_list(value)) {
         rows = std::move(*list_rows);
     } else {
         return fail_without_message();
@@ -105,10 +107,9 @@ CoerceResult read_matrix(const InputSpec& spec, const InputValue& value) {
 CoerceResult read_edges(const InputSpec& spec, const InputValue& value) {
     std::vector<std::vector<InputValue>> edge_items;
     if (const std::string* text = value.as_text()) {
-        auto read = read_edge_text(*text, spec.symbol);
-        if (!read) return std::unexpected(std::move(read.error()));
-        for (std::vector<std::string>& edge : *read) edge_items.push_back(text_items(std::move(edge)));
-    } else if (auto list_rows = rows_of_list(value)) {
+        auto read = TRY(read_edge_text(*text, spec.symbol));
+        for (std::vector<std::string>& edge : read) edge_items.push_back(coerce_lists::text_items(std::move(edge)));
+    } else if (auto list_rows = coerce_lists::rows_of_list(value)) {
         edge_items = std::move(*list_rows);
     } else {
         return fail_without_message();
@@ -120,11 +121,11 @@ CoerceResult read_edges(const InputSpec& spec, const InputValue& value) {
     bool some_unweighted = false;
     for (const std::vector<InputValue>& items : edge_items) {
         if (items.size() != 2 && items.size() != 3) {
-            return fail_with(spec.symbol + ": each edge is (u, v) or (u, v, weight); got " + items_text(items));
+            return fail_with(spec.symbol + ": each edge is (u, v) or (u, v, weight); got " + coerce_lists::items_text(items));
         }
-        GraphEdge edge{node_name(items[0]), node_name(items[1]), std::nullopt};
+        GraphEdge edge{coerce_lists::node_name(items[0]), coerce_lists::node_name(items[1]), std::nullopt};
         if (edge.u.empty() || edge.v.empty()) {
-            return fail_with(spec.symbol + ": an edge needs two node names; got " + items_text(items));
+            return fail_with(spec.symbol + ": an edge needs two node names; got " + coerce_lists::items_text(items));
         }
         if (items.size() == 3) {
             const auto weight = read_number_item(items[2], spec.symbol);

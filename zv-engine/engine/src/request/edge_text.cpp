@@ -3,6 +3,7 @@
 // characters mean what they mean everywhere else in the runtime.
 #include <string>
 
+#include "zv/base/result.hpp"
 #include "zv/request/text_readers.hpp"
 #include "zv/py/text_forms.hpp"
 #include "zv/pyre/compiled_pattern.hpp"
@@ -10,7 +11,7 @@
 #include "zv/unicode/unicode.hpp"
 
 namespace zv {
-namespace {
+namespace edge_text {
 
 constexpr std::string_view kSeparatorPattern = R"([;,]\s*)";
 // Two names without white space or dashes, joined by "-" or "–", then an optional weight.
@@ -68,11 +69,11 @@ Result<std::expected<EdgeItems, std::string>> read_edges(std::string_view text, 
     return std::expected<EdgeItems, std::string>(std::move(edges));
 }
 
-}  // namespace
+}  // namespace edge_text
 
 std::expected<std::vector<std::vector<std::string>>, InputFailure> read_edge_text(std::string_view text,
                                                                                   std::string_view symbol) {
-    Result<std::expected<EdgeItems, std::string>> read = read_edges(text, symbol);
+    Result<std::expected<edge_text::EdgeItems, std::string>> read = edge_text::read_edges(text, symbol);
     if (!read) return std::unexpected(InputFailure{});
     if (!*read) return std::unexpected(InputFailure{std::move(read->error())});
     return std::move(**read);

@@ -5,7 +5,7 @@
 #include "zv/unicode/unicode.hpp"
 
 namespace zv {
-namespace {
+namespace list_readers {
 
 bool is_item_separator(char32_t cp) { return cp == U',' || cp == U';' || unicode::is_white_space(cp); }
 
@@ -36,7 +36,7 @@ std::optional<std::size_t> junction_end(std::string_view text, std::size_t close
     return std::nullopt;
 }
 
-}  // namespace
+}  // namespace list_readers
 
 std::optional<std::vector<InputValue>> input_as_list(const InputValue& value) {
     const JsonValue* json = value.as_json();
@@ -69,7 +69,7 @@ std::vector<std::string> split_vector_text(std::string_view text) {
     std::vector<std::string> items;
     std::size_t piece_start = 0;
     for (auto it = unicode::code_points(body).begin(), end = unicode::code_points(body).end(); it != end; ++it) {
-        if (!is_item_separator(*it)) continue;
+        if (!list_readers::is_item_separator(*it)) continue;
         if (it.offset() > piece_start) items.emplace_back(body.substr(piece_start, it.offset() - piece_start));
         piece_start = it.next_offset();
     }
@@ -83,7 +83,7 @@ std::vector<std::string> split_bracket_rows(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         if (text[i] == ']') {
-            if (const auto next = junction_end(text, i)) {
+            if (const auto next = list_readers::junction_end(text, i)) {
                 rows.push_back(std::move(row));
                 row.clear();
                 i = *next;
@@ -101,7 +101,7 @@ std::vector<std::vector<std::string>> split_matrix_text(std::string_view text) {
     const std::string_view body = unicode::trim_white_space(text);
     std::vector<std::string> row_texts;
     if (body.starts_with("[[")) {
-        row_texts = split_bracket_rows(strip_brackets(body));
+        row_texts = split_bracket_rows(list_readers::strip_brackets(body));
     } else {
         std::size_t start = 0;
         while (true) {
@@ -113,7 +113,7 @@ std::vector<std::vector<std::string>> split_matrix_text(std::string_view text) {
     }
     std::vector<std::vector<std::string>> rows;
     for (const std::string& row_text : row_texts) {
-        if (is_blank(row_text)) continue;
+        if (list_readers::is_blank(row_text)) continue;
         rows.push_back(split_vector_text(row_text));
     }
     return rows;

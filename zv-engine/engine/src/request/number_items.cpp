@@ -5,10 +5,11 @@
 #include <string>
 
 #include "zv/request/text_readers.hpp"
+#include "zv/request/value_texts.hpp"
 #include "zv/unicode/unicode.hpp"
 
 namespace zv {
-namespace {
+namespace number_items {
 
 constexpr std::string_view kUnicodeMinus = "\u2212";
 
@@ -46,7 +47,7 @@ std::optional<double> read_typed_number(std::string_view text) {
     return parse_float_text(without_chars(replace_all(text, kUnicodeMinus, "-"), ","));
 }
 
-}  // namespace
+}  // namespace number_items
 
 std::expected<double, std::string> read_number_item(const InputValue& item, std::string_view symbol) {
     double x = 0.0;
@@ -59,16 +60,16 @@ std::expected<double, std::string> read_number_item(const InputValue& item, std:
         const JsonValue* json = item.as_json();
         if (text == nullptr && json->is_string()) text = &json->as_string();
         if (text != nullptr) {
-            const std::optional<double> read = read_typed_number(*text);
-            if (!read) return std::unexpected(not_a_number(symbol, item));
+            const std::optional<double> read = number_items::read_typed_number(*text);
+            if (!read) return std::unexpected(number_items::not_a_number(symbol, item));
             x = *read;
         } else if (json->is_number()) {
             x = json_number_double(*json);
-            if (!std::isfinite(x)) return std::unexpected(not_a_number(symbol, item));
+            if (!std::isfinite(x)) return std::unexpected(number_items::not_a_number(symbol, item));
         } else if (json->is_bool()) {
             return std::unexpected(std::string(symbol) + ": expected a number, got " + json_value_text(*json));
         } else {
-            return std::unexpected(not_a_number(symbol, item));
+            return std::unexpected(number_items::not_a_number(symbol, item));
         }
     }
     if (!std::isfinite(x)) {
@@ -81,8 +82,8 @@ bool looks_like_integer(std::string_view text) {
     std::string_view rest = unicode::trim_white_space(text);
     if (rest.starts_with('+') || rest.starts_with('-')) {
         rest.remove_prefix(1);
-    } else if (rest.starts_with(kUnicodeMinus)) {
-        rest.remove_prefix(kUnicodeMinus.size());
+    } else if (rest.starts_with(number_items::kUnicodeMinus)) {
+        rest.remove_prefix(number_items::kUnicodeMinus.size());
     }
     if (rest.empty() || !unicode::is_ascii_digit(rest.front())) return false;
     for (const char c : rest) {
@@ -93,7 +94,7 @@ bool looks_like_integer(std::string_view text) {
 
 std::optional<std::int64_t> read_integer_text(std::string_view text) {
     const std::string cleaned =
-        without_chars(replace_all(unicode::trim_white_space(text), kUnicodeMinus, "-"), ",_");
+        number_items::without_chars(number_items::replace_all(unicode::trim_white_space(text), number_items::kUnicodeMinus, "-"), ",_");
     std::string_view digits = cleaned;
     bool negative = false;
     if (digits.starts_with('+') || digits.starts_with('-')) {

@@ -2,12 +2,12 @@
 // number and its unit text.
 #include <string>
 
-#include "zv/request/input_value.hpp"
+#include "zv/request/split_quantity.hpp"
 #include "zv/num/parse_float.hpp"
 #include "zv/unicode/unicode.hpp"
 
 namespace zv {
-namespace {
+namespace split_quantity_detail {
 
 
 std::size_t skip_digits(std::string_view text, std::size_t i) {
@@ -44,7 +44,7 @@ std::optional<std::size_t> number_length(std::string_view text) {
     return i;
 }
 
-}  // namespace
+}  // namespace split_quantity_detail
 
 std::optional<Quantity> split_quantity(const InputValue& value, std::string_view default_unit) {
     if (const auto n = value.as_int()) return Quantity{static_cast<double>(*n), std::string(default_unit)};
@@ -54,7 +54,7 @@ std::optional<Quantity> split_quantity(const InputValue& value, std::string_view
 
     const std::string_view rest = unicode::trim_white_space_start(*text);
     if (rest.empty()) return std::nullopt;
-    const std::optional<std::size_t> length = number_length(rest);
+    const std::optional<std::size_t> length = split_quantity_detail::number_length(rest);
     if (!length) return std::nullopt;
     const std::optional<double> number = parse_float_text(rest.substr(0, *length));
     if (!number) return std::nullopt;

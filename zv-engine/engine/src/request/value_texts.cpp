@@ -3,12 +3,13 @@
 #include <type_traits>
 #include <variant>
 
-#include "zv/request/input_value.hpp"
+#include "zv/request/value_texts.hpp"
+#include "zv/request/input_from_json.hpp"
 #include "zv/num/number_text.hpp"
 #include "zv/py/text_forms.hpp"
 
 namespace zv {
-namespace {
+namespace value_texts {
 
 // Deeper nesting than a request can carry from the JSON reader is shown as
 // "..." so that a value built by hand cannot exhaust the stack.
@@ -81,20 +82,20 @@ std::string value_text(const InputValue& value, TextOf text_of) {
         value.data);
 }
 
-}  // namespace
+}  // namespace value_texts
 
 std::string json_value_text(const JsonValue& value) {
     std::string out;
-    append_json_text(out, value, 0);
+    value_texts::append_json_text(out, value, 0);
     return out;
 }
 
 std::string input_value_text(const InputValue& value) {
-    return value_text(value, [](const std::string& text) { return str_repr(text); });
+    return value_texts::value_text(value, [](const std::string& text) { return str_repr(text); });
 }
 
 std::string plain_value_text(const InputValue& value) {
-    return value_text(value, [](const std::string& text) { return text; });
+    return value_texts::value_text(value, [](const std::string& text) { return text; });
 }
 
 }  // namespace zv

@@ -2,27 +2,27 @@
 // step's solved answer over to the figure step on the same thread.
 #include <utility>
 
-#include "zv/solve/solve_result.hpp"
+#include "zv/solve/answer_cache.hpp"
 
 namespace zv {
-namespace {
+namespace answer_cache {
 
 void append_member_text(std::string& out, const JsonValue& request, std::string_view name) {
     const JsonValue* member = request.find(name);
     out += member ? write_json(*member) : std::string("null");
 }
 
-}  // namespace
+}  // namespace answer_cache
 
 std::string figure_cache_key(const JsonValue& request) {
     std::string key;
     key.reserve(128);
     key.push_back('[');
-    append_member_text(key, request, "key");
+    answer_cache::append_member_text(key, request, "key");
     key.push_back(',');
-    append_member_text(key, request, "inputs");
+    answer_cache::append_member_text(key, request, "inputs");
     key.push_back(',');
-    append_member_text(key, request, "target");
+    answer_cache::append_member_text(key, request, "target");
     key.push_back(']');
     return key;
 }
@@ -35,7 +35,7 @@ std::optional<CachedAnswer>& answer_cache_slot() {
 
 void store_cached_answer(std::string key, const SolveResult& answer, std::uint64_t steps) {
     std::optional<CachedAnswer>& slot = answer_cache_slot();
-    if (answer.outcome != outcome_solved) {
+    if (answer.outcome != Outcome::Solved) {
         slot.reset();
         return;
     }

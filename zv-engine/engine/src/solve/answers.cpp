@@ -5,10 +5,11 @@
 #include <limits>
 #include <unordered_set>
 
-#include "zv/solve/solve.hpp"
+#include "zv/pack/pack_lookups.hpp"
+#include "zv/request/value_texts.hpp"
 
 namespace zv {
-namespace {
+namespace answers {
 
 const OutputSpec* find_output(const Procedure& procedure, std::string_view symbol) {
     for (const OutputSpec& output : procedure.outputs)
@@ -61,23 +62,41 @@ std::vector<InputRow> input_rows(const Procedure& procedure, std::span<const std
     return rows;
 }
 
-}  // namespace
+}  // namespace answers
+
+std::vector<AnswerValue> answer_rows_from_outputs(std::vector<std::pair<std::string, JsonValue>> outputs,
+                                                  const Procedure& procedure, const KindMap& kinds) {
+    std::vector<AnswerValue> rows;
+    rows.reserve(outputs.size());
+    for (auto& [name, value] : outputs) {
+        std::string_view kind;
+        for (const OutputSpec& output : procedure.outputs) {
+            if (output.symbol == name) {
+                kind = output.kind;
+                break;
+            }
+        }
+        std::string unit = kind_unit_text(kinds, kind);
+        rows.push_back(AnswerValue{std::move(name), std::move(value), std::move(unit)});
+    }
+    return rows;
+}
 
 SolveResult procedure_answer(const Procedure& procedure, std::vector<AnswerValue> rows, double residual, SiList si,
                              std::span<const std::string> order, const ValueMap& values,
                              const InputTextMap& texts, std::span<const std::string> text_order,
                              const KindMap& kinds) {
-    const OutputSpec* primary_output = find_output(procedure, procedure.primary);
+    const OutputSpec* primary_output = answers::find_output(procedure, procedure.primary);
     // NaN fails this test as well.
     const bool passed = residual <= residual_limit;
 
     SolveResult result;
     if (passed) {
-        result.outcome = outcome_solved;
-        result.value = primary_number(rows, procedure.primary);
+        result.outcome = Outcome::Solved;
+        result.value = answers::primary_number(rows, procedure.primary);
         result.values = std::move(rows);
     } else {
-        result.outcome = outcome_internal_error;
+        result.outcome = Outcome::InternalError;
         result.message = failed_checks_message;
     }
     result.unit = kind_unit_text(kinds, primary_output ? std::string_view(primary_output->kind) : std::string_view());
@@ -90,7 +109,7 @@ SolveResult procedure_answer(const Procedure& procedure, std::vector<AnswerValue
     result.assumptions = procedure.assumptions;
     result.name = procedure.name;
     result.equation = procedure.method;
-    result.inputs = input_rows(procedure, order, values, texts, text_order, kinds);
+    result.inputs = answers::input_rows(procedure, order, values, texts, text_order, kinds);
     return result;
 }
 
@@ -107,14 +126,14 @@ SolveResult rejection_answer(const Procedure& procedure, const SiList& si, std::
     text += ": ";
     text += message;
     text += '.';
-    SolveResult result = failure_answer(std::string(outcome_invalid_input), std::move(text));
+    SolveResult result = failure_answer(Outcome::InvalidInput, std::move(text));
     result.solved_for = procedure.primary;
     result.si = si;
     return result;
 }
 
 SolveResult defect_answer() {
-    return failure_answer(std::string(outcome_internal_error), std::string(defect_message));
+    return failure_answer(Outcome::InternalError, std::string(defect_message));
 }
 
 SolveResult unit_read_failure_answer(const InputValue& value, const Kind& kind, std::string_view name) {
@@ -130,7 +149,7 @@ SolveResult unit_read_failure_answer(const InputValue& value, const Kind& kind, 
     message += " (e.g. '3 ";
     message += kind.unit;
     message += "').";
-    return failure_answer(std::string(outcome_invalid_input), std::move(message));
+    return failure_answer(Outcome::InvalidInput, std::move(message));
 }
 
 }  // namespace zv

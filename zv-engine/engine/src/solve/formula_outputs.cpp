@@ -11,10 +11,10 @@
 #include "zv/solve/answers.hpp"
 #include "zv/formula/formula_eval.hpp"
 #include "zv/formula/magnitude.hpp"
-#include "zv/solve/solve.hpp"
+#include "zv/pack/pack_lookups.hpp"
 
 namespace zv::road {
-namespace {
+namespace formula_outputs {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
@@ -39,7 +39,7 @@ double equation_ratio(const Equation& equation, const ValueMap& values) {
     return difference / std::max(scale, 1.0);
 }
 
-}  // namespace
+}  // namespace formula_outputs
 
 std::expected<FormulaOutputs, SolveResult> outputs_from_formulas(const Procedure& procedure, const ValueMap& values,
                                                                  const KindMap& kinds, const SiList& si) {
@@ -51,12 +51,12 @@ std::expected<FormulaOutputs, SolveResult> outputs_from_formulas(const Procedure
         if (!v || !std::isfinite(v->re) || !std::isfinite(v->im)) return std::unexpected(defect_answer());
         if (std::fabs(v->im) > 1e-12 * std::max(1.0, std::fabs(v->re)))
             return std::unexpected(rejection_answer(procedure, si, output.symbol + " has no real value for these inputs"));
-        if (zero_or_subnormal(v->re)) {
+        if (formula_outputs::zero_or_subnormal(v->re)) {
             const auto estimate = magnitude_estimate(*output.expr, values);
             if (estimate && std::isfinite(*estimate) && *estimate < -307.0) {
                 const double decade = std::floor(*estimate);
                 std::string message = "with these inputs, " + output.symbol + " comes out at about 1e";
-                message += whole_number_text(decade);
+                message += formula_outputs::whole_number_text(decade);
                 message +=
                     ", smaller than the smallest number this program can represent (about 1e-308): it is "
                     "effectively zero";  // the rejection adds the full stop
@@ -73,7 +73,7 @@ std::expected<FormulaOutputs, SolveResult> outputs_from_formulas(const Procedure
                         row.value.is_number() ? row.value.number_as_double() : std::numeric_limits<double>::quiet_NaN());
     double residual = 0.0;
     for (const Equation& equation : procedure.equations) {
-        const double ratio = equation_ratio(equation, extended);
+        const double ratio = formula_outputs::equation_ratio(equation, extended);
         if (!std::isnan(ratio) && ratio > residual) residual = ratio;
     }
     result.residual = residual;

@@ -4,12 +4,16 @@
 
 #include "solve_procedure_steps.hpp"
 #include "zv/solve/answers.hpp"
-#include "zv/units/units.hpp"
+#include "zv/pack/pack_lookups.hpp"
+#include "zv/request/input_from_json.hpp"
+#include "zv/request/split_quantity.hpp"
+#include "zv/request/value_texts.hpp"
+#include "zv/units/unit_text.hpp"
 #include "zv/num/parse_float.hpp"
 #include "zv/unicode/unicode.hpp"
 
 namespace zv::road {
-namespace {
+namespace number_input {
 
 std::string without_white_space(std::string_view text) {
     std::string out;
@@ -46,10 +50,10 @@ std::string kind_words(std::string_view kind_name) {
     return words;
 }
 
-}  // namespace
+}  // namespace number_input
 
 std::optional<double> read_plain_number(const InputValue& value) {
-    if (const std::string* text = value.as_text()) return read_plain_text(*text);
+    if (const std::string* text = value.as_text()) return number_input::read_plain_text(*text);
     if (const auto n = value.as_int()) return static_cast<double>(*n);
     if (const auto x = value.as_float()) return *x;
     const JsonValue& json = *value.as_json();
@@ -69,7 +73,7 @@ std::expected<double, SolveResult> read_number_input(const ModelPack& pack, cons
         message += '=';
         message += input_value_text(value);
         message += " is not a number.";
-        return std::unexpected(failure_answer(std::string(outcome_invalid_input), std::move(message)));
+        return std::unexpected(failure_answer(Outcome::InvalidInput, std::move(message)));
     }
 
     const auto quantity = split_quantity(value, kind->unit);
@@ -79,13 +83,13 @@ std::expected<double, SolveResult> read_number_input(const ModelPack& pack, cons
     if (unit->dims != kind->dims) {
         std::string message(name);
         message += " is a ";
-        message += kind_words(kind->name);
+        message += number_input::kind_words(kind->name);
         message += ": its unit must be like ";
         message += kind->unit;
         message += ", not '";
         message += quantity->unit;
         message += "'.";
-        return std::unexpected(failure_answer(std::string(outcome_invalid_input), std::move(message)));
+        return std::unexpected(failure_answer(Outcome::InvalidInput, std::move(message)));
     }
     // A difference of two values carries no offset (a step of 1 °C is 1 K).
     const double offset = kind->difference ? 0.0 : unit->offset;

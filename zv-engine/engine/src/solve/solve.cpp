@@ -1,8 +1,12 @@
-// Dispatch of a capability request, the request reader and the small helpers
-// both roads of solve share.
+// Dispatch of a capability request and the request reader.
 #include "zv/solve/solve.hpp"
 
+#include <algorithm>
+
+#include "zv/pack/pack_lookups.hpp"
+#include "zv/request/input_from_json.hpp"
 #include "zv/solve/solve_formula.hpp"
+#include "zv/solve/solve_procedure.hpp"
 
 namespace zv {
 
@@ -46,60 +50,11 @@ SolveResult solve(const ModelPack& pack, std::string_view key, std::span<const s
     std::string message = "unknown capability '";
     message += key;
     message += '\'';
-    return failure_answer(std::string(outcome_invalid_input), std::move(message));
+    return failure_answer(Outcome::InvalidInput, std::move(message));
 }
 
 SolveResult solve(const ModelPack& pack, const SolveRequest& request) {
     return solve(pack, request.key, request.inputs, request.target);
-}
-
-std::optional<ProcedureArg> insert_procedure_arg(ArgMap& args, std::string name, ProcedureArg arg) {
-    const auto found = args.find(name);
-    if (found == args.end()) {
-        args.emplace(std::move(name), std::move(arg));
-        return std::nullopt;
-    }
-    std::optional<ProcedureArg> replaced(std::move(found->second));
-    found->second = std::move(arg);
-    return replaced;
-}
-
-std::string join_texts(std::span<const std::string> items, std::string_view separator) {
-    std::string out;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) out += separator;
-        out += items[i];
-    }
-    return out;
-}
-
-std::string kind_unit_text(const KindMap& kinds, std::string_view kind_name) {
-    // The dimensionless kind shows no unit, whatever unit text the model gives it.
-    if (kind_name == "number") return std::string();
-    const auto found = kinds.find(kind_name);
-    return found == kinds.end() ? std::string() : found->second.unit;
-}
-
-std::string kind_unit_text(const ModelPack& pack, std::string_view kind_name) {
-    return kind_unit_text(pack.kinds, kind_name);
-}
-
-std::vector<AnswerValue> answer_rows_from_outputs(std::vector<std::pair<std::string, JsonValue>> outputs,
-                                                  const Procedure& procedure, const KindMap& kinds) {
-    std::vector<AnswerValue> rows;
-    rows.reserve(outputs.size());
-    for (auto& [name, value] : outputs) {
-        std::string_view kind;
-        for (const OutputSpec& output : procedure.outputs) {
-            if (output.symbol == name) {
-                kind = output.kind;
-                break;
-            }
-        }
-        std::string unit = kind_unit_text(kinds, kind);
-        rows.push_back(AnswerValue{std::move(name), std::move(value), std::move(unit)});
-    }
-    return rows;
 }
 
 }  // namespace zv

@@ -12,9 +12,11 @@
 
 #include "zv/formula/formula_eval.hpp"
 #include "zv/formula/magnitude.hpp"
+#include "zv/solve/relation_residual.hpp"
+#include "zv/solve/symbol_sign.hpp"
 
 namespace zv {
-namespace {
+namespace solve_for_target_detail {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
 constexpr double smallest_normal = 2.2250738585072014e-308;
@@ -33,7 +35,7 @@ constexpr double newton_max_move = 1e-3;
 constexpr double newton_difference_step = 1e-7;
 constexpr double newton_floor = 1e-300;
 
-bool is_finite_pair(const ComplexValue& z) { return std::isfinite(z.re) && std::isfinite(z.im); }
+bool is_finite_pair(const ComplexParts& z) { return std::isfinite(z.re) && std::isfinite(z.im); }
 
 double modulus(double re, double im) { return std::hypot(re, im); }
 
@@ -41,7 +43,7 @@ double modulus(double re, double im) { return std::hypot(re, im); }
 // variant) and the value it gave.
 struct Choice {
     const FormulaExpr* expr = nullptr;
-    ComplexValue pair;
+    ComplexParts pair;
 };
 
 // Everything the forms leave behind for the decision.
@@ -116,7 +118,7 @@ void TargetSearch::prefer_variants(const RelationForm& form, Choice& choice) con
         if (!(own_modulus > 0.0)) continue;
         if (own->err / own_modulus < current_ratio) {
             choice.expr = &variant;
-            choice.pair = ComplexValue{own->re, own->im};
+            choice.pair = ComplexParts{own->re, own->im};
         }
     }
 }
@@ -201,7 +203,7 @@ void TargetSearch::try_form(const RelationForm& form) {
 
     if (!is_finite_pair(choice.pair)) {
         const FormulaExpr* finite_variant = nullptr;
-        ComplexValue variant_pair;
+        ComplexParts variant_pair;
         for (const FormulaExpr& variant : form.variants) {
             const auto value = eval_formula(variant, values_);
             if (value && is_finite_pair(*value)) {
@@ -210,7 +212,7 @@ void TargetSearch::try_form(const RelationForm& form) {
                 break;
             }
         }
-        std::optional<ComplexValue> alt_pair;
+        std::optional<ComplexParts> alt_pair;
         if (form.alt) {
             const auto value = eval_formula(*form.alt, values_);
             if (value && is_finite_pair(*value)) alt_pair = *value;
@@ -287,7 +289,7 @@ TargetResult TargetSearch::decide() && {
     return std::unexpected(TargetFailure{TargetFailure::NoRealValue{target_}});
 }
 
-}  // namespace
+}  // namespace solve_for_target_detail
 
 TargetResult solve_for_target(const Relation& relation, std::string_view target, const ValueMap& values) {
     if (!values.empty()) {
@@ -310,7 +312,7 @@ TargetResult solve_for_target(const Relation& relation, std::string_view target,
     if (forms == relation.forms.end() || forms->second.empty())
         return std::unexpected(TargetFailure{TargetFailure::NoRealValue{std::string(target)}});
 
-    TargetSearch search(relation, target, sign, values);
+    solve_for_target_detail::TargetSearch search(relation, target, sign, values);
     for (const RelationForm& form : forms->second) search.try_form(form);
     return std::move(search).decide();
 }

@@ -7,15 +7,19 @@
 #include <utility>
 
 #include "zv/solve/answers.hpp"
-#include "zv/solve/solve.hpp"
+#include "zv/base/text_lists.hpp"
+#include "zv/pack/pack_lookups.hpp"
+#include "zv/request/split_quantity.hpp"
+#include "zv/solve/relation_residual.hpp"
 #include "zv/solve/solve_for_target.hpp"
-#include "zv/units/units.hpp"
+#include "zv/solve/target_failure_messages.hpp"
+#include "zv/units/unit_text.hpp"
 #include "zv/num/number_text.hpp"
 #include "zv/py/text_forms.hpp"
 #include "zv/unicode/unicode.hpp"
 
 namespace zv {
-namespace {
+namespace solve_formula_detail {
 
 // A result with fewer certain digits than this is not shown as solved.
 constexpr double certain_digits_bound = 1e-5;
@@ -51,7 +55,7 @@ std::string invalid_input_message(std::string_view name, std::string_view key, s
 }
 
 SolveResult invalid(std::string message) {
-    return failure_answer(std::string(outcome_invalid_input), std::move(message));
+    return failure_answer(Outcome::InvalidInput, std::move(message));
 }
 
 // The unique name among the symbols that `matches` selects, or nullopt (none or several).
@@ -94,7 +98,7 @@ struct FormulaRequest {
     // Fills the defaults of the symbols still unknown, other than the target.
     void apply_defaults(const std::optional<std::string>& target);
     // The answer that carries the target and the SI values read.
-    SolveResult answer(std::string outcome, std::string message, const std::string& target) const;
+    SolveResult answer(Outcome outcome, std::string message, const std::string& target) const;
 };
 
 std::optional<SolveResult> FormulaRequest::read_input(const std::string& name, const InputValue& value) {
@@ -105,7 +109,7 @@ std::optional<SolveResult> FormulaRequest::read_input(const std::string& name, c
     if (kind == nullptr) {
         // The loader refuses a symbol of an unknown kind; a pack built otherwise
         // is a defect of its model data, not of the question.
-        return failure_answer(std::string(outcome_internal_error),
+        return failure_answer(Outcome::InternalError,
                               std::string(relation.name) + ": the quantity " + *symbol_name +
                                   " has a kind this model does not define, so it cannot be read. " +
                                   std::string(defect_message));
@@ -145,7 +149,7 @@ void FormulaRequest::apply_defaults(const std::optional<std::string>& target) {
     }
 }
 
-SolveResult FormulaRequest::answer(std::string outcome, std::string message, const std::string& target) const {
+SolveResult FormulaRequest::answer(Outcome outcome, std::string message, const std::string& target) const {
     SolveResult result = failure_answer(std::move(outcome), std::move(message));
     result.solved_for = target;
     result.si = si_rows(order, values);
@@ -180,28 +184,17 @@ std::string uncertain_digits_message(const Relation& relation, const KindMap& ki
            " ≈ " + format_number(value, count) + (unit.empty() ? "" : " " + unit) + "." + advice;
 }
 
-}  // namespace
-
-const RelationSymbol* find_relation_symbol(std::span<const RelationSymbol> symbols, std::string_view name) {
-    for (const RelationSymbol& symbol : symbols)
-        if (symbol.name == name) return &symbol;
-    return nullptr;
-}
-
-std::string kind_unit_or_empty(const KindMap& kinds, std::string_view kind_name) {
-    const Kind* kind = find_kind_in(kinds, kind_name);
-    return kind ? kind->unit : std::string();
-}
+}  // namespace solve_formula_detail
 
 std::string relation_symbol_meaning(const RelationSymbol& symbol) {
-    return symbol.desc.empty() ? underscores_as(symbol.kind, ' ') : symbol.desc;
+    return symbol.desc.empty() ? solve_formula_detail::underscores_as(symbol.kind, ' ') : symbol.desc;
 }
 
 std::string relation_symbols_list(std::span<const RelationSymbol> symbols, const KindMap& kinds) {
     std::string out;
     for (const RelationSymbol& symbol : symbols) {
         if (!out.empty()) out += ", ";
-        out += symbol.name + " (" + underscores_as(symbol.kind, ' ');
+        out += symbol.name + " (" + solve_formula_detail::underscores_as(symbol.kind, ' ');
         if (symbol.role != "plain") out += "/" + symbol.role;
         out += ", " + kind_unit_or_empty(kinds, symbol.kind) + ")";
     }
@@ -234,7 +227,7 @@ std::vector<std::string> example_arguments(std::span<const RelationSymbol> symbo
 std::vector<std::string> situation_texts(std::span<const std::string> requirements) {
     std::vector<std::string> out;
     out.reserve(requirements.size());
-    for (const std::string& tag : requirements) out.push_back(underscores_as(tag, ' '));
+    for (const std::string& tag : requirements) out.push_back(solve_formula_detail::underscores_as(tag, ' '));
     return out;
 }
 
@@ -260,28 +253,28 @@ std::optional<std::string> resolve_quantity_name(std::span<const RelationSymbol>
                                                  std::string_view name) {
     if (const RelationSymbol* exact = find_relation_symbol(symbols, name)) return exact->name;
 
-    const std::string phrase = underscores_as(unicode::to_lower(unicode::trim_white_space(name)), ' ');
+    const std::string phrase = solve_formula_detail::underscores_as(unicode::to_lower(unicode::trim_white_space(name)), ' ');
 
     if (const auto slash = name.find('/'); slash != std::string_view::npos) {
         const std::string_view kind = name.substr(0, slash);
         const std::string_view role = slash + 1 < name.size() ? name.substr(slash + 1) : std::string_view("plain");
-        return unique_symbol(symbols, [&](const RelationSymbol& s) { return s.kind == kind && s.role == role; });
+        return solve_formula_detail::unique_symbol(symbols, [&](const RelationSymbol& s) { return s.kind == kind && s.role == role; });
     }
 
-    const std::string kind_name = blanks_as_underscores(phrase);
-    if (auto by_kind = unique_symbol(symbols, [&](const RelationSymbol& s) { return s.kind == kind_name; }))
+    const std::string kind_name = solve_formula_detail::blanks_as_underscores(phrase);
+    if (auto by_kind = solve_formula_detail::unique_symbol(symbols, [&](const RelationSymbol& s) { return s.kind == kind_name; }))
         return by_kind;
 
     if (const auto* label = find_label(pack, phrase)) {
         const auto& [kind, role] = *label;
         const auto with_role = [&](const RelationSymbol& s) { return s.kind == kind && s.role == role; };
-        const std::size_t matching = count_symbols(symbols, with_role);
-        if (matching == 1) return unique_symbol(symbols, with_role);
+        const std::size_t matching = solve_formula_detail::count_symbols(symbols, with_role);
+        if (matching == 1) return solve_formula_detail::unique_symbol(symbols, with_role);
         if (matching > 1) return std::nullopt;
-        return unique_symbol(symbols, [&](const RelationSymbol& s) { return s.kind == kind; });
+        return solve_formula_detail::unique_symbol(symbols, [&](const RelationSymbol& s) { return s.kind == kind; });
     }
 
-    return unique_symbol(symbols, [&](const RelationSymbol& s) {
+    return solve_formula_detail::unique_symbol(symbols, [&](const RelationSymbol& s) {
         return !s.desc.empty() && unicode::to_lower(s.desc) == phrase;
     });
 }
@@ -289,7 +282,7 @@ std::optional<std::string> resolve_quantity_name(std::span<const RelationSymbol>
 SolveResult solve_formula(const ModelPack& pack, const Relation& relation, std::string_view key,
                           std::span<const std::pair<std::string, InputValue>> inputs,
                           const std::optional<std::string>& requested_target) {
-    FormulaRequest request{pack, relation, key, relation_symbols_list(relation.symbols, pack.kinds), {}, {}, {}, {}};
+    solve_formula_detail::FormulaRequest request{pack, relation, key, relation_symbols_list(relation.symbols, pack.kinds), {}, {}, {}, {}};
 
     for (const auto& [name, value] : inputs)
         if (auto failed = request.read_input(name, value)) return std::move(*failed);
@@ -298,11 +291,11 @@ SolveResult solve_formula(const ModelPack& pack, const Relation& relation, std::
     if (requested_target) {
         target = resolve_quantity_name(relation.symbols, pack, *requested_target);
         if (!target) {
-            return invalid("target '" + *requested_target + "' is not a quantity of " + std::string(key) +
+            return solve_formula_detail::invalid("target '" + *requested_target + "' is not a quantity of " + std::string(key) +
                            ". It has: " + request.symbols_list + ".");
         }
         if (value_map_contains(request.values, *target))
-            return invalid(*target + " is given as an input and asked for as the target.");
+            return solve_formula_detail::invalid(*target + " is given as an input and asked for as the target.");
     }
 
     request.assumptions = relation.assumptions;
@@ -312,7 +305,7 @@ SolveResult solve_formula(const ModelPack& pack, const Relation& relation, std::
     for (const RelationSymbol& symbol : relation.symbols)
         if (!value_map_contains(request.values, symbol.name)) unknowns.push_back(symbol.name);
     if (unknowns.empty()) {
-        return invalid("every quantity of " + std::string(key) +
+        return solve_formula_detail::invalid("every quantity of " + std::string(key) +
                        " is given; leave out the one to compute (or pass target=).");
     }
     if (!target) {
@@ -327,14 +320,14 @@ SolveResult solve_formula(const ModelPack& pack, const Relation& relation, std::
     if (!target || !missing.empty()) {
         const auto needed = needed_quantity_texts(relation.symbols, pack.kinds, missing);
         const auto example = example_arguments(relation.symbols, pack.kinds, target ? *target : relation.lhs);
-        return failure_answer(std::string(outcome_needs_input),
+        return failure_answer(Outcome::NeedsInput,
                               std::string(key) + " needs " + join_texts(needed, ", ") + ". Example: solve(" +
                                   str_repr(key) + ", " + join_texts(example, ", ") + ").");
     }
 
     const auto solution = solve_for_target(relation, *target, request.values);
     if (!solution) {
-        return request.answer(std::string(target_failure_outcome(solution.error())),
+        return request.answer(target_failure_outcome(solution.error()),
                               relation.name + ": " +
                                   target_failure_message(relation.symbols, pack.kinds, solution.error(), request.texts),
                               *target);
@@ -346,7 +339,7 @@ SolveResult solve_formula(const ModelPack& pack, const Relation& relation, std::
     const auto residual = relation_residual(relation, checked);
     if (!residual) {
         const TargetFailure no_value{TargetFailure::NoRealValue{*target}};
-        return request.answer(std::string(outcome_invalid_input),
+        return request.answer(Outcome::InvalidInput,
                               relation.name + ": " +
                                   target_failure_message(relation.symbols, pack.kinds, no_value, request.texts),
                               *target);
@@ -365,9 +358,9 @@ SolveResult solve_formula(const ModelPack& pack, const Relation& relation, std::
     if (!defect) {
         const double relative_bound = value == 0.0 ? 0.0 : solution->bound / std::fabs(value);
         // A bound that is not a number says nothing is certain.
-        if (!(relative_bound <= certain_digits_bound)) {
-            return request.answer(std::string(outcome_out_of_scope),
-                                  uncertain_digits_message(relation, pack.kinds, *target, value, relative_bound),
+        if (!(relative_bound <= solve_formula_detail::certain_digits_bound)) {
+            return request.answer(Outcome::OutOfScope,
+                                  solve_formula_detail::uncertain_digits_message(relation, pack.kinds, *target, value, relative_bound),
                                   *target);
         }
     }
@@ -375,13 +368,13 @@ SolveResult solve_formula(const ModelPack& pack, const Relation& relation, std::
     if (!relation.requirements.empty())
         request.assumptions.push_back("the situation is: " + join_texts(situation_texts(relation.requirements), ", "));
 
-    SolveResult result = request.answer(defect ? std::string(outcome_internal_error) : std::string(outcome_solved),
+    SolveResult result = request.answer(defect ? Outcome::InternalError : Outcome::Solved,
                                         defect.value_or(std::string()), *target);
     if (!defect) result.value = value;
     const RelationSymbol* target_symbol = find_relation_symbol(relation.symbols, *target);
     result.unit = target_symbol ? kind_unit_or_empty(pack.kinds, target_symbol->kind) : std::string();
     result.target = *target;
-    result.phrase = meaning_of(relation, *target);
+    result.phrase = solve_formula_detail::meaning_of(relation, *target);
     result.assumptions = std::move(request.assumptions);
     result.name = relation.name;
     result.equation = relation.equation;

@@ -9,10 +9,13 @@
 #include "zv/solve/answers.hpp"
 #include "zv/request/coerce_input.hpp"
 #include "zv/solve/condition_eval.hpp"
-#include "zv/solve/solve.hpp"
+#include "zv/base/text_lists.hpp"
+#include "zv/request/arg_map.hpp"
+#include "zv/request/value_texts.hpp"
+#include "zv/solve/solve_procedure.hpp"
 
 namespace zv {
-namespace {
+namespace solve_procedure_detail {
 
 // What the road has read, for the native call and for the answer.
 struct ReadInputs {
@@ -24,7 +27,7 @@ struct ReadInputs {
 };
 
 SolveResult invalid_input(std::string message) {
-    return failure_answer(std::string(outcome_invalid_input), std::move(message));
+    return failure_answer(Outcome::InvalidInput, std::move(message));
 }
 
 const InputSpec* find_input_spec(const Procedure& procedure, std::string_view symbol) {
@@ -95,7 +98,7 @@ std::optional<SolveResult> missing_inputs(const Procedure& procedure, std::strin
     message += "). Example: ";
     message += procedure.structured_example;
     message += '.';
-    return failure_answer(std::string(outcome_needs_input), std::move(message));
+    return failure_answer(Outcome::NeedsInput, std::move(message));
 }
 
 std::optional<SolveResult> whole_number_check(const Procedure& procedure, const ValueMap& values, const SiList& si) {
@@ -138,21 +141,21 @@ SolveResult formula_answer(const ModelPack& pack, const Procedure& procedure, Re
                             read.values, read.texts, read.text_order, pack.kinds);
 }
 
-}  // namespace
+}  // namespace solve_procedure_detail
 
 SolveResult solve_procedure(const ModelPack& pack, const Procedure& procedure, std::string_view key,
                             std::span<const std::pair<std::string, InputValue>> inputs) {
-    ReadInputs read;
+    solve_procedure_detail::ReadInputs read;
     for (const auto& [name, value] : inputs)
-        if (auto answer = read_input(pack, procedure, key, name, value, read)) return std::move(*answer);
+        if (auto answer = solve_procedure_detail::read_input(pack, procedure, key, name, value, read)) return std::move(*answer);
 
-    if (auto answer = missing_inputs(procedure, key, read.args)) return std::move(*answer);
+    if (auto answer = solve_procedure_detail::missing_inputs(procedure, key, read.args)) return std::move(*answer);
     SiList si = si_rows(read.order, read.values);
-    if (auto answer = whole_number_check(procedure, read.values, si)) return std::move(*answer);
-    if (auto answer = condition_check(procedure, read.values, si)) return std::move(*answer);
+    if (auto answer = solve_procedure_detail::whole_number_check(procedure, read.values, si)) return std::move(*answer);
+    if (auto answer = solve_procedure_detail::condition_check(procedure, read.values, si)) return std::move(*answer);
 
-    if (procedure.native) return native_answer(pack, procedure, key, read, std::move(si));
-    return formula_answer(pack, procedure, read, std::move(si));
+    if (procedure.native) return solve_procedure_detail::native_answer(pack, procedure, key, read, std::move(si));
+    return solve_procedure_detail::formula_answer(pack, procedure, read, std::move(si));
 }
 
 }  // namespace zv

@@ -6,8 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "zv/request/input_value.hpp"
 #include "zv/pack/model_pack.hpp"
+#include "zv/request/input_value.hpp"
+#include "zv/solve/solve_maps.hpp"
 #include "zv/solve/solve_result.hpp"
 
 namespace zv::road {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 namespace zv {
-namespace {
+namespace solve_result {
 
 JsonValue number_or_null(double x) { return std::isfinite(x) ? JsonValue::number(x) : JsonValue::null(); }
 
@@ -46,11 +46,11 @@ JsonValue texts_json(const std::vector<std::string>& texts) {
     return items;
 }
 
-}  // namespace
+}  // namespace solve_result
 
-SolveResult failure_answer(std::string outcome, std::string message) {
+SolveResult failure_answer(Outcome outcome, std::string message) {
     SolveResult result;
-    result.outcome = std::move(outcome);
+    result.outcome = outcome;
     result.message = std::move(message);
     return result;
 }
@@ -60,16 +60,16 @@ SolveResult clone_solve_result(const SolveResult& result) { return result; }
 JsonValue solve_result_json_value(const SolveResult& r) {
     JsonValue out = JsonValue::object();
     out.reserve(12);
-    out.append_member("outcome", JsonValue::string(r.outcome));
+    out.append_member("outcome", JsonValue::string(std::string(outcome_text(r.outcome))));
     out.append_member("message", JsonValue::string(r.message));
-    out.append_member("value", r.value ? number_or_null(*r.value) : JsonValue::null());
-    out.append_member("unit", optional_text(r.unit));
+    out.append_member("value", r.value ? solve_result::number_or_null(*r.value) : JsonValue::null());
+    out.append_member("unit", solve_result::optional_text(r.unit));
     if (r.solved_for) out.append_member("solved_for", JsonValue::string(*r.solved_for));
-    if (!r.si.empty()) out.append_member("si", si_json(r.si));
-    if (!r.values.empty()) out.append_member("values", values_json(r.values));
+    if (!r.si.empty()) out.append_member("si", solve_result::si_json(r.si));
+    if (!r.values.empty()) out.append_member("values", solve_result::values_json(r.values));
     if (r.target) out.append_member("target", JsonValue::string(*r.target));
     if (!r.phrase.empty()) out.append_member("phrase", JsonValue::string(r.phrase));
-    if (!r.assumptions.empty()) out.append_member("assumptions", texts_json(r.assumptions));
+    if (!r.assumptions.empty()) out.append_member("assumptions", solve_result::texts_json(r.assumptions));
     if (!r.name.empty()) out.append_member("name", JsonValue::string(r.name));
     if (!r.equation.empty()) out.append_member("equation", JsonValue::string(r.equation));
     return out;

@@ -5,10 +5,10 @@
 #include <span>
 #include <string_view>
 
-#include "zv/units/units.hpp"
+#include "zv/units/unit_table.hpp"
 
 namespace zv {
-namespace {
+namespace unit_table_detail {
 
 //                                                      M   L   T   I   Θ   N   J  angle
 constexpr std::array<UnitTableEntry, 49> kUnitTable = {{
@@ -63,13 +63,13 @@ constexpr std::array<UnitTableEntry, 49> kUnitTable = {{
     {"mmHg", 133.322387415, {1, -1, -2, 0, 0, 0, 0, 0}, false},
 }};
 
-}  // namespace
+}  // namespace unit_table_detail
 
-std::span<const UnitTableEntry> unit_table() { return kUnitTable; }
+std::span<const UnitTableEntry> unit_table() { return unit_table_detail::kUnitTable; }
 
 const UnitTableEntry* find_unit_entry(std::string_view symbol) {
     // 49 short symbols: a linear scan beats any index built for them.
-    for (const UnitTableEntry& entry : kUnitTable)
+    for (const UnitTableEntry& entry : unit_table_detail::kUnitTable)
         if (entry.symbol == symbol) return &entry;
     return nullptr;
 }

@@ -7,11 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "zv/units/units.hpp"
+#include "zv/base/result.hpp"
+#include "zv/units/unit_table.hpp"
+#include "zv/units/unit_text.hpp"
 #include "zv/unicode/unicode.hpp"
 
 namespace zv {
-namespace {
+namespace unit_text {
 
 constexpr double kDegree = 0.017453292519943295;  // π/180
 constexpr double kRevolution = 6.283185307179586;  // 2π
@@ -203,9 +205,8 @@ class UnitParser {
 public:
     UnitParser(std::string_view raw, const std::vector<Token>& tokens) : raw_(raw), tokens_(tokens) {}
 
-    UnitResult parse_whole() {
-        auto unit = parse_unit();
-        if (!unit) return unit;
+    TextResult<ParsedUnit> parse_whole() {
+        auto unit = TRY(parse_unit());
         if (next_ < tokens_.size()) return std::unexpected(not_a_unit(raw_));
         return unit;
     }
@@ -213,31 +214,29 @@ public:
 private:
     const Token* peek() const { return next_ < tokens_.size() ? &tokens_[next_] : nullptr; }
 
-    UnitResult parse_unit() {
-        auto left = parse_factor();
-        if (!left) return left;
-        ParsedUnit unit = *left;
+    TextResult<ParsedUnit> parse_unit() {
+        auto left = TRY(parse_factor());
+        ParsedUnit unit = left;
         while (const Token* op = peek()) {
             if (op->kind != TokenKind::Star && op->kind != TokenKind::Slash) break;
             ++next_;
-            auto right = parse_factor();
-            if (!right) return right;
-            if (unit.offset != 0.0 || right->offset != 0.0)
+            auto right = TRY(parse_factor());
+            if (unit.offset != 0.0 || right.offset != 0.0)
                 return std::unexpected(std::string("an offset unit cannot be combined with another unit"));
             const bool product = op->kind == TokenKind::Star;
             for (std::size_t i = 0; i < dimension_count; ++i) {
-                const auto combined = product ? add_exponents(unit.dims[i], right->dims[i])
-                                              : subtract_exponents(unit.dims[i], right->dims[i]);
+                const auto combined = product ? add_exponents(unit.dims[i], right.dims[i])
+                                              : subtract_exponents(unit.dims[i], right.dims[i]);
                 if (!combined) return std::unexpected(not_a_unit(raw_));
                 unit.dims[i] = *combined;
             }
-            unit.scale = product ? unit.scale * right->scale : unit.scale / right->scale;
+            unit.scale = product ? unit.scale * right.scale : unit.scale / right.scale;
             unit.offset = 0.0;
         }
         return unit;
     }
 
-    UnitResult parse_factor() {
+    TextResult<ParsedUnit> parse_factor() {
         const Token* token = peek();
         if (token == nullptr) return std::unexpected(not_a_unit(raw_));
         ParsedUnit unit;
@@ -252,13 +251,12 @@ private:
                 break;
             case TokenKind::LeftParen: {
                 ++next_;
-                auto inner = parse_unit();
-                if (!inner) return inner;
+                auto inner = TRY(parse_unit());
                 const Token* close = peek();
                 if (close == nullptr || close->kind != TokenKind::RightParen)
                     return std::unexpected(std::string("unbalanced parenthesis"));
                 ++next_;
-                unit = *inner;
+                unit = inner;
                 break;
             }
             case TokenKind::Symbol: {
@@ -290,16 +288,16 @@ private:
     std::size_t next_ = 0;
 };
 
-}  // namespace
+}  // namespace unit_text
 
-UnitResult parse_unit_text(std::string_view text) {
-    const std::string normal = normalise(text);
+TextResult<ParsedUnit> parse_unit_text(std::string_view text) {
+    const std::string normal = unit_text::normalise(text);
     const std::string_view trimmed = unicode::trim_white_space(normal);
     if (trimmed.empty() || unicode::count_code_points(trimmed) > unit_text_max_chars)
         return std::unexpected(std::string("empty or oversized unit"));
-    std::vector<Token> tokens;
-    if (!Tokenizer(trimmed).run(tokens)) return std::unexpected(not_a_unit(text));
-    return UnitParser(text, tokens).parse_whole();
+    std::vector<unit_text::Token> tokens;
+    if (!unit_text::Tokenizer(trimmed).run(tokens)) return std::unexpected(unit_text::not_a_unit(text));
+    return unit_text::UnitParser(text, tokens).parse_whole();
 }
 
 }  // namespace zv

@@ -20,7 +20,8 @@ std::vector<RuntimeValue> list_elements(const RuntimeValue& v) {
     return cell.items;
 }
 
-Result<RuntimeValue> join_texts(const std::string& x, const std::string& y) {
+// The str x + y, or the too-large error when it would pass the text limit.
+Result<RuntimeValue> concat_str_within_limit(const std::string& x, const std::string& y) {
     if (x.size() + y.size() > kTextByteLimit) return text_too_large_error();
     std::string out;
     out.reserve(x.size() + y.size());
@@ -73,7 +74,7 @@ bool contains_equal(const std::vector<RuntimeValue>& items, const RuntimeValue& 
 std::optional<Result<RuntimeValue>> sequence_add(const RuntimeValue& a, const RuntimeValue& b) {
     if (a.kind() != b.kind()) return std::nullopt;
     switch (a.kind()) {
-        case ValueKind::Str: return join_texts(a.as_str(), b.as_str());
+        case ValueKind::Str: return concat_str_within_limit(a.as_str(), b.as_str());
         case ValueKind::List: {
             // Copies first: a + a reads the same cell twice.
             const std::vector<RuntimeValue> x = list_elements(a);

@@ -4,20 +4,12 @@
 // forbids contraction) so that every caller sees the same last bits.
 #pragma once
 
-#include <expected>
-#include <string>
-
+#include "zv/base/complex_parts.hpp"
+#include "zv/base/text_failure.hpp"
 #include "zv/formula/formula_expr.hpp"
-#include "zv/request/input_value.hpp"
+#include "zv/solve/solve_maps.hpp"
 
 namespace zv {
-
-// A complex value: real and imaginary part.
-struct ComplexValue {
-    double re = 0.0;
-    double im = 0.0;
-    friend bool operator==(const ComplexValue&, const ComplexValue&) = default;
-};
 
 // A complex value with an absolute bound on its distance from the exact value
 // of the tree. err is non-negative, +inf where the bound is lost and NaN where
@@ -29,14 +21,11 @@ struct BoundedValue {
 };
 
 // Evaluation failures are English message texts: "no value for {}",
-// "complex atan", "LambertW of a complex number", "LambertW of NaN",
-// "LambertW below -1/e has no real value", "the lower branch of LambertW is
-// real only for -1/e <= x < 0", "LambertW did not converge". Division by zero,
-// overflow and invalid operations are no failure: they give infinities and NaNs.
-template <class T>
-using FormulaOutcome = std::expected<T, std::string>;
-using FormulaEval = FormulaOutcome<ComplexValue>;
-using BoundedEval = FormulaOutcome<BoundedValue>;
+// "complex atan", "LambertW of a complex number" and the failures of
+// lambert_w (zv/formula/lambert_w.hpp). Division by zero, overflow and invalid
+// operations are no failure: they give infinities and NaNs.
+using FormulaEval = TextResult<ComplexParts>;
+using BoundedEval = TextResult<BoundedValue>;
 
 // The rounding unit the error bounds grow from: 2^-52.
 inline constexpr double formula_epsilon = 2.220446049250313e-16;
@@ -49,15 +38,5 @@ FormulaEval eval_formula(const FormulaExpr& expr, const ValueMap& values);
 // The value of eval_formula (but for powers, which are never taken as real
 // cube roots here) with an absolute error bound.
 BoundedEval eval_formula_bounded(const FormulaExpr& expr, const ValueMap& values);
-
-// z^w on the principal branch; a real base with a real exponent stays real
-// where it can (a positive base, or an integral exponent).
-ComplexValue complex_power(ComplexValue z, ComplexValue w);
-
-// The principal logarithm; log of 0 is (-inf, 0).
-ComplexValue complex_log(ComplexValue z);
-
-// Real Lambert W of x on branch 0 (lower false) or branch -1 (lower true).
-FormulaOutcome<double> lambert_w(double x, bool lower);
 
 }  // namespace zv

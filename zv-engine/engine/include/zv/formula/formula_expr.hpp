@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <memory>
 #include <optional>
 #include <span>
@@ -14,6 +13,8 @@
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "zv/base/text_failure.hpp"
 
 namespace zv {
 
@@ -138,21 +139,19 @@ using CallNode = FormulaExpr::Call;
 
 // Reading failures are texts ("bad number", "unsupported function sqrt", ...);
 // the model pack loader returns them as its own error.
-template <class T>
-using FormulaRead = std::expected<T, std::string>;
 
 // One node and its subtree. Failures: "an expression node must be an object",
 // "bad number", "unknown constant {}", "bad quotient", "bad complex",
 // "bad symbol", "bad list", "bad power", "unknown expression node",
 // "unsupported function {}", "bad LambertW arguments", "bad LambertW branch",
 // "unsupported LambertW branch {}", "{} needs an argument".
-FormulaRead<FormulaExpr> formula_from_json(const JsonValue& value);
+TextResult<FormulaExpr> formula_from_json(const JsonValue& value);
 
 // The nodes of an array, in order; "bad list" for any other value.
-FormulaRead<std::vector<FormulaExpr>> formula_list_from_json(const JsonValue& value);
+TextResult<std::vector<FormulaExpr>> formula_list_from_json(const JsonValue& value);
 
 // The nodes of a run of values, in order; the first failure ends the read.
-FormulaRead<std::vector<FormulaExpr>> formula_list_from_values(std::span<const JsonValue> values);
+TextResult<std::vector<FormulaExpr>> formula_list_from_values(std::span<const JsonValue> values);
 
 // The function named exactly so (letter case included), or nullopt. "LambertW"
 // gives the principal branch.

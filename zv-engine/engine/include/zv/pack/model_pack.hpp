@@ -1,10 +1,10 @@
 // The in-memory domain model: procedures, relations, quantity kinds and labels
-// read from the model data document, plus the native entry the domain model
-// installs beside it. Built once, then read by every thread without locks.
+// as read from the model data document (zv/pack/model_pack_loader.hpp), plus
+// the native entry the domain model installs beside them. Built once, then
+// read by every thread without locks.
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,10 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include "zv/base/text_hash.hpp"
 #include "zv/formula/formula_expr.hpp"
-#include "zv/pack/native_result.hpp"
-#include "zv/units/units.hpp"
 #include "zv/json/json.hpp"
+#include "zv/pack/native_result.hpp"
+#include "zv/units/dimensions.hpp"
 
 namespace zv {
 
@@ -154,39 +155,5 @@ struct ModelPack {
     // Empty after loading; the domain model sets it once before publishing the pack.
     NativeEntry native;
 };
-
-// Load errors are texts: "no kinds", "bad dimension of {}", "no relations",
-// the relation and formula reading errors, or the JSON reader's message with
-// " at line {} column {}".
-template <class T>
-using LoadResult = std::expected<T, std::string>;
-
-// Reads the model data text into a complete pack or gives the first error.
-// `native` stays empty.
-LoadResult<ModelPack> load_model_pack(std::string_view text);
-
-// Reads one element of "relations". Every name of "order" must be a member of
-// "symbols" and every symbol's kind a key of `kinds`.
-LoadResult<Relation> read_relation(const JsonValue& element, const KindMap& kinds);
-
-// The formula trees of an array; "expected a list" for any other value.
-LoadResult<std::vector<FormulaExpr>> read_formula_terms(const JsonValue& value);
-
-// Lenient field readers shared by the record readers. A member is looked up by
-// name; when an object repeats a name the last one counts, as a map would keep it.
-const JsonValue* find_member(const JsonValue& object, std::string_view key);
-// The string under the key, or the empty text for anything else.
-std::string read_text_field(const JsonValue& object, std::string_view key);
-// The string elements of the array under the key; other elements are dropped.
-std::vector<std::string> read_text_list(const JsonValue& object, std::string_view key);
-// The boolean under the key, or `fallback` for anything else.
-bool read_flag(const JsonValue& object, std::string_view key, bool fallback);
-
-// Lookups on a loaded pack (nullptr when absent). Procedures and relations are
-// searched in stored order, the first equal key winning.
-const Procedure* find_procedure(const ModelPack& pack, std::string_view key);
-const Relation* find_relation(const ModelPack& pack, std::string_view key);
-const Kind* find_kind(const ModelPack& pack, std::string_view name);
-const std::pair<std::string, std::string>* find_label(const ModelPack& pack, std::string_view name);
 
 }  // namespace zv

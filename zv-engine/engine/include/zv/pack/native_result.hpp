@@ -1,31 +1,19 @@
-// What the engine and a domain model's native procedures exchange: the
-// argument map the engine builds for one request and the result the native
-// entry gives back.
+// The native entry a domain model installs beside its pack: called with the
+// argument map the engine builds for one request (zv/request/arg_map.hpp), it
+// gives back a NativeResult.
 #pragma once
 
-#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
 
-#include "zv/request/procedure_arg.hpp"
 #include "zv/json/json.hpp"
+#include "zv/request/arg_map.hpp"
 
 namespace zv {
-
-// Hashes std::string and std::string_view alike, so that maps keyed by text
-// can be searched with a view without building a string.
-struct TransparentTextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
-};
-
-// Input symbol to its typed argument; each symbol once.
-using ArgMap = std::unordered_map<std::string, ProcedureArg, TransparentTextHash, std::equal_to<>>;
 
 // The answer of a native procedure.
 struct NativeResult {

@@ -4,8 +4,8 @@
 
 #include <expected>
 
-#include "zv/request/input_value.hpp"
 #include "zv/pack/model_pack.hpp"
+#include "zv/request/input_value.hpp"
 #include "zv/request/procedure_arg.hpp"
 #include "zv/request/text_readers.hpp"
 

@@ -10,8 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "zv/request/input_value.hpp"
+#include "zv/base/text_failure.hpp"
 #include "zv/num/parse_float.hpp"  // parse_float_text, the one float literal grammar
+#include "zv/request/input_value.hpp"
 
 namespace zv {
 
@@ -51,7 +52,7 @@ std::expected<std::vector<std::vector<std::string>>, InputFailure> read_edge_tex
 // One item as a finite double; the failure is the message ("{symbol}: 'x' is
 // not a number", "{symbol}: expected a number, got True", "{symbol}: 'inf' is
 // not a finite number").
-std::expected<double, std::string> read_number_item(const InputValue& item, std::string_view symbol);
+TextResult<double> read_number_item(const InputValue& item, std::string_view symbol);
 
 // A trimmed text of an optional sign ("+", "-", U+2212) and an ASCII digit
 // followed by digits, "," and "_" only.

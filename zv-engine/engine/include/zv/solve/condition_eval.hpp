@@ -2,7 +2,7 @@
 // request's SI values, compared with zero.
 #pragma once
 
-#include "zv/request/input_value.hpp"
+#include "zv/solve/solve_maps.hpp"
 #include "zv/pack/model_pack.hpp"
 
 namespace zv {

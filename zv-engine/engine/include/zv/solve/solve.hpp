@@ -1,7 +1,7 @@
-// solve: the engine's one entry for a capability request. A procedure key is
-// answered on the procedure road (inputs read by their specs and units,
-// missing inputs, whole-number and condition checks, the native call or the
-// output formulas); a relation key goes to the formula path.
+// solve: the engine's one entry for a capability request, and the reader of
+// a request object. A procedure key is answered on the procedure road
+// (zv/solve/solve_procedure.hpp); a relation key goes to the formula path
+// (zv/solve/solve_formula.hpp).
 #pragma once
 
 #include <cstddef>
@@ -11,14 +11,11 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
-#include "zv/request/input_value.hpp"
-#include "zv/pack/model_pack.hpp"
-#include "zv/pack/native_result.hpp"
-#include "zv/request/procedure_arg.hpp"
-#include "zv/solve/solve_result.hpp"
 #include "zv/json/json.hpp"
+#include "zv/pack/model_pack.hpp"
+#include "zv/request/input_value.hpp"
+#include "zv/solve/solve_result.hpp"
 
 namespace zv {
 
@@ -43,27 +40,5 @@ SolveRequest read_solve_request(const JsonValue& request,
 SolveResult solve(const ModelPack& pack, std::string_view key, std::span<const std::pair<std::string, InputValue>> inputs,
                   const std::optional<std::string>& target);
 SolveResult solve(const ModelPack& pack, const SolveRequest& request);
-
-// The procedure road, entered from solve with the matched procedure.
-SolveResult solve_procedure(const ModelPack& pack, const Procedure& procedure, std::string_view key,
-                            std::span<const std::pair<std::string, InputValue>> inputs);
-
-// Puts (name, arg) into the map, replacing an entry of that name; gives the
-// argument it replaced, if any.
-std::optional<ProcedureArg> insert_procedure_arg(ArgMap& args, std::string name, ProcedureArg arg);
-
-// The items with `separator` between them; an empty list gives "".
-std::string join_texts(std::span<const std::string> items, std::string_view separator);
-
-// "" for the kind "number" (whatever unit the model gives it), the kind's unit
-// text when the map holds the kind, "" otherwise.
-std::string kind_unit_text(const KindMap& kinds, std::string_view kind_name);
-std::string kind_unit_text(const ModelPack& pack, std::string_view kind_name);
-
-// One row per output, in the outputs' order: the symbol, the JSON value and
-// the unit text of the kind of the first declared output with that symbol
-// ("" when none is declared). Takes the outputs over.
-std::vector<AnswerValue> answer_rows_from_outputs(std::vector<std::pair<std::string, JsonValue>> outputs,
-                                                  const Procedure& procedure, const KindMap& kinds);
 
 }  // namespace zv

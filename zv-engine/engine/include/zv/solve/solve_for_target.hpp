@@ -14,8 +14,8 @@
 #include <variant>
 #include <vector>
 
-#include "zv/request/input_value.hpp"
 #include "zv/pack/model_pack.hpp"
+#include "zv/solve/solve_maps.hpp"
 
 namespace zv {
 
@@ -75,43 +75,5 @@ using TargetResult = std::expected<TargetSolution, TargetFailure>;
 // Computes `target` from the relation's forms over the SI values in `values`
 // (never changed; trial evaluations work on copies).
 TargetResult solve_for_target(const Relation& relation, std::string_view target, const ValueMap& values);
-
-// How well a complete map satisfies the relation: |sum of the residual terms|
-// over the larger of the sum of their moduli and the sum of the moduli of the
-// bounded terms, with the bound scaled alike. Both relative and non-negative.
-struct RelationResidual {
-    double residual = 0.0;
-    double bound = 0.0;
-};
-
-// nullopt when a term fails to evaluate or is not finite.
-std::optional<RelationResidual> relation_residual(const Relation& relation, const ValueMap& values);
-
-// The acceptance rule: residual <= 1e-9, or residual within 4 times its bound.
-bool residual_is_acceptable(const RelationResidual& residual);
-
-// Whether v breaks the sign word: "nonnegative" needs v >= 0, "positive"
-// v > 0; NaN and any other word break nothing.
-bool violates_sign(double value, std::string_view sign);
-
-// The words a message uses for a sign: "greater than zero", "zero or more",
-// else "valid".
-std::string_view sign_requirement_words(std::string_view sign);
-
-// format_number(x, 4), then a blank and the unit when the unit is not empty.
-std::string value_with_unit_text(double value, std::string_view unit);
-
-// The English sentence for a failure. `input_texts` holds the text recorded
-// for each given or defaulted symbol; a SignViolated message quotes it.
-std::string target_failure_message(std::span<const RelationSymbol> symbols, const KindMap& kinds,
-                                   const TargetFailure& failure, const InputTextMap& input_texts);
-
-// The outcome code of a failure: "AMBIGUOUS" for several values,
-// "OUT_OF_SCOPE" for a magnitude out of range and for cancellation,
-// "INVALID_INPUT" otherwise.
-std::string_view target_failure_outcome(const TargetFailure& failure);
-
-// The symbol a failure names.
-const std::string& target_failure_symbol(const TargetFailure& failure);
 
 }  // namespace zv

@@ -12,8 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "zv/request/input_value.hpp"
 #include "zv/pack/model_pack.hpp"
+#include "zv/request/input_value.hpp"
+#include "zv/solve/solve_maps.hpp"
 #include "zv/solve/solve_result.hpp"
 
 namespace zv {
@@ -30,12 +31,6 @@ SolveResult solve_formula(const ModelPack& pack, const Relation& relation, std::
 // equal to the phrase. nullopt when the name stays unresolved or ambiguous.
 std::optional<std::string> resolve_quantity_name(std::span<const RelationSymbol> symbols, const ModelPack& pack,
                                                  std::string_view name);
-
-// The first symbol named exactly so, or nullptr.
-const RelationSymbol* find_relation_symbol(std::span<const RelationSymbol> symbols, std::string_view name);
-
-// The unit text of a kind, "" when the kind is not in the map.
-std::string kind_unit_or_empty(const KindMap& kinds, std::string_view kind_name);
 
 // The meaning messages give a symbol: its desc, else its kind with "_" as blanks.
 std::string relation_symbol_meaning(const RelationSymbol& symbol);

@@ -35,7 +35,7 @@ inline constexpr std::int64_t kExactPowerExponentLimit = 100000;                
 inline constexpr std::uint64_t kRationalPowerBitLimit = std::uint64_t{1} << 28;
 
 // Complex helpers shared with the math functions (ComplexParts is the pair
-// of zv/py/convert.hpp).
+// of zv/base/complex_parts.hpp).
 // a / b by the scaled method; ZeroDivision when b is zero.
 Result<ComplexParts> complex_quotient(ComplexParts a, ComplexParts b);
 // |z| with extra precision; +inf when a part is infinite (even beside a NaN);

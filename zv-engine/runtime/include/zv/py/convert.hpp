@@ -2,6 +2,7 @@
 // constructors (Fraction() is in zv/pyfrac/fraction.hpp, included here).
 #pragma once
 
+#include <zv/base/complex_parts.hpp>
 #include <zv/bignum/bignum.hpp>
 #include <zv/py/value.hpp>
 #include <zv/pyfrac/fraction.hpp>
@@ -28,11 +29,6 @@ using SymbolLookup = std::function<std::optional<double>(const std::string&)>;
 std::optional<double> expr_to_float(const Expr& e, const SymbolLookup& lookup);
 // The same with no symbol known.
 std::optional<double> expr_to_float(const Expr& e);
-
-struct ComplexParts {
-    double re = 0.0;
-    double im = 0.0;
-};
 
 // A Complex as its parts; any value value_to_float converts as (x, 0.0);
 // nullopt for everything else.

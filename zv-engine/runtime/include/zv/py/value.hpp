@@ -2,6 +2,7 @@
 // Python's value semantics.
 #pragma once
 
+#include <zv/base/complex_parts.hpp>
 #include <zv/bignum/bignum.hpp>
 #include <zv/py/payload.hpp>
 #include <zv/base/result.hpp>
@@ -136,10 +137,6 @@ public:
     }
 
 private:
-    struct ComplexParts {
-        double re;
-        double im;
-    };
     ValueKind kind_;
     union {
         bool b_;

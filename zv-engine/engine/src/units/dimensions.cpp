@@ -6,11 +6,11 @@
 #include <optional>
 #include <string_view>
 
-#include "zv/units/units.hpp"
+#include "zv/units/dimensions.hpp"
 #include "zv/unicode/unicode.hpp"
 
 namespace zv {
-namespace {
+namespace dimensions {
 
 using Wide = __int128;
 
@@ -99,7 +99,7 @@ std::optional<DimExponent> read_decimal_fraction(std::string_view text) {
     return reduce_wide(num, power);
 }
 
-}  // namespace
+}  // namespace dimensions
 
 bool is_dimensionless(const Dimensions& dims) {
     for (const DimExponent& d : dims)
@@ -108,34 +108,34 @@ bool is_dimensionless(const Dimensions& dims) {
 }
 
 std::optional<DimExponent> make_dim_exponent(std::int64_t num, std::int64_t den) {
-    return reduce_wide(num, den);
+    return dimensions::reduce_wide(num, den);
 }
 
 std::optional<DimExponent> add_exponents(DimExponent a, DimExponent b) {
-    return reduce_wide(static_cast<Wide>(a.num) * b.den + static_cast<Wide>(b.num) * a.den,
-                       static_cast<Wide>(a.den) * b.den);
+    return dimensions::reduce_wide(static_cast<dimensions::Wide>(a.num) * b.den + static_cast<dimensions::Wide>(b.num) * a.den,
+                       static_cast<dimensions::Wide>(a.den) * b.den);
 }
 
 std::optional<DimExponent> subtract_exponents(DimExponent a, DimExponent b) {
-    return reduce_wide(static_cast<Wide>(a.num) * b.den - static_cast<Wide>(b.num) * a.den,
-                       static_cast<Wide>(a.den) * b.den);
+    return dimensions::reduce_wide(static_cast<dimensions::Wide>(a.num) * b.den - static_cast<dimensions::Wide>(b.num) * a.den,
+                       static_cast<dimensions::Wide>(a.den) * b.den);
 }
 
 std::optional<DimExponent> multiply_exponents(DimExponent a, DimExponent b) {
-    return reduce_wide(static_cast<Wide>(a.num) * b.num, static_cast<Wide>(a.den) * b.den);
+    return dimensions::reduce_wide(static_cast<dimensions::Wide>(a.num) * b.num, static_cast<dimensions::Wide>(a.den) * b.den);
 }
 
 std::optional<DimExponent> parse_rational_text(std::string_view text) {
     text = unicode::trim_white_space(text);
     if (text.empty()) return std::nullopt;
     if (const std::size_t slash = text.find('/'); slash != std::string_view::npos) {
-        const auto num = read_signed_integer(unicode::trim_white_space(text.substr(0, slash)));
-        const auto den = read_signed_integer(unicode::trim_white_space(text.substr(slash + 1)));
+        const auto num = dimensions::read_signed_integer(unicode::trim_white_space(text.substr(0, slash)));
+        const auto den = dimensions::read_signed_integer(unicode::trim_white_space(text.substr(slash + 1)));
         if (!num || !den) return std::nullopt;
-        return reduce_wide(*num, *den);
+        return dimensions::reduce_wide(*num, *den);
     }
-    if (text.find('.') != std::string_view::npos) return read_decimal_fraction(text);
-    const auto whole = read_signed_integer(text);
+    if (text.find('.') != std::string_view::npos) return dimensions::read_decimal_fraction(text);
+    const auto whole = dimensions::read_signed_integer(text);
     if (!whole) return std::nullopt;
     return DimExponent{*whole, 1};
 }

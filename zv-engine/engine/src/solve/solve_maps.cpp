@@ -1,10 +1,9 @@
-// The per-request maps of solve and the small text-list helpers both of its
-// roads use.
-#include <algorithm>
+// The per-request maps of solve: SI values and shown texts by name, and the
+// SI rows of an answer.
+#include "zv/solve/solve_maps.hpp"
+
 #include <limits>
 #include <utility>
-
-#include "zv/request/input_value.hpp"
 
 namespace zv {
 
@@ -22,20 +21,6 @@ std::optional<std::string> insert_text_value(InputTextMap& map, std::string name
 }
 
 bool value_map_contains(const ValueMap& map, std::string_view name) { return map.find(name) != map.end(); }
-
-bool texts_contain(std::span<const std::string> texts, std::string_view text) {
-    return std::find(texts.begin(), texts.end(), text) != texts.end();
-}
-
-std::vector<std::string> texts_except(std::span<const std::string> texts, std::optional<std::string_view> left_out) {
-    std::vector<std::string> kept;
-    kept.reserve(texts.size());
-    for (const std::string& text : texts) {
-        if (left_out && text == *left_out) continue;
-        kept.push_back(text);
-    }
-    return kept;
-}
 
 std::vector<std::pair<std::string, double>> si_rows(std::span<const std::string> order, const ValueMap& map) {
     std::vector<std::pair<std::string, double>> rows;

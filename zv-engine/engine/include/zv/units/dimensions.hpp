@@ -1,16 +1,11 @@
-// Unit texts ("3 kg" has the unit "kg", "9.81 m/s²" the unit "m/s²"): the
-// small grammar of products, quotients and powers of unit symbols, the fixed
-// unit table with its SI prefixes, and the small rationals that dimension
-// exponents are made of.
+// Dimensions of quantities: the eight base dimensions and their exponents,
+// small rationals read from text and combined exactly.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <expected>
 #include <optional>
-#include <span>
-#include <string>
 #include <string_view>
 
 namespace zv {
@@ -50,31 +45,6 @@ inline const DimExponent& dim_of(const Dimensions& dims, BaseDimension d) {
 }
 bool is_dimensionless(const Dimensions& dims);
 
-// A unit read from its text: value_in_si = value * scale + offset.
-struct ParsedUnit {
-    Dimensions dims{};
-    double scale = 1.0;   // the SI value of one unit
-    double offset = 0.0;  // 273.15 for "°C" and "degC", 0 for every other unit
-
-    friend bool operator==(const ParsedUnit&, const ParsedUnit&) = default;
-};
-
-// Failures of unit reading are English message texts shown to the person who
-// wrote the unit.
-using UnitResult = std::expected<ParsedUnit, std::string>;
-
-// Longest unit text read, in code points, after normalisation and trimming.
-inline constexpr std::size_t unit_text_max_chars = 60;
-
-// Reads a unit text. Failure messages: "empty or oversized unit",
-// "not a unit: {}" (the whole text as given), "unknown unit: {}" (the symbol),
-// "unbalanced parenthesis", "an offset unit cannot be combined with another
-// unit", "an offset unit cannot be raised to a power". Pure.
-UnitResult parse_unit_text(std::string_view text);
-
-// The same reader under its short name.
-inline UnitResult parse_unit(std::string_view text) { return parse_unit_text(text); }
-
 // A small rational: "2", "-1", "1/2", "3/-6", "0.5", "-.25" (trimmed; at most
 // 18 digits after the point; parts must fit in 64 bits). Gives the reduced
 // fraction with a positive denominator, or nullopt. Pure.
@@ -86,23 +56,5 @@ std::optional<DimExponent> make_dim_exponent(std::int64_t num, std::int64_t den)
 std::optional<DimExponent> add_exponents(DimExponent a, DimExponent b);
 std::optional<DimExponent> subtract_exponents(DimExponent a, DimExponent b);
 std::optional<DimExponent> multiply_exponents(DimExponent a, DimExponent b);
-
-// One row of the unit table.
-struct UnitTableEntry {
-    std::string_view symbol;
-    double scale;
-    // M L T I Θ N J angle
-    std::array<std::int8_t, dimension_count> dims;
-    bool prefixable;
-};
-
-// The fixed unit table in its documented order.
-std::span<const UnitTableEntry> unit_table();
-
-// The table row with exactly this symbol (bytewise, case-sensitive), or nullptr.
-const UnitTableEntry* find_unit_entry(std::string_view symbol);
-
-// The factor of an SI prefix character (G M k c m u µ μ n p f), or nullopt.
-std::optional<double> unit_prefix_factor(char32_t prefix);
 
 }  // namespace zv

@@ -1,18 +1,18 @@
-// How well a complete set of values satisfies a relation, the rule that
-// accepts a residual, and the sign words of relation symbols.
+// How well a complete set of values satisfies a relation, and the rule that
+// accepts a residual.
 #include <cmath>
 
 #include "zv/formula/formula_eval.hpp"
-#include "zv/solve/solve_for_target.hpp"
+#include "zv/solve/relation_residual.hpp"
 
 namespace zv {
-namespace {
+namespace relation_residual_detail {
 
 constexpr double residual_floor = 1e-9;
 // A residual within this many times its own rounding bound is rounding noise.
 constexpr double residual_bound_factor = 4.0;
 
-}  // namespace
+}  // namespace relation_residual_detail
 
 std::optional<RelationResidual> relation_residual(const Relation& relation, const ValueMap& values) {
     double sum_re = 0.0;
@@ -40,19 +40,7 @@ std::optional<RelationResidual> relation_residual(const Relation& relation, cons
 }
 
 bool residual_is_acceptable(const RelationResidual& residual) {
-    return residual.residual <= residual_floor || residual.residual <= residual_bound_factor * residual.bound;
-}
-
-bool violates_sign(double value, std::string_view sign) {
-    if (sign == "nonnegative") return value < 0.0;
-    if (sign == "positive") return value <= 0.0;
-    return false;
-}
-
-std::string_view sign_requirement_words(std::string_view sign) {
-    if (sign == "positive") return "greater than zero";
-    if (sign == "nonnegative") return "zero or more";
-    return "valid";
+    return residual.residual <= relation_residual_detail::residual_floor || residual.residual <= relation_residual_detail::residual_bound_factor * residual.bound;
 }
 
 }  // namespace zv

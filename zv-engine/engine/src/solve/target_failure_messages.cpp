@@ -5,12 +5,12 @@
 #include <string>
 #include <type_traits>
 
-#include "zv/solve/solve_for_target.hpp"
-#include "zv/solve/solve_result.hpp"
+#include "zv/solve/target_failure_messages.hpp"
+#include "zv/solve/symbol_sign.hpp"
 #include "zv/num/number_text.hpp"
 
 namespace zv {
-namespace {
+namespace target_failure_messages {
 
 constexpr std::string_view closing_sentence = "These inputs cannot all hold at once: check each value and its unit.";
 
@@ -66,7 +66,7 @@ std::string meaning_and_name(const NamedSymbol& symbol) { return symbol.meaning 
 
 std::string unit_suffix(const NamedSymbol& symbol) { return symbol.unit.empty() ? std::string() : " " + symbol.unit; }
 
-}  // namespace
+}  // namespace target_failure_messages
 
 std::string value_with_unit_text(double value, std::string_view unit) {
     std::string text = format_number(value, 4);
@@ -90,22 +90,22 @@ const std::string& target_failure_symbol(const TargetFailure& failure) {
         failure.reason);
 }
 
-std::string_view target_failure_outcome(const TargetFailure& failure) {
-    if (std::holds_alternative<TargetFailure::SeveralValues>(failure.reason)) return outcome_ambiguous;
+Outcome target_failure_outcome(const TargetFailure& failure) {
+    if (std::holds_alternative<TargetFailure::SeveralValues>(failure.reason)) return Outcome::Ambiguous;
     if (std::holds_alternative<TargetFailure::OutOfRange>(failure.reason) ||
         std::holds_alternative<TargetFailure::Cancellation>(failure.reason))
-        return outcome_out_of_scope;
-    return outcome_invalid_input;
+        return Outcome::OutOfScope;
+    return Outcome::InvalidInput;
 }
 
 std::string target_failure_message(std::span<const RelationSymbol> symbols, const KindMap& kinds,
                                    const TargetFailure& failure, const InputTextMap& input_texts) {
-    const NamedSymbol symbol = describe(symbols, kinds, target_failure_symbol(failure));
+    const target_failure_messages::NamedSymbol symbol = target_failure_messages::describe(symbols, kinds, target_failure_symbol(failure));
     const std::string requirement(sign_requirement_words(symbol.sign));
-    const std::string named = meaning_and_name(symbol);
+    const std::string named = target_failure_messages::meaning_and_name(symbol);
 
     struct Writer {
-        const NamedSymbol& symbol;
+        const target_failure_messages::NamedSymbol& symbol;
         const std::string& named;
         const std::string& requirement;
         const InputTextMap& input_texts;
@@ -119,13 +119,13 @@ std::string target_failure_message(std::span<const RelationSymbol> symbols, cons
         std::string operator()(const TargetFailure::ImpossibleValue& f) const {
             const double first = f.values.empty() ? 0.0 : f.values.front();
             return "with these inputs, " + named + " would come out as " + value_with_unit_text(first, symbol.unit) +
-                   ", which is impossible: it must be " + requirement + ". " + std::string(closing_sentence);
+                   ", which is impossible: it must be " + requirement + ". " + std::string(target_failure_messages::closing_sentence);
         }
         std::string operator()(const TargetFailure::NoRealValue&) const {
             return "with these inputs, no real value of " + named +
                    " satisfies the formula (it would need, for example, the square root or logarithm of a negative "
                    "number, or a division by zero). " +
-                   std::string(closing_sentence);
+                   std::string(target_failure_messages::closing_sentence);
         }
         std::string operator()(const TargetFailure::SeveralValues& f) const {
             std::string listed;
@@ -139,7 +139,7 @@ std::string target_failure_message(std::span<const RelationSymbol> symbols, cons
         }
         std::string operator()(const TargetFailure::OutOfRange& f) const {
             std::string text = "with these inputs, " + named + " comes out at about 1e" +
-                               whole_text(std::floor(f.log10_magnitude)) + unit_suffix(symbol);
+                               target_failure_messages::whole_text(std::floor(f.log10_magnitude)) + target_failure_messages::unit_suffix(symbol);
             if (f.log10_magnitude < 0.0)
                 return text +
                        ", smaller than the smallest number this program can represent (about 1e-308): it is "
@@ -153,8 +153,8 @@ std::string target_failure_message(std::span<const RelationSymbol> symbols, cons
         }
         std::string operator()(const TargetFailure::ImpossibleMagnitude& f) const {
             return "with these inputs, " + named + " would come out at about " + (f.sign < 0.0 ? "-" : "") + "1e" +
-                   whole_text(std::floor(f.log10_magnitude)) + unit_suffix(symbol) +
-                   ", which is impossible: it must be " + requirement + ". " + std::string(closing_sentence);
+                   target_failure_messages::whole_text(std::floor(f.log10_magnitude)) + target_failure_messages::unit_suffix(symbol) +
+                   ", which is impossible: it must be " + requirement + ". " + std::string(target_failure_messages::closing_sentence);
         }
     };
     return std::visit(Writer{symbol, named, requirement, input_texts}, failure.reason);
