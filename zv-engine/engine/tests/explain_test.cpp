@@ -3,7 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "zv/explain/explain.hpp"
+#include "zv/explain/explanation_value_text.hpp"
+#include "zv/explain/fill_explanation.hpp"
 
 namespace zv::explain_test {
 namespace {

@@ -1,7 +1,7 @@
 // The text of one answer value inside an explanation paragraph.
 #include <cmath>
 
-#include "zv/explain/explain.hpp"
+#include "zv/explain/explanation_value_text.hpp"
 #include "zv/num/number_text.hpp"
 
 namespace zv {

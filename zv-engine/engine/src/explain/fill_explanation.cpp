@@ -1,7 +1,8 @@
 // Filling an explanation template from an answer document in one pass.
 #include <string_view>
 
-#include "zv/explain/explain.hpp"
+#include "zv/explain/explanation_value_text.hpp"
+#include "zv/explain/fill_explanation.hpp"
 #include <zv/unicode/unicode.hpp>
 
 namespace zv {

@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "zv/base/result.hpp"
 #include "formula_kernels.hpp"
+#include "zv/base/result.hpp"
 #include "zv/formula/complex_kernels.hpp"
 #include "zv/formula/formula_eval.hpp"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <variant>
 
-#include "zv/base/result.hpp"
 #include "formula_kernels.hpp"
+#include "zv/base/result.hpp"
 #include "zv/formula/complex_kernels.hpp"
 #include "zv/formula/formula_eval.hpp"
 #include "zv/formula/lambert_w.hpp"
@@ -41,7 +41,8 @@ ComplexParts complex_tan(ComplexParts z) {
 // interval [-1, 1].
 ComplexParts arcsine_log(ComplexParts z) {
     const double a = z.re, b = z.im;
-    const ComplexParts w = b != 0.0 ? ComplexParts{1.0 - (a * a - b * b), -2.0 * a * b} : ComplexParts{1.0 - a * a, 0.0};
+    const ComplexParts w =
+        b != 0.0 ? ComplexParts{1.0 - (a * a - b * b), -2.0 * a * b} : ComplexParts{1.0 - a * a, 0.0};
     const ComplexParts r = principal_power(w, {0.5, 0.0});
     return principal_log({r.re - b, r.im + a});
 }

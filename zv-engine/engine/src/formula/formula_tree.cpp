@@ -174,12 +174,10 @@ TextResult<FormulaExpr> formula_from_json(const JsonValue& value) {
         return formula_symbol(s->as_string());
     }
     if (const JsonValue* sum = formula_tree::member(value, "+")) {
-        auto operands = TRY(formula_list_from_json(*sum));
-        return FormulaExpr{FormulaExpr::Sum{std::move(operands)}};
+        return FormulaExpr{FormulaExpr::Sum{TRY(formula_list_from_json(*sum))}};
     }
     if (const JsonValue* product = formula_tree::member(value, "*")) {
-        auto factors = TRY(formula_list_from_json(*product));
-        return FormulaExpr{FormulaExpr::Product{std::move(factors)}};
+        return FormulaExpr{FormulaExpr::Product{TRY(formula_list_from_json(*product))}};
     }
     if (const JsonValue* power = formula_tree::member(value, "^")) {
         auto nodes = TRY(formula_list_from_json(*power));
@@ -203,8 +201,7 @@ TextResult<std::vector<FormulaExpr>> formula_list_from_values(std::span<const Js
     std::vector<FormulaExpr> nodes;
     nodes.reserve(values.size());
     for (const JsonValue& element : values) {
-        auto node = TRY(formula_from_json(element));
-        nodes.push_back(std::move(node));
+        nodes.push_back(TRY(formula_from_json(element)));
     }
     return nodes;
 }

@@ -31,45 +31,46 @@ double asymptotic_start(double l1, double l2) { return (l1 - l2) + l2 / l1; }
 }  // namespace lambert_w_detail
 
 TextResult<double> lambert_w(double x, bool lower) {
-    if (std::isnan(x)) return lambert_w_detail::failure("LambertW of NaN");
-    const double t = (lambert_w_detail::euler_e_high * x + 1.0) + lambert_w_detail::euler_e_low * x;
+    using namespace lambert_w_detail;
+    if (std::isnan(x)) return failure("LambertW of NaN");
+    const double t = (euler_e_high * x + 1.0) + euler_e_low * x;
     if (t < 0.0) {
-        if (t >= lambert_w_detail::branch_point_slack) return -1.0;
-        return lambert_w_detail::failure("LambertW below -1/e has no real value");
+        if (t >= branch_point_slack) return -1.0;
+        return failure("LambertW below -1/e has no real value");
     }
-    if (lower && x >= 0.0) return lambert_w_detail::failure("the lower branch of LambertW is real only for -1/e <= x < 0");
+    if (lower && x >= 0.0) return failure("the lower branch of LambertW is real only for -1/e <= x < 0");
     if (x == 0.0) return 0.0;
     if (x == std::numeric_limits<double>::infinity()) return x;
 
     const double p = std::sqrt(2.0 * t);
     const double q = lower ? -p : p;
-    if (p < 0.001) return lambert_w_detail::branch_point_series(q);
+    if (p < 0.001) return branch_point_series(q);
     double w;
     if (p < 0.5) {
-        w = lambert_w_detail::branch_point_series(q);
+        w = branch_point_series(q);
     } else if (lower) {
         const double l1 = std::log(-x);
-        w = lambert_w_detail::asymptotic_start(l1, std::log(-l1));
+        w = asymptotic_start(l1, std::log(-l1));
     } else if (x < 3.0) {
         w = std::log(1.0 + x);
     } else {
         const double l1 = std::log(x);
-        w = lambert_w_detail::asymptotic_start(l1, std::log(l1));
+        w = asymptotic_start(l1, std::log(l1));
     }
 
-    for (int step = 0; step < lambert_w_detail::halley_steps; ++step) {
+    for (int step = 0; step < halley_steps; ++step) {
         const double e = std::exp(w);
         const double f = w * e - x;
         const double d = e * (w + 1.0) - (w + 2.0) * f / (2.0 * (w + 1.0));
         if (d == 0.0 || !std::isfinite(d)) break;
         const double s = f / d;
         w = w - s;
-        if ((std::fabs(w) + 1.0) * lambert_w_detail::halley_tolerance >= std::fabs(s)) return w;
+        if ((std::fabs(w) + 1.0) * halley_tolerance >= std::fabs(s)) return w;
     }
     // The iteration stalled or ran out of steps: accept w only when it solves
     // w·e^w = x to a relative 1e-13.
     if (std::isfinite(w) && std::fabs(w * std::exp(w) - x) <= std::max(std::fabs(x), 1e-300) * 1e-13) return w;
-    return lambert_w_detail::failure("LambertW did not converge");
+    return failure("LambertW did not converge");
 }
 
 }  // namespace zv

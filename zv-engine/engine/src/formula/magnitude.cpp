@@ -118,7 +118,8 @@ std::optional<double> log10_magnitude(const FormulaExpr& expr, const ValueMap& v
 }
 
 std::optional<double> magnitude_estimate(const FormulaExpr& expr, const ValueMap& values) {
-    if (const auto* sum = std::get_if<SumNode>(&expr.node)) return magnitude::sum_estimate(expr, *sum, values);
+    using namespace magnitude;
+    if (const auto* sum = std::get_if<SumNode>(&expr.node)) return sum_estimate(expr, *sum, values);
     if (const auto* product = std::get_if<ProductNode>(&expr.node)) {
         double total = 0.0;
         for (const FormulaExpr& factor : product->factors) {
@@ -129,16 +130,16 @@ std::optional<double> magnitude_estimate(const FormulaExpr& expr, const ValueMap
         return total;
     }
     if (const auto* power = std::get_if<PowerNode>(&expr.node)) {
-        const auto exponent = magnitude::finite_real_value(*power->exponent, values);
+        const auto exponent = finite_real_value(*power->exponent, values);
         if (!exponent) return std::nullopt;
         const auto base = magnitude_estimate(*power->base, values);
         if (!base) return std::nullopt;
         return *exponent * *base;
     }
-    if (const FormulaExpr* argument = magnitude::exp_argument(expr)) {
-        const auto x = magnitude::finite_real_value(*argument, values);
+    if (const FormulaExpr* argument = exp_argument(expr)) {
+        const auto x = finite_real_value(*argument, values);
         if (!x) return std::nullopt;
-        return *x / magnitude::ln_10;
+        return *x / ln_10;
     }
     return log10_magnitude(expr, values);
 }
@@ -152,6 +153,7 @@ bool value_is_certain(const FormulaExpr& expr, const ValueMap& values) {
 }
 
 bool magnitude_is_determined(const FormulaExpr& expr, const ValueMap& values) {
+    using namespace magnitude;
     if (const auto* sum = std::get_if<SumNode>(&expr.node)) {
         if (value_is_certain(expr, values)) return true;
         if (!magnitude_estimate(expr, values)) return false;
@@ -164,13 +166,14 @@ bool magnitude_is_determined(const FormulaExpr& expr, const ValueMap& values) {
             if (!magnitude_is_determined(factor, values)) return false;
         return true;
     }
-    if (const auto* power = std::get_if<PowerNode>(&expr.node)) return magnitude::power_is_determined(*power, values);
-    if (const FormulaExpr* argument = magnitude::exp_argument(expr)) return magnitude::exp_is_determined(*argument, values);
+    if (const auto* power = std::get_if<PowerNode>(&expr.node)) return power_is_determined(*power, values);
+    if (const FormulaExpr* argument = exp_argument(expr)) return exp_is_determined(*argument, values);
     return value_is_certain(expr, values);
 }
 
 std::optional<double> sign_of_formula(const FormulaExpr& expr, const ValueMap& values) {
-    if (const auto* sum = std::get_if<SumNode>(&expr.node)) return magnitude::sum_sign(expr, *sum, values);
+    using namespace magnitude;
+    if (const auto* sum = std::get_if<SumNode>(&expr.node)) return sum_sign(expr, *sum, values);
     if (const auto* product = std::get_if<ProductNode>(&expr.node)) {
         double sign = 1.0;
         for (const FormulaExpr& factor : product->factors) {
@@ -180,9 +183,9 @@ std::optional<double> sign_of_formula(const FormulaExpr& expr, const ValueMap& v
         }
         return sign;
     }
-    if (const auto* power = std::get_if<PowerNode>(&expr.node)) return magnitude::power_sign(*power, values);
-    if (magnitude::exp_argument(expr)) return 1.0;
-    return magnitude::sign_of_value(expr, values);
+    if (const auto* power = std::get_if<PowerNode>(&expr.node)) return power_sign(*power, values);
+    if (exp_argument(expr)) return 1.0;
+    return sign_of_value(expr, values);
 }
 
 bool contains_log1p(const FormulaExpr& expr) {

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <utility>
 
-#include "zv/base/result.hpp"
 #include "record_readers.hpp"
+#include "zv/base/result.hpp"
 
 namespace zv {
 namespace model_pack_loader {
@@ -21,8 +21,7 @@ TextResult<KindMap> read_kinds(const JsonValue& document) {
     KindMap map;
     map.reserve(kinds->members().size());
     for (const JsonValue::Member& member : kinds->members()) {
-        auto kind = TRY(pack_detail::read_kind(member.name, member.value));
-        map.insert_or_assign(member.name, std::move(kind));
+        map.insert_or_assign(member.name, TRY(pack_detail::read_kind(member.name, member.value)));
     }
     return map;
 }
@@ -57,15 +56,13 @@ TextResult<ModelPack> load_model_pack(std::string_view text) {
     if (relations == nullptr || !relations->is_array()) return text_failure("no relations");
     pack.relations.reserve(relations->items().size());
     for (const JsonValue& element : relations->items()) {
-        auto relation = TRY(read_relation(element, pack.kinds));
-        pack.relations.push_back(std::move(relation));
+        pack.relations.push_back(TRY(read_relation(element, pack.kinds)));
     }
 
     const auto procedures = pack_detail::record_list(document, "procedures");
     pack.procedures.reserve(procedures.size());
     for (const JsonValue& element : procedures) {
-        auto procedure = TRY(pack_detail::read_procedure(element));
-        pack.procedures.push_back(std::move(procedure));
+        pack.procedures.push_back(TRY(pack_detail::read_procedure(element)));
     }
 
     pack.labels = model_pack_loader::read_labels(document);

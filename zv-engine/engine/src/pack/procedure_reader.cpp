@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "zv/base/result.hpp"
 #include "record_readers.hpp"
+#include "zv/base/result.hpp"
 #include "zv/num/number_text.hpp"
 
 namespace zv::pack_detail {
@@ -59,8 +59,7 @@ InputSpec read_input(const JsonValue& object) {
 TextResult<OutputSpec> read_output(const JsonValue& object) {
     OutputSpec output;
     if (const JsonValue* expr = find_member(object, "expr"); expr != nullptr && !expr->is_null()) {
-        auto formula = TRY(formula_from_json(*expr));
-        output.expr = std::move(formula);
+        output.expr = TRY(formula_from_json(*expr));
     }
     output.symbol = read_text_field(object, "symbol");
     output.kind = read_text_field(object, "kind");
@@ -79,8 +78,7 @@ TextResult<Condition> read_condition(const JsonValue& object) {
 
 TextResult<Equation> read_equation(const JsonValue& object) {
     auto lhs = TRY(formula_from_json(member_or_null(object, "lhs")));
-    auto rhs = TRY(formula_from_json(member_or_null(object, "rhs")));
-    return Equation{std::move(lhs), std::move(rhs)};
+    return Equation{std::move(lhs), TRY(formula_from_json(member_or_null(object, "rhs")))};
 }
 
 }  // namespace procedure_reader
@@ -121,16 +119,13 @@ TextResult<Procedure> read_procedure(const JsonValue& object) {
     const auto outputs = record_list(object, "outputs");
     procedure.outputs.reserve(outputs.size());
     for (const JsonValue& element : outputs) {
-        auto output = TRY(procedure_reader::read_output(element));
-        procedure.outputs.push_back(std::move(output));
+        procedure.outputs.push_back(TRY(procedure_reader::read_output(element)));
     }
     for (const JsonValue& element : record_list(object, "conditions")) {
-        auto condition = TRY(procedure_reader::read_condition(element));
-        procedure.conditions.push_back(std::move(condition));
+        procedure.conditions.push_back(TRY(procedure_reader::read_condition(element)));
     }
     for (const JsonValue& element : record_list(object, "equations")) {
-        auto equation = TRY(procedure_reader::read_equation(element));
-        procedure.equations.push_back(std::move(equation));
+        procedure.equations.push_back(TRY(procedure_reader::read_equation(element)));
     }
     procedure.key = read_text_field(object, "key");
     procedure.name = read_text_field(object, "name");

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <utility>
 
-#include "zv/base/result.hpp"
 #include "record_readers.hpp"
+#include "zv/base/result.hpp"
 #include "zv/num/parse_float.hpp"
 #include "zv/unicode/unicode.hpp"
 
@@ -79,8 +79,7 @@ TextResult<RelationSymbol> read_symbol(const JsonValue& symbols, const std::stri
     if (object == nullptr) return text_failure(relation_key + ": \"order\" names " + name + ", which is not in \"symbols\"");
     RelationSymbol symbol;
     if (const JsonValue* fallback = find_member(*object, "default"); fallback != nullptr && fallback->is_object()) {
-        auto read = TRY(read_symbol_default(*fallback, relation_key));
-        symbol.default_value = std::move(read);
+        symbol.default_value = TRY(read_symbol_default(*fallback, relation_key));
     }
     symbol.role = read_text_field(*object, "role");
     if (symbol.role.empty()) symbol.role = "plain";
@@ -97,19 +96,15 @@ TextResult<RelationSymbol> read_symbol(const JsonValue& symbols, const std::stri
 TextResult<RelationForm> read_form(const JsonValue& object) {
     RelationForm form;
     if (const JsonValue* alt = find_member(object, "alt"); alt != nullptr && alt->is_object()) {
-        auto node = TRY(formula_from_json(*alt));
-        form.alt = std::move(node);
+        form.alt = TRY(formula_from_json(*alt));
     }
     if (const JsonValue* variants = find_member(object, "variants"); variants != nullptr && variants->is_array()) {
-        auto nodes = TRY(formula_list_from_values(variants->items()));
-        form.variants = std::move(nodes);
+        form.variants = TRY(formula_list_from_values(variants->items()));
     }
-    auto main_form = TRY(formula_from_json(pack_detail::member_or_null(object, "form")));
-    form.form = std::move(main_form);
+    form.form = TRY(formula_from_json(pack_detail::member_or_null(object, "form")));
     auto terms = TRY(read_formula_terms(pack_detail::member_or_null(object, "terms")));
     form.terms = std::move(terms);
-    auto bounded = TRY(read_formula_terms(pack_detail::member_or_null(object, "bounded_terms")));
-    form.bounded_terms = std::move(bounded);
+    form.bounded_terms = TRY(read_formula_terms(pack_detail::member_or_null(object, "bounded_terms")));
     return form;
 }
 
@@ -128,8 +123,7 @@ TextResult<Relation> read_relation(const JsonValue& element, const KindMap& kind
     const std::vector<std::string> order = read_text_list(element, "order");
     relation.symbols.reserve(order.size());
     for (const std::string& name : order) {
-        auto symbol = TRY(relation_reader::read_symbol(*symbols, name, relation_key, kinds));
-        relation.symbols.push_back(std::move(symbol));
+        relation.symbols.push_back(TRY(relation_reader::read_symbol(*symbols, name, relation_key, kinds)));
     }
 
     const JsonValue* forms = find_member(element, "forms");
@@ -139,8 +133,7 @@ TextResult<Relation> read_relation(const JsonValue& element, const KindMap& kind
         std::vector<RelationForm> list;
         list.reserve(target.value.items().size());
         for (const JsonValue& form_object : target.value.items()) {
-            auto form = TRY(relation_reader::read_form(form_object));
-            list.push_back(std::move(form));
+            list.push_back(TRY(relation_reader::read_form(form_object)));
         }
         relation.forms.insert_or_assign(target.name, std::move(list));
     }

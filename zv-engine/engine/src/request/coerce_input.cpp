@@ -6,6 +6,7 @@
 #include <string>
 
 #include "coerce_internal.hpp"
+#include "zv/base/result.hpp"
 #include "zv/request/input_from_json.hpp"
 #include "zv/request/value_texts.hpp"
 #include "zv/num/number_text.hpp"
@@ -101,9 +102,8 @@ CoerceResult read_whole_number(const InputSpec& spec, const InputValue& value) {
 }
 
 CoerceResult read_integer(const InputSpec& spec, const InputValue& value) {
-    CoerceResult whole = read_whole_number(spec, value);
-    if (!whole) return whole;
-    const auto n = std::get<ProcedureArg::Integer>(whole->data).value;
+    ProcedureArg whole = TRY(read_whole_number(spec, value));
+    const auto n = std::get<ProcedureArg::Integer>(whole.data).value;
     const double x = static_cast<double>(n);
     if (spec.min && x < spec.min->value) {
         return fail_with(spec.symbol + ": must be at least " + spec.min->text + ", got " + format_number(x, 6));

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "zv/base/result.hpp"
 #include "coerce_internal.hpp"
+#include "zv/base/result.hpp"
 #include "zv/request/value_texts.hpp"
 #include "zv/unicode/unicode.hpp"
 
@@ -81,7 +81,8 @@ CoerceResult read_vector(const InputSpec& spec, const InputValue& value) {
 CoerceResult read_matrix(const InputSpec& spec, const InputValue& value) {
     std::vector<std::vector<InputValue>> rows;
     if (const std::string* text = value.as_text()) {
-        for (std::vector<std::string>& row : split_matrix_text(*text)) rows.push_back(coerce_lists::text_items(std::move(row)));
+        for (std::vector<std::string>& row : split_matrix_text(*text))
+            rows.push_back(coerce_lists::text_items(std::move(row)));
     } else if (auto list_rows = coerce_lists::rows_of_list(value)) {
         rows = std::move(*list_rows);
     } else {
@@ -121,7 +122,8 @@ CoerceResult read_edges(const InputSpec& spec, const InputValue& value) {
     bool some_unweighted = false;
     for (const std::vector<InputValue>& items : edge_items) {
         if (items.size() != 2 && items.size() != 3) {
-            return fail_with(spec.symbol + ": each edge is (u, v) or (u, v, weight); got " + coerce_lists::items_text(items));
+            return fail_with(spec.symbol + ": each edge is (u, v) or (u, v, weight); got " +
+                             coerce_lists::items_text(items));
         }
         GraphEdge edge{coerce_lists::node_name(items[0]), coerce_lists::node_name(items[1]), std::nullopt};
         if (edge.u.empty() || edge.v.empty()) {

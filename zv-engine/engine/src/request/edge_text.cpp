@@ -4,6 +4,7 @@
 #include <string>
 
 #include "zv/base/result.hpp"
+#include "zv/base/text_failure.hpp"
 #include "zv/request/text_readers.hpp"
 #include "zv/py/text_forms.hpp"
 #include "zv/pyre/compiled_pattern.hpp"
@@ -39,7 +40,7 @@ using EdgeItems = std::vector<std::vector<std::string>>;
 
 // Failures of the pattern operations are runtime errors; the caller turns
 // them into a failure without a message.
-Result<std::expected<EdgeItems, std::string>> read_edges(std::string_view text, std::string_view symbol) {
+Result<TextResult<EdgeItems>> read_edges(std::string_view text, std::string_view symbol) {
     const Ref<CompiledPattern> separator = TRY(compile_pattern(kSeparatorPattern));
     const Ref<CompiledPattern> dash_form = TRY(compile_pattern(kDashEdgePattern));
     const Ref<CompiledPattern> space_form = TRY(compile_pattern(kSpaceEdgePattern));
@@ -59,21 +60,19 @@ Result<std::expected<EdgeItems, std::string>> read_edges(std::string_view text, 
         std::optional<std::vector<std::string>> items = TRY(match_edge(*dash_form, piece));
         if (!items) items = TRY(match_edge(*space_form, piece));
         if (!items) {
-            return std::expected<EdgeItems, std::string>(std::unexpect, std::string(symbol) +
-                                                                            ": cannot read the edge " +
-                                                                            str_repr(trimmed) +
-                                                                            "; write 'A-B 4' or 'A B 4'");
+            return TextResult<EdgeItems>(text_failure(std::string(symbol) + ": cannot read the edge " +
+                                                      str_repr(trimmed) + "; write 'A-B 4' or 'A B 4'"));
         }
         edges.push_back(std::move(*items));
     }
-    return std::expected<EdgeItems, std::string>(std::move(edges));
+    return TextResult<EdgeItems>(std::move(edges));
 }
 
 }  // namespace edge_text
 
 std::expected<std::vector<std::vector<std::string>>, InputFailure> read_edge_text(std::string_view text,
                                                                                   std::string_view symbol) {
-    Result<std::expected<edge_text::EdgeItems, std::string>> read = edge_text::read_edges(text, symbol);
+    Result<TextResult<edge_text::EdgeItems>> read = edge_text::read_edges(text, symbol);
     if (!read) return std::unexpected(InputFailure{});
     if (!*read) return std::unexpected(InputFailure{std::move(read->error())});
     return std::move(**read);

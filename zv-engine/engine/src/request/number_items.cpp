@@ -49,7 +49,7 @@ std::optional<double> read_typed_number(std::string_view text) {
 
 }  // namespace number_items
 
-std::expected<double, std::string> read_number_item(const InputValue& item, std::string_view symbol) {
+TextResult<double> read_number_item(const InputValue& item, std::string_view symbol) {
     double x = 0.0;
     if (const auto n = item.as_int()) {
         x = static_cast<double>(*n);
@@ -93,8 +93,9 @@ bool looks_like_integer(std::string_view text) {
 }
 
 std::optional<std::int64_t> read_integer_text(std::string_view text) {
+    using namespace number_items;
     const std::string cleaned =
-        number_items::without_chars(number_items::replace_all(unicode::trim_white_space(text), number_items::kUnicodeMinus, "-"), ",_");
+        without_chars(replace_all(unicode::trim_white_space(text), kUnicodeMinus, "-"), ",_");
     std::string_view digits = cleaned;
     bool negative = false;
     if (digits.starts_with('+') || digits.starts_with('-')) {

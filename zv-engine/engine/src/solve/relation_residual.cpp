@@ -40,7 +40,8 @@ std::optional<RelationResidual> relation_residual(const Relation& relation, cons
 }
 
 bool residual_is_acceptable(const RelationResidual& residual) {
-    return residual.residual <= relation_residual_detail::residual_floor || residual.residual <= relation_residual_detail::residual_bound_factor * residual.bound;
+    using namespace relation_residual_detail;
+    return residual.residual <= residual_floor || residual.residual <= residual_bound_factor * residual.bound;
 }
 
 }  // namespace zv

@@ -251,30 +251,31 @@ std::vector<InputRow> relation_input_rows(std::span<const RelationSymbol> symbol
 
 std::optional<std::string> resolve_quantity_name(std::span<const RelationSymbol> symbols, const ModelPack& pack,
                                                  std::string_view name) {
+    using namespace solve_formula_detail;
     if (const RelationSymbol* exact = find_relation_symbol(symbols, name)) return exact->name;
 
-    const std::string phrase = solve_formula_detail::underscores_as(unicode::to_lower(unicode::trim_white_space(name)), ' ');
+    const std::string phrase = underscores_as(unicode::to_lower(unicode::trim_white_space(name)), ' ');
 
     if (const auto slash = name.find('/'); slash != std::string_view::npos) {
         const std::string_view kind = name.substr(0, slash);
         const std::string_view role = slash + 1 < name.size() ? name.substr(slash + 1) : std::string_view("plain");
-        return solve_formula_detail::unique_symbol(symbols, [&](const RelationSymbol& s) { return s.kind == kind && s.role == role; });
+        return unique_symbol(symbols, [&](const RelationSymbol& s) { return s.kind == kind && s.role == role; });
     }
 
-    const std::string kind_name = solve_formula_detail::blanks_as_underscores(phrase);
-    if (auto by_kind = solve_formula_detail::unique_symbol(symbols, [&](const RelationSymbol& s) { return s.kind == kind_name; }))
+    const std::string kind_name = blanks_as_underscores(phrase);
+    if (auto by_kind = unique_symbol(symbols, [&](const RelationSymbol& s) { return s.kind == kind_name; }))
         return by_kind;
 
     if (const auto* label = find_label(pack, phrase)) {
         const auto& [kind, role] = *label;
         const auto with_role = [&](const RelationSymbol& s) { return s.kind == kind && s.role == role; };
-        const std::size_t matching = solve_formula_detail::count_symbols(symbols, with_role);
-        if (matching == 1) return solve_formula_detail::unique_symbol(symbols, with_role);
+        const std::size_t matching = count_symbols(symbols, with_role);
+        if (matching == 1) return unique_symbol(symbols, with_role);
         if (matching > 1) return std::nullopt;
-        return solve_formula_detail::unique_symbol(symbols, [&](const RelationSymbol& s) { return s.kind == kind; });
+        return unique_symbol(symbols, [&](const RelationSymbol& s) { return s.kind == kind; });
     }
 
-    return solve_formula_detail::unique_symbol(symbols, [&](const RelationSymbol& s) {
+    return unique_symbol(symbols, [&](const RelationSymbol& s) {
         return !s.desc.empty() && unicode::to_lower(s.desc) == phrase;
     });
 }
@@ -282,7 +283,8 @@ std::optional<std::string> resolve_quantity_name(std::span<const RelationSymbol>
 SolveResult solve_formula(const ModelPack& pack, const Relation& relation, std::string_view key,
                           std::span<const std::pair<std::string, InputValue>> inputs,
                           const std::optional<std::string>& requested_target) {
-    solve_formula_detail::FormulaRequest request{pack, relation, key, relation_symbols_list(relation.symbols, pack.kinds), {}, {}, {}, {}};
+    using namespace solve_formula_detail;
+    FormulaRequest request{pack, relation, key, relation_symbols_list(relation.symbols, pack.kinds), {}, {}, {}, {}};
 
     for (const auto& [name, value] : inputs)
         if (auto failed = request.read_input(name, value)) return std::move(*failed);
@@ -291,11 +293,11 @@ SolveResult solve_formula(const ModelPack& pack, const Relation& relation, std::
     if (requested_target) {
         target = resolve_quantity_name(relation.symbols, pack, *requested_target);
         if (!target) {
-            return solve_formula_detail::invalid("target '" + *requested_target + "' is not a quantity of " + std::string(key) +
+            return invalid("target '" + *requested_target + "' is not a quantity of " + std::string(key) +
                            ". It has: " + request.symbols_list + ".");
         }
         if (value_map_contains(request.values, *target))
-            return solve_formula_detail::invalid(*target + " is given as an input and asked for as the target.");
+            return invalid(*target + " is given as an input and asked for as the target.");
     }
 
     request.assumptions = relation.assumptions;
@@ -305,7 +307,7 @@ SolveResult solve_formula(const ModelPack& pack, const Relation& relation, std::
     for (const RelationSymbol& symbol : relation.symbols)
         if (!value_map_contains(request.values, symbol.name)) unknowns.push_back(symbol.name);
     if (unknowns.empty()) {
-        return solve_formula_detail::invalid("every quantity of " + std::string(key) +
+        return invalid("every quantity of " + std::string(key) +
                        " is given; leave out the one to compute (or pass target=).");
     }
     if (!target) {
@@ -358,9 +360,9 @@ SolveResult solve_formula(const ModelPack& pack, const Relation& relation, std::
     if (!defect) {
         const double relative_bound = value == 0.0 ? 0.0 : solution->bound / std::fabs(value);
         // A bound that is not a number says nothing is certain.
-        if (!(relative_bound <= solve_formula_detail::certain_digits_bound)) {
+        if (!(relative_bound <= certain_digits_bound)) {
             return request.answer(Outcome::OutOfScope,
-                                  solve_formula_detail::uncertain_digits_message(relation, pack.kinds, *target, value, relative_bound),
+                                  uncertain_digits_message(relation, pack.kinds, *target, value, relative_bound),
                                   *target);
         }
     }
@@ -374,7 +376,7 @@ SolveResult solve_formula(const ModelPack& pack, const Relation& relation, std::
     const RelationSymbol* target_symbol = find_relation_symbol(relation.symbols, *target);
     result.unit = target_symbol ? kind_unit_or_empty(pack.kinds, target_symbol->kind) : std::string();
     result.target = *target;
-    result.phrase = solve_formula_detail::meaning_of(relation, *target);
+    result.phrase = meaning_of(relation, *target);
     result.assumptions = std::move(request.assumptions);
     result.name = relation.name;
     result.equation = relation.equation;

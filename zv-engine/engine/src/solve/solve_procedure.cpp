@@ -145,17 +145,18 @@ SolveResult formula_answer(const ModelPack& pack, const Procedure& procedure, Re
 
 SolveResult solve_procedure(const ModelPack& pack, const Procedure& procedure, std::string_view key,
                             std::span<const std::pair<std::string, InputValue>> inputs) {
-    solve_procedure_detail::ReadInputs read;
+    using namespace solve_procedure_detail;
+    ReadInputs read;
     for (const auto& [name, value] : inputs)
-        if (auto answer = solve_procedure_detail::read_input(pack, procedure, key, name, value, read)) return std::move(*answer);
+        if (auto answer = read_input(pack, procedure, key, name, value, read)) return std::move(*answer);
 
-    if (auto answer = solve_procedure_detail::missing_inputs(procedure, key, read.args)) return std::move(*answer);
+    if (auto answer = missing_inputs(procedure, key, read.args)) return std::move(*answer);
     SiList si = si_rows(read.order, read.values);
-    if (auto answer = solve_procedure_detail::whole_number_check(procedure, read.values, si)) return std::move(*answer);
-    if (auto answer = solve_procedure_detail::condition_check(procedure, read.values, si)) return std::move(*answer);
+    if (auto answer = whole_number_check(procedure, read.values, si)) return std::move(*answer);
+    if (auto answer = condition_check(procedure, read.values, si)) return std::move(*answer);
 
-    if (procedure.native) return solve_procedure_detail::native_answer(pack, procedure, key, read, std::move(si));
-    return solve_procedure_detail::formula_answer(pack, procedure, read, std::move(si));
+    if (procedure.native) return native_answer(pack, procedure, key, read, std::move(si));
+    return formula_answer(pack, procedure, read, std::move(si));
 }
 
 }  // namespace zv

@@ -100,12 +100,13 @@ Outcome target_failure_outcome(const TargetFailure& failure) {
 
 std::string target_failure_message(std::span<const RelationSymbol> symbols, const KindMap& kinds,
                                    const TargetFailure& failure, const InputTextMap& input_texts) {
-    const target_failure_messages::NamedSymbol symbol = target_failure_messages::describe(symbols, kinds, target_failure_symbol(failure));
+    using namespace target_failure_messages;
+    const NamedSymbol symbol = describe(symbols, kinds, target_failure_symbol(failure));
     const std::string requirement(sign_requirement_words(symbol.sign));
-    const std::string named = target_failure_messages::meaning_and_name(symbol);
+    const std::string named = meaning_and_name(symbol);
 
     struct Writer {
-        const target_failure_messages::NamedSymbol& symbol;
+        const NamedSymbol& symbol;
         const std::string& named;
         const std::string& requirement;
         const InputTextMap& input_texts;
@@ -119,13 +120,13 @@ std::string target_failure_message(std::span<const RelationSymbol> symbols, cons
         std::string operator()(const TargetFailure::ImpossibleValue& f) const {
             const double first = f.values.empty() ? 0.0 : f.values.front();
             return "with these inputs, " + named + " would come out as " + value_with_unit_text(first, symbol.unit) +
-                   ", which is impossible: it must be " + requirement + ". " + std::string(target_failure_messages::closing_sentence);
+                   ", which is impossible: it must be " + requirement + ". " + std::string(closing_sentence);
         }
         std::string operator()(const TargetFailure::NoRealValue&) const {
             return "with these inputs, no real value of " + named +
                    " satisfies the formula (it would need, for example, the square root or logarithm of a negative "
                    "number, or a division by zero). " +
-                   std::string(target_failure_messages::closing_sentence);
+                   std::string(closing_sentence);
         }
         std::string operator()(const TargetFailure::SeveralValues& f) const {
             std::string listed;
@@ -139,7 +140,7 @@ std::string target_failure_message(std::span<const RelationSymbol> symbols, cons
         }
         std::string operator()(const TargetFailure::OutOfRange& f) const {
             std::string text = "with these inputs, " + named + " comes out at about 1e" +
-                               target_failure_messages::whole_text(std::floor(f.log10_magnitude)) + target_failure_messages::unit_suffix(symbol);
+                               whole_text(std::floor(f.log10_magnitude)) + unit_suffix(symbol);
             if (f.log10_magnitude < 0.0)
                 return text +
                        ", smaller than the smallest number this program can represent (about 1e-308): it is "
@@ -153,8 +154,8 @@ std::string target_failure_message(std::span<const RelationSymbol> symbols, cons
         }
         std::string operator()(const TargetFailure::ImpossibleMagnitude& f) const {
             return "with these inputs, " + named + " would come out at about " + (f.sign < 0.0 ? "-" : "") + "1e" +
-                   target_failure_messages::whole_text(std::floor(f.log10_magnitude)) + target_failure_messages::unit_suffix(symbol) +
-                   ", which is impossible: it must be " + requirement + ". " + std::string(target_failure_messages::closing_sentence);
+                   whole_text(std::floor(f.log10_magnitude)) + unit_suffix(symbol) +
+                   ", which is impossible: it must be " + requirement + ". " + std::string(closing_sentence);
         }
     };
     return std::visit(Writer{symbol, named, requirement, input_texts}, failure.reason);

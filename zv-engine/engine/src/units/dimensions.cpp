@@ -1,5 +1,6 @@
-// Small rationals for dimension exponents: reading them from text and the
-// exact arithmetic that products, quotients and powers of units need.
+// Dimensions: the dimensionless test, and the small rationals of dimension
+// exponents read from text and combined by the exact arithmetic that
+// products, quotients and powers of units need.
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -112,30 +113,34 @@ std::optional<DimExponent> make_dim_exponent(std::int64_t num, std::int64_t den)
 }
 
 std::optional<DimExponent> add_exponents(DimExponent a, DimExponent b) {
-    return dimensions::reduce_wide(static_cast<dimensions::Wide>(a.num) * b.den + static_cast<dimensions::Wide>(b.num) * a.den,
-                       static_cast<dimensions::Wide>(a.den) * b.den);
+    using namespace dimensions;
+    return reduce_wide(static_cast<Wide>(a.num) * b.den + static_cast<Wide>(b.num) * a.den,
+                       static_cast<Wide>(a.den) * b.den);
 }
 
 std::optional<DimExponent> subtract_exponents(DimExponent a, DimExponent b) {
-    return dimensions::reduce_wide(static_cast<dimensions::Wide>(a.num) * b.den - static_cast<dimensions::Wide>(b.num) * a.den,
-                       static_cast<dimensions::Wide>(a.den) * b.den);
+    using namespace dimensions;
+    return reduce_wide(static_cast<Wide>(a.num) * b.den - static_cast<Wide>(b.num) * a.den,
+                       static_cast<Wide>(a.den) * b.den);
 }
 
 std::optional<DimExponent> multiply_exponents(DimExponent a, DimExponent b) {
-    return dimensions::reduce_wide(static_cast<dimensions::Wide>(a.num) * b.num, static_cast<dimensions::Wide>(a.den) * b.den);
+    using namespace dimensions;
+    return reduce_wide(static_cast<Wide>(a.num) * b.num, static_cast<Wide>(a.den) * b.den);
 }
 
 std::optional<DimExponent> parse_rational_text(std::string_view text) {
+    using namespace dimensions;
     text = unicode::trim_white_space(text);
     if (text.empty()) return std::nullopt;
     if (const std::size_t slash = text.find('/'); slash != std::string_view::npos) {
-        const auto num = dimensions::read_signed_integer(unicode::trim_white_space(text.substr(0, slash)));
-        const auto den = dimensions::read_signed_integer(unicode::trim_white_space(text.substr(slash + 1)));
+        const auto num = read_signed_integer(unicode::trim_white_space(text.substr(0, slash)));
+        const auto den = read_signed_integer(unicode::trim_white_space(text.substr(slash + 1)));
         if (!num || !den) return std::nullopt;
-        return dimensions::reduce_wide(*num, *den);
+        return reduce_wide(*num, *den);
     }
-    if (text.find('.') != std::string_view::npos) return dimensions::read_decimal_fraction(text);
-    const auto whole = dimensions::read_signed_integer(text);
+    if (text.find('.') != std::string_view::npos) return read_decimal_fraction(text);
+    const auto whole = read_signed_integer(text);
     if (!whole) return std::nullopt;
     return DimExponent{*whole, 1};
 }
