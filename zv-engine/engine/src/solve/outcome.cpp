@@ -1,38 +1,24 @@
-// The code texts of answer outcomes, in both directions, and their printing.
+// The code texts of answer outcomes and their printing.
 #include "zv/solve/outcome.hpp"
 
-#include <array>
 #include <ostream>
-#include <utility>
-
-namespace zv::outcome {
-
-constexpr std::array<std::pair<Outcome, std::string_view>, 9> codes{{
-    {Outcome::Solved, "SOLVED"},
-    {Outcome::NeedsInput, "NEEDS_INPUT"},
-    {Outcome::InvalidInput, "INVALID_INPUT"},
-    {Outcome::InternalError, "INTERNAL_ERROR"},
-    {Outcome::OutOfScope, "OUT_OF_SCOPE"},
-    {Outcome::Ambiguous, "AMBIGUOUS"},
-    {Outcome::UnrecognizedFormat, "UNRECOGNIZED_FORMAT"},
-    {Outcome::NoSolution, "NO_SOLUTION"},
-    {Outcome::MissingInput, "MISSING_INPUT"},
-}};
-
-}  // namespace zv::outcome
 
 namespace zv {
 
 std::string_view outcome_text(Outcome outcome) {
-    for (const auto& [code, text] : outcome::codes)
-        if (code == outcome) return text;
-    return "INTERNAL_ERROR";  // not reached: every enumerator has a code
-}
-
-std::optional<Outcome> outcome_from_text(std::string_view text) {
-    for (const auto& [code, code_text] : outcome::codes)
-        if (code_text == text) return code;
-    return std::nullopt;
+    // No default: the build warns when an outcome is added without its code.
+    switch (outcome) {
+        case Outcome::Solved: return "SOLVED";
+        case Outcome::NeedsInput: return "NEEDS_INPUT";
+        case Outcome::InvalidInput: return "INVALID_INPUT";
+        case Outcome::InternalError: return "INTERNAL_ERROR";
+        case Outcome::OutOfScope: return "OUT_OF_SCOPE";
+        case Outcome::Ambiguous: return "AMBIGUOUS";
+        case Outcome::UnrecognizedFormat: return "UNRECOGNIZED_FORMAT";
+        case Outcome::NoSolution: return "NO_SOLUTION";
+        case Outcome::MissingInput: return "MISSING_INPUT";
+    }
+    return "INTERNAL_ERROR";  // only for a value outside the enumeration
 }
 
 bool operator==(Outcome outcome, std::string_view text) { return outcome_text(outcome) == text; }

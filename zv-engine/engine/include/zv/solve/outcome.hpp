@@ -1,11 +1,10 @@
 // The outcome of an answer: what became of a request, as an enum, with the
-// code text the JSON form writes ("SOLVED", "NEEDS_INPUT", ...), the reader of
-// that text, and the comparison and printing with code texts that tests use.
+// code text the JSON form writes ("SOLVED", "NEEDS_INPUT", ...) and the
+// comparison and printing by that text that tests use.
 #pragma once
 
 #include <cstdint>
 #include <iosfwd>
-#include <optional>
 #include <string_view>
 
 namespace zv {
@@ -24,9 +23,6 @@ enum class Outcome : std::uint8_t {
 
 // The code text of an outcome, as the JSON form writes it.
 std::string_view outcome_text(Outcome outcome);
-
-// The outcome whose code text is exactly `text`; nullopt for any other text.
-std::optional<Outcome> outcome_from_text(std::string_view text);
 
 // Whether the outcome's code text is `text` byte for byte, so that an outcome
 // compares with a code as written: answer.outcome == "SOLVED".
