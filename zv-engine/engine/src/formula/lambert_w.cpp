@@ -18,8 +18,6 @@ constexpr double branch_point_slack = -1.7763568394002505e-15;  // -2^-49
 constexpr double halley_tolerance = 8.881784197001252e-16;      // 2^-50
 constexpr int halley_steps = 64;
 
-std::unexpected<std::string> failure(const char* message) { return std::unexpected<std::string>(message); }
-
 // W about the branch point in q = ±sqrt(2(1 + e·x)).
 double branch_point_series(double q) {
     return -1.0 + q - q * q / 3.0 + 0.1527777777777778 * q * q * q - 0.07962962962962963 * q * q * q * q;
@@ -32,13 +30,13 @@ double asymptotic_start(double l1, double l2) { return (l1 - l2) + l2 / l1; }
 
 TextResult<double> lambert_w(double x, bool lower) {
     using namespace lambert_w_detail;
-    if (std::isnan(x)) return failure("LambertW of NaN");
+    if (std::isnan(x)) return text_failure("LambertW of NaN");
     const double t = (euler_e_high * x + 1.0) + euler_e_low * x;
     if (t < 0.0) {
         if (t >= branch_point_slack) return -1.0;
-        return failure("LambertW below -1/e has no real value");
+        return text_failure("LambertW below -1/e has no real value");
     }
-    if (lower && x >= 0.0) return failure("the lower branch of LambertW is real only for -1/e <= x < 0");
+    if (lower && x >= 0.0) return text_failure("the lower branch of LambertW is real only for -1/e <= x < 0");
     if (x == 0.0) return 0.0;
     if (x == std::numeric_limits<double>::infinity()) return x;
 
@@ -70,7 +68,7 @@ TextResult<double> lambert_w(double x, bool lower) {
     // The iteration stalled or ran out of steps: accept w only when it solves
     // w·e^w = x to a relative 1e-13.
     if (std::isfinite(w) && std::fabs(w * std::exp(w) - x) <= std::max(std::fabs(x), 1e-300) * 1e-13) return w;
-    return failure("LambertW did not converge");
+    return text_failure("LambertW did not converge");
 }
 
 }  // namespace zv
