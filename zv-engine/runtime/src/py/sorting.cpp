@@ -4,6 +4,8 @@
 // then the result.
 #include <zv/py/sort.hpp>
 
+#include <zv/py/value_call.hpp>
+
 #include <span>
 #include <utility>
 
@@ -11,14 +13,13 @@ namespace zv {
 
 namespace {
 
+// A key that is not a Function fails at its first call, so an empty input
+// needs no key at all.
 Result<std::vector<KeyedElement>> keyed_elements(std::vector<RuntimeValue> elements, const RuntimeValue& key) {
     std::vector<KeyedElement> pairs;
-    if (elements.empty()) return pairs;
-    if (!key.is(ValueKind::Function)) return type_error("object is not callable");
     pairs.reserve(elements.size());
-    const NativeFunction& fn = key.function().fn;
     for (auto& element : elements) {
-        RuntimeValue k = TRY(fn(std::span<const RuntimeValue>(&element, 1)));
+        RuntimeValue k = TRY(value_call(key, std::span<const RuntimeValue>(&element, 1)));
         pairs.push_back(KeyedElement{std::move(k), std::move(element)});
     }
     return pairs;

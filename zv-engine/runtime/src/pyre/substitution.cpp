@@ -2,9 +2,9 @@
 // replaced by an expanded template or by the str form of a function's result.
 #include <zv/py/str_methods.hpp>
 #include <zv/py/text_forms.hpp>
+#include <zv/py/value_call.hpp>
 #include <zv/pyre/regex_match.hpp>
 #include <zv/pyre/substitution.hpp>
-#include <zv/pyre/value_call.hpp>
 #include <zv/unicode/unicode.hpp>
 
 #include <algorithm>
