@@ -10,10 +10,7 @@ namespace zv::math_detail {
 
 namespace {
 
-Result<RuntimeValue> checked_float(Result<double> r) {
-    if (!r) return Failure(std::move(r).error());
-    return float_value(*r);
-}
+Result<RuntimeValue> checked_float(Result<double> r) { return float_value(TRY(r)); }
 
 // For functions that overflow at finite arguments: an infinite or NaN
 // argument passes through, an infinite or NaN result of a finite one fails.
