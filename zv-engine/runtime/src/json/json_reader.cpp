@@ -8,7 +8,7 @@
 #include "zv/unicode/unicode.hpp"
 
 namespace zv {
-namespace {
+namespace json_reader {
 
 struct ReadFailure {
     std::size_t offset;
@@ -265,15 +265,15 @@ JsonParseError locate(std::string_view text, ReadFailure failure) {
     return e;
 }
 
-}  // namespace
+}  // namespace json_reader
 
 std::string JsonParseError::text() const {
     return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + message;
 }
 
 std::expected<JsonValue, JsonParseError> parse_json(std::string_view text) {
-    auto result = Reader(text).document();
-    if (!result) return std::unexpected(locate(text, std::move(result).error()));
+    auto result = json_reader::Reader(text).document();
+    if (!result) return std::unexpected(json_reader::locate(text, std::move(result).error()));
     return std::move(*result);
 }
 

@@ -9,7 +9,7 @@
 #include <expected>
 
 namespace zv {
-namespace {
+namespace expr_evaluation {
 
 // A node without a value (an unknown symbol, an argument outside a
 // function's domain) fails every node above it.
@@ -115,12 +115,12 @@ private:
     }
 };
 
-}  // namespace
+}  // namespace expr_evaluation
 
 std::optional<double> expr_to_float(const Expr& e, const SymbolLookup& lookup) {
-    return ExprEvaluator(&lookup).eval(e);
+    return expr_evaluation::ExprEvaluator(&lookup).eval(e);
 }
 
-std::optional<double> expr_to_float(const Expr& e) { return ExprEvaluator(nullptr).eval(e); }
+std::optional<double> expr_to_float(const Expr& e) { return expr_evaluation::ExprEvaluator(nullptr).eval(e); }
 
 }  // namespace zv

@@ -11,13 +11,13 @@
 
 namespace zv {
 
-namespace {
+namespace min_max {
 
 Failure empty_sequence(bool is_max) {
     return value_error(std::string(is_max ? "max" : "min") + "() arg is an empty sequence");
 }
 
-}  // namespace
+}  // namespace min_max
 
 Result<RuntimeValue> value_min_max(std::span<const RuntimeValue> args, bool is_max) {
     const char* name = is_max ? "max" : "min";
@@ -25,7 +25,7 @@ Result<RuntimeValue> value_min_max(std::span<const RuntimeValue> args, bool is_m
 
     std::vector<RuntimeValue> candidates =
         args.size() == 1 ? TRY(iterate_value(args.front())) : std::vector<RuntimeValue>(args.begin(), args.end());
-    if (candidates.empty()) return empty_sequence(is_max);
+    if (candidates.empty()) return min_max::empty_sequence(is_max);
 
     std::size_t best = 0;
     for (std::size_t i = 1; i < candidates.size(); ++i) {
@@ -39,7 +39,7 @@ Result<RuntimeValue> value_min_max(std::span<const RuntimeValue> args, bool is_m
 
 Result<RuntimeValue> value_max_by_key(const RuntimeValue& iterable, const RuntimeValue& key) {
     std::vector<RuntimeValue> elements = TRY(iterate_value(iterable));
-    if (elements.empty()) return empty_sequence(true);
+    if (elements.empty()) return min_max::empty_sequence(true);
 
     // A key that is not a Function fails at the first call.
     std::size_t best = 0;

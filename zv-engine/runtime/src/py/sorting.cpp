@@ -11,7 +11,7 @@
 
 namespace zv {
 
-namespace {
+namespace sorting {
 
 // A key that is not a Function fails at its first call, so an empty input
 // needs no key at all.
@@ -36,7 +36,7 @@ Result<std::vector<RuntimeValue>> sorted_by_key(std::vector<RuntimeValue> elemen
     return sorted;
 }
 
-}  // namespace
+}  // namespace sorting
 
 bool sort_comes_before(const RuntimeValue& x, const RuntimeValue& y, bool reverse, SortFailureSlot& slot) {
     auto order = compare_values(x, y);
@@ -73,7 +73,7 @@ Result<RuntimeValue> value_sorted(const RuntimeValue& iterable, bool reverse) {
 
 Result<RuntimeValue> value_sorted_by_key(const RuntimeValue& iterable, const RuntimeValue& key, bool reverse) {
     std::vector<RuntimeValue> elements = TRY(iterate_value(iterable));
-    return list_value(TRY(sorted_by_key(std::move(elements), key, reverse)));
+    return list_value(TRY(sorting::sorted_by_key(std::move(elements), key, reverse)));
 }
 
 Result<RuntimeValue> list_sort(const RuntimeValue& receiver, const RuntimeValue& key) {
@@ -81,7 +81,7 @@ Result<RuntimeValue> list_sort(const RuntimeValue& receiver, const RuntimeValue&
     // Sorted on a snapshot, so the key function may read the list freely and
     // a failure leaves it untouched.
     std::vector<RuntimeValue> elements = TRY(iterate_value(receiver));
-    std::vector<RuntimeValue> sorted = TRY(sorted_by_key(std::move(elements), key, false));
+    std::vector<RuntimeValue> sorted = TRY(sorting::sorted_by_key(std::move(elements), key, false));
     ListCell& cell = receiver.list_cell();
     {
         ExclusiveBorrow writing(cell.borrow);
