@@ -13,7 +13,7 @@
 #include <zv/request/procedure_arg.hpp>
 #include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>
-#include <zv/pyre/value_call.hpp>
+#include <zv/py/value_call.hpp>
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 
 #include <zv/py/sort.hpp>
 #include <zv/py/text_forms.hpp>
-#include <zv/pyre/value_call.hpp>
+#include <zv/py/value_call.hpp>
 
 #include <gtest/gtest.h>
 

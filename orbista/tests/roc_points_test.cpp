@@ -5,7 +5,7 @@
 
 #include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>
-#include <zv/pyre/value_call.hpp>
+#include <zv/py/value_call.hpp>
 
 #include <gtest/gtest.h>
 

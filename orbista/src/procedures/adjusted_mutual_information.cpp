@@ -18,7 +18,7 @@
 #include <zv/py/compare.hpp>
 #include <zv/py/convert.hpp>
 #include <zv/pymath/math_module.hpp>
-#include <zv/pyre/value_call.hpp>
+#include <zv/py/value_call.hpp>
 
 #include <array>
 #include <cstddef>

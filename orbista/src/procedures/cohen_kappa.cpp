@@ -17,7 +17,7 @@
 #include <zv/py/compare.hpp>
 #include <zv/py/subscript.hpp>
 #include <zv/pyfrac/fraction.hpp>
-#include <zv/pyre/value_call.hpp>
+#include <zv/py/value_call.hpp>
 
 #include <array>
 #include <cstddef>

@@ -14,7 +14,7 @@
 #include <zv/py/call_method.hpp>
 #include <zv/py/compare.hpp>
 #include <zv/pyfrac/fraction.hpp>
-#include <zv/pyre/value_call.hpp>
+#include <zv/py/value_call.hpp>
 
 #include <array>
 #include <cstddef>

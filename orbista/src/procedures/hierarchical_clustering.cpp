@@ -23,7 +23,7 @@
 #include <zv/py/sort.hpp>
 #include <zv/py/subscript.hpp>
 #include <zv/pymath/math_module.hpp>
-#include <zv/pyre/value_call.hpp>
+#include <zv/py/value_call.hpp>
 
 #include <algorithm>
 #include <array>

@@ -10,7 +10,7 @@
 #include <zv/py/builtins.hpp>
 #include <zv/py/convert.hpp>
 #include <zv/py/subscript.hpp>
-#include <zv/pyre/value_call.hpp>
+#include <zv/py/value_call.hpp>
 
 #include <cstdint>
 #include <span>

@@ -15,7 +15,7 @@
 #include <zv/py/compare.hpp>
 #include <zv/py/convert.hpp>
 #include <zv/py/subscript.hpp>
-#include <zv/pyre/value_call.hpp>
+#include <zv/py/value_call.hpp>
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-// Substitution with templates and function replacements, and value_call.
+// Substitution with templates and function replacements.
 // Values that follow Python were computed with CPython 3.11's re.sub.
 #include "support/regex_patterns.hpp"
 
@@ -144,21 +144,6 @@ TEST(TemplateGroupText, GroupsOfOneMatch) {
     auto past = template_group_text(2, m, subject, 3);
     ASSERT_FALSE(past);
     EXPECT_EQ(past.error(), (RuntimeError{ErrorKind::Other, "re.error: invalid group reference 3"}));
-}
-
-TEST(ValueCall, CallsFunctionsOnly) {
-    const RuntimeValue add = function_value([](std::span<const RuntimeValue> args) -> Result<RuntimeValue> {
-        return int_value(args[0].as_int() + args[1].as_int());
-    });
-    const std::vector<RuntimeValue> args = {int_value(2), int_value(3)};
-    auto r = value_call(add, args);
-    ASSERT_TRUE(r);
-    EXPECT_EQ(r->as_int(), 5);
-    for (const RuntimeValue& v : {int_value(1), str_value("f"), none_value()}) {
-        auto bad = value_call(v, args);
-        ASSERT_FALSE(bad);
-        EXPECT_EQ(bad.error(), (RuntimeError{ErrorKind::Type, "object is not callable"}));
-    }
 }
 
 }  // namespace

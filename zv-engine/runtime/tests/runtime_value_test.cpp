@@ -2,6 +2,7 @@
 #include "support/value_builders.hpp"
 
 #include <zv/py/value.hpp>
+#include <zv/py/value_call.hpp>
 #include <zv/pympf/mpfloat.hpp>
 #include <zv/sym/expr.hpp>
 
@@ -9,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace runtime_value_test {
 
@@ -263,6 +265,21 @@ TEST(RuntimeValue, ReleasingANestingKeepsThePartsStillShared) {
     // Released last through the second container.
     drop_value(lower);
     EXPECT_EQ(other.list_cell().items[0].payload()->refs, 1u);
+}
+
+TEST(ValueCall, CallsFunctionsOnly) {
+    const RuntimeValue add = function_value([](std::span<const RuntimeValue> args) -> Result<RuntimeValue> {
+        return int_value(args[0].as_int() + args[1].as_int());
+    });
+    const std::vector<RuntimeValue> args = {int_value(2), int_value(3)};
+    auto r = value_call(add, args);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->as_int(), 5);
+    for (const RuntimeValue& v : {int_value(1), str_value("f"), none_value()}) {
+        auto bad = value_call(v, args);
+        ASSERT_FALSE(bad);
+        EXPECT_EQ(bad.error(), (RuntimeError{ErrorKind::Type, "object is not callable"}));
+    }
 }
 
 }  // namespace runtime_value_test

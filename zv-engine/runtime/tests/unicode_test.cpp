@@ -503,8 +503,8 @@ TEST(UnicodeCase, FullMappingsOfOneCodePoint) {
 }
 
 TEST(UnicodeCase, PiecesMapAsTheWholeText) {
-    using internal::CaseMapping;
-    using internal::map_case;
+    using case_mapping::CaseMapping;
+    using case_mapping::map_case;
     // Runs of cased and case-ignorable characters are at most five long, so
     // every piece of seven or more units can end at a clean point.
     const std::string text = "ΑΣ ΟΔΟΣ ΣΑ Σ ΑΣ.ΒΣ 1ΑΣ straße ﬁ ΐ \U00010400Σ\xFF" "ΑΣ";
@@ -536,12 +536,12 @@ TEST(UnicodeCase, LongTextsBeyondOnePiece) {
     // Longer than the default piece, so the public functions cut it too.
     std::string text;
     std::string expected;
-    while (text.size() < 3 * internal::default_piece_units) {
+    while (text.size() < 3 * case_mapping::default_piece_units) {
         text += "ΟΔΟΣ ";
         expected += "οδος ";
     }
     EXPECT_EQ(to_lower(text), expected);
-    const std::string ascii(2 * internal::default_piece_units + 3, 'Q');
+    const std::string ascii(2 * case_mapping::default_piece_units + 3, 'Q');
     EXPECT_EQ(to_lower(ascii), std::string(ascii.size(), 'q'));
 }
 

@@ -30,7 +30,7 @@ std::string_view error_kind_name(ErrorKind kind) {
     return "Other";
 }
 
-namespace {
+namespace runtime_error {
 
 // Decodes the code point starting at text[i] for the control-character test;
 // only C0, DEL and C1 controls are escaped, everything else is copied.
@@ -44,7 +44,7 @@ std::uint32_t leading_code_point(std::string_view text, std::size_t i, std::size
     return b0;
 }
 
-}  // namespace
+}  // namespace runtime_error
 
 std::string format_runtime_error(const RuntimeError& error) {
     std::string out(error_kind_name(error.kind));
@@ -53,7 +53,7 @@ std::string format_runtime_error(const RuntimeError& error) {
     const std::string_view text = error.message;
     for (std::size_t i = 0; i < text.size();) {
         std::size_t length = 1;
-        const std::uint32_t cp = leading_code_point(text, i, length);
+        const std::uint32_t cp = runtime_error::leading_code_point(text, i, length);
         switch (cp) {
             case '\\': out += "\\\\"; break;
             case '"': out += "\\\""; break;

@@ -36,7 +36,7 @@ std::uint64_t bigint_bit_length(const BigInteger& n) {
     return mpz_sizeinbase(n.get_mpz_t(), 2);
 }
 
-namespace {
+namespace bignum {
 
 // Rounds once, to 53 bits inside the double exponent range, so that results
 // in the subnormal range are not rounded twice.
@@ -69,14 +69,14 @@ double nearest_double(SetFn set) {
     return d;
 }
 
-}  // namespace
+}  // namespace bignum
 
 double bigint_to_double(const BigInteger& n) {
-    return nearest_double([&](mpfr_ptr x) { return mpfr_set_z(x, n.get_mpz_t(), MPFR_RNDN); });
+    return bignum::nearest_double([&](mpfr_ptr x) { return mpfr_set_z(x, n.get_mpz_t(), MPFR_RNDN); });
 }
 
 double rational_to_double(const ExactRational& q) {
-    return nearest_double([&](mpfr_ptr x) { return mpfr_set_q(x, q.get_mpq_t(), MPFR_RNDN); });
+    return bignum::nearest_double([&](mpfr_ptr x) { return mpfr_set_q(x, q.get_mpq_t(), MPFR_RNDN); });
 }
 
 ExactRational rational_from_parts(const BigInteger& numerator, const BigInteger& denominator) {

@@ -3,11 +3,12 @@
 #include <string>
 
 #include "number_scan.hpp"
+#include "zv/base/result.hpp"
 #include "zv/json/json.hpp"
 #include "zv/unicode/unicode.hpp"
 
 namespace zv {
-namespace {
+namespace json_reader {
 
 struct ReadFailure {
     std::size_t offset;
@@ -31,8 +32,7 @@ public:
     Step<JsonValue> document() {
         if (text_.starts_with("\xEF\xBB\xBF")) return fail(0, "a byte order mark is not allowed");
         skip_space();
-        auto value = this->value();
-        if (!value) return value;
+        JsonValue value = TRY(this->value());
         skip_space();
         if (pos_ != text_.size()) return fail(pos_, "unexpected data after the JSON value");
         return value;
@@ -69,11 +69,7 @@ private:
         switch (peek()) {
         case '{': return object();
         case '[': return array();
-        case '"': {
-            auto s = string();
-            if (!s) return std::unexpected(std::move(s).error());
-            return JsonValue::string(std::move(*s));
-        }
+        case '"': return JsonValue::string(TRY(string()));
         case 't': return literal("true", JsonValue::boolean(true));
         case 'f': return literal("false", JsonValue::boolean(false));
         case 'n': return literal("null", JsonValue());
@@ -180,7 +176,7 @@ private:
                 return out;
             }
             if (b == '\\') {
-                if (auto e = escape(out); !e) return std::unexpected(std::move(e).error());
+                TRY_STATUS(escape(out));
             } else if (b < 0x20) {
                 return fail(pos_, "control character in a string (must be escaped)");
             } else {
@@ -204,14 +200,14 @@ private:
     // opening bracket to just past `close`; read_item reads one item at pos_.
     template <class ReadItem>
     Step<void> items(char close, std::string_view separator_or_close, ReadItem read_item) {
-        if (auto e = enter(); !e) return e;
+        TRY_STATUS(enter());
         if (peek() == close) {
             ++pos_;
             --depth_;
             return {};
         }
         while (true) {
-            if (auto e = read_item(); !e) return e;
+            TRY_STATUS(read_item());
             skip_space();
             if (peek() == ',') {
                 ++pos_;
@@ -228,32 +224,26 @@ private:
 
     Step<JsonValue> array() {
         JsonValue result = JsonValue::array();
-        auto read = items(']', "',' or ']'", [&]() -> Step<void> {
-            auto item = value();
-            if (!item) return std::unexpected(std::move(item).error());
-            result.push_back(std::move(*item));
+        TRY_STATUS(items(']', "',' or ']'", [&]() -> Step<void> {
+            result.push_back(TRY(value()));
             return {};
-        });
-        if (!read) return std::unexpected(std::move(read).error());
+        }));
         return result;
     }
 
     Step<JsonValue> object() {
         JsonValue result = JsonValue::object();
-        auto read = items('}', "',' or '}'", [&]() -> Step<void> {
+        TRY_STATUS(items('}', "',' or '}'", [&]() -> Step<void> {
             if (peek() != '"') return expecting("a member name in double quotes");
-            auto name = string();
-            if (!name) return std::unexpected(std::move(name).error());
+            std::string name = TRY(string());
             skip_space();
             if (peek() != ':') return expecting("':' after the member name");
             ++pos_;
             skip_space();
-            auto member = value();
-            if (!member) return std::unexpected(std::move(member).error());
-            result.append_member(std::move(*name), std::move(*member));
+            JsonValue member = TRY(value());
+            result.append_member(std::move(name), std::move(member));
             return {};
-        });
-        if (!read) return std::unexpected(std::move(read).error());
+        }));
         return result;
     }
 };
@@ -275,15 +265,15 @@ JsonParseError locate(std::string_view text, ReadFailure failure) {
     return e;
 }
 
-}  // namespace
+}  // namespace json_reader
 
 std::string JsonParseError::text() const {
     return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + message;
 }
 
 std::expected<JsonValue, JsonParseError> parse_json(std::string_view text) {
-    auto result = Reader(text).document();
-    if (!result) return std::unexpected(locate(text, std::move(result).error()));
+    auto result = json_reader::Reader(text).document();
+    if (!result) return std::unexpected(json_reader::locate(text, std::move(result).error()));
     return std::move(*result);
 }
 

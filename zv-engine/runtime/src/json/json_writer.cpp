@@ -4,7 +4,7 @@
 #include "zv/unicode/unicode.hpp"
 
 namespace zv {
-namespace {
+namespace json_writer {
 
 void write_string(std::string& out, std::string_view s) {
     static constexpr char hex[] = "0123456789abcdef";
@@ -94,17 +94,17 @@ void write_value(std::string& out, const JsonValue& v, int indent, int level) {
     }
 }
 
-}  // namespace
+}  // namespace json_writer
 
 std::string write_json(const JsonValue& value) {
     std::string out;
-    write_value(out, value, -1, 0);
+    json_writer::write_value(out, value, -1, 0);
     return out;
 }
 
 std::string write_json_indented(const JsonValue& value, int indent) {
     std::string out;
-    write_value(out, value, indent < 0 ? 0 : indent, 0);
+    json_writer::write_value(out, value, indent < 0 ? 0 : indent, 0);
     return out;
 }
 

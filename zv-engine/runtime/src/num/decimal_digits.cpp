@@ -8,7 +8,7 @@
 #include <cmath>
 
 namespace zv {
-namespace {
+namespace decimal_digits {
 
 // Splits "d.ddde+XX" (no sign: the callers pass |x|) into digits and exponent.
 DecimalDigits split_scientific(const char* first, const char* last) {
@@ -26,13 +26,13 @@ DecimalDigits split_scientific(const char* first, const char* last) {
     return out;
 }
 
-}  // namespace
+}  // namespace decimal_digits
 
 DecimalDigits shortest_digits(double x) {
     std::array<char, 32> buf;
     auto r = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(x),
                            std::chars_format::scientific);
-    return split_scientific(buf.data(), r.ptr);
+    return decimal_digits::split_scientific(buf.data(), r.ptr);
 }
 
 DecimalDigits rounded_digits(double x, unsigned count) {
@@ -41,7 +41,7 @@ DecimalDigits rounded_digits(double x, unsigned count) {
     std::array<char, exact_digit_limit + 16> buf;
     auto r = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(x),
                            std::chars_format::scientific, static_cast<int>(n - 1));
-    return split_scientific(buf.data(), r.ptr);
+    return decimal_digits::split_scientific(buf.data(), r.ptr);
 }
 
 }  // namespace zv

@@ -6,7 +6,7 @@
 #include "zv/num/number_text.hpp"
 
 namespace zv {
-namespace {
+namespace float_text {
 
 struct Layout {
     int lowest_positional_exponent;  // below it: exponent form
@@ -64,11 +64,11 @@ std::string special_text(double x) {
     return {};
 }
 
-}  // namespace
+}  // namespace float_text
 
 std::string float_repr(double x) {
-    if (std::string s = special_text(x); !s.empty()) return s;
-    return lay_out_shortest(x, Layout{-4, true});
+    if (std::string s = float_text::special_text(x); !s.empty()) return s;
+    return float_text::lay_out_shortest(x, float_text::Layout{-4, true});
 }
 
 std::string complex_part_text(double v) {
@@ -80,7 +80,7 @@ std::string complex_part_text(double v) {
 std::string float_number_text(double x) {
     if (!std::isfinite(x)) return "null";
     if (x == 0) return std::signbit(x) ? "-0.0" : "0.0";
-    return lay_out_shortest(x, Layout{-5, false});
+    return float_text::lay_out_shortest(x, float_text::Layout{-5, false});
 }
 
 }  // namespace zv

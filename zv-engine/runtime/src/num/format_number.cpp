@@ -7,7 +7,7 @@
 #include "zv/num/number_text.hpp"
 
 namespace zv {
-namespace {
+namespace format_number_detail {
 
 // Drops trailing zeros of digits[from..]; returns the remaining tail (may be empty).
 std::string_view fraction_without_trailing_zeros(const std::string& digits, std::size_t from) {
@@ -18,7 +18,7 @@ std::string_view fraction_without_trailing_zeros(const std::string& digits, std:
     return last == std::string_view::npos ? std::string_view{} : tail.substr(0, last + 1);
 }
 
-}  // namespace
+}  // namespace format_number_detail
 
 std::string format_number(double x, unsigned digits) {
     if (std::isnan(x)) return "nan";
@@ -36,7 +36,7 @@ std::string format_number(double x, unsigned digits) {
 
     if (e < -4 || e >= n) {
         out.push_back(d.digits[0]);
-        if (auto rest = fraction_without_trailing_zeros(d.digits, 1); !rest.empty()) {
+        if (auto rest = format_number_detail::fraction_without_trailing_zeros(d.digits, 1); !rest.empty()) {
             out.push_back('.');
             out += rest;
         }
@@ -48,12 +48,12 @@ std::string format_number(double x, unsigned digits) {
     } else if (e < 0) {
         out += "0.";
         out.append(static_cast<std::size_t>(-e - 1), '0');
-        out += fraction_without_trailing_zeros(d.digits, 0);
+        out += format_number_detail::fraction_without_trailing_zeros(d.digits, 0);
     } else {
         const auto whole = static_cast<std::size_t>(e + 1);
         // rounded_digits returns at least min(N, exact_digit_limit) > e digits here.
         out.append(d.digits, 0, whole);
-        if (auto rest = fraction_without_trailing_zeros(d.digits, whole); !rest.empty()) {
+        if (auto rest = format_number_detail::fraction_without_trailing_zeros(d.digits, whole); !rest.empty()) {
             out.push_back('.');
             out += rest;
         }

@@ -14,7 +14,7 @@
 #include <system_error>
 
 namespace zv {
-namespace {
+namespace parse_float {
 
 // The text without its underscores, each of which must stand between two
 // ASCII digits; nullopt when one does not.
@@ -102,7 +102,7 @@ bool literal_is_large(std::string_view s, const LiteralShape& shape) {
     return leading + written >= 0;
 }
 
-}  // namespace
+}  // namespace parse_float
 
 std::optional<double> parse_float_text(std::string_view text) {
     std::string_view s = unicode::trim_white_space(text);
@@ -118,9 +118,9 @@ std::optional<double> parse_float_text(std::string_view text) {
         return std::copysign(std::numeric_limits<double>::quiet_NaN(), negative ? -1.0 : 1.0);
     }
 
-    const std::optional<std::string> literal = without_digit_underscores(s);
+    const std::optional<std::string> literal = parse_float::without_digit_underscores(s);
     if (!literal) return std::nullopt;
-    const std::optional<LiteralShape> shape = decimal_literal_shape(*literal);
+    const std::optional<parse_float::LiteralShape> shape = parse_float::decimal_literal_shape(*literal);
     if (!shape) return std::nullopt;
 
     const char* first = literal->data();
@@ -128,7 +128,7 @@ std::optional<double> parse_float_text(std::string_view text) {
     double magnitude = 0.0;
     const std::from_chars_result read = std::from_chars(first, last, magnitude, std::chars_format::general);
     if (read.ec == std::errc::result_out_of_range) {
-        magnitude = literal_is_large(*literal, *shape) ? std::numeric_limits<double>::infinity() : 0.0;
+        magnitude = parse_float::literal_is_large(*literal, *shape) ? std::numeric_limits<double>::infinity() : 0.0;
     } else if (read.ec != std::errc() || read.ptr != last) {
         return std::nullopt;  // not reached for a checked literal
     }

@@ -13,7 +13,7 @@ namespace zv {
 
 namespace arith {
 
-namespace {
+namespace binary_arith {
 
 // Two Bools or Ints: exact 64-bit arithmetic, widened only when the result leaves the range.
 RuntimeValue small_int_op(BinaryOp op, std::int64_t x, std::int64_t y) {
@@ -129,7 +129,8 @@ bool either_is(const RuntimeValue& a, const RuntimeValue& b, ValueKind k) { retu
 
 bool is_int_or_float(const RuntimeValue& v) { return v.is(ValueKind::Int) || v.is(ValueKind::Float); }
 
-Result<RuntimeValue> binary_arith(BinaryOp op, const RuntimeValue& a, const RuntimeValue& b) {
+// The first rule that takes the pairing of a and b gives the result.
+Result<RuntimeValue> apply_rules(BinaryOp op, const RuntimeValue& a, const RuntimeValue& b) {
     // An Int with a Float meets none of the rules before the float rule.
     if (is_int_or_float(a) && is_int_or_float(b) && a.kind() != b.kind()) return float_op(op, a, b);
     if (either_is(a, b, ValueKind::Mpf) && !either_is(a, b, ValueKind::Complex)) {
@@ -163,23 +164,23 @@ Result<RuntimeValue> binary_arith(BinaryOp op, const RuntimeValue& a, const Runt
     return unsupported_operand(op_text(op));
 }
 
-}  // namespace
+}  // namespace binary_arith
 
 }  // namespace arith
 
 namespace arith_detail {
 
 Result<RuntimeValue> add_counted(const RuntimeValue& a, const RuntimeValue& b) {
-    return arith::binary_arith(arith::BinaryOp::Add, a, b);
+    return arith::binary_arith::apply_rules(arith::BinaryOp::Add, a, b);
 }
 Result<RuntimeValue> sub_counted(const RuntimeValue& a, const RuntimeValue& b) {
-    return arith::binary_arith(arith::BinaryOp::Sub, a, b);
+    return arith::binary_arith::apply_rules(arith::BinaryOp::Sub, a, b);
 }
 Result<RuntimeValue> mul_counted(const RuntimeValue& a, const RuntimeValue& b) {
-    return arith::binary_arith(arith::BinaryOp::Mul, a, b);
+    return arith::binary_arith::apply_rules(arith::BinaryOp::Mul, a, b);
 }
 Result<RuntimeValue> truediv_counted(const RuntimeValue& a, const RuntimeValue& b) {
-    return arith::binary_arith(arith::BinaryOp::Div, a, b);
+    return arith::binary_arith::apply_rules(arith::BinaryOp::Div, a, b);
 }
 
 }  // namespace arith_detail

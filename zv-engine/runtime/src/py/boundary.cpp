@@ -14,7 +14,7 @@
 
 namespace zv {
 
-namespace {
+namespace boundary {
 
 // Negative zero is written as zero; NaN and the infinities become null.
 JsonValue float_json(double x) { return JsonValue::number(x + 0.0); }
@@ -133,8 +133,8 @@ private:
     }
 };
 
-}  // namespace
+}  // namespace boundary
 
-JsonValue value_to_json(const RuntimeValue& v) { return JsonWriter().convert(v); }
+JsonValue value_to_json(const RuntimeValue& v) { return boundary::JsonWriter().convert(v); }
 
 }  // namespace zv

@@ -12,7 +12,7 @@
 
 namespace zv {
 
-namespace {
+namespace compare_values_detail {
 
 using compare_detail::bool_or_int_value;
 using compare_detail::is_bool_or_int;
@@ -84,8 +84,10 @@ Result<Ordering> compare_at(const RuntimeValue& a, const RuntimeValue& b, std::s
     return compare_as_doubles(a, b);
 }
 
-}  // namespace
+}  // namespace compare_values_detail
 
-Result<Ordering> compare_values(const RuntimeValue& a, const RuntimeValue& b) { return compare_at(a, b, 0); }
+Result<Ordering> compare_values(const RuntimeValue& a, const RuntimeValue& b) {
+    return compare_values_detail::compare_at(a, b, 0);
+}
 
 }  // namespace zv

@@ -10,7 +10,7 @@
 
 namespace zv {
 
-namespace {
+namespace complex_math {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -82,7 +82,7 @@ Result<ComplexParts> complex_power_parts(ComplexParts a, ComplexParts b) {
     return ComplexParts{len * std::cos(phase), len * std::sin(phase)};
 }
 
-}  // namespace
+}  // namespace complex_math
 
 Result<ComplexParts> complex_quotient(ComplexParts a, ComplexParts b) {
     const double abs_re = std::fabs(b.re);
@@ -99,21 +99,21 @@ Result<ComplexParts> complex_quotient(ComplexParts a, ComplexParts b) {
         return ComplexParts{(a.re * ratio + a.im) / den, (a.im * ratio - a.re) / den};
     }
     // Only a NaN fails both comparisons.
-    return ComplexParts{kNaN, kNaN};
+    return ComplexParts{complex_math::kNaN, complex_math::kNaN};
 }
 
 Result<double> complex_magnitude(double re, double im) {
-    if (std::isinf(re) || std::isinf(im)) return kInf;
-    if (std::isnan(re) || std::isnan(im)) return kNaN;
+    if (std::isinf(re) || std::isinf(im)) return complex_math::kInf;
+    if (std::isnan(re) || std::isnan(im)) return complex_math::kNaN;
     const double m = std::max(std::fabs(re), std::fabs(im));
     if (m == 0.0) return 0.0;
-    const double h = scaled_magnitude(re, im, m);
+    const double h = complex_math::scaled_magnitude(re, im, m);
     if (std::isinf(h)) return overflow_error();
     return h;
 }
 
 Result<RuntimeValue> complex_power(ComplexParts a, ComplexParts b) {
-    const ComplexParts r = TRY(complex_power_parts(a, b));
+    const ComplexParts r = TRY(complex_math::complex_power_parts(a, b));
     const bool finite_operands =
         std::isfinite(a.re) && std::isfinite(a.im) && std::isfinite(b.re) && std::isfinite(b.im);
     if (finite_operands && !(std::isfinite(r.re) && std::isfinite(r.im))) return overflow_error();

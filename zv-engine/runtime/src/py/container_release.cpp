@@ -13,7 +13,7 @@
 
 namespace zv {
 
-namespace {
+namespace container_release {
 
 // Whether releasing v frees a container that still holds elements.
 bool frees_filled_container(const RuntimeValue& v) {
@@ -86,12 +86,12 @@ void release_elements(Items& items) {
     }
 }
 
-}  // namespace
+}  // namespace container_release
 
-ListCell::~ListCell() { release_elements(items); }
+ListCell::~ListCell() { container_release::release_elements(items); }
 
-TupleCell::~TupleCell() { release_elements(items); }
+TupleCell::~TupleCell() { container_release::release_elements(items); }
 
-DictCell::~DictCell() { release_elements(items); }
+DictCell::~DictCell() { container_release::release_elements(items); }
 
 }  // namespace zv

@@ -14,7 +14,7 @@
 
 namespace zv {
 
-namespace {
+namespace dict_methods {
 
 using namespace method_detail;
 using Entry = std::pair<RuntimeValue, RuntimeValue>;
@@ -95,34 +95,34 @@ Result<RuntimeValue> update_from(const RuntimeValue& receiver, MethodArgs args) 
     return none_value();
 }
 
-}  // namespace
+}  // namespace dict_methods
 
 Result<RuntimeValue> dict_method(const RuntimeValue& receiver, std::string_view name, MethodArgs args) {
     if (!receiver.is(ValueKind::Dict)) return call_method(receiver, name, args);
     DictCell& cell = receiver.dict_cell();
     switch (name.size()) {
         case 3:
-            if (name == "get") return get_value(cell, args);
-            if (name == "pop") return pop_entry(cell, args);
+            if (name == "get") return dict_methods::get_value(cell, args);
+            if (name == "pop") return dict_methods::pop_entry(cell, args);
             break;
         case 4:
-            if (name == "keys") return keys_of(cell);
-            if (name == "copy") return dict_value(snapshot_of(cell));
+            if (name == "keys") return dict_methods::keys_of(cell);
+            if (name == "copy") return dict_value(method_detail::snapshot_of(cell));
             break;
         case 5:
-            if (name == "items") return items_of(cell);
-            if (name == "clear") return replace_items(cell, {});
+            if (name == "items") return dict_methods::items_of(cell);
+            if (name == "clear") return method_detail::replace_items(cell, {});
             break;
         case 6:
-            if (name == "values") return values_of(cell);
-            if (name == "update") return update_from(receiver, args);
+            if (name == "values") return dict_methods::values_of(cell);
+            if (name == "update") return dict_methods::update_from(receiver, args);
             break;
         case 10:
-            if (name == "setdefault") return set_default(receiver, cell, args);
+            if (name == "setdefault") return dict_methods::set_default(receiver, cell, args);
             break;
         default: break;
     }
-    return unknown_method("method .", name);
+    return method_detail::unknown_method("method .", name);
 }
 
 }  // namespace zv

@@ -13,7 +13,7 @@
 
 namespace zv {
 
-namespace {
+namespace equality {
 
 using compare_detail::bool_or_int_value;
 using compare_detail::is_bool_or_int;
@@ -183,11 +183,11 @@ bool equal_in(const RuntimeValue& a, const RuntimeValue& b, EqualityWalk& walk) 
 
 bool is_list_cell_kind(const RuntimeValue& v) { return v.is(ValueKind::List) || v.is(ValueKind::Set); }
 
-}  // namespace
+}  // namespace equality
 
 bool values_equal(const RuntimeValue& a, const RuntimeValue& b) {
-    EqualityWalk walk;
-    return equal_in(a, b, walk);
+    equality::EqualityWalk walk;
+    return equality::equal_in(a, b, walk);
 }
 
 bool expr_equal(const Expr& a, const Expr& b) {
@@ -197,11 +197,11 @@ bool expr_equal(const Expr& a, const Expr& b) {
         case ExprTag::Number: return a.number == b.number;
         case ExprTag::Symbol: return a.name == b.name;
         case ExprTag::Sum:
-        case ExprTag::Product: return expr_lists_equal(a.args, b.args);
+        case ExprTag::Product: return equality::expr_lists_equal(a.args, b.args);
         case ExprTag::Power:
         case ExprTag::Apply:
             if (a.tag == ExprTag::Apply && a.function != b.function) return false;
-            return expr_lists_equal(a.args, b.args);
+            return equality::expr_lists_equal(a.args, b.args);
         case ExprTag::Pi:
         case ExprTag::EulerE:
         case ExprTag::ComplexInfinity:
@@ -211,13 +211,13 @@ bool expr_equal(const Expr& a, const Expr& b) {
 }
 
 bool is_subset(const RuntimeValue& a, const RuntimeValue& b) {
-    if (!is_list_cell_kind(a) || !is_list_cell_kind(b)) return false;
+    if (!equality::is_list_cell_kind(a) || !equality::is_list_cell_kind(b)) return false;
     ListCell& ca = a.list_cell();
     ListCell& cb = b.list_cell();
     SharedBorrow ra(ca.borrow);
     SharedBorrow rb(cb.borrow);
-    EqualityWalk walk;
-    return with_open_pair(a, b, walk, [&] { return contained_in(ca.items, cb.items, walk); });
+    equality::EqualityWalk walk;
+    return equality::with_open_pair(a, b, walk, [&] { return equality::contained_in(ca.items, cb.items, walk); });
 }
 
 }  // namespace zv

@@ -32,7 +32,7 @@ FloatDivMod float_divmod(double x, double y) {
     return {f, m};
 }
 
-namespace {
+namespace floordiv_mod {
 
 enum class DivModPart : std::uint8_t { Quotient, Remainder };
 
@@ -85,16 +85,16 @@ Result<RuntimeValue> floor_div_or_mod(DivModPart part, const RuntimeValue& a, co
     return unsupported_operand(want_quotient ? "//" : "%");
 }
 
-}  // namespace
+}  // namespace floordiv_mod
 
 }  // namespace arith
 
 Result<RuntimeValue> value_floordiv(const RuntimeValue& a, const RuntimeValue& b) {
-    return arith::floor_div_or_mod(arith::DivModPart::Quotient, a, b);
+    return arith::floordiv_mod::floor_div_or_mod(arith::floordiv_mod::DivModPart::Quotient, a, b);
 }
 
 Result<RuntimeValue> value_mod(const RuntimeValue& a, const RuntimeValue& b) {
-    return arith::floor_div_or_mod(arith::DivModPart::Remainder, a, b);
+    return arith::floordiv_mod::floor_div_or_mod(arith::floordiv_mod::DivModPart::Remainder, a, b);
 }
 
 }  // namespace zv

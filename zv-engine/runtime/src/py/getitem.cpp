@@ -24,7 +24,7 @@ Result<std::size_t> normalize_index(std::int64_t index, std::size_t length) {
     return static_cast<std::size_t>(index);
 }
 
-namespace {
+namespace getitem {
 
 Result<RuntimeValue> text_item(const StrPayload& str, std::int64_t index) {
     const std::size_t i = TRY(normalize_index(index, static_cast<std::size_t>(str.char_count())));
@@ -39,11 +39,11 @@ Result<RuntimeValue> dict_item(const DictCell& cell, const RuntimeValue& key) {
     return key_error(value_repr(key));
 }
 
-}  // namespace
+}  // namespace getitem
 
 Result<RuntimeValue> value_getitem(const RuntimeValue& obj, const RuntimeValue& key) {
     switch (obj.kind()) {
-        case ValueKind::Str: return text_item(obj.str_payload(), TRY(read_index(key)));
+        case ValueKind::Str: return getitem::text_item(obj.str_payload(), TRY(read_index(key)));
         case ValueKind::List: {
             const std::int64_t index = TRY(read_index(key));
             ListCell& cell = obj.list_cell();
@@ -58,7 +58,7 @@ Result<RuntimeValue> value_getitem(const RuntimeValue& obj, const RuntimeValue& 
         case ValueKind::Dict: {
             DictCell& cell = obj.dict_cell();
             SharedBorrow borrow(cell.borrow);
-            return dict_item(cell, key);
+            return getitem::dict_item(cell, key);
         }
         case ValueKind::Match: return match_group_value(regex_match_of(obj), key);
         default: return type_error("object is not subscriptable");

@@ -8,7 +8,7 @@
 #include <string>
 
 namespace zv {
-namespace {
+namespace int_constructor {
 
 constexpr double kTwoTo63 = 9223372036854775808.0;
 
@@ -57,22 +57,22 @@ Result<RuntimeValue> int_of_text(const std::string& original) {
     return int_value_from_bigint(n);
 }
 
-}  // namespace
+}  // namespace int_constructor
 
 Result<RuntimeValue> value_int(const RuntimeValue& v) {
     switch (v.kind()) {
         case ValueKind::Bool: return int_value(v.as_bool() ? 1 : 0);
         case ValueKind::Int:
         case ValueKind::BigInt: return v;
-        case ValueKind::Float: return int_of_float(v.as_float());
-        case ValueKind::Fraction: return int_of_rational(v.as_fraction());
+        case ValueKind::Float: return int_constructor::int_of_float(v.as_float());
+        case ValueKind::Fraction: return int_constructor::int_of_rational(v.as_fraction());
         case ValueKind::Expr: {
             const Expr& e = v.payload_as<Expr>();
-            if (e.tag == ExprTag::Number) return int_of_rational(e.number);
-            return int_of_float(TRY(value_to_float(v)));
+            if (e.tag == ExprTag::Number) return int_constructor::int_of_rational(e.number);
+            return int_constructor::int_of_float(TRY(value_to_float(v)));
         }
-        case ValueKind::Mpf: return int_of_float(TRY(value_to_float(v)));
-        case ValueKind::Str: return int_of_text(v.as_str());
+        case ValueKind::Mpf: return int_constructor::int_of_float(TRY(value_to_float(v)));
+        case ValueKind::Str: return int_constructor::int_of_text(v.as_str());
         default: return type_error("unsupported operand for int");
     }
 }

@@ -18,7 +18,7 @@
 
 namespace zv {
 
-namespace {
+namespace list_methods {
 
 using namespace method_detail;
 
@@ -136,45 +136,45 @@ Result<RuntimeValue> reverse_in_place(ListCell& cell) {
     return none_value();
 }
 
-}  // namespace
+}  // namespace list_methods
 
 Result<RuntimeValue> list_method(const RuntimeValue& receiver, std::string_view name, MethodArgs args) {
     if (!receiver.is(ValueKind::List)) return call_method(receiver, name, args);
     ListCell& cell = receiver.list_cell();
     switch (name.size()) {
         case 3:
-            if (name == "pop") return pop_at(cell, args);
-            if (name == "add") return add_distinct(cell, args);
+            if (name == "pop") return list_methods::pop_at(cell, args);
+            if (name == "add") return list_methods::add_distinct(cell, args);
             break;
         case 4:
-            if (name == "copy") return list_value(snapshot_of(cell));
+            if (name == "copy") return list_value(method_detail::snapshot_of(cell));
             break;
         case 5:
             if (name == "index" || name == "count") {
                 const RuntimeValue x = TRY(method_argument(args, 0, name));
-                if (name == "index") return sequence_index(snapshot_of(cell), x);
-                return sequence_count(snapshot_of(cell), x);
+                if (name == "index") return method_detail::sequence_index(method_detail::snapshot_of(cell), x);
+                return method_detail::sequence_count(method_detail::snapshot_of(cell), x);
             }
-            if (name == "clear") return replace_items(cell, {});
+            if (name == "clear") return method_detail::replace_items(cell, {});
             break;
         case 6:
-            if (name == "append") return append_at_end(cell, args, name);
-            if (name == "insert") return insert_at(cell, args);
-            if (name == "extend") return extend_by(cell, args);
-            if (name == "remove") return remove_first(cell, args, name, true);
-            if (name == "update") return update_distinct(receiver, cell, args);
+            if (name == "append") return list_methods::append_at_end(cell, args, name);
+            if (name == "insert") return list_methods::insert_at(cell, args);
+            if (name == "extend") return list_methods::extend_by(cell, args);
+            if (name == "remove") return list_methods::remove_first(cell, args, name, true);
+            if (name == "update") return list_methods::update_distinct(receiver, cell, args);
             break;
         case 7:
-            if (name == "popleft") return pop_first(cell);
-            if (name == "discard") return remove_first(cell, args, name, false);
-            if (name == "reverse") return reverse_in_place(cell);
+            if (name == "popleft") return list_methods::pop_first(cell);
+            if (name == "discard") return list_methods::remove_first(cell, args, name, false);
+            if (name == "reverse") return list_methods::reverse_in_place(cell);
             break;
         case 10:
-            if (name == "appendleft") return append_at_start(cell, args, name);
+            if (name == "appendleft") return list_methods::append_at_start(cell, args, name);
             break;
         default: break;
     }
-    return unknown_method("method .", name);
+    return method_detail::unknown_method("method .", name);
 }
 
 }  // namespace zv

@@ -3,6 +3,7 @@
 #include <zv/py/builtins.hpp>
 
 #include <zv/py/compare.hpp>
+#include <zv/py/value_call.hpp>
 
 #include <string>
 #include <utility>
@@ -10,13 +11,13 @@
 
 namespace zv {
 
-namespace {
+namespace min_max {
 
 Failure empty_sequence(bool is_max) {
     return value_error(std::string(is_max ? "max" : "min") + "() arg is an empty sequence");
 }
 
-}  // namespace
+}  // namespace min_max
 
 Result<RuntimeValue> value_min_max(std::span<const RuntimeValue> args, bool is_max) {
     const char* name = is_max ? "max" : "min";
@@ -24,7 +25,7 @@ Result<RuntimeValue> value_min_max(std::span<const RuntimeValue> args, bool is_m
 
     std::vector<RuntimeValue> candidates =
         args.size() == 1 ? TRY(iterate_value(args.front())) : std::vector<RuntimeValue>(args.begin(), args.end());
-    if (candidates.empty()) return empty_sequence(is_max);
+    if (candidates.empty()) return min_max::empty_sequence(is_max);
 
     std::size_t best = 0;
     for (std::size_t i = 1; i < candidates.size(); ++i) {
@@ -38,14 +39,13 @@ Result<RuntimeValue> value_min_max(std::span<const RuntimeValue> args, bool is_m
 
 Result<RuntimeValue> value_max_by_key(const RuntimeValue& iterable, const RuntimeValue& key) {
     std::vector<RuntimeValue> elements = TRY(iterate_value(iterable));
-    if (elements.empty()) return empty_sequence(true);
-    if (!key.is(ValueKind::Function)) return type_error("object is not callable");
-    const NativeFunction& key_of = key.function().fn;
+    if (elements.empty()) return min_max::empty_sequence(true);
 
+    // A key that is not a Function fails at the first call.
     std::size_t best = 0;
-    RuntimeValue best_key = TRY(key_of(std::span<const RuntimeValue>(&elements[0], 1)));
+    RuntimeValue best_key = TRY(value_call(key, std::span<const RuntimeValue>(&elements[0], 1)));
     for (std::size_t i = 1; i < elements.size(); ++i) {
-        RuntimeValue k = TRY(key_of(std::span<const RuntimeValue>(&elements[i], 1)));
+        RuntimeValue k = TRY(value_call(key, std::span<const RuntimeValue>(&elements[i], 1)));
         if (TRY(value_lt(best_key, k))) {
             best = i;
             best_key = std::move(k);

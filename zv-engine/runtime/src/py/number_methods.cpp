@@ -12,7 +12,7 @@
 
 namespace zv {
 
-namespace {
+namespace number_methods {
 
 using method_detail::unknown_method;
 
@@ -53,7 +53,7 @@ Result<RuntimeValue> bit_length(const RuntimeValue& receiver, std::string_view n
     return int_value(static_cast<std::int64_t>(bits));
 }
 
-}  // namespace
+}  // namespace number_methods
 
 Result<RuntimeValue> number_method(const RuntimeValue& receiver, std::string_view name, MethodArgs args) {
     switch (receiver.kind()) {
@@ -67,15 +67,15 @@ Result<RuntimeValue> number_method(const RuntimeValue& receiver, std::string_vie
     }
     switch (name.size()) {
         case 9:
-            if (name == "conjugate") return conjugate(receiver, name);
+            if (name == "conjugate") return number_methods::conjugate(receiver, name);
             break;
         case 10:
-            if (name == "is_integer") return is_integer(receiver, name);
-            if (name == "bit_length") return bit_length(receiver, name);
+            if (name == "is_integer") return number_methods::is_integer(receiver, name);
+            if (name == "bit_length") return number_methods::bit_length(receiver, name);
             break;
         default: break;
     }
-    return unknown_method("method .", name);
+    return method_detail::unknown_method("method .", name);
 }
 
 }  // namespace zv

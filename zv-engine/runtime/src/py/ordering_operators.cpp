@@ -12,10 +12,7 @@
 
 namespace zv {
 
-namespace {
-
-using compare_detail::is_plain_number;
-using compare_detail::plain_number_to_double;
+namespace ordering_operators {
 
 // A real number read for the exact comparison: a rational, or NaN.
 struct ExactReading {
@@ -49,20 +46,22 @@ Result<bool> set_order(const RuntimeValue& a, const RuntimeValue& b, bool or_equ
     return is_subset(a, b) && !is_subset(b, a);
 }
 
-}  // namespace
+}  // namespace ordering_operators
 
 Result<std::optional<Ordering>> compare_exact(const RuntimeValue& a, const RuntimeValue& b) {
-    if (is_float_infinity(b)) return b.as_float() > 0 ? Ordering::Less : Ordering::Greater;
-    if (is_float_infinity(a)) return a.as_float() > 0 ? Ordering::Greater : Ordering::Less;
-    ExactReading x = TRY(read_exact(a));
-    ExactReading y = TRY(read_exact(b));
+    if (ordering_operators::is_float_infinity(b)) return b.as_float() > 0 ? Ordering::Less : Ordering::Greater;
+    if (ordering_operators::is_float_infinity(a)) return a.as_float() > 0 ? Ordering::Greater : Ordering::Less;
+    ordering_operators::ExactReading x = TRY(ordering_operators::read_exact(a));
+    ordering_operators::ExactReading y = TRY(ordering_operators::read_exact(b));
     if (x.is_nan || y.is_nan) return std::optional<Ordering>();
     return compare_rationals(x.value, y.value);
 }
 
 Result<bool> value_lt(const RuntimeValue& a, const RuntimeValue& b) {
+    using compare_detail::is_plain_number;
+    using compare_detail::plain_number_to_double;
     TRY_STATUS(work_step());
-    if (a.is(ValueKind::Set) || b.is(ValueKind::Set)) return set_order(a, b, false);
+    if (a.is(ValueKind::Set) || b.is(ValueKind::Set)) return ordering_operators::set_order(a, b, false);
     if (a.is(ValueKind::Mpf) || b.is(ValueKind::Mpf)) return compare_mpf(a, b) == Ordering::Less;
     if (is_plain_number(a) && is_plain_number(b) && (a.is(ValueKind::Float) || b.is(ValueKind::Float)))
         return plain_number_to_double(a) < plain_number_to_double(b);
@@ -71,8 +70,10 @@ Result<bool> value_lt(const RuntimeValue& a, const RuntimeValue& b) {
 }
 
 Result<bool> value_le(const RuntimeValue& a, const RuntimeValue& b) {
+    using compare_detail::is_plain_number;
+    using ordering_operators::is_float_or_mpf;
     TRY_STATUS(work_step());
-    if (a.is(ValueKind::Set) || b.is(ValueKind::Set)) return set_order(a, b, true);
+    if (a.is(ValueKind::Set) || b.is(ValueKind::Set)) return ordering_operators::set_order(a, b, true);
     const bool a_float_like = is_plain_number(a) || a.is(ValueKind::Mpf);
     const bool b_float_like = is_plain_number(b) || b.is(ValueKind::Mpf);
     if (a_float_like && b_float_like && (is_float_or_mpf(a) || is_float_or_mpf(b))) {

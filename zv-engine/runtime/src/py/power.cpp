@@ -12,7 +12,7 @@
 
 namespace zv {
 
-namespace {
+namespace power {
 
 constexpr std::int64_t kSmallIntPowerExponentLimit = std::int64_t{1} << 32;
 
@@ -140,7 +140,7 @@ Result<RuntimeValue> fraction_power(const RuntimeValue& a, const RuntimeValue& b
     return power_unsupported();
 }
 
-}  // namespace
+}  // namespace power
 
 Result<RuntimeValue> float_power(double x, double y) {
     if (y == 0.0) return float_value(1.0);
@@ -154,21 +154,21 @@ Result<RuntimeValue> float_power(double x, double y) {
 }
 
 Result<RuntimeValue> value_pow(const RuntimeValue& a, const RuntimeValue& b) {
-    if (either_is(a, b, ValueKind::Mpf) && !either_is(a, b, ValueKind::Complex)) {
+    if (power::either_is(a, b, ValueKind::Mpf) && !power::either_is(a, b, ValueKind::Complex)) {
         if (auto r = mpf_binary_op(a, b, "**")) return std::move(*r);
     }
-    if (either_is(a, b, ValueKind::Expr) || either_is(a, b, ValueKind::Poly)) {
+    if (power::either_is(a, b, ValueKind::Expr) || power::either_is(a, b, ValueKind::Poly)) {
         if (auto r = expr_binary_op(a, b, "**")) return std::move(*r);
     }
-    if (either_is(a, b, ValueKind::Complex)) {
+    if (power::either_is(a, b, ValueKind::Complex)) {
         const auto x = value_to_complex(a);
         const auto y = x ? value_to_complex(b) : std::nullopt;
         if (x && y) return complex_power(*x, *y);
     }
-    if (either_is(a, b, ValueKind::Fraction)) return fraction_power(a, b);
-    if (is_int_like(a) && is_int_like(b)) return int_power(a, b);
-    if (arith::is_float_operand(a) && arith::is_float_operand(b)) return float_power_of_values(a, b);
-    return power_unsupported();
+    if (power::either_is(a, b, ValueKind::Fraction)) return power::fraction_power(a, b);
+    if (is_int_like(a) && is_int_like(b)) return power::int_power(a, b);
+    if (arith::is_float_operand(a) && arith::is_float_operand(b)) return power::float_power_of_values(a, b);
+    return power::power_unsupported();
 }
 
 }  // namespace zv

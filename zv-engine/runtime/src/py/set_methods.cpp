@@ -20,7 +20,7 @@
 
 namespace zv {
 
-namespace {
+namespace set_methods {
 
 using namespace method_detail;
 using Elements = std::vector<RuntimeValue>;
@@ -179,16 +179,16 @@ Result<RuntimeValue> iterable_method(const RuntimeValue& receiver, ListCell& cel
     return unknown_method("method set.", name);
 }
 
-}  // namespace
+}  // namespace set_methods
 
 Result<RuntimeValue> set_method(const RuntimeValue& receiver, std::string_view name, MethodArgs args) {
     if (!receiver.is(ValueKind::Set)) return call_method(receiver, name, args);
     ListCell& cell = receiver.list_cell();
-    const Elements s = snapshot_of(cell);
-    if (name == "add") return add_element(cell, s, args);
-    if (name == "discard") return remove_element(cell, s, args, name, false);
-    if (name == "remove") return remove_element(cell, s, args, name, true);
-    return iterable_method(receiver, cell, s, name, args);
+    const set_methods::Elements s = method_detail::snapshot_of(cell);
+    if (name == "add") return set_methods::add_element(cell, s, args);
+    if (name == "discard") return set_methods::remove_element(cell, s, args, name, false);
+    if (name == "remove") return set_methods::remove_element(cell, s, args, name, true);
+    return set_methods::iterable_method(receiver, cell, s, name, args);
 }
 
 }  // namespace zv

@@ -19,7 +19,7 @@
 
 namespace zv {
 
-namespace {
+namespace setitem {
 
 Status set_list_item(ListCell& cell, std::int64_t index, RuntimeValue value) {
     RuntimeValue replaced;  // released after the borrow ends
@@ -65,12 +65,12 @@ std::vector<RuntimeValue> splice(std::vector<RuntimeValue>& items, std::size_t s
     return removed;
 }
 
-}  // namespace
+}  // namespace setitem
 
 Status value_setitem(const RuntimeValue& obj, const RuntimeValue& key, RuntimeValue value) {
     switch (obj.kind()) {
-        case ValueKind::List: return set_list_item(obj.list_cell(), TRY(read_index(key)), std::move(value));
-        case ValueKind::Dict: return set_dict_item(obj.dict_cell(), key, std::move(value));
+        case ValueKind::List: return setitem::set_list_item(obj.list_cell(), TRY(read_index(key)), std::move(value));
+        case ValueKind::Dict: return setitem::set_dict_item(obj.dict_cell(), key, std::move(value));
         default: return type_error("object does not support item assignment");
     }
 }
@@ -93,7 +93,7 @@ Status value_setslice(const RuntimeValue& target, std::int64_t start, std::int64
     const std::int64_t stop_at = bound(stop);
     const std::int64_t last = stop_at < first ? first : stop_at;
     TRY_STATUS(check_list_length(cell.items.size() - static_cast<std::size_t>(last - first) + elements.size()));
-    removed = splice(cell.items, static_cast<std::size_t>(first), static_cast<std::size_t>(last), elements);
+    removed = setitem::splice(cell.items, static_cast<std::size_t>(first), static_cast<std::size_t>(last), elements);
     return {};
 }
 
@@ -112,7 +112,7 @@ Status value_setslice_stepped(const RuntimeValue& target, std::optional<std::int
         // A plain range: it may grow or shrink; an empty one inserts at its start.
         const std::size_t first = static_cast<std::size_t>(chosen.first);
         TRY_STATUS(check_list_length(cell.items.size() - chosen.count + elements.size()));
-        removed = splice(cell.items, first, first + chosen.count, elements);
+        removed = setitem::splice(cell.items, first, first + chosen.count, elements);
         return {};
     }
     if (elements.size() != chosen.count) {

@@ -42,7 +42,7 @@ SlicePositions slice_positions(std::size_t length, std::optional<std::int64_t> s
 
 }  // namespace slice_detail
 
-namespace {
+namespace slices {
 
 using slice_detail::SlicePositions;
 
@@ -83,7 +83,7 @@ RuntimeValue slice_text(const StrPayload& str, std::optional<std::int64_t> start
     return str_value(std::move(out));
 }
 
-}  // namespace
+}  // namespace slices
 
 Result<RuntimeValue> value_slice(const RuntimeValue& obj, std::optional<std::int64_t> start,
                                  std::optional<std::int64_t> stop, std::optional<std::int64_t> step) {
@@ -92,11 +92,12 @@ Result<RuntimeValue> value_slice(const RuntimeValue& obj, std::optional<std::int
     switch (obj.kind()) {
         case ValueKind::Str:
             if (zero_step()) return value_error("slice step cannot be zero");
-            return slice_text(obj.str_payload(), start, stop, step);
+            return slices::slice_text(obj.str_payload(), start, stop, step);
         case ValueKind::Tuple: {
             if (zero_step()) return value_error("slice step cannot be zero");
             const auto& items = obj.tuple_cell().items;
-            return tuple_value(pick_elements(items, slice_detail::slice_positions(items.size(), start, stop, step), copy));
+            const auto chosen = slice_detail::slice_positions(items.size(), start, stop, step);
+            return tuple_value(slices::pick_elements(items, chosen, copy));
         }
         case ValueKind::List:
         case ValueKind::Set: {
@@ -104,22 +105,22 @@ Result<RuntimeValue> value_slice(const RuntimeValue& obj, std::optional<std::int
             ListCell& cell = obj.list_cell();
             SharedBorrow borrow(cell.borrow);
             const auto chosen = slice_detail::slice_positions(cell.items.size(), start, stop, step);
-            return list_value(pick_elements(cell.items, chosen, copy));
+            return list_value(slices::pick_elements(cell.items, chosen, copy));
         }
         case ValueKind::Dict: {
             if (zero_step()) return value_error("slice step cannot be zero");
             DictCell& cell = obj.dict_cell();
             SharedBorrow borrow(cell.borrow);
             const auto chosen = slice_detail::slice_positions(cell.items.size(), start, stop, step);
-            return list_value(pick_elements(cell.items, chosen, [](const auto& pair) { return pair.first; }));
+            return list_value(slices::pick_elements(cell.items, chosen, [](const auto& pair) { return pair.first; }));
         }
         default: {
             // Any other kind: its snapshot, whose failure ("object is not
             // iterable") comes before a zero step is looked at.
             const std::vector<RuntimeValue> elements = TRY(iterate_value(obj));
             if (zero_step()) return value_error("slice step cannot be zero");
-            return list_value(
-                pick_elements(elements, slice_detail::slice_positions(elements.size(), start, stop, step), copy));
+            const auto chosen = slice_detail::slice_positions(elements.size(), start, stop, step);
+            return list_value(slices::pick_elements(elements, chosen, copy));
         }
     }
 }

@@ -4,21 +4,22 @@
 // then the result.
 #include <zv/py/sort.hpp>
 
+#include <zv/py/value_call.hpp>
+
 #include <span>
 #include <utility>
 
 namespace zv {
 
-namespace {
+namespace sorting {
 
+// A key that is not a Function fails at its first call, so an empty input
+// needs no key at all.
 Result<std::vector<KeyedElement>> keyed_elements(std::vector<RuntimeValue> elements, const RuntimeValue& key) {
     std::vector<KeyedElement> pairs;
-    if (elements.empty()) return pairs;
-    if (!key.is(ValueKind::Function)) return type_error("object is not callable");
     pairs.reserve(elements.size());
-    const NativeFunction& fn = key.function().fn;
     for (auto& element : elements) {
-        RuntimeValue k = TRY(fn(std::span<const RuntimeValue>(&element, 1)));
+        RuntimeValue k = TRY(value_call(key, std::span<const RuntimeValue>(&element, 1)));
         pairs.push_back(KeyedElement{std::move(k), std::move(element)});
     }
     return pairs;
@@ -35,7 +36,7 @@ Result<std::vector<RuntimeValue>> sorted_by_key(std::vector<RuntimeValue> elemen
     return sorted;
 }
 
-}  // namespace
+}  // namespace sorting
 
 bool sort_comes_before(const RuntimeValue& x, const RuntimeValue& y, bool reverse, SortFailureSlot& slot) {
     auto order = compare_values(x, y);
@@ -72,7 +73,7 @@ Result<RuntimeValue> value_sorted(const RuntimeValue& iterable, bool reverse) {
 
 Result<RuntimeValue> value_sorted_by_key(const RuntimeValue& iterable, const RuntimeValue& key, bool reverse) {
     std::vector<RuntimeValue> elements = TRY(iterate_value(iterable));
-    return list_value(TRY(sorted_by_key(std::move(elements), key, reverse)));
+    return list_value(TRY(sorting::sorted_by_key(std::move(elements), key, reverse)));
 }
 
 Result<RuntimeValue> list_sort(const RuntimeValue& receiver, const RuntimeValue& key) {
@@ -80,7 +81,7 @@ Result<RuntimeValue> list_sort(const RuntimeValue& receiver, const RuntimeValue&
     // Sorted on a snapshot, so the key function may read the list freely and
     // a failure leaves it untouched.
     std::vector<RuntimeValue> elements = TRY(iterate_value(receiver));
-    std::vector<RuntimeValue> sorted = TRY(sorted_by_key(std::move(elements), key, false));
+    std::vector<RuntimeValue> sorted = TRY(sorting::sorted_by_key(std::move(elements), key, false));
     ListCell& cell = receiver.list_cell();
     {
         ExclusiveBorrow writing(cell.borrow);

@@ -8,7 +8,7 @@
 
 namespace zv {
 
-namespace {
+namespace str_methods {
 
 using namespace str_detail;
 
@@ -53,10 +53,10 @@ TextHandler handler_for(std::string_view name) {
     }
 }
 
-}  // namespace
+}  // namespace str_methods
 
 Result<RuntimeValue> text_method(std::string_view text, std::string_view name, MethodArgs args) {
-    const TextHandler handler = handler_for(name);
+    const str_detail::TextHandler handler = str_methods::handler_for(name);
     if (handler == nullptr) return unsupported_error("str." + std::string(name));
     return handler(text, args);
 }

@@ -10,7 +10,7 @@
 
 namespace zv::str_detail {
 
-namespace {
+namespace str_padding {
 
 enum class Align { Left, Right, Center };
 
@@ -67,12 +67,16 @@ Result<RuntimeValue> justify(std::string_view text, MethodArgs args, Align align
     return str_value(std::move(out));
 }
 
-}  // namespace
+}  // namespace str_padding
 
-Result<RuntimeValue> str_ljust(std::string_view text, MethodArgs args) { return justify(text, args, Align::Left); }
-Result<RuntimeValue> str_rjust(std::string_view text, MethodArgs args) { return justify(text, args, Align::Right); }
+Result<RuntimeValue> str_ljust(std::string_view text, MethodArgs args) {
+    return str_padding::justify(text, args, str_padding::Align::Left);
+}
+Result<RuntimeValue> str_rjust(std::string_view text, MethodArgs args) {
+    return str_padding::justify(text, args, str_padding::Align::Right);
+}
 Result<RuntimeValue> str_center(std::string_view text, MethodArgs args) {
-    return justify(text, args, Align::Center);
+    return str_padding::justify(text, args, str_padding::Align::Center);
 }
 
 // Zeros go after a leading sign, so "-42" widened to 5 is "-0042".
@@ -82,7 +86,7 @@ Result<RuntimeValue> str_zfill(std::string_view text, MethodArgs args) {
     const auto n = static_cast<std::int64_t>(unicode::count_code_points(text));
     if (width <= n) return str_value(text);
     const std::int64_t pad = width - n;
-    if (!padded_size_allowed(text.size(), pad, 1)) return text_too_large_error();
+    if (!str_padding::padded_size_allowed(text.size(), pad, 1)) return text_too_large_error();
 
     const std::size_t sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
     std::string out;

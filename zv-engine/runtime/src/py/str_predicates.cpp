@@ -6,7 +6,7 @@
 
 namespace zv::str_detail {
 
-namespace {
+namespace str_predicates {
 
 bool ascii_letter(char32_t cp) { return (cp >= U'a' && cp <= U'z') || (cp >= U'A' && cp <= U'Z'); }
 
@@ -35,10 +35,10 @@ bool cased_test(std::string_view text, Excluded excluded) {
     return any_alphabetic;
 }
 
-}  // namespace
+}  // namespace str_predicates
 
 Result<RuntimeValue> str_isdigit(std::string_view text, MethodArgs) {
-    return bool_value(all_chars(text, [](char32_t cp) { return cp >= U'0' && cp <= U'9'; }));
+    return bool_value(str_predicates::all_chars(text, [](char32_t cp) { return cp >= U'0' && cp <= U'9'; }));
 }
 
 Result<RuntimeValue> str_isascii(std::string_view text, MethodArgs) {
@@ -46,19 +46,19 @@ Result<RuntimeValue> str_isascii(std::string_view text, MethodArgs) {
 }
 
 Result<RuntimeValue> str_isalpha(std::string_view text, MethodArgs) {
-    return bool_value(all_chars(text, alphabetic));
+    return bool_value(str_predicates::all_chars(text, str_predicates::alphabetic));
 }
 
 Result<RuntimeValue> str_isupper(std::string_view text, MethodArgs) {
-    return bool_value(cased_test(text, lowercase));
+    return bool_value(str_predicates::cased_test(text, str_predicates::lowercase));
 }
 
 Result<RuntimeValue> str_islower(std::string_view text, MethodArgs) {
-    return bool_value(cased_test(text, uppercase));
+    return bool_value(str_predicates::cased_test(text, str_predicates::uppercase));
 }
 
 Result<RuntimeValue> str_isspace(std::string_view text, MethodArgs) {
-    return bool_value(all_chars(text, unicode::is_white_space));
+    return bool_value(str_predicates::all_chars(text, unicode::is_white_space));
 }
 
 }  // namespace zv::str_detail

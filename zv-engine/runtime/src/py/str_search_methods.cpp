@@ -11,7 +11,7 @@
 
 namespace zv {
 
-namespace {
+namespace str_search_methods {
 
 enum class Bound { Start, End };
 
@@ -25,28 +25,6 @@ Result<std::int64_t> window_bound(const RuntimeValue& arg, std::int64_t n, Bound
     return std::min<std::int64_t>(v, n + 1);
 }
 
-}  // namespace
-
-Result<std::optional<TextWindow>> text_window(std::string_view text, MethodArgs args) {
-    if (args.size() < 2) return TextWindow{0, text};
-    const auto n = static_cast<std::int64_t>(unicode::count_code_points(text));
-    const std::int64_t start = TRY(window_bound(args[1], n, Bound::Start));
-    std::int64_t end = n;
-    if (args.size() >= 3) end = TRY(window_bound(args[2], n, Bound::End));
-    end = std::min(end, n);
-    if (end < start) return std::nullopt;
-    if (static_cast<std::size_t>(n) == text.size())
-        return TextWindow{start, text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start))};
-    const std::size_t begin_byte = unicode::byte_offset_of(text, static_cast<std::size_t>(start));
-    const std::string_view rest = text.substr(begin_byte);
-    const std::size_t length = unicode::byte_offset_of(rest, static_cast<std::size_t>(end - start));
-    return TextWindow{start, rest.substr(0, length)};
-}
-
-namespace str_detail {
-
-namespace {
-
 enum class Side { Start, End };
 
 // Character index of the first occurrence of sub in the window, or -1.
@@ -55,7 +33,7 @@ Result<std::int64_t> find_position(std::string_view text, MethodArgs args) {
     const std::optional<TextWindow> window = TRY(text_window(text, args));
     if (!window) return -1;
     if (sub.empty()) return window->start;
-    const std::size_t hit = find_bytes(window->text, sub, 0);
+    const std::size_t hit = str_detail::find_bytes(window->text, sub, 0);
     if (hit == std::string_view::npos) return -1;
     return window->start + static_cast<std::int64_t>(unicode::count_code_points(window->text.substr(0, hit)));
 }
@@ -82,14 +60,32 @@ Result<RuntimeValue> affix_test(std::string_view text, MethodArgs args, Side sid
     return bool_value(false);
 }
 
-}  // namespace
+}  // namespace str_search_methods
+
+Result<std::optional<TextWindow>> text_window(std::string_view text, MethodArgs args) {
+    if (args.size() < 2) return TextWindow{0, text};
+    const auto n = static_cast<std::int64_t>(unicode::count_code_points(text));
+    const std::int64_t start = TRY(str_search_methods::window_bound(args[1], n, str_search_methods::Bound::Start));
+    std::int64_t end = n;
+    if (args.size() >= 3) end = TRY(str_search_methods::window_bound(args[2], n, str_search_methods::Bound::End));
+    end = std::min(end, n);
+    if (end < start) return std::nullopt;
+    if (static_cast<std::size_t>(n) == text.size())
+        return TextWindow{start, text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start))};
+    const std::size_t begin_byte = unicode::byte_offset_of(text, static_cast<std::size_t>(start));
+    const std::string_view rest = text.substr(begin_byte);
+    const std::size_t length = unicode::byte_offset_of(rest, static_cast<std::size_t>(end - start));
+    return TextWindow{start, rest.substr(0, length)};
+}
+
+namespace str_detail {
 
 Result<RuntimeValue> str_find(std::string_view text, MethodArgs args) {
-    return int_value(TRY(find_position(text, args)));
+    return int_value(TRY(str_search_methods::find_position(text, args)));
 }
 
 Result<RuntimeValue> str_index(std::string_view text, MethodArgs args) {
-    const std::int64_t position = TRY(find_position(text, args));
+    const std::int64_t position = TRY(str_search_methods::find_position(text, args));
     if (position < 0) return value_error("substring not found");
     return int_value(position);
 }
@@ -106,11 +102,11 @@ Result<RuntimeValue> str_count(std::string_view text, MethodArgs args) {
 }
 
 Result<RuntimeValue> str_startswith(std::string_view text, MethodArgs args) {
-    return affix_test(text, args, Side::Start);
+    return str_search_methods::affix_test(text, args, str_search_methods::Side::Start);
 }
 
 Result<RuntimeValue> str_endswith(std::string_view text, MethodArgs args) {
-    return affix_test(text, args, Side::End);
+    return str_search_methods::affix_test(text, args, str_search_methods::Side::End);
 }
 
 }  // namespace str_detail

@@ -10,7 +10,7 @@
 
 namespace zv::str_detail {
 
-namespace {
+namespace str_split_join {
 
 // The maximal runs of characters that are not White_Space.
 std::vector<RuntimeValue> split_at_white_space(std::string_view text) {
@@ -66,13 +66,13 @@ bool repeated_size_allowed(std::size_t base, std::size_t copies, std::size_t pie
     return copies <= (kTextByteLimit - base) / piece;
 }
 
-}  // namespace
+}  // namespace str_split_join
 
 Result<RuntimeValue> str_split(std::string_view text, MethodArgs args) {
-    if (args.empty()) return list_value(split_at_white_space(text));
+    if (args.empty()) return list_value(str_split_join::split_at_white_space(text));
     const std::string_view sep = TRY(text_argument(args, 0));
-    if (sep.empty()) return list_value(split_at_boundaries(text));
-    return list_value(split_at(text, sep));
+    if (sep.empty()) return list_value(str_split_join::split_at_boundaries(text));
+    return list_value(str_split_join::split_at(text, sep));
 }
 
 // Lines end at a line feed only; a carriage return just before it goes with
@@ -105,7 +105,7 @@ Result<RuntimeValue> str_join(std::string_view text, MethodArgs args) {
         element_bytes += size;
     }
     const std::size_t separators = elements.empty() ? 0 : elements.size() - 1;
-    if (!repeated_size_allowed(element_bytes, separators, text.size())) return text_too_large_error();
+    if (!str_split_join::repeated_size_allowed(element_bytes, separators, text.size())) return text_too_large_error();
 
     std::string out;
     out.reserve(element_bytes + separators * text.size());
@@ -123,7 +123,7 @@ Result<RuntimeValue> str_replace(std::string_view text, MethodArgs args) {
     if (old_text.empty()) {
         // The new text goes before every character and at the end.
         const std::size_t slots = unicode::count_code_points(text) + 1;
-        if (!repeated_size_allowed(text.size(), slots, new_text.size())) return text_too_large_error();
+        if (!str_split_join::repeated_size_allowed(text.size(), slots, new_text.size())) return text_too_large_error();
         out.reserve(text.size() + slots * new_text.size());
         for (auto it = unicode::code_points(text).begin(); it.offset() < text.size(); ++it) {
             out += new_text;
@@ -132,10 +132,10 @@ Result<RuntimeValue> str_replace(std::string_view text, MethodArgs args) {
         out += new_text;
         return str_value(std::move(out));
     }
-    const std::size_t hits = count_occurrences(text, old_text);
+    const std::size_t hits = str_split_join::count_occurrences(text, old_text);
     if (hits == 0) return str_value(text);
     const std::size_t kept = text.size() - hits * old_text.size();
-    if (!repeated_size_allowed(kept, hits, new_text.size())) return text_too_large_error();
+    if (!str_split_join::repeated_size_allowed(kept, hits, new_text.size())) return text_too_large_error();
     out.reserve(kept + hits * new_text.size());
     std::size_t start = 0;
     for (std::size_t hit; (hit = find_bytes(text, old_text, start)) != std::string_view::npos;

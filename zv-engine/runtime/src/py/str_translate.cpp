@@ -8,7 +8,7 @@
 
 namespace zv {
 
-namespace {
+namespace str_translate {
 
 constexpr std::size_t no_entry = static_cast<std::size_t>(-1);
 
@@ -35,7 +35,7 @@ Status apply_entry(std::string& out, const RuntimeValue& mapped) {
     }
 }
 
-}  // namespace
+}  // namespace str_translate
 
 Result<RuntimeValue> translate_text(std::string_view text, const RuntimeValue& table) {
     if (!table.is(ValueKind::Dict)) return type_error("unsupported operand for translate");
@@ -46,7 +46,7 @@ Result<RuntimeValue> translate_text(std::string_view text, const RuntimeValue& t
     // values_equal is linear, and texts repeat their characters.
     std::unordered_map<char32_t, std::size_t> entry_of;
     const auto lookup = [&](char32_t cp) {
-        const auto [slot, fresh] = entry_of.try_emplace(cp, no_entry);
+        const auto [slot, fresh] = entry_of.try_emplace(cp, str_translate::no_entry);
         if (fresh) {
             const RuntimeValue key = int_value(static_cast<std::int64_t>(cp));
             for (std::size_t i = 0; i < cell.items.size(); ++i) {
@@ -63,12 +63,12 @@ Result<RuntimeValue> translate_text(std::string_view text, const RuntimeValue& t
     out.reserve(text.size());
     for (auto it = unicode::code_points(text).begin(); it.offset() < text.size(); ++it) {
         const std::size_t entry = lookup(*it);
-        if (entry == no_entry) {
+        if (entry == str_translate::no_entry) {
             if (it.next_offset() - it.offset() > kTextByteLimit - out.size()) return text_too_large_error();
             out += text.substr(it.offset(), it.next_offset() - it.offset());
             continue;
         }
-        TRY_STATUS(apply_entry(out, cell.items[entry].second));
+        TRY_STATUS(str_translate::apply_entry(out, cell.items[entry].second));
     }
     return str_value(std::move(out));
 }

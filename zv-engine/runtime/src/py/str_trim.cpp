@@ -10,7 +10,7 @@
 
 namespace zv::str_detail {
 
-namespace {
+namespace str_trim {
 
 enum class Ends { Both, Start, End };
 
@@ -59,10 +59,16 @@ Result<RuntimeValue> trim(std::string_view text, MethodArgs args, Ends ends) {
     return str_value(trim_chars(text, CharSet(chars), ends));
 }
 
-}  // namespace
+}  // namespace str_trim
 
-Result<RuntimeValue> str_strip(std::string_view text, MethodArgs args) { return trim(text, args, Ends::Both); }
-Result<RuntimeValue> str_lstrip(std::string_view text, MethodArgs args) { return trim(text, args, Ends::Start); }
-Result<RuntimeValue> str_rstrip(std::string_view text, MethodArgs args) { return trim(text, args, Ends::End); }
+Result<RuntimeValue> str_strip(std::string_view text, MethodArgs args) {
+    return str_trim::trim(text, args, str_trim::Ends::Both);
+}
+Result<RuntimeValue> str_lstrip(std::string_view text, MethodArgs args) {
+    return str_trim::trim(text, args, str_trim::Ends::Start);
+}
+Result<RuntimeValue> str_rstrip(std::string_view text, MethodArgs args) {
+    return str_trim::trim(text, args, str_trim::Ends::End);
+}
 
 }  // namespace zv::str_detail

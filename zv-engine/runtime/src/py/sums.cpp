@@ -14,7 +14,7 @@
 
 namespace zv {
 
-namespace {
+namespace sums {
 
 bool is_exact_integer(const RuntimeValue& v) { return v.is(ValueKind::Int) || v.is(ValueKind::BigInt); }
 
@@ -37,14 +37,14 @@ double compensated_sum(double start, const std::vector<double>& xs) {
     return f;
 }
 
-}  // namespace
+}  // namespace sums
 
 Result<RuntimeValue> value_sum(const RuntimeValue& iterable, std::optional<RuntimeValue> start) {
     RuntimeValue total = start ? std::move(*start) : int_value(0);
     const std::vector<RuntimeValue> elements = TRY(iterate_value(iterable));
 
     std::size_t next = 0;
-    while (next < elements.size() && is_exact_integer(total) && is_int_like(elements[next])) {
+    while (next < elements.size() && sums::is_exact_integer(total) && is_int_like(elements[next])) {
         total = TRY(value_add(total, elements[next]));
         ++next;
     }
@@ -59,14 +59,14 @@ Result<RuntimeValue> value_sum(const RuntimeValue& iterable, std::optional<Runti
         std::vector<double> xs;
         xs.reserve(elements.size() - next);
         for (std::size_t i = next; i < elements.size(); ++i) xs.push_back(TRY(value_to_float(elements[i])));
-        return float_value(compensated_sum(first, xs));
+        return float_value(sums::compensated_sum(first, xs));
     }
 
     for (std::size_t i = next; i < elements.size(); ++i) total = TRY(value_add(total, elements[i]));
     return total;
 }
 
-namespace {
+namespace sums {
 
 // Shewchuk's exact partials: after each step the partials are non-zero,
 // non-overlapping and increasing in magnitude, and their exact sum is the
@@ -116,7 +116,7 @@ struct ExactPartials {
     }
 };
 
-}  // namespace
+}  // namespace sums
 
 Result<RuntimeValue> value_fsum(const RuntimeValue& iterable) {
     const std::vector<RuntimeValue> elements = TRY(iterate_value(iterable));
@@ -124,7 +124,7 @@ Result<RuntimeValue> value_fsum(const RuntimeValue& iterable) {
     xs.reserve(elements.size());
     for (const RuntimeValue& element : elements) xs.push_back(TRY(value_to_float(element)));
 
-    ExactPartials sum;
+    sums::ExactPartials sum;
     // Infinities and NaNs are summed apart and decide the result alone. As
     // in CPython, one clears the partials so far, and the finite elements
     // after it are still added, so that their own overflow is reported.

@@ -20,7 +20,7 @@ std::string int_to_text(std::int64_t n) {
     return std::string(buffer, static_cast<std::size_t>(length));
 }
 
-namespace {
+namespace text_forms {
 
 std::string bigint_digits(const BigInteger& n) {
     std::string text(mpz_sizeinbase(n.get_mpz_t(), 10) + 2, '\0');
@@ -29,7 +29,7 @@ std::string bigint_digits(const BigInteger& n) {
     return text;
 }
 
-}  // namespace
+}  // namespace text_forms
 
 Result<std::string> int_text_limited(const BigInteger& n) {
     const std::uint64_t bits = bigint_bit_length(n);
@@ -40,7 +40,7 @@ Result<std::string> int_text_limited(const BigInteger& n) {
     // Beyond 14288 bits there are surely more than 4300 digits; below 14285
     // surely not; only the band between needs the digits counted.
     if (bits > 14288) return limit_error();
-    std::string text = bigint_digits(n);
+    std::string text = text_forms::bigint_digits(n);
     if (bits >= 14285) {
         const std::size_t digits = text.size() - (text[0] == '-' ? 1 : 0);
         if (digits > static_cast<std::size_t>(kIntMaxStrDigits)) return limit_error();
@@ -91,15 +91,15 @@ std::string complex_repr(double re, double im) {
 }
 
 std::string fraction_repr(const ExactRational& q) {
-    return "Fraction(" + bigint_digits(q.get_num()) + ", " + bigint_digits(q.get_den()) + ")";
+    return "Fraction(" + text_forms::bigint_digits(q.get_num()) + ", " + text_forms::bigint_digits(q.get_den()) + ")";
 }
 
 std::string fraction_str(const ExactRational& q) {
-    if (rational_is_integer(q)) return bigint_digits(q.get_num());
-    return bigint_digits(q.get_num()) + "/" + bigint_digits(q.get_den());
+    if (rational_is_integer(q)) return text_forms::bigint_digits(q.get_num());
+    return text_forms::bigint_digits(q.get_num()) + "/" + text_forms::bigint_digits(q.get_den());
 }
 
-namespace {
+namespace text_forms {
 
 // How many containers deep printing goes; a deeper container prints as
 // "...", so that repr of any value, however nested, never exhausts the stack.
@@ -272,10 +272,10 @@ private:
     }
 };
 
-}  // namespace
+}  // namespace text_forms
 
 std::string value_repr(const RuntimeValue& v) {
-    ReprWriter writer;
+    text_forms::ReprWriter writer;
     writer.write(v);
     return writer.take();
 }

@@ -10,19 +10,20 @@
 
 namespace zv {
 
-namespace {
+namespace unary_ops {
 
 constexpr std::int64_t kMinInt = std::numeric_limits<std::int64_t>::min();
 
 // -n and |n| of the most negative Int: 2^63, which needs a BigInt.
 RuntimeValue two_to_the_63() { return arith::int_value_from_i128(-static_cast<__int128>(kMinInt)); }
 
-}  // namespace
+}  // namespace unary_ops
 
 Result<RuntimeValue> value_neg(const RuntimeValue& a) {
     switch (a.kind()) {
         case ValueKind::Bool: return int_value(a.as_bool() ? -1 : 0);
-        case ValueKind::Int: return a.as_int() == kMinInt ? two_to_the_63() : int_value(-a.as_int());
+        case ValueKind::Int:
+            return a.as_int() == unary_ops::kMinInt ? unary_ops::two_to_the_63() : int_value(-a.as_int());
         case ValueKind::BigInt: return int_value_from_bigint(-a.as_bigint());
         // Only the sign bit changes: -0.0 from 0.0, and a NaN keeps its payload.
         case ValueKind::Float: return float_value(-a.as_float());
@@ -40,7 +41,7 @@ Result<RuntimeValue> value_abs(const RuntimeValue& a) {
         case ValueKind::Bool: return int_value(a.as_bool() ? 1 : 0);
         case ValueKind::Int: {
             const std::int64_t n = a.as_int();
-            if (n == kMinInt) return two_to_the_63();
+            if (n == unary_ops::kMinInt) return unary_ops::two_to_the_63();
             return int_value(n < 0 ? -n : n);
         }
         case ValueKind::BigInt: return sgn(a.as_bigint()) < 0 ? int_value_from_bigint(-a.as_bigint()) : a;

@@ -4,7 +4,7 @@
 
 namespace zv {
 
-namespace {
+namespace work_budget {
 
 struct WorkBudget {
     std::uint64_t counter = 0;
@@ -15,22 +15,22 @@ struct WorkBudget {
 // Each thread counts its own steps; nothing is shared.
 thread_local WorkBudget budget;
 
-}  // namespace
+}  // namespace work_budget
 
 Status work_step() {
-    ++budget.counter;  // wraps at 2^64 by unsigned arithmetic
-    if (budget.counter <= budget.limit) return {};
-    budget.limit_reached = true;
+    ++work_budget::budget.counter;  // wraps at 2^64 by unsigned arithmetic
+    if (work_budget::budget.counter <= work_budget::budget.limit) return {};
+    work_budget::budget.limit_reached = true;
     return unsupported_error("work limit");
 }
 
-std::uint64_t work_counter() { return budget.counter; }
+std::uint64_t work_counter() { return work_budget::budget.counter; }
 
-void set_work_limit(std::uint64_t limit) { budget.limit = limit; }
+void set_work_limit(std::uint64_t limit) { work_budget::budget.limit = limit; }
 
 bool take_work_limit_hit() {
-    const bool hit = budget.limit_reached;
-    budget.limit_reached = false;
+    const bool hit = work_budget::budget.limit_reached;
+    work_budget::budget.limit_reached = false;
     return hit;
 }
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 namespace zv {
-namespace {
+namespace float_format {
 
 Failure precision_too_big() { return value_error("precision too big"); }
 
@@ -91,12 +91,12 @@ Result<std::string> format_float_unpadded(double x, std::string_view spec) {
     return text;
 }
 
-}  // namespace
+}  // namespace float_format
 
 Result<std::string> format_fixed(double x, std::uint64_t precision, bool grouping) {
-    if (precision > kFixedPrecisionLimit) return precision_too_big();
+    if (precision > kFixedPrecisionLimit) return float_format::precision_too_big();
     if (!std::isfinite(x)) return format_number(x, 6);
-    std::string text = chars_of(x, std::chars_format::fixed, precision);
+    std::string text = float_format::chars_of(x, std::chars_format::fixed, precision);
     return grouping ? group_thousands(text) : text;
 }
 
@@ -127,7 +127,7 @@ Result<std::string> format_float(double x, std::string_view spec) {
         }
         return pad_formatted(*parsed, sign, "", body, FormatAlign::Right);
     }
-    return format_float_unpadded(x, spec);
+    return float_format::format_float_unpadded(x, spec);
 }
 
 }  // namespace zv

@@ -6,11 +6,11 @@
 #include <zv/unicode/unicode.hpp>
 
 namespace zv {
-namespace {
+namespace format_spec_reader {
 
 constexpr bool is_align_char(char32_t c) { return c == U'<' || c == U'>' || c == U'^' || c == U'='; }
 
-}  // namespace
+}  // namespace format_spec_reader
 
 std::optional<FormatSpec> parse_format_spec(std::string_view spec) {
     FormatSpec out;
@@ -18,11 +18,11 @@ std::optional<FormatSpec> parse_format_spec(std::string_view spec) {
 
     const unicode::Decoded first = unicode::decode_at(spec, 0);
     const unicode::Decoded second = unicode::decode_at(spec, first.length);
-    if (second.length != 0 && is_align_char(second.code_point)) {
+    if (second.length != 0 && format_spec_reader::is_align_char(second.code_point)) {
         out.fill = first.code_point;
         out.align = static_cast<FormatAlign>(static_cast<char>(second.code_point));
         pos = first.length + second.length;
-    } else if (first.length != 0 && is_align_char(first.code_point)) {
+    } else if (first.length != 0 && format_spec_reader::is_align_char(first.code_point)) {
         out.align = static_cast<FormatAlign>(static_cast<char>(first.code_point));
         pos = first.length;
     }

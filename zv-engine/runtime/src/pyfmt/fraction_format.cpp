@@ -5,7 +5,7 @@
 #include <zv/pyfmt/format_spec.hpp>
 
 namespace zv {
-namespace {
+namespace fraction_format {
 
 // The number of places of a spec ".[+]Nf". Every digit of N is read; a count
 // beyond the fixed-form limit is left to the double path, which reports it.
@@ -19,10 +19,10 @@ std::optional<std::uint64_t> fraction_places(std::string_view spec) {
     return places;
 }
 
-}  // namespace
+}  // namespace fraction_format
 
 std::optional<std::string> format_fraction_fixed(const ExactRational& v, std::string_view spec) {
-    const std::optional<std::uint64_t> places = fraction_places(spec);
+    const std::optional<std::uint64_t> places = fraction_format::fraction_places(spec);
     if (!places) return std::nullopt;
     const auto n = static_cast<unsigned long>(*places);
 

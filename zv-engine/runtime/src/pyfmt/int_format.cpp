@@ -11,7 +11,7 @@
 #include <charconv>
 
 namespace zv {
-namespace {
+namespace int_format {
 
 enum class IntType { Decimal, Binary, Octal, Hex, HexUpper, Char };
 
@@ -100,16 +100,16 @@ IntFormatResult format_int_impl(bool negative, const Magnitude& magnitude, std::
     return pad_formatted(*spec, sign, prefix, digits, FormatAlign::Right);
 }
 
-}  // namespace
+}  // namespace int_format
 
 IntFormatResult format_int(bool negative, std::uint64_t magnitude, std::string_view spec) {
-    return format_int_impl(negative, magnitude, spec);
+    return int_format::format_int_impl(negative, magnitude, spec);
 }
 
 IntFormatResult format_int(bool negative, const BigInteger& magnitude, std::string_view spec) {
     // A signed magnitude would put a second "-" into the digits.
-    if (sgn(magnitude) < 0) return format_int_impl(negative, BigInteger(abs(magnitude)), spec);
-    return format_int_impl(negative, magnitude, spec);
+    if (sgn(magnitude) < 0) return int_format::format_int_impl(negative, BigInteger(abs(magnitude)), spec);
+    return int_format::format_int_impl(negative, magnitude, spec);
 }
 
 }  // namespace zv

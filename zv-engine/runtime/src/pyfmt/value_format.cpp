@@ -5,7 +5,7 @@
 #include <cmath>
 
 namespace zv {
-namespace {
+namespace value_format_detail {
 
 Failure no_format_for(std::string_view spec) {
     return unsupported_error("format spec " + std::string(spec) + " for this value");
@@ -43,21 +43,21 @@ Result<std::string> format_complex(double re, double im, std::string_view spec) 
     return text;
 }
 
-}  // namespace
+}  // namespace value_format_detail
 
 Result<std::string> value_format(const RuntimeValue& value, std::string_view spec) {
     switch (value.kind()) {
         case ValueKind::Bool:
             if (spec.empty()) return std::string(value.as_bool() ? "True" : "False");
-            return format_small_int(value.as_bool() ? 1 : 0, spec);
-        case ValueKind::Int: return format_small_int(value.as_int(), spec);
-        case ValueKind::BigInt: return format_big_int(value.as_bigint(), spec);
+            return value_format_detail::format_small_int(value.as_bool() ? 1 : 0, spec);
+        case ValueKind::Int: return value_format_detail::format_small_int(value.as_int(), spec);
+        case ValueKind::BigInt: return value_format_detail::format_big_int(value.as_bigint(), spec);
         case ValueKind::Float:
             if (spec.empty()) return float_repr(value.as_float());
             return format_float(value.as_float(), spec);
         case ValueKind::Complex:
             if (spec.empty()) return value_str(value);
-            return format_complex(value.real(), value.imag(), spec);
+            return value_format_detail::format_complex(value.real(), value.imag(), spec);
         case ValueKind::Fraction: {
             const ExactRational& q = value.as_fraction();
             if (spec.empty()) return fraction_str(q);
@@ -66,10 +66,10 @@ Result<std::string> value_format(const RuntimeValue& value, std::string_view spe
         }
         case ValueKind::Str:
             if (spec.empty()) return value.as_str();
-            return no_format_for(spec);
+            return value_format_detail::no_format_for(spec);
         default:
             if (spec.empty()) return value_str(value);
-            return no_format_for(spec);
+            return value_format_detail::no_format_for(spec);
     }
 }
 

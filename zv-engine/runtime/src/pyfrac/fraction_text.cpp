@@ -9,7 +9,7 @@
 #include <string>
 
 namespace zv {
-namespace {
+namespace fraction_text {
 
 BigInteger read_digits(std::string_view digits) {
     const std::size_t start = digits.find_first_not_of('0');
@@ -41,7 +41,7 @@ BigInteger power_of_ten(std::int64_t k) {
     return p;
 }
 
-}  // namespace
+}  // namespace fraction_text
 
 Result<ExactRational> fraction_from_text(std::string_view text) {
     auto invalid = [&] { return value_error("Invalid literal for Fraction: " + str_repr(text)); };
@@ -53,8 +53,8 @@ Result<ExactRational> fraction_from_text(std::string_view text) {
         const std::string_view denominator_text = s.substr(slash + 1);
         if (!unicode::all_ascii_digits(numerator_text) || !unicode::all_ascii_digits(denominator_text))
             return invalid();
-        BigInteger numerator = read_digits(numerator_text);
-        const BigInteger denominator = read_digits(denominator_text);
+        BigInteger numerator = fraction_text::read_digits(numerator_text);
+        const BigInteger denominator = fraction_text::read_digits(denominator_text);
         if (denominator == 0) return zero_division_error();
         if (negative) numerator = -numerator;
         return rational_from_parts(numerator, denominator);
@@ -64,7 +64,7 @@ Result<ExactRational> fraction_from_text(std::string_view text) {
     std::int64_t exponent = 0;
     if (const std::size_t marker = s.find_first_of("eE"); marker != std::string_view::npos) {
         mantissa = s.substr(0, marker);
-        const std::optional<std::int64_t> e = read_exponent(s.substr(marker + 1));
+        const std::optional<std::int64_t> e = fraction_text::read_exponent(s.substr(marker + 1));
         if (!e) return invalid();
         exponent = *e;
     }
@@ -90,10 +90,10 @@ Result<ExactRational> fraction_from_text(std::string_view text) {
     digits.reserve(integer_part.size() + fraction_part.size());
     digits.append(integer_part);
     digits.append(fraction_part);
-    BigInteger numerator = read_digits(digits);
+    BigInteger numerator = fraction_text::read_digits(digits);
     if (negative) numerator = -numerator;
-    if (k >= 0) return rational_from_bigint(numerator * power_of_ten(k));
-    return rational_from_parts(numerator, power_of_ten(-k));
+    if (k >= 0) return rational_from_bigint(numerator * fraction_text::power_of_ten(k));
+    return rational_from_parts(numerator, fraction_text::power_of_ten(-k));
 }
 
 }  // namespace zv

@@ -8,12 +8,9 @@
 
 namespace zv::math_detail {
 
-namespace {
+namespace elementary_functions {
 
-Result<RuntimeValue> checked_float(Result<double> r) {
-    if (!r) return Failure(std::move(r).error());
-    return float_value(*r);
-}
+Result<RuntimeValue> checked_float(Result<double> r) { return float_value(TRY(r)); }
 
 // For functions that overflow at finite arguments: an infinite or NaN
 // argument passes through, an infinite or NaN result of a finite one fails.
@@ -31,7 +28,7 @@ Result<RuntimeValue> periodic(double x, double r) {
     return float_value(r);
 }
 
-}  // namespace
+}  // namespace elementary_functions
 
 Result<RuntimeValue> apply_to_double(MathFunction function, double x) {
     switch (function) {
@@ -50,13 +47,13 @@ Result<RuntimeValue> apply_to_double(MathFunction function, double x) {
         case MathFunction::Atanh:
             if (std::fabs(x) >= 1.0) return math_domain_error();
             return float_value(std::atanh(x));
-        case MathFunction::Cos: return periodic(x, std::cos(x));
-        case MathFunction::Sin: return periodic(x, std::sin(x));
-        case MathFunction::Tan: return periodic(x, std::tan(x));
-        case MathFunction::Cosh: return with_overflow_rule(x, std::cosh(x));
-        case MathFunction::Sinh: return with_overflow_rule(x, std::sinh(x));
-        case MathFunction::Exp: return with_overflow_rule(x, std::exp(x));
-        case MathFunction::Expm1: return with_overflow_rule(x, std::expm1(x));
+        case MathFunction::Cos: return elementary_functions::periodic(x, std::cos(x));
+        case MathFunction::Sin: return elementary_functions::periodic(x, std::sin(x));
+        case MathFunction::Tan: return elementary_functions::periodic(x, std::tan(x));
+        case MathFunction::Cosh: return elementary_functions::with_overflow_rule(x, std::cosh(x));
+        case MathFunction::Sinh: return elementary_functions::with_overflow_rule(x, std::sinh(x));
+        case MathFunction::Exp: return elementary_functions::with_overflow_rule(x, std::exp(x));
+        case MathFunction::Expm1: return elementary_functions::with_overflow_rule(x, std::expm1(x));
         case MathFunction::Tanh: return float_value(std::tanh(x));
         case MathFunction::Degrees: return float_value(x * 57.29577951308232);
         case MathFunction::Radians: return float_value(x * 0.017453292519943295);
@@ -66,17 +63,17 @@ Result<RuntimeValue> apply_to_double(MathFunction function, double x) {
         case MathFunction::Isfinite: return bool_value(std::isfinite(x));
         case MathFunction::Isinf: return bool_value(std::isinf(x));
         case MathFunction::Isnan: return bool_value(std::isnan(x));
-        case MathFunction::Log: return checked_float(log_of_double(LogBase::Natural, x));
-        case MathFunction::Log2: return checked_float(log_of_double(LogBase::Two, x));
-        case MathFunction::Log10: return checked_float(log_of_double(LogBase::Ten, x));
+        case MathFunction::Log: return elementary_functions::checked_float(log_of_double(LogBase::Natural, x));
+        case MathFunction::Log2: return elementary_functions::checked_float(log_of_double(LogBase::Two, x));
+        case MathFunction::Log10: return elementary_functions::checked_float(log_of_double(LogBase::Ten, x));
         case MathFunction::Log1p:
             if (x <= -1.0) return math_domain_error();
             return float_value(std::log1p(x));
         case MathFunction::Sqrt:
             if (x < 0.0) return math_domain_error();  // -0.0 gives -0.0
             return float_value(std::sqrt(x));
-        case MathFunction::Gamma: return checked_float(math_gamma(x));
-        case MathFunction::Lgamma: return checked_float(math_lgamma(x));
+        case MathFunction::Gamma: return elementary_functions::checked_float(math_gamma(x));
+        case MathFunction::Lgamma: return elementary_functions::checked_float(math_lgamma(x));
         case MathFunction::Ceil: return round_double_to_int(IntRounding::Ceil, x);
         case MathFunction::Floor: return round_double_to_int(IntRounding::Floor, x);
         case MathFunction::Trunc: return round_double_to_int(IntRounding::Trunc, x);

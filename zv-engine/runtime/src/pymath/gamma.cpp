@@ -12,7 +12,7 @@ namespace zv {
 
 namespace math_detail {
 
-namespace {
+namespace gamma {
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kLogPi = 1.1447298858494002;
@@ -75,28 +75,27 @@ double lanczos_ratio(double a) {
     return num / den;
 }
 
-}  // namespace
+}  // namespace gamma
 
 double sin_pi(double x) {
     const double y = std::fmod(std::fabs(x), 2.0);
     const auto n = static_cast<int>(std::round(2.0 * y));  // y in [0, 2): n in 0..4
     double r = 0.0;
     switch (n) {
-        case 0: r = std::sin(kPi * y); break;
-        case 1: r = std::cos(kPi * (y - 0.5)); break;
+        case 0: r = std::sin(gamma::kPi * y); break;
+        case 1: r = std::cos(gamma::kPi * (y - 0.5)); break;
         // sin(pi*(1-y)), not -sin(pi*(y-1)): the latter gives -0.0 at y == 1.
-        case 2: r = std::sin(kPi * (1.0 - y)); break;
-        case 3: r = -std::cos(kPi * (y - 1.5)); break;
-        default: r = std::sin(kPi * (y - 2.0)); break;
+        case 2: r = std::sin(gamma::kPi * (1.0 - y)); break;
+        case 3: r = -std::cos(gamma::kPi * (y - 1.5)); break;
+        default: r = std::sin(gamma::kPi * (y - 2.0)); break;
     }
     return (std::signbit(x) ? -1.0 : 1.0) * r;
 }
 
 }  // namespace math_detail
 
-using namespace math_detail;
-
 Result<double> math_gamma(double x) {
+    using namespace math_detail;
     if (!std::isfinite(x)) {
         if (std::isnan(x) || x > 0.0) return x;
         return math_domain_error();
@@ -104,7 +103,7 @@ Result<double> math_gamma(double x) {
     if (x == 0.0) return math_domain_error();
     if (x == std::trunc(x)) {
         if (x < 0.0) return math_domain_error();
-        if (x <= 23.0) return kFactorials[static_cast<std::size_t>(x) - 1];
+        if (x <= 23.0) return gamma::kFactorials[static_cast<std::size_t>(x) - 1];
     }
     const double a = std::fabs(x);
     if (a < 1e-20) {
@@ -117,14 +116,15 @@ Result<double> math_gamma(double x) {
         return overflow_error();
     }
 
-    const double y = a + kLanczosGMinusHalf;
+    const double y = a + gamma::kLanczosGMinusHalf;
     // The rounding error of y, recovered so that it can correct the result.
-    double z = a > kLanczosGMinusHalf ? (y - a) - kLanczosGMinusHalf : (y - kLanczosGMinusHalf) - a;
-    z = z * kLanczosG / y;
+    double z = a > gamma::kLanczosGMinusHalf ? (y - a) - gamma::kLanczosGMinusHalf
+                                             : (y - gamma::kLanczosGMinusHalf) - a;
+    z = z * gamma::kLanczosG / y;
 
     double r = 0.0;
     if (x < 0.0) {
-        r = (-kPi / sin_pi(a) / a) * std::exp(y) / lanczos_ratio(a);
+        r = (-gamma::kPi / sin_pi(a) / a) * std::exp(y) / gamma::lanczos_ratio(a);
         r = r - z * r;
         if (a < 140.0) {
             r = r / std::pow(y, a - 0.5);
@@ -134,7 +134,7 @@ Result<double> math_gamma(double x) {
             r = r / p / p;
         }
     } else {
-        r = lanczos_ratio(a) / std::exp(y);
+        r = gamma::lanczos_ratio(a) / std::exp(y);
         r = r + z * r;
         if (a < 140.0) {
             r = r * std::pow(y, a - 0.5);
@@ -148,6 +148,7 @@ Result<double> math_gamma(double x) {
 }
 
 Result<double> math_lgamma(double x) {
+    using namespace math_detail;
     if (!std::isfinite(x)) {
         if (std::isnan(x)) return x;
         return HUGE_VAL;
@@ -159,9 +160,9 @@ Result<double> math_lgamma(double x) {
     const double a = std::fabs(x);
     if (a < 1e-20) return -std::log(a);
 
-    double r = std::log(lanczos_ratio(a)) - kLanczosG;
-    r = r + (a - 0.5) * (std::log(kLanczosG + a - 0.5) - 1.0);
-    if (x < 0.0) r = kLogPi - std::log(std::fabs(sin_pi(a))) - std::log(a) - r;
+    double r = std::log(gamma::lanczos_ratio(a)) - gamma::kLanczosG;
+    r = r + (a - 0.5) * (std::log(gamma::kLanczosG + a - 0.5) - 1.0);
+    if (x < 0.0) r = gamma::kLogPi - std::log(std::fabs(sin_pi(a))) - std::log(a) - r;
     if (std::isinf(r)) return overflow_error();
     return r;
 }

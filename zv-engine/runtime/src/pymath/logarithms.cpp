@@ -7,7 +7,7 @@
 
 namespace zv::math_detail {
 
-namespace {
+namespace logarithms {
 
 double log_function(LogBase base, double x) {
     switch (base) {
@@ -40,7 +40,7 @@ double scaled_to_double(const BigInteger& n, std::uint64_t shift) {
     return u;
 }
 
-}  // namespace
+}  // namespace logarithms
 
 std::optional<LogBase> log_base_of(MathFunction function) {
     switch (function) {
@@ -53,7 +53,7 @@ std::optional<LogBase> log_base_of(MathFunction function) {
 
 Result<double> log_of_double(LogBase base, double x) {
     if (x <= 0.0) return math_domain_error();  // NaN passes through
-    return log_function(base, x);
+    return logarithms::log_function(base, x);
 }
 
 bool bigint_overflows_double(const BigInteger& n) { return std::isinf(bigint_to_double(n)); }
@@ -61,12 +61,12 @@ bool bigint_overflows_double(const BigInteger& n) { return std::isinf(bigint_to_
 Result<double> log_of_big_integer(LogBase base, const BigInteger& n) {
     if (sgn(n) <= 0) return math_domain_error();
     std::uint64_t e = bigint_bit_length(n);
-    double u = scaled_to_double(n, e);  // in [0.5, 1.0]
+    double u = logarithms::scaled_to_double(n, e);  // in [0.5, 1.0]
     if (u == 1.0) {
         u = 0.5;
         e += 1;
     }
-    return log_function(base, u) + static_cast<double>(e) * log_of_two(base);
+    return logarithms::log_function(base, u) + static_cast<double>(e) * logarithms::log_of_two(base);
 }
 
 }  // namespace zv::math_detail

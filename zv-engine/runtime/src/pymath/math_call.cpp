@@ -14,7 +14,7 @@ namespace zv {
 
 namespace math_detail {
 
-namespace {
+namespace math_call {
 
 using Entry = std::pair<std::string_view, MathFunction>;
 
@@ -37,10 +37,10 @@ constexpr std::array<Entry, 32> kMathFunctions{{
     {"tanh", MathFunction::Tanh},       {"trunc", MathFunction::Trunc},
 }};
 
-}  // namespace
+}  // namespace math_call
 
 std::optional<MathFunction> find_math_function(std::string_view name) {
-    for (const auto& [entry_name, function] : kMathFunctions)
+    for (const auto& [entry_name, function] : math_call::kMathFunctions)
         if (entry_name == name) return function;
     return std::nullopt;
 }
@@ -49,9 +49,8 @@ Failure math_domain_error() { return value_error("math domain error"); }
 
 }  // namespace math_detail
 
-using namespace math_detail;
-
 Result<RuntimeValue> math_call(std::string_view name, const RuntimeValue& argument) {
+    using namespace math_detail;
     const std::optional<MathFunction> function = find_math_function(name);
 
     // Exact paths, chosen by the argument's kind before any conversion.

@@ -6,7 +6,7 @@
 
 namespace zv {
 
-namespace {
+namespace mpf_arithmetic {
 
 // Integer exponents below this magnitude go through repeated squaring; the
 // rest through the general power.
@@ -78,15 +78,15 @@ Result<RuntimeValue> compute(mpfr_srcptr x, mpfr_srcptr y, std::string_view op) 
     return mpf_result_value(*r);
 }
 
-}  // namespace
+}  // namespace mpf_arithmetic
 
 std::optional<Result<RuntimeValue>> mpf_binary_op(const RuntimeValue& a, const RuntimeValue& b, std::string_view op) {
     if (!a.is(ValueKind::Mpf) && !b.is(ValueKind::Mpf)) return std::nullopt;
     if (a.is(ValueKind::Complex) || b.is(ValueKind::Complex)) return std::nullopt;
-    const std::optional<Operand> x = Operand::of(a);
-    const std::optional<Operand> y = Operand::of(b);
+    const std::optional<mpf_arithmetic::Operand> x = mpf_arithmetic::Operand::of(a);
+    const std::optional<mpf_arithmetic::Operand> y = mpf_arithmetic::Operand::of(b);
     if (!x || !y) return Result<RuntimeValue>(type_error("unsupported operand type(s) for " + std::string(op)));
-    return compute(x->get(), y->get(), op);
+    return mpf_arithmetic::compute(x->get(), y->get(), op);
 }
 
 Ref<MpFloat> mpf_negated(const MpFloat& x) {

@@ -8,7 +8,7 @@
 
 namespace zv {
 
-namespace {
+namespace mpf_construct {
 
 mpfr_prec_t bounded_precision(mpfr_prec_t precision) {
     return std::clamp<mpfr_prec_t>(precision, MPFR_PREC_MIN, max_mpf_precision);
@@ -59,28 +59,28 @@ std::string_view trim_ascii_space(std::string_view text) {
     return text;
 }
 
-}  // namespace
+}  // namespace mpf_construct
 
 Ref<MpFloat> mpf_from_int(std::int64_t n, mpfr_prec_t precision) {
-    Ref<MpFloat> r = fresh(precision);
+    Ref<MpFloat> r = mpf_construct::fresh(precision);
     mpfr_set_si(r->value, n, MPFR_RNDN);
     return r;
 }
 
 Ref<MpFloat> mpf_from_double(double x, mpfr_prec_t precision) {
-    Ref<MpFloat> r = fresh(precision);
+    Ref<MpFloat> r = mpf_construct::fresh(precision);
     mpfr_set_d(r->value, x, MPFR_RNDN);
     return r;
 }
 
 Ref<MpFloat> mpf_from_bigint(const BigInteger& n, mpfr_prec_t precision) {
-    Ref<MpFloat> r = fresh(precision);
+    Ref<MpFloat> r = mpf_construct::fresh(precision);
     mpfr_set_z(r->value, n.get_mpz_t(), MPFR_RNDN);
     return r;
 }
 
 Ref<MpFloat> mpf_from_rational(const ExactRational& q, mpfr_prec_t precision) {
-    Ref<MpFloat> r = fresh(precision);
+    Ref<MpFloat> r = mpf_construct::fresh(precision);
     mpfr_set_q(r->value, q.get_mpq_t(), MPFR_RNDN);
     return r;
 }
@@ -93,9 +93,10 @@ Ref<MpFloat> mpf_copy(const MpFloat& x) {
 
 Result<Ref<MpFloat>> mpf_from_decimal_text(std::string_view text, std::int64_t precision) {
     if (precision < MPFR_PREC_MIN || precision > max_mpf_precision) return value_error("mpf precision out of range");
-    const std::string literal(trim_ascii_space(text));
-    if (!is_decimal_literal(literal)) return value_error("could not convert string to mpf: " + str_repr(text));
-    Ref<MpFloat> r = fresh(static_cast<mpfr_prec_t>(precision));
+    const std::string literal(mpf_construct::trim_ascii_space(text));
+    if (!mpf_construct::is_decimal_literal(literal))
+        return value_error("could not convert string to mpf: " + str_repr(text));
+    Ref<MpFloat> r = mpf_construct::fresh(static_cast<mpfr_prec_t>(precision));
     {
         MpfConstantsBorrow constants;
         // Correctly rounded whatever the length; an exponent beyond the range
@@ -120,7 +121,7 @@ std::optional<Ref<MpFloat>> value_to_mpf(const RuntimeValue& x) {
             const ExactRational& fraction = x.as_fraction();
             const Ref<MpFloat> numerator = mpf_from_bigint(fraction.get_num(), q);
             const Ref<MpFloat> denominator = mpf_from_bigint(fraction.get_den(), q);
-            Ref<MpFloat> r = fresh(q);
+            Ref<MpFloat> r = mpf_construct::fresh(q);
             mpfr_div(r->value, numerator->value, denominator->value, MPFR_RNDN);
             return r;
         }
@@ -139,7 +140,7 @@ Result<RuntimeValue> mpf_from_value(const RuntimeValue& x) {
         case ValueKind::Float: return mpf_value(mpf_from_double(x.as_float(), bits));
         case ValueKind::Fraction: return mpf_value(mpf_from_rational(x.as_fraction(), bits));
         case ValueKind::Mpf: {
-            Ref<MpFloat> r = fresh(bits);
+            Ref<MpFloat> r = mpf_construct::fresh(bits);
             mpfr_set(r->value, x.payload_as<MpFloat>().value, MPFR_RNDN);
             return mpf_value(std::move(r));
         }

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
-namespace zv {
+namespace zv::char_offsets {
 
 std::size_t clamped_byte_offset(const StrPayload& text, std::int64_t index) {
     const std::int64_t n = text.char_count();
@@ -20,4 +20,4 @@ std::int64_t char_count_before(const StrPayload& text, std::size_t offset) {
     return static_cast<std::int64_t>(unicode::count_code_points(prefix));
 }
 
-}  // namespace zv
+}  // namespace zv::char_offsets

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace zv {
+namespace zv::char_offsets {
 
 // The byte offset of character min(max(index, 0), n) of the text.
 std::size_t clamped_byte_offset(const StrPayload& text, std::int64_t index);
@@ -15,4 +15,4 @@ std::size_t clamped_byte_offset(const StrPayload& text, std::int64_t index);
 // The number of characters before byte `offset`.
 std::int64_t char_count_before(const StrPayload& text, std::size_t offset);
 
-}  // namespace zv
+}  // namespace zv::char_offsets

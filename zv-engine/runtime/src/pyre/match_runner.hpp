@@ -14,7 +14,7 @@
 #include <optional>
 #include <string_view>
 
-namespace zv {
+namespace zv::match_runner {
 
 class MatchRunner {
 public:
@@ -69,4 +69,4 @@ Status for_each_successive_match(const CompiledPattern& pattern, std::string_vie
     return {};
 }
 
-}  // namespace zv
+}  // namespace zv::match_runner

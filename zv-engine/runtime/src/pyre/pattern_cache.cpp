@@ -12,7 +12,7 @@
 #include <utility>
 
 namespace zv {
-namespace {
+namespace pattern_cache {
 
 struct TextHash {
     using is_transparent = void;
@@ -65,17 +65,17 @@ Result<Ref<CompiledPattern>> build_pattern(std::string_view text) {
     return pattern;
 }
 
-}  // namespace
+}  // namespace pattern_cache
 
 Result<Ref<CompiledPattern>> compile_pattern(std::string_view text) {
-    PatternCache& cache = thread_cache();
+    pattern_cache::PatternCache& cache = pattern_cache::thread_cache();
     if (auto hit = cache.find(text); hit != cache.end()) return hit->second;
-    Ref<CompiledPattern> pattern = TRY(build_pattern(text));
+    Ref<CompiledPattern> pattern = TRY(pattern_cache::build_pattern(text));
     cache.emplace(std::string(text), pattern);
     return pattern;
 }
 
-std::size_t thread_pattern_cache_size() { return thread_cache().size(); }
+std::size_t thread_pattern_cache_size() { return pattern_cache::thread_cache().size(); }
 
 RuntimeValue pattern_value(const Ref<CompiledPattern>& pattern) {
     retain_payload(pattern.get());

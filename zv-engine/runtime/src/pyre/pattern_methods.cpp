@@ -8,7 +8,7 @@
 #include <string>
 
 namespace zv {
-namespace {
+namespace pattern_methods {
 
 Result<RuntimeValue> string_argument(MethodArgs args, std::size_t position) {
     const RuntimeValue& v = args[position];
@@ -35,7 +35,7 @@ Result<RuntimeValue> windowed_match(const CompiledPattern& pattern, MatchMode mo
     return pattern_match(pattern, mode, subject, pos, endpos);
 }
 
-}  // namespace
+}  // namespace pattern_methods
 
 Result<RuntimeValue> pattern_method(const CompiledPattern& pattern, std::string_view name, MethodArgs args) {
     const bool known = name == "search" || name == "match" || name == "fullmatch" || name == "findall" ||
@@ -44,22 +44,22 @@ Result<RuntimeValue> pattern_method(const CompiledPattern& pattern, std::string_
     const std::size_t needed = name == "sub" ? 2 : 1;
     if (args.size() < needed) return type_error(std::string(name) + "()");
 
-    if (name == "search") return windowed_match(pattern, MatchMode::Search, args);
-    if (name == "match") return windowed_match(pattern, MatchMode::Match, args);
-    if (name == "fullmatch") return windowed_match(pattern, MatchMode::FullMatch, args);
+    if (name == "search") return pattern_methods::windowed_match(pattern, MatchMode::Search, args);
+    if (name == "match") return pattern_methods::windowed_match(pattern, MatchMode::Match, args);
+    if (name == "fullmatch") return pattern_methods::windowed_match(pattern, MatchMode::FullMatch, args);
     if (name == "findall") {
-        const RuntimeValue subject = TRY(string_argument(args, 0));
-        const std::int64_t pos = TRY(integer_argument(args, 1));
-        const std::optional<std::int64_t> endpos = TRY(end_argument(args, 2));
+        const RuntimeValue subject = TRY(pattern_methods::string_argument(args, 0));
+        const std::int64_t pos = TRY(pattern_methods::integer_argument(args, 1));
+        const std::optional<std::int64_t> endpos = TRY(pattern_methods::end_argument(args, 2));
         return pattern_findall(pattern, subject, pos, endpos);
     }
     if (name == "split") {
-        const RuntimeValue subject = TRY(string_argument(args, 0));
-        const std::int64_t maxsplit = TRY(integer_argument(args, 1));
+        const RuntimeValue subject = TRY(pattern_methods::string_argument(args, 0));
+        const std::int64_t maxsplit = TRY(pattern_methods::integer_argument(args, 1));
         return pattern_split(pattern, subject, maxsplit);
     }
-    const RuntimeValue subject = TRY(string_argument(args, 1));
-    const std::int64_t count = TRY(integer_argument(args, 2));
+    const RuntimeValue subject = TRY(pattern_methods::string_argument(args, 1));
+    const std::int64_t count = TRY(pattern_methods::integer_argument(args, 2));
     return pattern_sub(pattern, args[0], subject, count);
 }
 

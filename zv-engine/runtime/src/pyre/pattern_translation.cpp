@@ -8,7 +8,7 @@
 #include <string_view>
 
 namespace zv {
-namespace {
+namespace pattern_translation {
 
 // The text between "{" and the next "}" when it forms a counted repetition:
 // "m", "m,", "m,n" or ",n". Returned as the engine writes it.
@@ -30,7 +30,7 @@ std::optional<std::string> counted_repetition(std::string_view inside) {
     return std::nullopt;
 }
 
-}  // namespace
+}  // namespace pattern_translation
 
 Result<std::string> translate_pattern(std::string_view text) {
     std::string out;
@@ -90,7 +90,8 @@ Result<std::string> translate_pattern(std::string_view text) {
             case '{': {
                 const std::size_t close = text.find('}', i + 1);
                 std::optional<std::string> counted;
-                if (close != std::string_view::npos) counted = counted_repetition(text.substr(i + 1, close - i - 1));
+                if (close != std::string_view::npos)
+                    counted = pattern_translation::counted_repetition(text.substr(i + 1, close - i - 1));
                 if (counted) {
                     out += '{';
                     out += *counted;

@@ -12,7 +12,7 @@
 namespace zv {
 
 std::int64_t RegexMatch::char_offset(std::size_t byte_offset) const {
-    return char_count_before(subject.str_payload(), byte_offset);
+    return char_offsets::char_count_before(subject.str_payload(), byte_offset);
 }
 
 RuntimeValue make_regex_match(const CompiledPattern& pattern, const RuntimeValue& subject, EngineMatch found) {
@@ -31,8 +31,8 @@ Result<RuntimeValue> pattern_match(const CompiledPattern& pattern, MatchMode mod
                                    std::int64_t pos, std::optional<std::int64_t> endpos) {
     if (!subject.is(ValueKind::Str)) return type_error("a str is required");
     const StrPayload& text = subject.str_payload();
-    const std::size_t start = clamped_byte_offset(text, pos);
-    const std::size_t end = endpos ? clamped_byte_offset(text, *endpos) : text.text.size();
+    const std::size_t start = char_offsets::clamped_byte_offset(text, pos);
+    const std::size_t end = endpos ? char_offsets::clamped_byte_offset(text, *endpos) : text.text.size();
     if (end < start) return none_value();
     // Cut at the end of the window so that "\z" and "$" match there.
     const std::string_view haystack = std::string_view(text.text).substr(0, end);
@@ -57,6 +57,8 @@ Result<RuntimeValue> pattern_match(const CompiledPattern& pattern, MatchMode mod
     return make_regex_match(pattern, subject, std::move(*found));
 }
 
+namespace match_groups {
+
 Result<std::size_t> group_index(const RegexMatch& match, const RuntimeValue& key) {
     if (key.is(ValueKind::Int)) {
         const std::int64_t n = key.as_int();
@@ -76,9 +78,11 @@ RuntimeValue group_text_or(const RegexMatch& match, std::size_t group, const Run
     return str_value(match.subject_text().substr(span.start, span.end - span.start));
 }
 
+}  // namespace match_groups
+
 Result<RuntimeValue> match_group_value(const RegexMatch& match, const RuntimeValue& key) {
-    const std::size_t group = TRY(group_index(match, key));
-    return group_text_or(match, group, none_value());
+    const std::size_t group = TRY(match_groups::group_index(match, key));
+    return match_groups::group_text_or(match, group, none_value());
 }
 
 std::string match_repr(const RegexMatch& match) {

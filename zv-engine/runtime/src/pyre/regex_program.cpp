@@ -11,7 +11,7 @@
 #include <utility>
 
 namespace zv {
-namespace {
+namespace regex_program {
 
 std::string engine_message(int code) {
     PCRE2_UCHAR buffer[256];
@@ -62,7 +62,7 @@ RuntimeError match_failure(int code) {
     }
 }
 
-}  // namespace
+}  // namespace regex_program
 
 RuntimeError regex_error(std::string_view detail) {
     return RuntimeError{ErrorKind::Other, "re.error: " + std::string(detail)};
@@ -85,15 +85,18 @@ RegexProgram::~RegexProgram() { pcre2_code_free(code_); }
 Result<RegexProgram> compile_program(std::string_view translated, ProgramAnchoring anchoring) {
     // The anchors are options rather than wrapping text, so that a trailing
     // verbose-mode comment cannot swallow a closing parenthesis.
-    const std::uint32_t options = PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF | anchoring_options(anchoring);
+    const std::uint32_t options =
+        PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF | regex_program::anchoring_options(anchoring);
     int error_code = 0;
     PCRE2_SIZE error_offset = 0;
     const char* text = translated.data() ? translated.data() : "";
     pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text), translated.size(), options, &error_code,
-                                     &error_offset, compile_context());
-    if (!code) return Failure(regex_error(engine_message(error_code)));
+                                     &error_offset, regex_program::compile_context());
+    if (!code) return Failure(regex_error(regex_program::engine_message(error_code)));
     return RegexProgram(code, anchoring);
 }
+
+namespace match_runner {
 
 MatchRunner::MatchRunner(const RegexProgram& program)
     : program_(program),
@@ -103,12 +106,12 @@ MatchRunner::~MatchRunner() { pcre2_match_data_free(static_cast<pcre2_match_data
 
 Result<std::optional<EngineMatch>> MatchRunner::run(std::string_view haystack, std::size_t start, bool anchored) {
     auto* data = static_cast<pcre2_match_data*>(data_);
-    if (!data || !program_.code()) return Failure(match_failure(PCRE2_ERROR_NOMEMORY));
+    if (!data || !program_.code()) return Failure(regex_program::match_failure(PCRE2_ERROR_NOMEMORY));
     const char* subject = haystack.data() ? haystack.data() : "";
     const int rc = pcre2_match(program_.code(), reinterpret_cast<PCRE2_SPTR>(subject), haystack.size(), start,
-                               anchored ? PCRE2_ANCHORED : 0, data, match_context());
+                               anchored ? PCRE2_ANCHORED : 0, data, regex_program::match_context());
     if (rc == PCRE2_ERROR_NOMATCH) return std::optional<EngineMatch>();
-    if (rc < 0) return Failure(match_failure(rc));
+    if (rc < 0) return Failure(regex_program::match_failure(rc));
     const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data);
     const std::uint32_t pairs = pcre2_get_ovector_count(data);
     EngineMatch found;
@@ -122,15 +125,17 @@ Result<std::optional<EngineMatch>> MatchRunner::run(std::string_view haystack, s
     return std::optional<EngineMatch>(std::move(found));
 }
 
-Result<std::optional<EngineMatch>> program_captures(const RegexProgram& program, std::string_view haystack,
-                                                    std::size_t start, bool anchored) {
-    MatchRunner runner(program);
-    return runner.run(haystack, start, anchored);
-}
-
 std::size_t next_char_offset(std::string_view text, std::size_t offset) {
     if (offset >= text.size()) return offset + 1;
     return offset + unicode::decode_at(text, offset).length;
+}
+
+}  // namespace match_runner
+
+Result<std::optional<EngineMatch>> program_captures(const RegexProgram& program, std::string_view haystack,
+                                                    std::size_t start, bool anchored) {
+    match_runner::MatchRunner runner(program);
+    return runner.run(haystack, start, anchored);
 }
 
 }  // namespace zv

@@ -2,9 +2,9 @@
 // replaced by an expanded template or by the str form of a function's result.
 #include <zv/py/str_methods.hpp>
 #include <zv/py/text_forms.hpp>
+#include <zv/py/value_call.hpp>
 #include <zv/pyre/regex_match.hpp>
 #include <zv/pyre/substitution.hpp>
-#include <zv/pyre/value_call.hpp>
 #include <zv/unicode/unicode.hpp>
 
 #include <algorithm>
@@ -15,7 +15,7 @@
 #include <vector>
 
 namespace zv {
-namespace {
+namespace substitution {
 
 
 // The control character of "\a", "\f", "\n", "\r", "\t", "\v", else 0.
@@ -124,7 +124,7 @@ Status append_replacement(std::string& out, const CompiledPattern& pattern, cons
     return Failure(RuntimeError{ErrorKind::Type, "repl must be a str or a function"});
 }
 
-}  // namespace
+}  // namespace substitution
 
 Result<std::string_view> template_group_text(std::size_t group_count, const EngineMatch& match,
                                              std::string_view subject, std::uint64_t number) {
@@ -150,7 +150,7 @@ Result<RuntimeValue> pattern_sub(const CompiledPattern& pattern, const RuntimeVa
     for (std::size_t i = 0; i < used; ++i) {
         const GroupSpan& whole = matches[i].groups[0];
         out += text.substr(previous_end, whole.start - previous_end);
-        TRY_STATUS(append_replacement(out, pattern, repl, subject, matches[i]));
+        TRY_STATUS(substitution::append_replacement(out, pattern, repl, subject, matches[i]));
         // Replacements can multiply the text; refuse a result past the text limit.
         if (!text_size_allowed(out.size())) return text_too_large_error();
         previous_end = whole.end;

@@ -12,7 +12,7 @@
 #include <vector>
 
 namespace zv {
-namespace {
+namespace successive_matches {
 
 // One findall item: group 0 without groups, group 1 with one, else a tuple
 // of groups 1 and up; a group that did not take part gives "".
@@ -29,9 +29,9 @@ RuntimeValue findall_item(const CompiledPattern& pattern, std::string_view subje
     return tuple_value(std::move(items));
 }
 
-}  // namespace
+}  // namespace successive_matches
 
-Result<std::optional<EngineMatch>> SuccessiveMatches::next() {
+Result<std::optional<EngineMatch>> match_runner::SuccessiveMatches::next() {
     while (start_ <= subject_.size()) {
         std::optional<EngineMatch> found = TRY(runner_.run(subject_, start_));
         if (!found) {
@@ -54,7 +54,7 @@ Result<std::optional<EngineMatch>> SuccessiveMatches::next() {
 
 Result<std::vector<EngineMatch>> collect_matches(const CompiledPattern& pattern, std::string_view subject) {
     std::vector<EngineMatch> matches;
-    TRY_STATUS(for_each_successive_match(pattern, subject, 0, [&](EngineMatch& found) -> Status {
+    TRY_STATUS(match_runner::for_each_successive_match(pattern, subject, 0, [&](EngineMatch& found) -> Status {
         if (matches.size() >= kListElementLimit) return sequence_too_long_error("list");
         matches.push_back(std::move(found));
         return {};
@@ -67,7 +67,7 @@ Result<RuntimeValue> pattern_split(const CompiledPattern& pattern, const Runtime
     const std::string_view text = subject.as_str();
     std::vector<RuntimeValue> pieces;
     std::size_t previous_end = 0;
-    TRY_STATUS(for_each_successive_match(pattern, text, maxsplit, [&](const EngineMatch& found) -> Status {
+    const auto add_pieces = [&](const EngineMatch& found) -> Status {
         if (pieces.size() + pattern.group_count + 1 > kListElementLimit) return sequence_too_long_error("list");
         const GroupSpan& whole = found.groups[0];
         pieces.push_back(str_value(text.substr(previous_end, whole.start - previous_end)));
@@ -77,7 +77,8 @@ Result<RuntimeValue> pattern_split(const CompiledPattern& pattern, const Runtime
         }
         previous_end = whole.end;
         return {};
-    }));
+    };
+    TRY_STATUS(match_runner::for_each_successive_match(pattern, text, maxsplit, add_pieces));
     pieces.push_back(str_value(text.substr(previous_end)));
     return list_value(std::move(pieces));
 }
@@ -87,29 +88,29 @@ Result<RuntimeValue> pattern_findall(const CompiledPattern& pattern, const Runti
     if (!subject.is(ValueKind::Str)) return type_error("a str is required");
     const StrPayload& payload = subject.str_payload();
     const std::string_view text = payload.text;
-    const std::size_t start = clamped_byte_offset(payload, pos);
-    const std::size_t end = endpos ? clamped_byte_offset(payload, *endpos) : text.size();
+    const std::size_t start = char_offsets::clamped_byte_offset(payload, pos);
+    const std::size_t end = endpos ? char_offsets::clamped_byte_offset(payload, *endpos) : text.size();
     std::vector<RuntimeValue> items;
     // An empty window holds no match (not even an empty one at its start).
     if (end < start) return list_value(std::move(items));
 
     auto add = [&](const EngineMatch& m) -> Status {
         if (items.size() >= kListElementLimit) return sequence_too_long_error("list");
-        items.push_back(findall_item(pattern, text, m));
+        items.push_back(successive_matches::findall_item(pattern, text, m));
         return {};
     };
     if (start == 0 && end == text.size()) {
-        TRY_STATUS(for_each_successive_match(pattern, text, 0, add));
+        TRY_STATUS(match_runner::for_each_successive_match(pattern, text, 0, add));
     } else {
         // Within a window an empty match directly after a non-empty one is kept.
         const std::string_view haystack = text.substr(0, end);
-        MatchRunner runner(pattern.search_program);
+        match_runner::MatchRunner runner(pattern.search_program);
         std::size_t at = start;
         while (at <= haystack.size()) {
             std::optional<EngineMatch> found = TRY(runner.run(haystack, at));
             if (!found) break;
             const GroupSpan whole = found->groups[0];
-            at = whole.start == whole.end ? next_char_offset(haystack, whole.end) : whole.end;
+            at = whole.start == whole.end ? match_runner::next_char_offset(haystack, whole.end) : whole.end;
             TRY_STATUS(add(*found));
         }
     }

@@ -5,17 +5,17 @@
 
 namespace zv {
 
-namespace {
+namespace services_unbuilt {
 
 bool is_symbolic(const RuntimeValue& v) { return v.is(ValueKind::Expr) || v.is(ValueKind::Poly); }
 
 Failure algebra_unavailable() { return unsupported_error("symbolic algebra"); }
 
-}  // namespace
+}  // namespace services_unbuilt
 
 std::optional<Result<RuntimeValue>> expr_binary_op(const RuntimeValue& a, const RuntimeValue& b, std::string_view) {
-    if (!is_symbolic(a) && !is_symbolic(b)) return std::nullopt;
-    return Result<RuntimeValue>(algebra_unavailable());
+    if (!services_unbuilt::is_symbolic(a) && !services_unbuilt::is_symbolic(b)) return std::nullopt;
+    return Result<RuntimeValue>(services_unbuilt::algebra_unavailable());
 }
 
 Ref<Expr> negate_expr(const Expr& e) {
@@ -41,7 +41,7 @@ Result<Ref<Expr>> value_to_expr(const RuntimeValue& v) {
         retain_payload(e.get());
         return e;
     }
-    return algebra_unavailable();
+    return services_unbuilt::algebra_unavailable();
 }
 
 RuntimeValue expr_value(Ref<Expr> e) { return RuntimeValue::adopt_payload(ValueKind::Expr, e.release()); }

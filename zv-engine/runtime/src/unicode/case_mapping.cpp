@@ -14,8 +14,7 @@
 #include <climits>
 
 namespace zv::unicode {
-namespace internal {
-namespace {
+namespace case_mapping {
 
 constexpr const char* root_locale = "";
 
@@ -42,7 +41,7 @@ char32_t simple_map(CaseMapping mapping, char32_t cp) {
 }
 
 void map_piece(std::string_view piece, CaseMapping mapping, std::string& out) {
-    const std::u16string src = utf8_to_utf16(piece);
+    const std::u16string src = utf16::utf8_to_utf16(piece);
     const auto length = static_cast<std::int32_t>(src.size());
     // A full mapping turns one UTF-16 unit into at most three.
     std::u16string dest(src.size() * 3 + 4, u'\0');
@@ -55,7 +54,7 @@ void map_piece(std::string_view piece, CaseMapping mapping, std::string& out) {
             continue;
         }
         if (U_SUCCESS(status)) {
-            append_utf8_from_utf16(out, std::u16string_view(dest).substr(0, static_cast<std::size_t>(written)));
+            utf16::append_utf8_from_utf16(out, std::u16string_view(dest).substr(0, static_cast<std::size_t>(written)));
             return;
         }
         break;
@@ -87,8 +86,6 @@ void ascii_map(std::string& text, CaseMapping mapping) {
     }
 }
 
-}  // namespace
-
 std::string map_case(std::string_view text, CaseMapping mapping, std::size_t piece_units) {
     if (is_ascii(text)) {
         std::string out(text);
@@ -106,20 +103,18 @@ std::string map_case(std::string_view text, CaseMapping mapping, std::size_t pie
     return out;
 }
 
-}  // namespace internal
-
-using internal::CaseMapping;
+}  // namespace case_mapping
 
 std::string to_upper(std::string_view text) {
-    return internal::map_case(text, CaseMapping::Upper, internal::default_piece_units);
+    return case_mapping::map_case(text, case_mapping::CaseMapping::Upper, case_mapping::default_piece_units);
 }
 
 std::string to_lower(std::string_view text) {
-    return internal::map_case(text, CaseMapping::Lower, internal::default_piece_units);
+    return case_mapping::map_case(text, case_mapping::CaseMapping::Lower, case_mapping::default_piece_units);
 }
 
 std::string fold_case(std::string_view text) {
-    return internal::map_case(text, CaseMapping::Fold, internal::default_piece_units);
+    return case_mapping::map_case(text, case_mapping::CaseMapping::Fold, case_mapping::default_piece_units);
 }
 
 std::string upper_of(char32_t cp) { return to_upper(encode_utf8(cp)); }
@@ -128,7 +123,7 @@ std::string lower_of(char32_t cp) { return to_lower(encode_utf8(cp)); }
 
 std::string title_of(char32_t cp) {
     std::u16string src;
-    internal::append_utf16(src, cp);
+    utf16::append_utf16(src, cp);
     char16_t dest[16];
     UErrorCode status = U_ZERO_ERROR;
     // The whole text is one word, so no word-break data is needed; without
@@ -136,11 +131,11 @@ std::string title_of(char32_t cp) {
     // of being skipped in search of a letter.
     constexpr std::uint32_t options = U_TITLECASE_WHOLE_STRING | U_TITLECASE_NO_BREAK_ADJUSTMENT;
     const std::int32_t written =
-        icu::CaseMap::toTitle(internal::root_locale, options, nullptr, src.data(),
+        icu::CaseMap::toTitle(case_mapping::root_locale, options, nullptr, src.data(),
                               static_cast<std::int32_t>(src.size()), dest, 16, nullptr, status);
     if (U_FAILURE(status)) return encode_utf8(static_cast<char32_t>(u_totitle(static_cast<UChar32>(cp))));
     std::string out;
-    internal::append_utf8_from_utf16(out, std::u16string_view(dest, static_cast<std::size_t>(written)));
+    utf16::append_utf8_from_utf16(out, std::u16string_view(dest, static_cast<std::size_t>(written)));
     return out;
 }
 

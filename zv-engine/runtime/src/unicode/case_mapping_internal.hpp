@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace zv::unicode::internal {
+namespace zv::unicode::case_mapping {
 
 enum class CaseMapping { Upper, Lower, Fold };
 
@@ -19,4 +19,4 @@ inline constexpr std::size_t default_piece_units = std::size_t{1} << 20;
 // the pieces map exactly as the whole text would.
 std::string map_case(std::string_view text, CaseMapping mapping, std::size_t piece_units);
 
-}  // namespace zv::unicode::internal
+}  // namespace zv::unicode::case_mapping

@@ -4,7 +4,7 @@
 #include <unicode/uchar.h>
 
 namespace zv::unicode {
-namespace {
+namespace properties {
 
 bool is_ascii_upper(char32_t cp) { return cp >= 'A' && cp <= 'Z'; }
 bool is_ascii_lower(char32_t cp) { return cp >= 'a' && cp <= 'z'; }
@@ -25,64 +25,64 @@ std::int8_t category(char32_t cp) {
     return u_charType(as_icu(cp));
 }
 
-}  // namespace
+}  // namespace properties
 
 bool is_white_space(char32_t cp) {
     if (cp < 0x80) return cp == ' ' || (cp >= 0x09 && cp <= 0x0D);
-    return has(cp, UCHAR_WHITE_SPACE);
+    return properties::has(cp, UCHAR_WHITE_SPACE);
 }
 
 bool is_alphabetic(char32_t cp) {
-    if (cp < 0x80) return is_ascii_upper(cp) || is_ascii_lower(cp);
-    return has(cp, UCHAR_ALPHABETIC);
+    if (cp < 0x80) return properties::is_ascii_upper(cp) || properties::is_ascii_lower(cp);
+    return properties::has(cp, UCHAR_ALPHABETIC);
 }
 
 bool is_letter(char32_t cp) {
-    if (cp < 0x80) return is_ascii_upper(cp) || is_ascii_lower(cp);
-    const std::int32_t mask = U_MASK(category(cp));
+    if (cp < 0x80) return properties::is_ascii_upper(cp) || properties::is_ascii_lower(cp);
+    const std::int32_t mask = U_MASK(properties::category(cp));
     return (mask & U_GC_L_MASK) != 0;
 }
 
-bool is_numeric(char32_t cp) { return numeric_type(cp) != U_NT_NONE; }
+bool is_numeric(char32_t cp) { return properties::numeric_type(cp) != U_NT_NONE; }
 
 bool is_digit(char32_t cp) {
-    const std::int32_t type = numeric_type(cp);
+    const std::int32_t type = properties::numeric_type(cp);
     return type == U_NT_DECIMAL || type == U_NT_DIGIT;
 }
 
 bool is_decimal(char32_t cp) {
     if (cp < 0x80) return is_ascii_digit(cp);
-    return category(cp) == U_DECIMAL_DIGIT_NUMBER;
+    return properties::category(cp) == U_DECIMAL_DIGIT_NUMBER;
 }
 
 bool is_uppercase(char32_t cp) {
-    if (cp < 0x80) return is_ascii_upper(cp);
-    return has(cp, UCHAR_UPPERCASE);
+    if (cp < 0x80) return properties::is_ascii_upper(cp);
+    return properties::has(cp, UCHAR_UPPERCASE);
 }
 
 bool is_lowercase(char32_t cp) {
-    if (cp < 0x80) return is_ascii_lower(cp);
-    return has(cp, UCHAR_LOWERCASE);
+    if (cp < 0x80) return properties::is_ascii_lower(cp);
+    return properties::has(cp, UCHAR_LOWERCASE);
 }
 
 bool is_cased(char32_t cp) {
-    if (cp < 0x80) return is_ascii_upper(cp) || is_ascii_lower(cp);
-    return has(cp, UCHAR_CASED);
+    if (cp < 0x80) return properties::is_ascii_upper(cp) || properties::is_ascii_lower(cp);
+    return properties::has(cp, UCHAR_CASED);
 }
 
-bool is_case_ignorable(char32_t cp) { return has(cp, UCHAR_CASE_IGNORABLE); }
+bool is_case_ignorable(char32_t cp) { return properties::has(cp, UCHAR_CASE_IGNORABLE); }
 
-bool is_titlecase_letter(char32_t cp) { return category(cp) == U_TITLECASE_LETTER; }
+bool is_titlecase_letter(char32_t cp) { return properties::category(cp) == U_TITLECASE_LETTER; }
 
 bool is_printable(char32_t cp) {
     if (cp == ' ') return true;
     constexpr std::int32_t hidden = U_GC_C_MASK | U_GC_Z_MASK;  // Cc Cf Cs Co Cn, Zs Zl Zp
-    return (U_MASK(category(cp)) & hidden) == 0;
+    return (U_MASK(properties::category(cp)) & hidden) == 0;
 }
 
 std::optional<int> decimal_value(char32_t cp) {
     if (!is_decimal(cp)) return std::nullopt;
-    return u_charDigitValue(as_icu(cp));
+    return u_charDigitValue(properties::as_icu(cp));
 }
 
 }  // namespace zv::unicode

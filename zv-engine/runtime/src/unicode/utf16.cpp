@@ -3,7 +3,7 @@
 
 #include "zv/unicode/unicode.hpp"
 
-namespace zv::unicode::internal {
+namespace zv::unicode::utf16 {
 
 void append_utf16(std::u16string& out, char32_t cp) {
     if (!is_scalar_value(cp)) cp = replacement_character;
@@ -35,4 +35,4 @@ void append_utf8_from_utf16(std::string& out, std::u16string_view units) {
     }
 }
 
-}  // namespace zv::unicode::internal
+}  // namespace zv::unicode::utf16

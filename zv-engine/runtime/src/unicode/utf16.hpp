@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace zv::unicode::internal {
+namespace zv::unicode::utf16 {
 
 void append_utf16(std::u16string& out, char32_t cp);
 
@@ -14,4 +14,4 @@ std::u16string utf8_to_utf16(std::string_view text);
 // A lone surrogate becomes U+FFFD.
 void append_utf8_from_utf16(std::string& out, std::u16string_view units);
 
-}  // namespace zv::unicode::internal
+}  // namespace zv::unicode::utf16

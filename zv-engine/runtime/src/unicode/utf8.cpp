@@ -4,7 +4,7 @@
 #include <cstring>
 
 namespace zv::unicode {
-namespace {
+namespace utf8 {
 
 constexpr Decoded ill_formed{replacement_character, 1, false};
 
@@ -25,7 +25,7 @@ std::size_t ascii_run_end(std::string_view text, std::size_t from) {
     return i;
 }
 
-}  // namespace
+}  // namespace utf8
 
 Decoded decode_multibyte(std::string_view text, std::size_t offset) {
     if (offset >= text.size()) return {};
@@ -53,15 +53,15 @@ Decoded decode_multibyte(std::string_view text, std::size_t offset) {
         if (b0 == 0xF0) low = 0x90;
         if (b0 == 0xF4) high = 0x8F;
     } else {
-        return ill_formed;
+        return utf8::ill_formed;
     }
-    if (left < length) return ill_formed;
+    if (left < length) return utf8::ill_formed;
     const unsigned char b1 = at(1);
-    if (b1 < low || b1 > high) return ill_formed;
+    if (b1 < low || b1 > high) return utf8::ill_formed;
     cp = (cp << 6) | (b1 & 0x3F);
     for (std::uint32_t k = 2; k < length; ++k) {
         const unsigned char b = at(k);
-        if (!is_continuation(b)) return ill_formed;
+        if (!utf8::is_continuation(b)) return utf8::ill_formed;
         cp = (cp << 6) | (b & 0x3F);
     }
     return {cp, length, true};
@@ -92,11 +92,11 @@ std::string encode_utf8(char32_t cp) {
     return out;
 }
 
-bool is_ascii(std::string_view text) { return ascii_run_end(text, 0) == text.size(); }
+bool is_ascii(std::string_view text) { return utf8::ascii_run_end(text, 0) == text.size(); }
 
 bool is_valid_utf8(std::string_view text) {
     std::size_t i = 0;
-    while ((i = ascii_run_end(text, i)) < text.size()) {
+    while ((i = utf8::ascii_run_end(text, i)) < text.size()) {
         const Decoded d = decode_multibyte(text, i);
         if (!d.valid) return false;
         i += d.length;
@@ -108,7 +108,7 @@ std::size_t count_code_points(std::string_view text) {
     std::size_t count = 0;
     std::size_t i = 0;
     while (true) {
-        const std::size_t run_end = ascii_run_end(text, i);
+        const std::size_t run_end = utf8::ascii_run_end(text, i);
         count += run_end - i;
         i = run_end;
         if (i >= text.size()) return count;
@@ -121,7 +121,7 @@ std::size_t byte_offset_of(std::string_view text, std::size_t index) {
     std::size_t i = 0;
     while (index > 0 && i < text.size()) {
         // Skip whole ASCII words while at least eight code points remain to pass.
-        while (index >= 8 && i + 8 <= text.size() && word_is_ascii(text.data() + i)) {
+        while (index >= 8 && i + 8 <= text.size() && utf8::word_is_ascii(text.data() + i)) {
             i += 8;
             index -= 8;
         }

@@ -5,4 +5,3 @@
 #include <zv/pyre/pattern_methods.hpp>
 #include <zv/pyre/regex_match.hpp>
 #include <zv/pyre/substitution.hpp>
-#include <zv/pyre/value_call.hpp>

@@ -1,4 +1,4 @@
-#include <zv/pyre/value_call.hpp>
+#include <zv/py/value_call.hpp>
 
 namespace zv {
 
