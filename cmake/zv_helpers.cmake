@@ -17,8 +17,9 @@ function(zv_add_tests dir)
 endfunction()
 
 # Libraries compile in unity batches: most of a clean build's time went into
-# parsing the same headers for every small source file. Helpers in anonymous
-# namespaces must therefore have names unique within their library.
+# parsing the same headers for every small source file. Each source file keeps
+# its private helpers in a namespace named after the file, so that files which
+# share a batch never see each other's helpers.
 function(zv_unity_library target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
 endfunction()

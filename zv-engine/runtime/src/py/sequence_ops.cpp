@@ -11,7 +11,7 @@
 
 namespace zv::arith {
 
-namespace {
+namespace sequence_ops {
 
 // The elements of a list or set, copied under a shared borrow.
 std::vector<RuntimeValue> list_elements(const RuntimeValue& v) {
@@ -69,24 +69,20 @@ bool contains_equal(const std::vector<RuntimeValue>& items, const RuntimeValue& 
     return false;
 }
 
-}  // namespace
+}  // namespace sequence_ops
 
 std::optional<Result<RuntimeValue>> sequence_add(const RuntimeValue& a, const RuntimeValue& b) {
     if (a.kind() != b.kind()) return std::nullopt;
     switch (a.kind()) {
-        case ValueKind::Str: return concat_str_within_limit(a.as_str(), b.as_str());
+        case ValueKind::Str: return sequence_ops::concat_str_within_limit(a.as_str(), b.as_str());
         case ValueKind::List: {
             // Copies first: a + a reads the same cell twice.
-            const std::vector<RuntimeValue> x = list_elements(a);
-            const std::vector<RuntimeValue> y = list_elements(b);
-            auto joined = join_elements(x, y, "list");
-            if (!joined) return Result<RuntimeValue>(Failure(std::move(joined).error()));
-            return list_value(std::move(*joined));
+            const std::vector<RuntimeValue> x = sequence_ops::list_elements(a);
+            const std::vector<RuntimeValue> y = sequence_ops::list_elements(b);
+            return list_value(TRY(sequence_ops::join_elements(x, y, "list")));
         }
         case ValueKind::Tuple: {
-            auto joined = join_elements(a.tuple_cell().items, b.tuple_cell().items, "tuple");
-            if (!joined) return Result<RuntimeValue>(Failure(std::move(joined).error()));
-            return tuple_value(std::move(*joined));
+            return tuple_value(TRY(sequence_ops::join_elements(a.tuple_cell().items, b.tuple_cell().items, "tuple")));
         }
         default: return std::nullopt;
     }
@@ -106,20 +102,20 @@ std::optional<Result<RuntimeValue>> sequence_mul(const RuntimeValue& a, const Ru
         return std::nullopt;
     }
     switch (sequence->kind()) {
-        case ValueKind::Str: return repeat_text(sequence->as_str(), n);
-        case ValueKind::List: return repeat_list(*sequence, n);
+        case ValueKind::Str: return sequence_ops::repeat_text(sequence->as_str(), n);
+        case ValueKind::List: return sequence_ops::repeat_list(*sequence, n);
         default: return std::nullopt;
     }
 }
 
 Result<RuntimeValue> set_difference(const RuntimeValue& a, const RuntimeValue& b) {
-    const std::vector<RuntimeValue> x = list_elements(a);
-    const std::vector<RuntimeValue> y = list_elements(b);
+    const std::vector<RuntimeValue> x = sequence_ops::list_elements(a);
+    const std::vector<RuntimeValue> y = sequence_ops::list_elements(b);
     // Kept in the order of a; repeats of a list operand are dropped, first
     // occurrence kept, as a set holds each element once.
     std::vector<RuntimeValue> kept;
     for (const RuntimeValue& item : x) {
-        if (!contains_equal(y, item) && !contains_equal(kept, item)) kept.push_back(item);
+        if (!sequence_ops::contains_equal(y, item) && !sequence_ops::contains_equal(kept, item)) kept.push_back(item);
     }
     return set_value(std::move(kept));
 }
