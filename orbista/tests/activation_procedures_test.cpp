@@ -10,7 +10,7 @@
 #include <orbista/framework/dispatch.hpp>
 #include <orbista/procedures/activation_procedures.hpp>
 
-#include <zv/pack/native_result.hpp>
+#include <zv/native/native_result.hpp>
 #include <zv/py/compare.hpp>
 #include <zv/py/value.hpp>
 

@@ -11,7 +11,7 @@
 #include <orbista/procedures/davies_bouldin.hpp>
 #include <orbista/procedures/silhouette_score.hpp>
 
-#include <zv/pack/native_result.hpp>
+#include <zv/native/native_result.hpp>
 #include <zv/py/value.hpp>
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include <orbista/procedures/rand_index.hpp>
 #include <orbista/procedures/v_measure.hpp>
 
-#include <zv/pack/native_result.hpp>
+#include <zv/native/native_result.hpp>
 #include <zv/py/value.hpp>
 
 #include <gtest/gtest.h>

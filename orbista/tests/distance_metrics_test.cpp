@@ -8,8 +8,8 @@
 #include <orbista/procedures/distance_metrics.hpp>
 #include <orbista/procedures/squared_distance.hpp>
 
-#include <zv/pack/native_result.hpp>
-#include <zv/request/procedure_arg.hpp>
+#include <zv/native/native_result.hpp>
+#include <zv/native/procedure_arg.hpp>
 #include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>
 

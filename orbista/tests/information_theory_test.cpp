@@ -16,7 +16,7 @@
 #include <orbista/procedures/mutual_information.hpp>
 #include <orbista/procedures/node_impurity.hpp>
 
-#include <zv/pack/native_result.hpp>
+#include <zv/native/native_result.hpp>
 #include <zv/py/value.hpp>
 
 #include <gtest/gtest.h>

@@ -9,8 +9,8 @@
 #include <orbista/procedures/knn_neighbours.hpp>
 #include <orbista/procedures/knn_procedures.hpp>
 
-#include <zv/pack/native_result.hpp>
-#include <zv/request/procedure_arg.hpp>
+#include <zv/native/native_result.hpp>
+#include <zv/native/procedure_arg.hpp>
 #include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>
 

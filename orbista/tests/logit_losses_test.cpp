@@ -13,7 +13,7 @@
 #include <orbista/procedures/class_logit_losses.hpp>
 
 #include <zv/bignum/bignum.hpp>
-#include <zv/pack/native_result.hpp>
+#include <zv/native/native_result.hpp>
 #include <zv/py/compare.hpp>
 #include <zv/py/value.hpp>
 

@@ -11,7 +11,7 @@
 #include <orbista/framework/dispatch.hpp>
 #include <orbista/procedures/margin_losses.hpp>
 
-#include <zv/pack/native_result.hpp>
+#include <zv/native/native_result.hpp>
 #include <zv/py/value.hpp>
 
 #include <gtest/gtest.h>

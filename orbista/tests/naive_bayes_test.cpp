@@ -11,8 +11,8 @@
 #include <orbista/procedures/multinomial_bernoulli_naive_bayes.hpp>
 #include <orbista/procedures/naive_bayes_kernels.hpp>
 
-#include <zv/pack/native_result.hpp>
-#include <zv/request/procedure_arg.hpp>
+#include <zv/native/native_result.hpp>
+#include <zv/native/procedure_arg.hpp>
 #include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>
 

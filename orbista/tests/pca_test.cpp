@@ -9,7 +9,7 @@
 #include <orbista/framework/dispatch.hpp>
 #include <orbista/procedures/pca.hpp>
 
-#include <zv/pack/native_result.hpp>
+#include <zv/native/native_result.hpp>
 #include <zv/json/json.hpp>
 #include <zv/py/value.hpp>
 

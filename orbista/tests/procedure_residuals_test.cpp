@@ -5,8 +5,8 @@
 // relevant item for the reciprocal rank).
 #include <orbista/framework/dispatch.hpp>
 
-#include <zv/pack/native_result.hpp>
-#include <zv/request/procedure_arg.hpp>
+#include <zv/native/native_result.hpp>
+#include <zv/native/procedure_arg.hpp>
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <zv/py/arith.hpp>
 #include <zv/py/boundary.hpp>
-#include <zv/request/procedure_arg.hpp>
+#include <zv/native/procedure_arg.hpp>
 #include <zv/py/builtins.hpp>
 #include <zv/py/call_method.hpp>
 #include <zv/py/compare.hpp>

@@ -2,7 +2,7 @@
 #include <orbista/framework/dispatch.hpp>
 
 #include <zv/py/boundary.hpp>
-#include <zv/request/procedure_arg.hpp>
+#include <zv/native/procedure_arg.hpp>
 
 #include <utility>
 

@@ -3,7 +3,7 @@
 #include "support/exact_numbers.hpp"
 
 #include <zv/py/boundary.hpp>
-#include <zv/request/procedure_arg.hpp>
+#include <zv/native/procedure_arg.hpp>
 #include <zv/pympf/mpfloat.hpp>
 #include <zv/sym/services.hpp>
 

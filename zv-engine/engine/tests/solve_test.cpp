@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "zv/base/text_lists.hpp"
-#include "zv/request/arg_map.hpp"
+#include "zv/native/arg_map.hpp"
 #include "zv/request/value_texts.hpp"
 #include "zv/pack/pack_lookups.hpp"
 #include "zv/solve/answers.hpp"

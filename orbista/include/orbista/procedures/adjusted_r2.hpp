@@ -1,7 +1,7 @@
 // R squared and the adjusted R squared of fitted values, in exact fractions.
 #pragma once
 
-#include <zv/pack/native_result.hpp>
+#include <zv/native/native_result.hpp>
 #include <zv/py/value.hpp>
 #include <zv/base/result.hpp>
 

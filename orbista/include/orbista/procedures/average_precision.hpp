@@ -3,7 +3,7 @@
 // from (recall 0, precision 1), both exact until the outputs are finished.
 #pragma once
 
-#include <zv/pack/native_result.hpp>
+#include <zv/native/native_result.hpp>
 #include <zv/py/value.hpp>
 #include <zv/base/result.hpp>
 

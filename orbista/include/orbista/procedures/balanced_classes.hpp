@@ -3,7 +3,7 @@
 // true classes) with its chance-adjusted form.
 #pragma once
 
-#include <zv/pack/native_result.hpp>
+#include <zv/native/native_result.hpp>
 #include <zv/py/value.hpp>
 #include <zv/base/result.hpp>
 

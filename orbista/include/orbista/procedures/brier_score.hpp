@@ -2,7 +2,7 @@
 // probabilities of class 1 and the 0/1 outcomes.
 #pragma once
 
-#include <zv/pack/native_result.hpp>
+#include <zv/native/native_result.hpp>
 #include <zv/py/value.hpp>
 #include <zv/base/result.hpp>
 

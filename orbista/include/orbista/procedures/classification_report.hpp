@@ -2,7 +2,7 @@
 // recall, F1 and support of every class, and the macro-averaged F1.
 #pragma once
 
-#include <zv/pack/native_result.hpp>
+#include <zv/native/native_result.hpp>
 #include <zv/py/value.hpp>
 #include <zv/base/result.hpp>
 

@@ -1,7 +1,7 @@
 // The cosine-annealing learning rate at one epoch, in closed form.
 #pragma once
 
-#include <zv/pack/native_result.hpp>
+#include <zv/native/native_result.hpp>
 #include <zv/py/value.hpp>
 #include <zv/base/result.hpp>
 

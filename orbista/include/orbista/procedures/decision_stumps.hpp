@@ -4,7 +4,7 @@
 
 #include <orbista/framework/dispatch.hpp>
 
-#include <zv/pack/native_result.hpp>
+#include <zv/native/native_result.hpp>
 #include <zv/py/value.hpp>
 #include <zv/base/result.hpp>
 

@@ -3,7 +3,7 @@
 // predicted exactly over all rows) and the number of wrong entries.
 #pragma once
 
-#include <zv/pack/native_result.hpp>
+#include <zv/native/native_result.hpp>
 #include <zv/py/value.hpp>
 #include <zv/base/result.hpp>
 

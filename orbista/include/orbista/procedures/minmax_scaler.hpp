@@ -1,7 +1,7 @@
 // Min-max scaling of every feature column onto [0, 1], in exact fractions.
 #pragma once
 
-#include <zv/pack/native_result.hpp>
+#include <zv/native/native_result.hpp>
 #include <zv/py/value.hpp>
 #include <zv/base/result.hpp>
 

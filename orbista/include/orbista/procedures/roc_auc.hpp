@@ -3,7 +3,7 @@
 // Gini coefficient 2 AUC - 1; no curve is built.
 #pragma once
 
-#include <zv/pack/native_result.hpp>
+#include <zv/native/native_result.hpp>
 #include <zv/py/value.hpp>
 #include <zv/base/result.hpp>
 

@@ -3,7 +3,7 @@
 // trapezoidal area under them, all exact until the outputs are finished.
 #pragma once
 
-#include <zv/pack/native_result.hpp>
+#include <zv/native/native_result.hpp>
 #include <zv/py/value.hpp>
 #include <zv/base/result.hpp>
 

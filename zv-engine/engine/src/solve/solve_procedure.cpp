@@ -10,7 +10,7 @@
 #include "zv/request/coerce_input.hpp"
 #include "zv/solve/condition_eval.hpp"
 #include "zv/base/text_lists.hpp"
-#include "zv/request/arg_map.hpp"
+#include "zv/native/arg_map.hpp"
 #include "zv/request/value_texts.hpp"
 #include "zv/solve/solve_procedure.hpp"
 

@@ -7,7 +7,7 @@
 #include "zv/base/complex_parts.hpp"
 #include "zv/base/text_failure.hpp"
 #include "zv/formula/formula_expr.hpp"
-#include "zv/solve/solve_maps.hpp"
+#include "zv/formula/symbol_values.hpp"
 
 namespace zv {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "zv/formula/formula_expr.hpp"
-#include "zv/solve/solve_maps.hpp"
+#include "zv/formula/symbol_values.hpp"
 
 namespace zv {
 

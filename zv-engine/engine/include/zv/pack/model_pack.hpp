@@ -15,7 +15,7 @@
 #include "zv/base/text_hash.hpp"
 #include "zv/formula/formula_expr.hpp"
 #include "zv/json/json.hpp"
-#include "zv/pack/native_result.hpp"
+#include "zv/native/native_result.hpp"
 #include "zv/units/dimensions.hpp"
 
 namespace zv {

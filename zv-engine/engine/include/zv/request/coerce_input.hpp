@@ -6,7 +6,7 @@
 
 #include "zv/pack/model_pack.hpp"
 #include "zv/request/input_value.hpp"
-#include "zv/request/procedure_arg.hpp"
+#include "zv/native/procedure_arg.hpp"
 #include "zv/request/text_readers.hpp"
 
 namespace zv {

@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "zv/base/text_hash.hpp"
-#include "zv/request/procedure_arg.hpp"
+#include "zv/native/procedure_arg.hpp"
 
 namespace zv {
 

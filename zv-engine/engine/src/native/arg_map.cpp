@@ -1,5 +1,5 @@
 // The argument map of a native call.
-#include "zv/request/arg_map.hpp"
+#include "zv/native/arg_map.hpp"
 
 #include <utility>
 

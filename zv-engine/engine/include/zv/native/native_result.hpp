@@ -1,5 +1,5 @@
 // The native entry a domain model installs beside its pack: called with the
-// argument map the engine builds for one request (zv/request/arg_map.hpp), it
+// argument map the engine builds for one request (zv/native/arg_map.hpp), it
 // gives back a NativeResult.
 #pragma once
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "zv/json/json.hpp"
-#include "zv/request/arg_map.hpp"
+#include "zv/native/arg_map.hpp"
 
 namespace zv {
 

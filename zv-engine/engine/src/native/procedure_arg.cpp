@@ -1,5 +1,5 @@
 // Typed procedure inputs become runtime values for the computation.
-#include <zv/request/procedure_arg.hpp>
+#include <zv/native/procedure_arg.hpp>
 
 #include <type_traits>
 #include <utility>
