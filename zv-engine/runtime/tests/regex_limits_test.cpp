@@ -84,6 +84,46 @@ TEST(RegexLimits, SubstitutionFindsEveryMatchBeforeReplacing) {
     EXPECT_EQ(calls, 0);
 }
 
+TEST(RegexLimits, HeavyBacktrackingAtEveryPositionExhaustsTheCallBudget) {
+    // Each run of 18 a's costs about 2^18 steps at its first positions, below
+    // the attempt limit; the empty alternative then matches, so the scan goes
+    // on position after position. The call as a whole runs out of steps.
+    const auto p = compiled("(?:a+)+b|");
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += std::string(18, 'a') + "-";
+    const RuntimeValue subject = str_value(text);
+    expect_failure(pattern_findall(*p, subject), kBacktrackFailure, "findall");
+    expect_failure(pattern_split(*p, subject, 0), kBacktrackFailure, "split");
+    expect_failure(pattern_sub(*p, str_value("-"), subject, 0), kBacktrackFailure, "sub");
+    // One search stops at the first position's empty match.
+    auto first = pattern_match(*p, MatchMode::Search, subject);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(value_repr(*first), "<re.Match object; span=(0, 0), match=''>");
+}
+
+TEST(RegexLimits, OrdinaryScansOfLongSubjectsStayWithinTheCallBudget) {
+    // Cheap positions are never counted, however many there are.
+    std::string words;
+    for (int i = 0; i < 20000; ++i) words += "word ";
+    auto all = pattern_findall(*compiled("\\w+"), str_value(words));
+    ASSERT_TRUE(all);
+    EXPECT_EQ(value_repr(*value_len(*all)), "20000");
+    const RuntimeValue haystack = str_value(std::string(1'000'000, 'x') + "needle");
+    auto needle = pattern_match(*compiled("ne+dle"), MatchMode::Search, haystack);
+    ASSERT_TRUE(needle);
+    EXPECT_EQ(value_repr(*needle), "<re.Match object; span=(1000000, 1000006), match='needle'>");
+    // Positions that need thousands of steps each, a few dozen times over.
+    std::string runs;
+    for (int i = 0; i < 40; ++i) runs += std::string(12, 'a') + "b-";
+    auto costly = pattern_findall(*compiled("(?:a+)+b"), str_value(runs));
+    ASSERT_TRUE(costly);
+    EXPECT_EQ(value_repr(*value_len(*costly)), "40");
+    // A subject that is not valid UTF-8 still matches around the bad byte.
+    auto around = pattern_findall(*compiled("\\w+"), str_value(std::string("ab\xff" "cd")));
+    ASSERT_TRUE(around);
+    EXPECT_EQ(value_repr(*around), "['ab', 'cd']");
+}
+
 TEST(RegexLimits, DeepBacktrackingStackFails) {
     // Every repetition of the group keeps a backtracking entry; with many
     // groups each entry is large, so the stack runs out long before the step

@@ -12,7 +12,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+
+namespace zv::regex_program {
+
+// The engine's own text for one of its error codes.
+std::string engine_message(int code);
+
+}  // namespace zv::regex_program
 
 namespace zv::match_runner {
 
@@ -24,12 +32,29 @@ public:
     MatchRunner& operator=(const MatchRunner&) = delete;
 
     // The leftmost match starting at or after `start` (exactly at `start`
-    // when `anchored`), nullopt for none, or the engine's failure.
+    // when `anchored`), nullopt for none, or the engine's failure. Every run
+    // of one runner draws on the same call budget (kRegexCallBacktrackLimit).
     Result<std::optional<EngineMatch>> run(std::string_view haystack, std::size_t start, bool anchored = false);
 
 private:
+    // The engine's return code for one attempt under a step limit per start
+    // position.
+    int attempt(std::string_view haystack, std::size_t start, std::uint32_t options, std::uint32_t step_limit);
+    // The code of an anchored attempt at `position` that needs more than the
+    // uncounted steps: limits growing fourfold up to the attempt limit, each
+    // counted in full against the call budget; the backtracking failure when
+    // either limit is reached.
+    Result<int> counted_attempt(std::string_view haystack, std::size_t position);
+    // The match, none, or the failure that a return code stands for.
+    Result<std::optional<EngineMatch>> outcome(int code) const;
+
     const RegexProgram& program_;
-    void* data_;  // pcre2_match_data
+    // The haystack last seen, and whether it is valid UTF-8 (checked once).
+    std::string_view checked_haystack_;
+    bool haystack_valid_ = false;
+    void* data_;     // pcre2_match_data
+    void* context_;  // pcre2_match_context: the limits of this runner's attempts
+    std::uint64_t counted_steps_ = 0;
 };
 
 // The byte offset one character after `offset` (one byte at or past the end).

@@ -1,5 +1,5 @@
-// The PCRE2 side: compiling programs with UTF and Unicode properties, and
-// running them interpreted under the backtracking limits.
+// The PCRE2 side of compiling: programs with UTF and Unicode properties, and
+// the engine's own texts for its error codes.
 #include "match_runner.hpp"
 
 #include <zv/pyre/compiled_pattern.hpp>
@@ -30,19 +30,6 @@ pcre2_compile_context* compile_context() {
     return context;
 }
 
-pcre2_match_context* match_context() {
-    static pcre2_match_context* const context = [] {
-        pcre2_match_context* c = pcre2_match_context_create(nullptr);
-        if (c) {
-            pcre2_set_match_limit(c, kRegexBacktrackLimit);
-            pcre2_set_depth_limit(c, kRegexStackLimit);
-            pcre2_set_heap_limit(c, kRegexStackMemoryLimitKiB);
-        }
-        return c;
-    }();
-    return context;
-}
-
 std::uint32_t anchoring_options(ProgramAnchoring anchoring) {
     switch (anchoring) {
         case ProgramAnchoring::Unanchored: return 0;
@@ -53,13 +40,15 @@ std::uint32_t anchoring_options(ProgramAnchoring anchoring) {
     return 0;
 }
 
-RuntimeError match_failure(int code) {
-    switch (code) {
-        case PCRE2_ERROR_MATCHLIMIT: return regex_error(kBacktrackLimitDescription);
-        case PCRE2_ERROR_DEPTHLIMIT:
-        case PCRE2_ERROR_HEAPLIMIT: return regex_error(kStackLimitDescription);
-        default: return regex_error("Error executing regex: " + engine_message(code));
+// Whether the text holds the escape \G anywhere (also inside \Q...\E, which
+// only costs that program the position-by-position retry).
+bool mentions_start_point(std::string_view text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '\\') continue;
+        if (text[i + 1] == 'G') return true;
+        ++i;
     }
+    return false;
 }
 
 }  // namespace regex_program
@@ -69,68 +58,45 @@ RuntimeError regex_error(std::string_view detail) {
 }
 
 RegexProgram::RegexProgram(RegexProgram&& other) noexcept
-    : code_(std::exchange(other.code_, nullptr)), anchoring_(other.anchoring_) {}
+    : code_(std::exchange(other.code_, nullptr)),
+      valid_code_(std::exchange(other.valid_code_, nullptr)),
+      anchoring_(other.anchoring_),
+      asserts_start_point_(other.asserts_start_point_) {}
 
 RegexProgram& RegexProgram::operator=(RegexProgram&& other) noexcept {
     if (this != &other) {
         pcre2_code_free(code_);
+        pcre2_code_free(valid_code_);
         code_ = std::exchange(other.code_, nullptr);
+        valid_code_ = std::exchange(other.valid_code_, nullptr);
         anchoring_ = other.anchoring_;
+        asserts_start_point_ = other.asserts_start_point_;
     }
     return *this;
 }
 
-RegexProgram::~RegexProgram() { pcre2_code_free(code_); }
+RegexProgram::~RegexProgram() {
+    pcre2_code_free(code_);
+    pcre2_code_free(valid_code_);
+}
 
 Result<RegexProgram> compile_program(std::string_view translated, ProgramAnchoring anchoring) {
     // The anchors are options rather than wrapping text, so that a trailing
     // verbose-mode comment cannot swallow a closing parenthesis.
-    const std::uint32_t options =
-        PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF | regex_program::anchoring_options(anchoring);
+    const std::uint32_t options = PCRE2_UTF | PCRE2_UCP | regex_program::anchoring_options(anchoring);
     int error_code = 0;
     PCRE2_SIZE error_offset = 0;
-    const char* text = translated.data() ? translated.data() : "";
-    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text), translated.size(), options, &error_code,
+    const auto* text = reinterpret_cast<PCRE2_SPTR>(translated.data() ? translated.data() : "");
+    pcre2_code* code = pcre2_compile(text, translated.size(), options | PCRE2_MATCH_INVALID_UTF, &error_code,
                                      &error_offset, regex_program::compile_context());
     if (!code) return Failure(regex_error(regex_program::engine_message(error_code)));
-    return RegexProgram(code, anchoring);
+    // Matching with the invalid-UTF option checks the subject from the start
+    // offset to its end at every attempt; a valid subject is checked once and
+    // matched with this second program instead.
+    pcre2_code* valid_code =
+        pcre2_compile(text, translated.size(), options, &error_code, &error_offset, regex_program::compile_context());
+    return RegexProgram(code, anchoring, regex_program::mentions_start_point(translated), valid_code);
 }
-
-namespace match_runner {
-
-MatchRunner::MatchRunner(const RegexProgram& program)
-    : program_(program),
-      data_(program.code() ? pcre2_match_data_create_from_pattern(program.code(), nullptr) : nullptr) {}
-
-MatchRunner::~MatchRunner() { pcre2_match_data_free(static_cast<pcre2_match_data*>(data_)); }
-
-Result<std::optional<EngineMatch>> MatchRunner::run(std::string_view haystack, std::size_t start, bool anchored) {
-    auto* data = static_cast<pcre2_match_data*>(data_);
-    if (!data || !program_.code()) return Failure(regex_program::match_failure(PCRE2_ERROR_NOMEMORY));
-    const char* subject = haystack.data() ? haystack.data() : "";
-    const int rc = pcre2_match(program_.code(), reinterpret_cast<PCRE2_SPTR>(subject), haystack.size(), start,
-                               anchored ? PCRE2_ANCHORED : 0, data, regex_program::match_context());
-    if (rc == PCRE2_ERROR_NOMATCH) return std::optional<EngineMatch>();
-    if (rc < 0) return Failure(regex_program::match_failure(rc));
-    const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data);
-    const std::uint32_t pairs = pcre2_get_ovector_count(data);
-    EngineMatch found;
-    found.groups.resize(pairs);
-    // Groups past the last one that took part are left unset by the engine.
-    for (std::uint32_t g = 0; g < pairs; ++g) {
-        const PCRE2_SIZE s = ovector[2 * g];
-        const PCRE2_SIZE e = ovector[2 * g + 1];
-        if (static_cast<int>(g) < rc && s != PCRE2_UNSET && e != PCRE2_UNSET) found.groups[g] = {true, s, e};
-    }
-    return std::optional<EngineMatch>(std::move(found));
-}
-
-std::size_t next_char_offset(std::string_view text, std::size_t offset) {
-    if (offset >= text.size()) return offset + 1;
-    return offset + unicode::decode_at(text, offset).length;
-}
-
-}  // namespace match_runner
 
 Result<std::optional<EngineMatch>> program_captures(const RegexProgram& program, std::string_view haystack,
                                                     std::size_t start, bool anchored) {

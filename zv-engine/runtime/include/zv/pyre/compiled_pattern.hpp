@@ -23,6 +23,14 @@ namespace zv {
 
 // Per match attempt: backtracking steps, and entries of the backtracking stack.
 inline constexpr std::uint32_t kRegexBacktrackLimit = 1'000'000;
+// Per call (a search, or all the attempts of one findall, split or sub): the
+// backtracking steps beyond the first kRegexUncountedSteps of each start
+// position. Without it a catastrophic pattern that stays under the attempt
+// limit would cost the subject's length times that limit.
+inline constexpr std::uint64_t kRegexCallBacktrackLimit = 10ull * kRegexBacktrackLimit;
+// Steps a start position may take without being counted: work in proportion
+// to the subject, which every scan costs anyway.
+inline constexpr std::uint32_t kRegexUncountedSteps = 100;
 inline constexpr std::uint32_t kRegexStackLimit = 1'000'000;
 // The memory the backtracking stack may take in one attempt (KiB). Its frames
 // grow with the number of groups, so the entry count alone does not bound it.
@@ -70,8 +78,12 @@ struct GroupName {
 class RegexProgram {
 public:
     RegexProgram() = default;
-    RegexProgram(pcre2_real_code_8* code, ProgramAnchoring anchoring) noexcept
-        : code_(code), anchoring_(anchoring) {}
+    // `code` accepts any subject (ill-formed UTF-8 never matches); `valid_code`,
+    // when given, is the same pattern for subjects known to be valid UTF-8,
+    // which the engine then need not check again at every attempt.
+    RegexProgram(pcre2_real_code_8* code, ProgramAnchoring anchoring, bool asserts_start_point = false,
+                 pcre2_real_code_8* valid_code = nullptr) noexcept
+        : code_(code), valid_code_(valid_code), anchoring_(anchoring), asserts_start_point_(asserts_start_point) {}
     RegexProgram(RegexProgram&& other) noexcept;
     RegexProgram& operator=(RegexProgram&& other) noexcept;
     RegexProgram(const RegexProgram&) = delete;
@@ -79,11 +91,17 @@ public:
     ~RegexProgram();
 
     pcre2_real_code_8* code() const noexcept { return code_; }
+    pcre2_real_code_8* valid_code() const noexcept { return valid_code_; }
     ProgramAnchoring anchoring() const noexcept { return anchoring_; }
+    // Whether the pattern may hold \G (true only where a search starts): such
+    // a program is never tried position by position from a later start.
+    bool asserts_start_point() const noexcept { return asserts_start_point_; }
 
 private:
     pcre2_real_code_8* code_ = nullptr;
+    pcre2_real_code_8* valid_code_ = nullptr;
     ProgramAnchoring anchoring_ = ProgramAnchoring::Unanchored;
+    bool asserts_start_point_ = false;
 };
 
 // Compiles one program from an already translated text; a refusal is

@@ -1,0 +1,146 @@
+// Running one program over a haystack under the backtracking limits. An
+// attempt first runs with a small step limit per start position, which
+// ordinary patterns never reach; only the position that needs more is tried
+// again on its own, with growing limits counted against the budget of the
+// whole call, so a pattern that backtracks heavily at every position fails
+// once the call has spent its budget instead of running for subject length
+// times the attempt limit.
+#include "match_runner.hpp"
+
+#include <zv/pyre/compiled_pattern.hpp>
+#include <zv/unicode/unicode.hpp>
+
+#include <pcre2.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+namespace zv::match_runner {
+
+namespace runner_limits {
+
+// The depth and memory limits, set once; each runner copies them and sets its
+// own step limit before every attempt.
+pcre2_match_context* base_context() {
+    static pcre2_match_context* const context = [] {
+        pcre2_match_context* c = pcre2_match_context_create(nullptr);
+        if (c) {
+            pcre2_set_match_limit(c, kRegexBacktrackLimit);
+            pcre2_set_depth_limit(c, kRegexStackLimit);
+            pcre2_set_heap_limit(c, kRegexStackMemoryLimitKiB);
+        }
+        return c;
+    }();
+    return context;
+}
+
+RuntimeError match_failure(int code) {
+    switch (code) {
+        case PCRE2_ERROR_MATCHLIMIT: return regex_error(kBacktrackLimitDescription);
+        case PCRE2_ERROR_DEPTHLIMIT:
+        case PCRE2_ERROR_HEAPLIMIT: return regex_error(kStackLimitDescription);
+        default: return regex_error("Error executing regex: " + regex_program::engine_message(code));
+    }
+}
+
+bool starts_anchored(ProgramAnchoring anchoring) {
+    return anchoring == ProgramAnchoring::Start || anchoring == ProgramAnchoring::StartAndEnd;
+}
+
+}  // namespace runner_limits
+
+MatchRunner::MatchRunner(const RegexProgram& program)
+    : program_(program),
+      data_(program.code() ? pcre2_match_data_create_from_pattern(program.code(), nullptr) : nullptr),
+      context_(runner_limits::base_context() ? pcre2_match_context_copy(runner_limits::base_context()) : nullptr) {}
+
+MatchRunner::~MatchRunner() {
+    pcre2_match_data_free(static_cast<pcre2_match_data*>(data_));
+    pcre2_match_context_free(static_cast<pcre2_match_context*>(context_));
+}
+
+int MatchRunner::attempt(std::string_view haystack, std::size_t start, std::uint32_t options,
+                         std::uint32_t step_limit) {
+    if (haystack.data() != checked_haystack_.data() || haystack.size() != checked_haystack_.size()) {
+        checked_haystack_ = haystack;
+        haystack_valid_ = program_.valid_code() != nullptr && unicode::is_valid_utf8(haystack);
+    }
+    auto* context = static_cast<pcre2_match_context*>(context_);
+    pcre2_set_match_limit(context, step_limit);
+    const char* subject = haystack.data() ? haystack.data() : "";
+    const auto* code = haystack_valid_ ? program_.valid_code() : program_.code();
+    if (haystack_valid_) options |= PCRE2_NO_UTF_CHECK;
+    return pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject), haystack.size(), start, options,
+                       static_cast<pcre2_match_data*>(data_), context);
+}
+
+Result<int> MatchRunner::counted_attempt(std::string_view haystack, std::size_t position) {
+    std::uint64_t limit = std::uint64_t{kRegexUncountedSteps} * 4;
+    while (true) {
+        const std::uint64_t remaining = kRegexCallBacktrackLimit - counted_steps_;
+        const auto allowed = static_cast<std::uint32_t>(std::min({limit, std::uint64_t{kRegexBacktrackLimit}, remaining}));
+        if (allowed == 0) return Failure(runner_limits::match_failure(PCRE2_ERROR_MATCHLIMIT));
+        const int code = attempt(haystack, position, PCRE2_ANCHORED, allowed);
+        // What the attempt spent is not reported: its limit bounds it.
+        counted_steps_ += allowed;
+        if (code != PCRE2_ERROR_MATCHLIMIT) return code;
+        if (allowed == kRegexBacktrackLimit || allowed == remaining) {
+            return Failure(runner_limits::match_failure(PCRE2_ERROR_MATCHLIMIT));
+        }
+        limit *= 4;
+    }
+}
+
+Result<std::optional<EngineMatch>> MatchRunner::outcome(int code) const {
+    if (code == PCRE2_ERROR_NOMATCH) return std::optional<EngineMatch>();
+    if (code < 0) return Failure(runner_limits::match_failure(code));
+    auto* data = static_cast<pcre2_match_data*>(data_);
+    const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data);
+    const std::uint32_t pairs = pcre2_get_ovector_count(data);
+    EngineMatch found;
+    found.groups.resize(pairs);
+    // Groups past the last one that took part are left unset by the engine.
+    for (std::uint32_t g = 0; g < pairs; ++g) {
+        const PCRE2_SIZE s = ovector[2 * g];
+        const PCRE2_SIZE e = ovector[2 * g + 1];
+        if (static_cast<int>(g) < code && s != PCRE2_UNSET && e != PCRE2_UNSET) found.groups[g] = {true, s, e};
+    }
+    return std::optional<EngineMatch>(std::move(found));
+}
+
+Result<std::optional<EngineMatch>> MatchRunner::run(std::string_view haystack, std::size_t start, bool anchored) {
+    if (!data_ || !context_ || !program_.code()) return Failure(runner_limits::match_failure(PCRE2_ERROR_NOMEMORY));
+    const bool one_position = anchored || runner_limits::starts_anchored(program_.anchoring());
+    // \G holds only at the start offset, which the retry of one position
+    // would move: such a pattern keeps one attempt with the attempt limit.
+    if (program_.asserts_start_point() && !one_position) {
+        return outcome(attempt(haystack, start, 0, kRegexBacktrackLimit));
+    }
+    std::size_t from = start;
+    while (true) {
+        // Every position from `from` on, each within the uncounted steps.
+        const int code = attempt(haystack, from, one_position ? PCRE2_ANCHORED : 0, kRegexUncountedSteps);
+        if (code != PCRE2_ERROR_MATCHLIMIT) return outcome(code);
+        // Some position needs more: the positions before it cannot match, so
+        // walk to it one position at a time and give it counted steps.
+        std::size_t position = from;
+        while (true) {
+            int at_position = attempt(haystack, position, PCRE2_ANCHORED, kRegexUncountedSteps);
+            const bool counted = at_position == PCRE2_ERROR_MATCHLIMIT;
+            if (counted) at_position = TRY(counted_attempt(haystack, position));
+            if (at_position != PCRE2_ERROR_NOMATCH || one_position) return outcome(at_position);
+            position = next_char_offset(haystack, position);
+            if (position > haystack.size()) return std::optional<EngineMatch>();
+            if (counted) break;
+        }
+        from = position;
+    }
+}
+
+std::size_t next_char_offset(std::string_view text, std::size_t offset) {
+    if (offset >= text.size()) return offset + 1;
+    return offset + unicode::decode_at(text, offset).length;
+}
+
+}  // namespace zv::match_runner
