@@ -8,7 +8,7 @@
 #include "procedure_solve_support.hpp"
 
 #include <orbista/framework/dispatch.hpp>
-#include <orbista/procedures/activation_procedures.hpp>
+#include <orbista/framework/procedure_entries.hpp>
 
 #include <zv/native/native_result.hpp>
 #include <zv/py/compare.hpp>

@@ -1,7 +1,7 @@
 // The activation kernels called directly: their floats against CPython's
 // math module computing the same careful forms, the kind of every result,
 // and the runtime errors they pass on unchanged.
-#include <orbista/procedures/activations.hpp>
+#include <orbista/procedures/neural_networks/activations.hpp>
 
 #include <zv/bignum/bignum.hpp>
 #include <zv/py/value.hpp>

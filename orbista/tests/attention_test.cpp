@@ -6,7 +6,7 @@
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
 
-#include <orbista/procedures/attention.hpp>
+#include <orbista/framework/procedure_entries.hpp>
 
 #include <zv/bignum/bignum.hpp>
 #include <zv/py/value.hpp>

@@ -2,12 +2,9 @@
 // four binary confusion counts, the sorted union of labels, the exact
 // per-class scores and the kappa weights, with their exact kinds (Ints stay
 // Ints, scores are Fractions) and the forms labels keep.
-#include <orbista/procedures/binary_confusion_metrics.hpp>
-#include <orbista/procedures/binary_counts.hpp>
-#include <orbista/procedures/cohen_kappa.hpp>
-#include <orbista/procedures/confusion_count_scores.hpp>
-#include <orbista/procedures/multiclass_confusion.hpp>
-#include <orbista/procedures/per_class_scores.hpp>
+#include <orbista/framework/procedure_entries.hpp>
+#include <orbista/procedures/classification_metrics/binary_counts.hpp>
+#include <orbista/procedures/classification_metrics/per_class_scores.hpp>
 
 #include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>

@@ -7,9 +7,7 @@
 #include "procedure_solve_support.hpp"
 
 #include <orbista/framework/dispatch.hpp>
-#include <orbista/procedures/calinski_harabasz.hpp>
-#include <orbista/procedures/davies_bouldin.hpp>
-#include <orbista/procedures/silhouette_score.hpp>
+#include <orbista/framework/procedure_entries.hpp>
 
 #include <zv/native/native_result.hpp>
 #include <zv/py/value.hpp>

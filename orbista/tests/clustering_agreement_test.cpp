@@ -7,10 +7,7 @@
 #include "procedure_solve_support.hpp"
 
 #include <orbista/framework/dispatch.hpp>
-#include <orbista/procedures/adjusted_mutual_information.hpp>
-#include <orbista/procedures/mutual_information.hpp>
-#include <orbista/procedures/rand_index.hpp>
-#include <orbista/procedures/v_measure.hpp>
+#include <orbista/framework/procedure_entries.hpp>
 
 #include <zv/native/native_result.hpp>
 #include <zv/py/value.hpp>

@@ -6,8 +6,7 @@
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
 
-#include <orbista/procedures/conv2d_forward.hpp>
-#include <orbista/procedures/pooling.hpp>
+#include <orbista/framework/procedure_entries.hpp>
 
 #include <zv/bignum/bignum.hpp>
 #include <zv/py/subscript.hpp>

@@ -5,9 +5,9 @@
 #include "procedure_solve_support.hpp"
 
 #include <orbista/framework/dispatch.hpp>
+#include <orbista/framework/procedure_entries.hpp>
 #include <orbista/framework/shared_readers.hpp>
-#include <orbista/procedures/decision_stumps.hpp>
-#include <orbista/procedures/stump_split_search.hpp>
+#include <orbista/procedures/classical_algorithms/stump_split_search.hpp>
 
 #include <zv/native/native_result.hpp>
 #include <zv/native/procedure_arg.hpp>

@@ -7,9 +7,8 @@
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
 
-#include <orbista/procedures/backpropagation.hpp>
-#include <orbista/procedures/dense_forward_pass.hpp>
-#include <orbista/procedures/dense_network.hpp>
+#include <orbista/framework/procedure_entries.hpp>
+#include <orbista/procedures/neural_networks/dense_network.hpp>
 
 #include <zv/py/value.hpp>
 

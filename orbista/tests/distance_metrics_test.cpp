@@ -5,8 +5,8 @@
 #include "procedure_solve_support.hpp"
 
 #include <orbista/framework/dispatch.hpp>
-#include <orbista/procedures/distance_metrics.hpp>
-#include <orbista/procedures/squared_distance.hpp>
+#include <orbista/framework/procedure_entries.hpp>
+#include <orbista/procedures/classical_algorithms/squared_distance.hpp>
 
 #include <zv/native/native_result.hpp>
 #include <zv/native/procedure_arg.hpp>

@@ -1,7 +1,7 @@
 // One-hot and label encoding through solve on the built-in model.
 #include "procedure_solve_support.hpp"
 
-#include <orbista/procedures/encoding.hpp>
+#include <orbista/framework/procedure_entries.hpp>
 
 #include <zv/py/value.hpp>
 

@@ -6,7 +6,7 @@
 #include "procedure_solve_support.hpp"
 
 #include <orbista/framework/builtin_model.hpp>
-#include <orbista/procedures/hierarchical_clustering.hpp>
+#include <orbista/framework/procedure_entries.hpp>
 
 #include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>

@@ -4,9 +4,9 @@
 // eigen-decomposition and the component order and sign rules. Expected values
 // come from the stated worked examples and from plain Python over the same
 // operations.
-#include <orbista/procedures/contingency.hpp>
-#include <orbista/procedures/information_units.hpp>
-#include <orbista/procedures/jacobi_eigen.hpp>
+#include <orbista/procedures/clustering_metrics/contingency.hpp>
+#include <orbista/procedures/dimensionality_reduction/jacobi_eigen.hpp>
+#include <orbista/procedures/information_theory/information_units.hpp>
 
 #include <zv/py/sort.hpp>
 #include <zv/py/text_forms.hpp>

@@ -8,13 +8,7 @@
 #include "procedure_solve_support.hpp"
 
 #include <orbista/framework/dispatch.hpp>
-#include <orbista/procedures/divergences.hpp>
-#include <orbista/procedures/entropy_perplexity.hpp>
-#include <orbista/procedures/gini_split.hpp>
-#include <orbista/procedures/information_gain.hpp>
-#include <orbista/procedures/joint_entropy.hpp>
-#include <orbista/procedures/mutual_information.hpp>
-#include <orbista/procedures/node_impurity.hpp>
+#include <orbista/framework/procedure_entries.hpp>
 
 #include <zv/native/native_result.hpp>
 #include <zv/py/value.hpp>

@@ -5,8 +5,8 @@
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
 
-#include <orbista/procedures/kmeans.hpp>
-#include <orbista/procedures/kmeans_kernels.hpp>
+#include <orbista/framework/procedure_entries.hpp>
+#include <orbista/procedures/classical_algorithms/kmeans_kernels.hpp>
 
 #include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>

@@ -6,8 +6,8 @@
 #include "procedure_solve_support.hpp"
 
 #include <orbista/framework/dispatch.hpp>
-#include <orbista/procedures/knn_neighbours.hpp>
-#include <orbista/procedures/knn_procedures.hpp>
+#include <orbista/framework/procedure_entries.hpp>
+#include <orbista/procedures/classical_algorithms/knn_neighbours.hpp>
 
 #include <zv/native/native_result.hpp>
 #include <zv/native/procedure_arg.hpp>

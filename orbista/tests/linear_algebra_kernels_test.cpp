@@ -3,9 +3,9 @@
 // objective, and the shared linear-model check with its exact squared-loss
 // gradient. Exact results are compared by their repr, so that a Fraction that
 // is merely close (or a Float where a Fraction belongs) fails.
-#include <orbista/procedures/exact_linear_solver.hpp>
-#include <orbista/procedures/linear_model_checks.hpp>
-#include <orbista/procedures/logistic_newton.hpp>
+#include <orbista/procedures/linear_models/exact_linear_solver.hpp>
+#include <orbista/procedures/linear_models/linear_model_checks.hpp>
+#include <orbista/procedures/linear_models/logistic_newton.hpp>
 
 #include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>

@@ -6,10 +6,7 @@
 // fractions) following the same order of operations.
 #include "procedure_solve_support.hpp"
 
-#include <orbista/procedures/linear_svm_decision.hpp>
-#include <orbista/procedures/logistic_regression_fit.hpp>
-#include <orbista/procedures/logistic_regression_predict.hpp>
-#include <orbista/procedures/perceptron_epoch.hpp>
+#include <orbista/framework/procedure_entries.hpp>
 
 #include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>

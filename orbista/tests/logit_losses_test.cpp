@@ -9,8 +9,7 @@
 #include "procedure_solve_support.hpp"
 
 #include <orbista/framework/dispatch.hpp>
-#include <orbista/procedures/binary_logit_losses.hpp>
-#include <orbista/procedures/class_logit_losses.hpp>
+#include <orbista/framework/procedure_entries.hpp>
 
 #include <zv/bignum/bignum.hpp>
 #include <zv/native/native_result.hpp>

@@ -2,7 +2,7 @@
 // built-in model, and their rejections.
 #include "procedure_solve_support.hpp"
 
-#include <orbista/procedures/lr_schedules.hpp>
+#include <orbista/framework/procedure_entries.hpp>
 
 #include <zv/py/value.hpp>
 

@@ -6,11 +6,7 @@
 // and from exact refits in python3 (fractions).
 #include "procedure_solve_support.hpp"
 
-#include <orbista/procedures/bias_variance.hpp>
-#include <orbista/procedures/kfold_cv_linear_regression.hpp>
-#include <orbista/procedures/kfold_sizes.hpp>
-#include <orbista/procedures/loocv_linear_regression.hpp>
-#include <orbista/procedures/train_test_split.hpp>
+#include <orbista/framework/procedure_entries.hpp>
 
 #include <zv/bignum/bignum.hpp>
 #include <zv/py/text_forms.hpp>

@@ -5,7 +5,7 @@
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
 
-#include <orbista/procedures/multiclass_confusion.hpp>
+#include <orbista/framework/procedure_entries.hpp>
 
 #include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>

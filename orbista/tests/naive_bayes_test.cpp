@@ -7,9 +7,8 @@
 #include "procedure_solve_support.hpp"
 
 #include <orbista/framework/dispatch.hpp>
-#include <orbista/procedures/gaussian_naive_bayes.hpp>
-#include <orbista/procedures/multinomial_bernoulli_naive_bayes.hpp>
-#include <orbista/procedures/naive_bayes_kernels.hpp>
+#include <orbista/framework/procedure_entries.hpp>
+#include <orbista/procedures/classical_algorithms/naive_bayes_kernels.hpp>
 
 #include <zv/native/native_result.hpp>
 #include <zv/native/procedure_arg.hpp>

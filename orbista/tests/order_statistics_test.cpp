@@ -1,6 +1,6 @@
 // Median and interpolated quantile: exactness with Fractions, the kinds of
 // their results, and the empty-list failure.
-#include <orbista/procedures/order_statistics.hpp>
+#include <orbista/procedures/preprocessing/order_statistics.hpp>
 
 #include <zv/py/compare.hpp>
 #include <zv/py/sort.hpp>

@@ -1,6 +1,6 @@
 // Pair counting: the four exact pair counts of two labellings, from the
 // contingency table's cells, rows, columns and the number of samples.
-#include <orbista/procedures/pair_counts.hpp>
+#include <orbista/procedures/clustering_metrics/pair_counts.hpp>
 
 #include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>

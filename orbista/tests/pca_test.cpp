@@ -7,7 +7,7 @@
 #include "procedure_solve_support.hpp"
 
 #include <orbista/framework/dispatch.hpp>
-#include <orbista/procedures/pca.hpp>
+#include <orbista/framework/procedure_entries.hpp>
 
 #include <zv/native/native_result.hpp>
 #include <zv/json/json.hpp>

@@ -5,8 +5,7 @@
 // exact python3 (fractions) recomputation.
 #include "procedure_solve_support.hpp"
 
-#include <orbista/procedures/lasso_regression.hpp>
-#include <orbista/procedures/ridge_regression.hpp>
+#include <orbista/framework/procedure_entries.hpp>
 
 #include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>

@@ -1,7 +1,7 @@
 // Precision/recall at k and NDCG at k through solve on the built-in model.
 #include "procedure_solve_support.hpp"
 
-#include <orbista/procedures/ranking_at_k.hpp>
+#include <orbista/framework/procedure_entries.hpp>
 
 #include <zv/py/compare.hpp>
 #include <zv/py/value.hpp>

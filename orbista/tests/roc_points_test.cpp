@@ -1,7 +1,7 @@
 // The score-threshold curve kernel called directly: one point per distinct
 // score in descending order, cumulative Int counts, ties entering together,
 // the first of equal scores standing as the threshold, and the sort key.
-#include <orbista/procedures/roc_points.hpp>
+#include <orbista/procedures/classification_metrics/roc_points.hpp>
 
 #include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>

@@ -1,7 +1,7 @@
 // Standard and robust scalers through solve on the built-in model.
 #include "procedure_solve_support.hpp"
 
-#include <orbista/procedures/scalers.hpp>
+#include <orbista/framework/procedure_entries.hpp>
 
 #include <zv/py/subscript.hpp>
 #include <zv/py/text_forms.hpp>

@@ -3,7 +3,7 @@
 // tested.
 #include "procedure_solve_support.hpp"
 
-#include <orbista/procedures/sgd_momentum.hpp>
+#include <orbista/framework/procedure_entries.hpp>
 
 #include <zv/py/value.hpp>
 

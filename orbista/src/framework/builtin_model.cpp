@@ -11,7 +11,7 @@
 
 namespace orbista {
 
-namespace {
+namespace builtin_model_impl {
 
 // The error text as a quoted debug string, escaped as runtime error messages
 // are ("Other(\"...\")" without its frame).
@@ -21,7 +21,7 @@ std::string quoted(std::string_view text) {
     return framed.substr(prefix.size(), framed.size() - prefix.size() - 1);
 }
 
-}  // namespace
+}  // namespace builtin_model_impl
 
 zv::TextResult<zv::ModelPack> load_model_data_text(std::string_view text) {
     zv::TextResult<zv::ModelPack> pack = zv::load_model_pack(text);
@@ -30,7 +30,7 @@ zv::TextResult<zv::ModelPack> load_model_data_text(std::string_view text) {
 }
 
 void stop_on_invalid_model_data(std::string_view error) {
-    const std::string line = "the bundled model data is valid: " + quoted(error) + "\n";
+    const std::string line = "the bundled model data is valid: " + builtin_model_impl::quoted(error) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
     // No thread can go on without the model, and a worker cannot end alone.

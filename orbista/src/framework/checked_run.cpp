@@ -1,5 +1,6 @@
 #include "reader_support.hpp"
 #include <orbista/framework/checked_run.hpp>
+#include <orbista/framework/value_shortcuts.hpp>
 
 #include <zv/py/arith.hpp>
 #include <zv/py/boundary.hpp>
@@ -10,7 +11,6 @@
 #include <zv/py/convert.hpp>
 #include <zv/py/subscript.hpp>
 #include <zv/py/text_forms.hpp>
-#include <zv/pymath/math_module.hpp>
 
 #include <algorithm>
 #include <charconv>
@@ -25,7 +25,7 @@
 
 namespace orbista {
 
-namespace {
+namespace checked_run_impl {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kQuietNaN = std::numeric_limits<double>::quiet_NaN();
@@ -55,13 +55,14 @@ zv::Result<zv::RuntimeValue> max_of(std::vector<zv::RuntimeValue> values) {
 // A conversion by float() that tells "cannot be compared" from a real failure.
 zv::Result<std::optional<double>> comparable_double(const zv::RuntimeValue& value) {
     auto converted = zv::value_float(value);
-    if (converted) return converted->as_float();
-    const zv::RuntimeError& error = converted.error();
-    if (error.kind == zv::ErrorKind::Value || error.kind == zv::ErrorKind::Type ||
-        (error.kind == zv::ErrorKind::Other && error.message == "TypeError")) {
-        return std::nullopt;
+    if (!converted) {
+        const zv::RuntimeError& error = converted.error();
+        if (error.kind == zv::ErrorKind::Value || error.kind == zv::ErrorKind::Type ||
+            (error.kind == zv::ErrorKind::Other && error.message == "TypeError")) {
+            return std::nullopt;
+        }
     }
-    return std::unexpected(error);
+    return TRY(std::move(converted)).as_float();
 }
 
 // The relative difference of two finite floats. Each step is the runtime's own
@@ -86,8 +87,8 @@ zv::Result<zv::RuntimeValue> distance_at_depth(const zv::RuntimeValue& a, const 
         const zv::RuntimeValue length_b = TRY(zv::value_len(b));
         if (!zv::values_equal(length_a, length_b)) return zv::float_value(kInfinity);
         if (depth >= kMaxNesting) return zv::other_error("outputs nested too deeply to compare");
-        const std::vector<zv::RuntimeValue> xs = reader_support::sequence_elements(a);
-        const std::vector<zv::RuntimeValue> ys = reader_support::sequence_elements(b);
+        const std::vector<zv::RuntimeValue> xs = shortcuts::items_of(a);
+        const std::vector<zv::RuntimeValue> ys = shortcuts::items_of(b);
         std::vector<zv::RuntimeValue> distances;
         distances.reserve(xs.size() + 1);
         for (std::size_t i = 0; i < xs.size() && i < ys.size(); ++i) {
@@ -112,7 +113,7 @@ zv::Result<zv::RuntimeValue> distance_at_depth(const zv::RuntimeValue& a, const 
 bool holds_unrepresentable(const zv::RuntimeValue& value, bool allow_infinite, int depth) {
     if (reader_support::is_sequence(value)) {
         if (depth >= kMaxNesting) return false;
-        for (const zv::RuntimeValue& element : reader_support::sequence_elements(value)) {
+        for (const zv::RuntimeValue& element : shortcuts::items_of(value)) {
             if (holds_unrepresentable(element, allow_infinite, depth + 1)) return true;
         }
         return false;
@@ -200,12 +201,12 @@ double measure_residual(const DispatchEntry& entry, const zv::RuntimeValue& firs
     return *residual;
 }
 
-}  // namespace
+}  // namespace checked_run_impl
 
 bool debug_diagnostics_enabled() { return std::getenv("ZV_DEBUG") != nullptr; }
 
 zv::Result<zv::RuntimeValue> result_distance(const zv::RuntimeValue& a, const zv::RuntimeValue& b) {
-    return distance_at_depth(a, b, 0);
+    return checked_run_impl::distance_at_depth(a, b, 0);
 }
 
 std::string plain_decimal_text(double x) {
@@ -248,7 +249,8 @@ zv::NativeResult run_checked(const DispatchEntry& entry, zv::Result<zv::RuntimeV
             result.data = zv::NativeResult::Rejected{std::move(first.error().message)};
             return result;
         }
-        if (debug_diagnostics_enabled()) write_diagnostic("internal error: " + zv::format_runtime_error(first.error()));
+        if (debug_diagnostics_enabled())
+            checked_run_impl::write_diagnostic("internal error: " + zv::format_runtime_error(first.error()));
         result.data = zv::NativeResult::NotHandled{};
         return result;
     }
@@ -257,15 +259,16 @@ zv::NativeResult run_checked(const DispatchEntry& entry, zv::Result<zv::RuntimeV
         return result;
     }
     // An answer never shows null in place of a number it could not represent.
-    if (const std::optional<std::string> name = first_unrepresentable_output(entry, *first)) {
+    if (const std::optional<std::string> name = checked_run_impl::first_unrepresentable_output(entry, *first)) {
         result.data = zv::NativeResult::Rejected{*name + " is too large to represent"};
         return result;
     }
     zv::NativeResult::Solved solved;
-    for (const auto& [key, value] : dict_items(*first)) solved.outputs.emplace_back(zv::value_str(key), zv::value_to_json(value));
-    solved.residual = measure_residual(entry, *first, args);
+    for (const auto& [key, value] : checked_run_impl::dict_items(*first))
+        solved.outputs.emplace_back(zv::value_str(key), zv::value_to_json(value));
+    solved.residual = checked_run_impl::measure_residual(entry, *first, args);
     if (debug_diagnostics_enabled() && !(solved.residual <= 1e-9)) {
-        write_diagnostic("check failed: residual " + plain_decimal_text(solved.residual));
+        checked_run_impl::write_diagnostic("check failed: residual " + plain_decimal_text(solved.residual));
     }
     result.data = std::move(solved);
     return result;

@@ -2,6 +2,7 @@
 // relevance flags, built on the scalar and vector readers.
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
+#include <orbista/framework/value_shortcuts.hpp>
 
 #include "reader_support.hpp"
 
@@ -16,13 +17,12 @@ namespace orbista {
 using reader_support::count_text;
 using reader_support::has_at_least;
 using reader_support::is_sequence;
-using reader_support::sequence_elements;
 
 zv::Result<zv::RuntimeValue> read_matrix(std::string_view name, const zv::RuntimeValue& rows, std::int64_t min_rows,
                                          std::int64_t min_columns) {
     const bool enough_rows = TRY(has_at_least(rows, min_rows));
     TRY_STATUS(ensure(enough_rows, concat_texts({name, " needs at least ", count_text(min_rows), " rows"})));
-    const std::vector<zv::RuntimeValue> row_values = sequence_elements(rows);
+    const std::vector<zv::RuntimeValue> row_values = shortcuts::items_of(rows);
 
     bool enough_columns = true;
     for (const zv::RuntimeValue& row : row_values) {
@@ -53,7 +53,7 @@ zv::Result<zv::RuntimeValue> read_matrix(std::string_view name, const zv::Runtim
     std::vector<std::vector<zv::RuntimeValue>> entries;
     entries.reserve(row_values.size());
     for (const zv::RuntimeValue& row : row_values) {
-        entries.push_back(sequence_elements(row));
+        entries.push_back(shortcuts::items_of(row));
         for (const zv::RuntimeValue& entry : entries.back()) TRY_STATUS(require_finite(entry_name, entry));
     }
     std::vector<zv::RuntimeValue> matrix;
@@ -93,7 +93,7 @@ zv::Result<zv::RuntimeValue> read_distribution(std::string_view name, const zv::
     // Every probability is compared before the verdict (each comparison counts
     // a work step), so a zero early in the list still costs the whole pass.
     bool all_positive = true;
-    for (const zv::RuntimeValue& probability : sequence_elements(p)) {
+    for (const zv::RuntimeValue& probability : shortcuts::items_of(p)) {
         const bool positive = TRY(zv::value_lt(zv::int_value(0), probability));
         all_positive = all_positive && positive;
     }
@@ -117,7 +117,7 @@ zv::Result<zv::RuntimeValue> read_relevance_vector(std::string_view name, const 
     zv::RuntimeValue flags = TRY(read_label_vector(name, values, 1));
     const zv::RuntimeValue binary = zv::tuple_value({zv::int_value(0), zv::int_value(1)});
     bool all_binary = true;
-    for (const zv::RuntimeValue& flag : sequence_elements(flags)) {
+    for (const zv::RuntimeValue& flag : shortcuts::items_of(flags)) {
         const bool member = TRY(zv::value_contains(binary, flag));
         if (!member) {
             all_binary = false;

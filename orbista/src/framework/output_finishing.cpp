@@ -1,5 +1,5 @@
-#include "reader_support.hpp"
 #include <orbista/framework/output_finishing.hpp>
+#include <orbista/framework/value_shortcuts.hpp>
 
 #include <zv/py/call_method.hpp>
 #include <zv/py/compare.hpp>
@@ -12,7 +12,7 @@
 
 namespace orbista {
 
-namespace {
+namespace output_finishing_impl {
 
 // Outputs are built by the computations, so a list that holds itself would be
 // a defect; the bound keeps finishing from recursing without end on one.
@@ -34,7 +34,7 @@ zv::Result<zv::RuntimeValue> tidy_at_depth(const zv::RuntimeValue& value, std::s
     if (number.is(zv::ValueKind::List) || number.is(zv::ValueKind::Tuple)) {
         if (depth >= kMaxOutputNesting) return zv::other_error("output values nested too deeply");
         std::vector<zv::RuntimeValue> finished;
-        for (const zv::RuntimeValue& element : reader_support::sequence_elements(number)) {
+        for (const zv::RuntimeValue& element : shortcuts::items_of(number)) {
             finished.push_back(TRY(tidy_at_depth(element, depth + 1)));
         }
         return zv::list_value(std::move(finished));
@@ -46,9 +46,11 @@ zv::Result<zv::RuntimeValue> tidy_at_depth(const zv::RuntimeValue& value, std::s
     return zv::value_float(zv::str_value(text));
 }
 
-}  // namespace
+}  // namespace output_finishing_impl
 
-zv::Result<zv::RuntimeValue> tidy_output_value(const zv::RuntimeValue& value) { return tidy_at_depth(value, 0); }
+zv::Result<zv::RuntimeValue> tidy_output_value(const zv::RuntimeValue& value) {
+    return output_finishing_impl::tidy_at_depth(value, 0);
+}
 
 zv::Result<zv::RuntimeValue> finalise_outputs(const zv::RuntimeValue& outputs) {
     if (!outputs.is(zv::ValueKind::Dict)) {

@@ -8,13 +8,6 @@
 
 namespace orbista::reader_support {
 
-std::vector<zv::RuntimeValue> sequence_elements(const zv::RuntimeValue& value) {
-    if (value.is(zv::ValueKind::Tuple)) return value.tuple_cell().items;
-    zv::ListCell& cell = value.list_cell();
-    zv::SharedBorrow borrow(cell.borrow);
-    return cell.items;
-}
-
 zv::Result<bool> passes_number_test(const zv::RuntimeValue& value) {
     switch (value.kind()) {
         case zv::ValueKind::Int:

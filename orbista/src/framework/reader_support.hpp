@@ -6,8 +6,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace orbista::reader_support {
 
@@ -15,10 +13,6 @@ namespace orbista::reader_support {
 inline bool is_sequence(const zv::RuntimeValue& value) {
     return value.is(zv::ValueKind::List) || value.is(zv::ValueKind::Tuple);
 }
-
-// The elements of a List or Tuple, copied (sharing their payloads) so that
-// no borrow is held while they are examined.
-std::vector<zv::RuntimeValue> sequence_elements(const zv::RuntimeValue& value);
 
 // The number test: an Int, a BigInt or a Float that is finite. A BigInt beyond
 // the range of doubles fails with the runtime's Overflow error.

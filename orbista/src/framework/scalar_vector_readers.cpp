@@ -1,6 +1,7 @@
 // The readers of scalars and vectors.
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
+#include <orbista/framework/value_shortcuts.hpp>
 
 #include "reader_support.hpp"
 
@@ -10,17 +11,13 @@
 #include <zv/py/convert.hpp>
 #include <zv/py/subscript.hpp>
 #include <zv/pyfmt/format_spec.hpp>
-#include <zv/py/text_forms.hpp>
 #include <zv/pyfrac/fraction.hpp>
-
-#include <limits>
 
 namespace orbista {
 
 using reader_support::count_text;
 using reader_support::has_at_least;
 using reader_support::passes_number_test;
-using reader_support::sequence_elements;
 
 zv::Status require_finite(std::string_view name, const zv::RuntimeValue& value) {
     const bool passes = TRY(passes_number_test(value));
@@ -45,7 +42,7 @@ zv::Result<zv::RuntimeValue> read_number_vector(std::string_view name, const zv:
                                                 std::int64_t count) {
     const bool long_enough = TRY(has_at_least(values, count));
     TRY_STATUS(ensure(long_enough, concat_texts({name, " needs at least ", count_text(count), " values"})));
-    const std::vector<zv::RuntimeValue> elements = sequence_elements(values);
+    const std::vector<zv::RuntimeValue> elements = shortcuts::items_of(values);
     const std::string element_name = concat_texts({"every value in ", name});
     for (const zv::RuntimeValue& element : elements) TRY_STATUS(require_finite(element_name, element));
     std::vector<zv::RuntimeValue> floats;
@@ -58,7 +55,7 @@ zv::Result<zv::RuntimeValue> read_label_vector(std::string_view name, const zv::
                                                std::int64_t count) {
     const bool long_enough = TRY(has_at_least(values, count));
     TRY_STATUS(ensure(long_enough, concat_texts({name, " needs at least ", count_text(count), " labels"})));
-    const std::vector<zv::RuntimeValue> elements = sequence_elements(values);
+    const std::vector<zv::RuntimeValue> elements = shortcuts::items_of(values);
     const std::string element_name = concat_texts({"every label in ", name});
     std::vector<zv::RuntimeValue> labels;
     labels.reserve(elements.size());
@@ -71,7 +68,7 @@ zv::Result<zv::RuntimeValue> read_binary_labels(std::string_view name, const zv:
     zv::RuntimeValue labels = TRY(read_label_vector(name, values, count));
     const zv::RuntimeValue binary = zv::tuple_value({zv::int_value(0), zv::int_value(1)});
     bool all_binary = true;
-    for (const zv::RuntimeValue& label : sequence_elements(labels)) {
+    for (const zv::RuntimeValue& label : shortcuts::items_of(labels)) {
         const bool member = TRY(zv::value_contains(binary, label));
         if (!member) {
             all_binary = false;

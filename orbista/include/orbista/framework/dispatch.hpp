@@ -1,26 +1,27 @@
 // The native dispatcher: from a procedure key to its computation and its
 // checked run.
 //
-// How a procedure plugs in: its source file defines the computation, named
-// after the key, and one entry function, named after the key with "_entry",
-// that describes it:
+// Adding a procedure takes three files, all named after its key:
+//   - orbista/data/procedures/<topic>/<key>.json, its model data fragment (see
+//     orbista/data/README.md);
+//   - orbista/src/procedures/<topic>/<key>.cpp, which defines the computation
+//     and one entry function that describes it:
 //
-//     zv::Result<zv::RuntimeValue> ml_pca(std::vector<zv::RuntimeValue> args);
+//         zv::Result<zv::RuntimeValue> ml_pca(std::vector<zv::RuntimeValue> args) { ... }
 //
-//     orbista::DispatchEntry ml_pca_entry() {
-//         return {.key = "ml_pca", .computation = &ml_pca, .inputs = {"X"}};
-//     }
+//         orbista::DispatchEntry ml_pca_entry() {
+//             return {.key = "ml_pca", .computation = &ml_pca, .inputs = {"X"}};
+//         }
 //
-// The entry function is declared in orbista/framework/procedure_entries.hpp;
-// the build lists the entry of every procedure fragment of orbista/data (see
-// orbista/data/README.md) in the built-in table, so nothing registers itself
-// at start-up. The checked run of every entry is
-// run_checked (checked_run.hpp) over that entry; a procedure file may still
-// name it for readability:
+//   - its test in orbista/tests.
 //
-//     zv::NativeResult ml_pca_checked(zv::Result<zv::RuntimeValue> first, const zv::ArgMap& args) {
-//         return orbista::run_checked(ml_pca_entry(), std::move(first), args);
-//     }
+// The build writes, from the fragments, the header
+// <orbista/framework/procedure_entries.hpp> that declares both functions of
+// every key (each procedure source includes it, so the compiler checks the
+// definitions, and a test that calls a computation directly includes it too)
+// and the built-in table that lists every entry, so nothing registers itself
+// at start-up and a fragment without its source fails to link. The checked
+// run of every entry is run_checked (checked_run.hpp) over that entry.
 #pragma once
 
 #include <zv/native/native_result.hpp>

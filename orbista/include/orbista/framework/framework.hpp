@@ -6,3 +6,4 @@
 #include <orbista/framework/output_finishing.hpp>
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
+#include <orbista/framework/value_shortcuts.hpp>

@@ -1,0 +1,143 @@
+// Principal component analysis: exact centring and sample covariance (one
+// rounding per covariance entry), the cyclic Jacobi eigen-decomposition, the
+// variances in descending order with their shares, the first direction with
+// its largest-magnitude entry positive, and the scores on it.
+#include <orbista/framework/procedure_entries.hpp>
+
+#include <orbista/framework/output_finishing.hpp>
+#include <orbista/framework/rejection.hpp>
+#include <orbista/framework/shared_readers.hpp>
+#include <orbista/framework/value_shortcuts.hpp>
+#include <orbista/procedures/dimensionality_reduction/jacobi_eigen.hpp>
+
+#include <zv/py/arith.hpp>
+#include <zv/py/builtins.hpp>
+#include <zv/py/compare.hpp>
+#include <zv/py/convert.hpp>
+#include <zv/py/sort.hpp>
+#include <zv/py/subscript.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace orbista {
+
+using zv::Result;
+using zv::RuntimeValue;
+
+namespace ml_pca_impl {
+
+// With every covariance entry at most this large, the sum of the squares of
+// all 64 entries of an 8 × 8 matrix stays far below the largest double, and a
+// rotation keeps that sum.
+constexpr double kPcaLargestCovariance = 1e150;
+
+}  // namespace ml_pca_impl
+
+// Inputs in declared order: X. Gives {"explained_variance", "explained_variance_ratio", "component_1", "scores_1"}
+// finished, or a rejection.
+Result<RuntimeValue> ml_pca(std::vector<RuntimeValue> args) {
+    TRY_STATUS(shortcuts::require_arity(args, 1));
+    const RuntimeValue matrix = TRY(read_matrix("X", args[0], 3, 1));
+    const std::vector<RuntimeValue> rows = shortcuts::items_of(matrix);
+    const std::size_t n = rows.size();
+    const std::size_t d = shortcuts::items_of(rows.front()).size();
+    const RuntimeValue n_value = zv::int_value(static_cast<std::int64_t>(n));
+    const RuntimeValue d_value = zv::int_value(static_cast<std::int64_t>(d));
+    TRY_STATUS(ensure(TRY(zv::value_lt(d_value, n_value)), "PCA here needs more samples than features"));
+    TRY_STATUS(ensure(TRY(zv::value_le(d_value, zv::int_value(8))), "at most 8 features"));
+
+    std::vector<std::vector<RuntimeValue>> exact;
+    exact.reserve(n);
+    for (const RuntimeValue& row : rows) exact.push_back(TRY(shortcuts::exact_items(row)));
+    std::vector<RuntimeValue> means;
+    means.reserve(d);
+    for (std::size_t j = 0; j < d; ++j) {
+        means.push_back(TRY(zv::value_truediv(TRY(zv::value_sum(zv::list_value(shortcuts::column_of(exact, j)))), n_value)));
+    }
+    // The exact deviations x_rj − m_j, shared by the covariance and the scores.
+    std::vector<std::vector<RuntimeValue>> deviations(n);
+    for (std::size_t r = 0; r < n; ++r) {
+        deviations[r].reserve(d);
+        for (std::size_t j = 0; j < d; ++j) deviations[r].push_back(TRY(zv::value_sub(exact[r][j], means[j])));
+    }
+    const RuntimeValue degrees = zv::int_value(static_cast<std::int64_t>(n) - 1);
+    std::vector<RuntimeValue> covariance;
+    covariance.reserve(d);
+    for (std::size_t i = 0; i < d; ++i) {
+        std::vector<RuntimeValue> covariance_row;
+        covariance_row.reserve(d);
+        for (std::size_t j = 0; j < d; ++j) {
+            std::vector<RuntimeValue> products;
+            products.reserve(n);
+            for (std::size_t r = 0; r < n; ++r)
+                products.push_back(TRY(zv::value_mul(deviations[r][i], deviations[r][j])));
+            const RuntimeValue sum = TRY(zv::value_sum(zv::list_value(std::move(products))));
+            const RuntimeValue entry = TRY(zv::value_float(TRY(zv::value_truediv(sum, degrees))));
+            // The eigen-solver squares and sums entries; below this bound
+            // nothing it forms can leave the double range.
+            TRY_STATUS(ensure(
+                TRY(zv::value_le(TRY(zv::value_abs(entry)), zv::float_value(ml_pca_impl::kPcaLargestCovariance))),
+                "the variances of X are too large to decompose"));
+            covariance_row.push_back(entry);
+        }
+        covariance.push_back(zv::list_value(std::move(covariance_row)));
+    }
+
+    const RuntimeValue decomposition = TRY(jacobi_eigen(zv::list_value(std::move(covariance))));
+    const RuntimeValue& eigenvalues = decomposition.tuple_cell().items[0];
+    const RuntimeValue& vectors = decomposition.tuple_cell().items[1];
+    const std::vector<RuntimeValue> order = shortcuts::items_of(TRY(zv::value_sorted_by_key(
+        zv::list_value(range_list(1, 0, static_cast<std::int64_t>(d))), component_order_key(eigenvalues), false)));
+    std::vector<RuntimeValue> variances;
+    variances.reserve(d);
+    for (const RuntimeValue& index : order) variances.push_back(TRY(zv::value_getitem(eigenvalues, index)));
+
+    const RuntimeValue& largest = variances.front();
+    TRY_STATUS(ensure(TRY(zv::value_lt(TRY(zv::value_mul(zv::float_value(1e-10), largest)), variances.back())),
+                      "the data are rank-deficient: a component's variance is zero to rounding"));
+    if (d > 1) {
+        const RuntimeValue gap = TRY(zv::value_sub(largest, variances[1]));
+        TRY_STATUS(ensure(TRY(zv::value_lt(TRY(zv::value_mul(zv::float_value(1e-6), largest)), gap)),
+                          "the two largest variances are equal: the first component is not unique"));
+    }
+
+    std::vector<RuntimeValue> direction;
+    direction.reserve(d);
+    for (std::size_t k = 0; k < d; ++k) {
+        const RuntimeValue row = TRY(zv::value_getitem(vectors, zv::int_value(static_cast<std::int64_t>(k))));
+        direction.push_back(TRY(zv::value_getitem(row, order.front())));
+    }
+    const RuntimeValue component = TRY(orient_component(zv::list_value(std::move(direction))));
+    const std::vector<RuntimeValue> component_items = shortcuts::items_of(component);
+    const RuntimeValue total = TRY(zv::value_fsum(zv::list_value(variances)));
+
+    std::vector<RuntimeValue> scores;
+    scores.reserve(n);
+    for (std::size_t r = 0; r < n; ++r) {
+        std::vector<RuntimeValue> terms;
+        terms.reserve(d);
+        // Each exact deviation is rounded once before the product.
+        for (std::size_t k = 0; k < d; ++k)
+            terms.push_back(TRY(zv::value_mul(TRY(zv::value_float(deviations[r][k])), component_items[k])));
+        scores.push_back(TRY(zv::value_fsum(zv::list_value(std::move(terms)))));
+    }
+    std::vector<RuntimeValue> ratios;
+    ratios.reserve(d);
+    for (const RuntimeValue& variance : variances) ratios.push_back(TRY(zv::value_truediv(variance, total)));
+
+    return finalise_outputs(shortcuts::named_dict({
+        {"explained_variance", zv::list_value(std::move(variances))},
+        {"explained_variance_ratio", zv::list_value(std::move(ratios))},
+        {"component_1", component},
+        {"scores_1", zv::list_value(std::move(scores))},
+    }));
+}
+
+DispatchEntry ml_pca_entry() {
+    return {.key = "ml_pca", .computation = &ml_pca, .inputs = {"X"}};
+}
+
+}  // namespace orbista

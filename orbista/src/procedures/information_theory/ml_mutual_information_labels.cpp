@@ -1,0 +1,48 @@
+// The mutual information of two label sequences from their contingency
+// table, with their entropies, in nats or a chosen unit.
+#include <orbista/framework/procedure_entries.hpp>
+
+#include <orbista/framework/output_finishing.hpp>
+#include <orbista/framework/shared_readers.hpp>
+#include <orbista/framework/value_shortcuts.hpp>
+#include <orbista/procedures/clustering_metrics/contingency.hpp>
+#include <orbista/procedures/information_theory/information_units.hpp>
+
+#include <zv/py/arith.hpp>
+
+namespace orbista {
+
+using zv::Result;
+using zv::RuntimeValue;
+
+// Inputs in declared order: x, y, unit. Gives {"mutual_information", "H_x", "H_y", "H_x_given_y"} finished, or a
+// rejection.
+Result<RuntimeValue> ml_mutual_information_labels(std::vector<RuntimeValue> args) {
+    TRY_STATUS(shortcuts::require_arity(args, 3));
+    const RuntimeValue x = TRY(read_label_vector("x", args[0], 1));
+    const RuntimeValue y = TRY(read_label_vector("y", args[1], 1));
+    TRY_STATUS(require_same_length(x, y, "x", "y"));
+
+    const RuntimeValue n = TRY(zv::value_len(x));
+    const RuntimeValue table = TRY(contingency_table(x, y));
+    const RuntimeValue divisor = TRY(log_in_unit(args[2]));
+    const RuntimeValue h_x = TRY(labelling_entropy(TRY(first_appearance_counts(x))));
+    const RuntimeValue h_y = TRY(labelling_entropy(TRY(first_appearance_counts(y))));
+    const RuntimeValue information = TRY(table_information(table, n));
+    // The conditional entropy is the difference in nats, then converted.
+    const RuntimeValue h_x_given_y = TRY(zv::value_sub(h_x, information));
+    return finalise_outputs(shortcuts::named_dict({
+        {"mutual_information", TRY(zv::value_truediv(information, divisor))},
+        {"H_x", TRY(zv::value_truediv(h_x, divisor))},
+        {"H_y", TRY(zv::value_truediv(h_y, divisor))},
+        {"H_x_given_y", TRY(zv::value_truediv(h_x_given_y, divisor))},
+    }));
+}
+
+DispatchEntry ml_mutual_information_labels_entry() {
+    return {.key = "ml_mutual_information_labels",
+            .computation = &ml_mutual_information_labels,
+            .inputs = {"x", "y", "unit"}};
+}
+
+}  // namespace orbista

@@ -1,0 +1,244 @@
+// Lasso regression in two phases. A float coordinate descent on the centred
+// data only decides which coefficients are non-zero and their signs; the
+// reported values are the exact solution of the stationarity conditions on
+// that active set, and the optimality of the whole problem is then checked
+// exactly, so an answer is either exact or refused, never approximate.
+#include <orbista/framework/procedure_entries.hpp>
+
+#include <orbista/framework/output_finishing.hpp>
+#include <orbista/framework/rejection.hpp>
+#include <orbista/framework/shared_readers.hpp>
+#include <orbista/framework/value_shortcuts.hpp>
+#include <orbista/procedures/linear_models/exact_linear_solver.hpp>
+#include <orbista/procedures/linear_models/linear_model_support.hpp>
+
+#include <zv/py/arith.hpp>
+#include <zv/py/builtins.hpp>
+#include <zv/py/compare.hpp>
+#include <zv/py/convert.hpp>
+#include <zv/pyfrac/fraction.hpp>
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+#include <utility>
+
+namespace orbista {
+
+using linear_support::Row;
+using linear_support::Rows;
+using zv::Result;
+using zv::RuntimeValue;
+
+namespace ml_lasso_regression_impl {
+
+constexpr int kLassoMaxSweeps = 20000;
+
+// Finite inputs of extreme size can make a float sum of the descent leave
+// the double range; they are refused rather than answered as a defect.
+constexpr std::string_view kLassoRangeMessage = "the inputs are too large: a sum leaves the range of doubles";
+
+Result<RuntimeValue> lasso_max_of_two(const RuntimeValue& a, const RuntimeValue& b) {
+    const RuntimeValue pair[] = {a, b};
+    return zv::value_min_max(std::span<const RuntimeValue>(pair), true);
+}
+
+// What the float phase hands to the exact one: the active columns in
+// increasing order and the sign (Int 1 or -1) of each.
+struct LassoActiveSet {
+    std::vector<std::size_t> columns;
+    Row signs;
+};
+
+// Coordinate descent on the centred float data; only its active set and
+// signs are used.
+Result<LassoActiveSet> lasso_descent(const Rows& X, const Row& y, const RuntimeValue& alpha) {
+    const std::size_t n = X.size();
+    const std::size_t p = X[0].size();
+    const RuntimeValue count = linear_support::size_value(n);
+
+    Row means;
+    means.reserve(p);
+    for (std::size_t j = 0; j < p; ++j) {
+        const RuntimeValue sum =
+            TRY(linear_support::float_sum_in_range(shortcuts::column_of(X, j), kLassoRangeMessage));
+        means.push_back(TRY(zv::value_truediv(sum, count)));
+    }
+    const RuntimeValue y_sum = TRY(linear_support::float_sum_in_range(y, kLassoRangeMessage));
+    const RuntimeValue y_mean = TRY(zv::value_truediv(y_sum, count));
+
+    const Rows Xc = TRY(linear_support::centred_rows(X, means, p));
+    Row yc;
+    yc.reserve(n);
+    for (const RuntimeValue& target : y) yc.push_back(TRY(zv::value_sub(target, y_mean)));
+
+    const RuntimeValue two = zv::int_value(2);
+    Row S;
+    S.reserve(p);
+    for (std::size_t j = 0; j < p; ++j) {
+        Row squares;
+        squares.reserve(n);
+        for (const Row& row : Xc) squares.push_back(TRY(zv::value_pow(row[j], two)));
+        S.push_back(TRY(linear_support::float_sum_in_range(std::move(squares), kLassoRangeMessage)));
+    }
+    bool every_feature_varies = true;
+    for (const RuntimeValue& s : S) {
+        const bool varies = TRY(zv::value_lt(zv::int_value(0), s));
+        every_feature_varies = every_feature_varies && varies;
+    }
+    TRY_STATUS(ensure(every_feature_varies, "a feature is constant"));
+
+    const RuntimeValue zero = zv::float_value(0.0);
+    const RuntimeValue lambda = TRY(zv::value_mul(count, alpha));
+    const RuntimeValue tolerance_factor = zv::float_value(1e-13);
+    Row w(p, zero);
+    Row r = yc;
+    for (int sweep = 0; sweep < kLassoMaxSweeps; ++sweep) {
+        RuntimeValue largest_change = zero;
+        for (std::size_t j = 0; j < p; ++j) {
+            Row terms;
+            terms.reserve(n);
+            for (std::size_t i = 0; i < n; ++i) {
+                const RuntimeValue partial = TRY(zv::value_add(r[i], TRY(zv::value_mul(Xc[i][j], w[j]))));
+                terms.push_back(TRY(zv::value_mul(Xc[i][j], partial)));
+            }
+            const RuntimeValue rho = TRY(linear_support::float_sum_in_range(std::move(terms), kLassoRangeMessage));
+            const RuntimeValue shrunk = TRY(lasso_max_of_two(TRY(zv::value_sub(TRY(zv::value_abs(rho)), lambda)), zero));
+            const RuntimeValue w_new = TRY(zv::value_truediv(TRY(zv::value_copysign(shrunk, rho)), S[j]));
+            if (zv::values_equal(w_new, w[j])) continue;
+            const RuntimeValue change = TRY(zv::value_sub(w_new, w[j]));
+            for (std::size_t i = 0; i < n; ++i) r[i] = TRY(zv::value_sub(r[i], TRY(zv::value_mul(Xc[i][j], change))));
+            largest_change = TRY(lasso_max_of_two(largest_change, TRY(zv::value_abs(change))));
+            w[j] = w_new;
+        }
+        Row magnitudes;
+        magnitudes.reserve(p);
+        for (const RuntimeValue& wj : w) magnitudes.push_back(TRY(zv::value_abs(wj)));
+        const RuntimeValue all[] = {zv::list_value(std::move(magnitudes))};
+        const RuntimeValue largest_weight = TRY(zv::value_min_max(std::span<const RuntimeValue>(all), true));
+        const RuntimeValue reference = TRY(lasso_max_of_two(zv::float_value(1.0), largest_weight));
+        if (TRY(zv::value_le(largest_change, TRY(zv::value_mul(tolerance_factor, reference))))) break;
+    }
+
+    LassoActiveSet active;
+    for (std::size_t j = 0; j < p; ++j) {
+        if (zv::values_equal(w[j], zv::int_value(0))) continue;
+        active.columns.push_back(j);
+        active.signs.push_back(zv::int_value(TRY(zv::value_lt(zv::int_value(0), w[j])) ? 1 : -1));
+    }
+    return active;
+}
+
+}  // namespace ml_lasso_regression_impl
+
+// Inputs in declared order: X, y, alpha. Gives {"w": [...], "b", "n_nonzero":
+// Int} finished, or a rejection (kind Value).
+Result<RuntimeValue> ml_lasso_regression(std::vector<RuntimeValue> args) {
+    TRY_STATUS(shortcuts::require_arity(args, 3));
+    const RuntimeValue& alpha = args[2];
+    const RuntimeValue Xm = TRY(read_matrix("X", args[0], 3, 1));
+    const RuntimeValue ym = TRY(read_number_vector("y", args[1], 1));
+    const Rows X = linear_support::rows_of(Xm);
+    const Row y = shortcuts::items_of(ym);
+    const std::size_t n = X.size();
+    const std::size_t p = X[0].size();
+    const RuntimeValue count = linear_support::size_value(n);
+    TRY_STATUS(ensure(zv::values_equal(linear_support::size_value(y.size()), count), "y needs one value per row of X"));
+    TRY_STATUS(require_finite("alpha", alpha));
+    TRY_STATUS(ensure(TRY(zv::value_lt(zv::int_value(0), alpha)), "alpha must be positive"));
+
+    const ml_lasso_regression_impl::LassoActiveSet active = TRY(ml_lasso_regression_impl::lasso_descent(X, y, alpha));
+
+    // The exact phase: every value from here on is a Fraction.
+    const Rows Xq = TRY(linear_support::exact_rows(X));
+    const Row yq = TRY(shortcuts::exact_items(ym));
+    const RuntimeValue exact_alpha = TRY(to_fraction(alpha));
+    const Row m = TRY(linear_support::column_means(Xq, p, count));
+    const RuntimeValue m_y = TRY(zv::value_truediv(TRY(shortcuts::exact_sum(yq)), count));
+    const Rows Xe = TRY(linear_support::centred_rows(Xq, m, p));
+    Row ye;
+    ye.reserve(n);
+    for (const RuntimeValue& target : yq) ye.push_back(TRY(zv::value_sub(target, m_y)));
+    const RuntimeValue Lambda = TRY(zv::value_mul(count, exact_alpha));
+    Row W(p, TRY(zv::value_fraction(zv::int_value(0))));
+
+    const std::size_t k_count = active.columns.size();
+    if (k_count > 0) {
+        Rows A;
+        A.reserve(k_count);
+        Row c;
+        c.reserve(k_count);
+        for (std::size_t k = 0; k < k_count; ++k) {
+            const std::size_t col_k = active.columns[k];
+            Row a_row;
+            a_row.reserve(k_count);
+            for (std::size_t l = 0; l < k_count; ++l) {
+                const std::size_t col_l = active.columns[l];
+                Row products;
+                products.reserve(n);
+                for (const Row& row : Xe) products.push_back(TRY(zv::value_mul(row[col_k], row[col_l])));
+                a_row.push_back(TRY(shortcuts::exact_sum(std::move(products))));
+            }
+            A.push_back(std::move(a_row));
+            Row products;
+            products.reserve(n);
+            for (std::size_t i = 0; i < n; ++i) products.push_back(TRY(zv::value_mul(Xe[i][col_k], ye[i])));
+            const RuntimeValue correlation = TRY(shortcuts::exact_sum(std::move(products)));
+            c.push_back(TRY(zv::value_sub(correlation, TRY(zv::value_mul(Lambda, active.signs[k])))));
+        }
+        const Row v = shortcuts::items_of(TRY(solve_linear_system(linear_support::matrix_value(A), zv::list_value(std::move(c)))));
+        for (std::size_t k = 0; k < k_count; ++k) {
+            bool keeps_sign = !zv::values_equal(v[k], zv::int_value(0));
+            if (keeps_sign) {
+                const bool positive = TRY(zv::value_lt(zv::int_value(0), v[k]));
+                const bool found_positive = TRY(zv::value_lt(zv::int_value(0), active.signs[k]));
+                keeps_sign = positive == found_positive;
+            }
+            TRY_STATUS(ensure(keeps_sign, "the lasso solution is degenerate (a coefficient sits exactly at zero)"));
+            W[active.columns[k]] = v[k];
+        }
+    }
+
+    Row residuals;
+    residuals.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        Row products;
+        products.reserve(p);
+        for (std::size_t j = 0; j < p; ++j) products.push_back(TRY(zv::value_mul(Xe[i][j], W[j])));
+        residuals.push_back(TRY(zv::value_sub(ye[i], TRY(shortcuts::exact_sum(std::move(products))))));
+    }
+    // Just below the threshold n·alpha: an inactive column whose correlation
+    // with the residuals reaches it (within a relative 1e-9) is either a tie
+    // the active set cannot settle or a column the descent got wrong.
+    const RuntimeValue margin =
+        TRY(zv::value_fraction(zv::int_value(999999999), zv::int_value(1000000000)));
+    const RuntimeValue threshold = TRY(zv::value_mul(Lambda, margin));
+    std::size_t next_active = 0;
+    for (std::size_t j = 0; j < p; ++j) {
+        if (next_active < k_count && active.columns[next_active] == j) {
+            ++next_active;
+            continue;
+        }
+        Row products;
+        products.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) products.push_back(TRY(zv::value_mul(Xe[i][j], residuals[i])));
+        const RuntimeValue g = TRY(zv::value_abs(TRY(shortcuts::exact_sum(std::move(products)))));
+        TRY_STATUS(ensure(TRY(zv::value_lt(g, threshold)),
+                          "the lasso solution is degenerate (an inactive feature is exactly at the threshold)"));
+    }
+
+    Row shifts;
+    shifts.reserve(p);
+    for (std::size_t j = 0; j < p; ++j) shifts.push_back(TRY(zv::value_mul(m[j], W[j])));
+    const RuntimeValue b = TRY(zv::value_sub(m_y, TRY(shortcuts::exact_sum(std::move(shifts)))));
+
+    return finalise_outputs(shortcuts::named_dict({{"w", zv::list_value(std::move(W))},
+                                                   {"b", b},
+                                                   {"n_nonzero", linear_support::size_value(k_count)}}));
+}
+
+DispatchEntry ml_lasso_regression_entry() {
+    return {.key = "ml_lasso_regression", .computation = &ml_lasso_regression, .inputs = {"X", "y", "alpha"}};
+}
+
+}  // namespace orbista

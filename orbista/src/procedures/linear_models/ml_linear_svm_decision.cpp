@@ -1,0 +1,84 @@
+// Linear SVM decision values with given weights and bias. The decision values
+// and the classes are exact, so a sample on the hyperplane is recognised as
+// such; the norm, the margin width and the distances are floats.
+#include <orbista/framework/procedure_entries.hpp>
+
+#include <orbista/framework/output_finishing.hpp>
+#include <orbista/framework/rejection.hpp>
+#include <orbista/framework/shared_readers.hpp>
+#include <orbista/framework/value_shortcuts.hpp>
+#include <orbista/procedures/linear_models/linear_model_support.hpp>
+
+#include "decision_inputs.hpp"
+
+#include <zv/py/arith.hpp>
+#include <zv/py/compare.hpp>
+#include <zv/py/convert.hpp>
+#include <zv/pymath/math_module.hpp>
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+namespace orbista {
+
+using linear_support::Row;
+using zv::Result;
+using zv::RuntimeValue;
+
+// Inputs in declared order: w, b, X. Gives {"decision": [...], "classes":
+// [...], "margin_width", "distances": [...]} finished, or a rejection (kind
+// Value).
+Result<RuntimeValue> ml_linear_svm_decision(std::vector<RuntimeValue> args) {
+    TRY_STATUS(shortcuts::require_arity(args, 3));
+    const RuntimeValue& b = args[1];
+    const decision_inputs::DecisionInputs inputs = TRY(decision_inputs::read_decision_inputs(args[0], b, args[2]));
+    const RuntimeValue& ws = inputs.weights;
+    const RuntimeValue& Xs = inputs.rows;
+
+    const Row weights = shortcuts::items_of(ws);
+    Row squares;
+    squares.reserve(weights.size());
+    for (const RuntimeValue& wj : weights) squares.push_back(TRY(zv::value_mul(wj, wj)));
+    // Finite weights whose squares add up beyond the double range have a
+    // norm this float computation cannot give; refused rather than answered
+    // with a margin of zero (or failing as a defect).
+    constexpr std::string_view too_large = "w is too large: the sum of its squares leaves the range of doubles";
+    const RuntimeValue sum_of_squares = TRY(linear_support::float_sum_in_range(std::move(squares), too_large));
+    TRY_STATUS(ensure(zv::value_truthy(TRY(zv::math_call("isfinite", sum_of_squares))), too_large));
+    const RuntimeValue norm = TRY(zv::math_call("sqrt", sum_of_squares));
+    TRY_STATUS(ensure(TRY(zv::value_lt(zv::int_value(0), norm)), "w must not be the zero vector"));
+
+    const Row exact_weights = TRY(shortcuts::exact_items(ws));
+    const RuntimeValue exact_bias = TRY(to_fraction(b));
+    Row decision;
+    Row classes;
+    Row distances;
+    for (const Row& x : linear_support::rows_of(Xs)) {
+        const std::size_t terms = std::min(x.size(), exact_weights.size());
+        Row products;
+        products.reserve(terms);
+        for (std::size_t j = 0; j < terms; ++j) {
+            products.push_back(TRY(zv::value_mul(TRY(to_fraction(x[j])), exact_weights[j])));
+        }
+        decision.push_back(TRY(zv::value_add(TRY(shortcuts::exact_sum(std::move(products))), exact_bias)));
+    }
+    for (const RuntimeValue& d : decision) {
+        classes.push_back(TRY(zv::value_lt(zv::int_value(0), d)) ? zv::int_value(1) : TRY(zv::value_neg(zv::int_value(1))));
+    }
+    const RuntimeValue margin_width = TRY(zv::value_truediv(zv::int_value(2), norm));
+    for (const RuntimeValue& d : decision) {
+        distances.push_back(TRY(zv::value_truediv(TRY(zv::value_abs(TRY(zv::value_float(d)))), norm)));
+    }
+
+    return finalise_outputs(shortcuts::named_dict({{"decision", zv::list_value(std::move(decision))},
+                                                   {"classes", zv::list_value(std::move(classes))},
+                                                   {"margin_width", margin_width},
+                                                   {"distances", zv::list_value(std::move(distances))}}));
+}
+
+DispatchEntry ml_linear_svm_decision_entry() {
+    return {.key = "ml_linear_svm_decision", .computation = &ml_linear_svm_decision, .inputs = {"w", "b", "X"}};
+}
+
+}  // namespace orbista

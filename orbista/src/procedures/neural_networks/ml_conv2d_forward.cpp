@@ -1,0 +1,136 @@
+// 2-D convolution in the deep-learning convention (cross-correlation, the
+// kernel not flipped) of a zero-padded image, in exact rational arithmetic on
+// the entries' double values; the outputs become floats only when finished.
+#include <orbista/framework/procedure_entries.hpp>
+
+#include <orbista/framework/output_finishing.hpp>
+#include <orbista/framework/rejection.hpp>
+#include <orbista/framework/shared_readers.hpp>
+#include <orbista/framework/value_shortcuts.hpp>
+
+#include <zv/py/arith.hpp>
+#include <zv/py/builtins.hpp>
+#include <zv/py/compare.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <utility>
+#include <vector>
+
+namespace orbista {
+
+using zv::Result;
+using zv::RuntimeValue;
+
+namespace ml_conv2d_forward_impl {
+
+// A whole number (Bool, Int or BigInt) of at least `least`.
+Result<bool> conv2d_whole_at_least(const RuntimeValue& value, std::int64_t least) {
+    if (!zv::is_int_like(value)) return false;
+    return zv::value_le(zv::int_value(least), value);
+}
+
+// Rows of a matrix as read, each row a vector of its entries.
+std::vector<std::vector<RuntimeValue>> conv2d_rows(const RuntimeValue& matrix) {
+    std::vector<std::vector<RuntimeValue>> rows;
+    for (const RuntimeValue& row : shortcuts::items_of(matrix)) rows.push_back(shortcuts::items_of(row));
+    return rows;
+}
+
+std::int64_t conv2d_count(const RuntimeValue& value) {
+    // Only called on values already checked to be small whole numbers or
+    // lengths; a BigInt stride saturates (it is then only ever multiplied by 0).
+    if (value.is(zv::ValueKind::BigInt)) return std::numeric_limits<std::int64_t>::max();
+    if (value.is(zv::ValueKind::Bool)) return value.as_bool() ? 1 : 0;
+    return value.as_int();
+}
+
+}  // namespace ml_conv2d_forward_impl
+
+// Inputs in declared order: image, kernel, stride, padding. Gives
+// {"output": [[...]], "output_sum": s} finished, or a rejection.
+Result<RuntimeValue> ml_conv2d_forward(std::vector<RuntimeValue> args) {
+    TRY_STATUS(shortcuts::require_arity(args, 4));
+    const RuntimeValue& stride = args[2];
+    const RuntimeValue& padding = args[3];
+
+    const std::vector<std::vector<RuntimeValue>> X =
+        ml_conv2d_forward_impl::conv2d_rows(TRY(read_matrix("image", args[0], 1, 1)));
+    const std::vector<std::vector<RuntimeValue>> K =
+        ml_conv2d_forward_impl::conv2d_rows(TRY(read_matrix("kernel", args[1], 1, 1)));
+    TRY_STATUS(
+        ensure(TRY(ml_conv2d_forward_impl::conv2d_whole_at_least(stride, 1)), "stride must be a whole number >= 1"));
+    TRY_STATUS(
+        ensure(TRY(ml_conv2d_forward_impl::conv2d_whole_at_least(padding, 0)), "padding must be a whole number >= 0"));
+    TRY_STATUS(ensure(TRY(zv::value_le(padding, zv::int_value(100))), "padding must be at most 100"));
+
+    const std::int64_t H = static_cast<std::int64_t>(X.size());
+    const std::int64_t W = static_cast<std::int64_t>(X.front().size());
+    const std::int64_t kh = static_cast<std::int64_t>(K.size());
+    const std::int64_t kw = static_cast<std::int64_t>(K.front().size());
+    const std::int64_t p = ml_conv2d_forward_impl::conv2d_count(padding);
+    TRY_STATUS(ensure(kh <= H + 2 * p && kw <= W + 2 * p, "the kernel is larger than the padded image"));
+
+    // The padded grid of exact zeros, the image's exact values inside.
+    const RuntimeValue zero_cell = zv::list_value({TRY(zv::value_fraction(zv::int_value(0)))});
+    const RuntimeValue padded_width = zv::int_value(W + 2 * p);
+    std::vector<std::vector<RuntimeValue>> P;
+    P.reserve(static_cast<std::size_t>(H + 2 * p));
+    for (std::int64_t r = 0; r < H + 2 * p; ++r) P.push_back(shortcuts::items_of(TRY(zv::value_mul(zero_cell, padded_width))));
+    for (std::int64_t i = 0; i < H; ++i) {
+        for (std::int64_t j = 0; j < W; ++j) {
+            P[static_cast<std::size_t>(i + p)][static_cast<std::size_t>(j + p)] =
+                TRY(to_fraction(X[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]));
+        }
+    }
+    std::vector<std::vector<RuntimeValue>> Kf;
+    for (const std::vector<RuntimeValue>& row : K) {
+        std::vector<RuntimeValue> exact;
+        for (const RuntimeValue& entry : row) exact.push_back(TRY(to_fraction(entry)));
+        Kf.push_back(std::move(exact));
+    }
+
+    const RuntimeValue one = zv::int_value(1);
+    const std::int64_t oh = ml_conv2d_forward_impl::conv2d_count(
+        TRY(zv::value_add(TRY(zv::value_floordiv(zv::int_value(H + 2 * p - kh), stride)), one)));
+    const std::int64_t ow = ml_conv2d_forward_impl::conv2d_count(
+        TRY(zv::value_add(TRY(zv::value_floordiv(zv::int_value(W + 2 * p - kw), stride)), one)));
+    // i * s stays within the padded grid: with s beyond the room left there
+    // is one window only, at i = 0.
+    const std::int64_t s = ml_conv2d_forward_impl::conv2d_count(stride);
+
+    std::vector<RuntimeValue> rows;
+    std::vector<RuntimeValue> row_sums;
+    rows.reserve(static_cast<std::size_t>(oh));
+    for (std::int64_t i = 0; i < oh; ++i) {
+        std::vector<RuntimeValue> row;
+        row.reserve(static_cast<std::size_t>(ow));
+        for (std::int64_t j = 0; j < ow; ++j) {
+            std::vector<RuntimeValue> products;
+            products.reserve(static_cast<std::size_t>(kh * kw));
+            for (std::int64_t a = 0; a < kh; ++a) {
+                const std::vector<RuntimeValue>& grid_row = P[static_cast<std::size_t>(i * s + a)];
+                for (std::int64_t b = 0; b < kw; ++b) {
+                    products.push_back(TRY(zv::value_mul(grid_row[static_cast<std::size_t>(j * s + b)],
+                                                         Kf[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)])));
+                }
+            }
+            row.push_back(TRY(zv::value_sum(zv::list_value(std::move(products)))));
+        }
+        RuntimeValue row_value = zv::list_value(std::move(row));
+        row_sums.push_back(TRY(zv::value_sum(row_value)));
+        rows.push_back(std::move(row_value));
+    }
+    const RuntimeValue output_sum = TRY(zv::value_sum(zv::list_value(std::move(row_sums))));
+    return finalise_outputs(
+        shortcuts::named_dict({{"output", zv::list_value(std::move(rows))}, {"output_sum", output_sum}}));
+}
+
+DispatchEntry ml_conv2d_forward_entry() {
+    return {.key = "ml_conv2d_forward",
+            .computation = &ml_conv2d_forward,
+            .inputs = {"image", "kernel", "stride", "padding"}};
+}
+
+}  // namespace orbista

@@ -1,0 +1,121 @@
+// Max and average pooling with a square window and a stride, no padding. The
+// window is read by one function value made after the checks; maxima and
+// means are exact on the Fractions of the entries.
+#include <orbista/framework/procedure_entries.hpp>
+
+#include <orbista/framework/output_finishing.hpp>
+#include <orbista/framework/rejection.hpp>
+#include <orbista/framework/shared_readers.hpp>
+#include <orbista/framework/value_shortcuts.hpp>
+
+#include <zv/py/arith.hpp>
+#include <zv/py/builtins.hpp>
+#include <zv/py/compare.hpp>
+#include <zv/py/convert.hpp>
+#include <zv/py/subscript.hpp>
+#include <zv/py/value_call.hpp>
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace orbista {
+
+using zv::Result;
+using zv::RuntimeValue;
+
+namespace ml_pooling_impl {
+
+// size and stride: whole numbers (Bool, Int or BigInt) of at least 1, tested
+// left to right.
+Result<bool> pooling_sizes_valid(const RuntimeValue& size, const RuntimeValue& stride) {
+    const RuntimeValue one = zv::int_value(1);
+    if (!zv::is_int_like(size) || !TRY(zv::value_le(one, size))) return false;
+    if (!zv::is_int_like(stride)) return false;
+    return zv::value_le(one, stride);
+}
+
+// The window function: pool_window(i, j) gives the size x size entries of
+// the window at row i and column j, row by row, as exact Fractions. It holds
+// its own references to size, the matrix and stride.
+RuntimeValue pooling_window_function(RuntimeValue size, RuntimeValue matrix, RuntimeValue stride) {
+    return zv::function_value([size, matrix, stride](std::span<const RuntimeValue> ij) -> Result<RuntimeValue> {
+        if (ij.size() != 2) return zv::type_error("pool_window takes 2 arguments");
+        const std::int64_t k = TRY(zv::value_to_i64(size));
+        const RuntimeValue row_start = TRY(zv::value_mul(ij[0], stride));
+        const RuntimeValue column_start = TRY(zv::value_mul(ij[1], stride));
+        std::vector<RuntimeValue> window;
+        window.reserve(static_cast<std::size_t>(k * k));
+        for (std::int64_t a = 0; a < k; ++a) {
+            const RuntimeValue row = TRY(zv::value_getitem(matrix, TRY(zv::value_add(row_start, zv::int_value(a)))));
+            for (std::int64_t b = 0; b < k; ++b) {
+                const RuntimeValue entry = TRY(zv::value_getitem(row, TRY(zv::value_add(column_start, zv::int_value(b)))));
+                window.push_back(TRY(to_fraction(entry)));
+            }
+        }
+        return zv::list_value(std::move(window));
+    });
+}
+
+// out = (length - size) // stride + 1, a count of at least 1 after the checks.
+Result<std::int64_t> pooling_output_count(const RuntimeValue& length, const RuntimeValue& size,
+                                          const RuntimeValue& stride) {
+    const RuntimeValue room = TRY(zv::value_sub(length, size));
+    return zv::value_to_i64(TRY(zv::value_add(TRY(zv::value_floordiv(room, stride)), zv::int_value(1))));
+}
+
+}  // namespace ml_pooling_impl
+
+// Inputs in declared order: X, size, stride. Gives {"max_pool", "avg_pool"}
+// finished, or a rejection.
+Result<RuntimeValue> ml_pooling(std::vector<RuntimeValue> args) {
+    TRY_STATUS(shortcuts::require_arity(args, 3));
+    const RuntimeValue& size = args[1];
+    const RuntimeValue& stride = args[2];
+
+    const RuntimeValue M = TRY(read_matrix("X", args[0], 1, 1));
+    TRY_STATUS(
+        ensure(TRY(ml_pooling_impl::pooling_sizes_valid(size, stride)), "size and stride must be whole numbers >= 1"));
+    const RuntimeValue H = TRY(zv::value_len(M));
+    const RuntimeValue W = TRY(zv::value_len(TRY(zv::value_getitem(M, zv::int_value(0)))));
+    const bool fits = TRY(zv::value_le(size, H)) && TRY(zv::value_le(size, W));
+    TRY_STATUS(ensure(fits, "the pooling window is larger than the input"));
+
+    const std::int64_t out_h = TRY(ml_pooling_impl::pooling_output_count(H, size, stride));
+    const std::int64_t out_w = TRY(ml_pooling_impl::pooling_output_count(W, size, stride));
+    const RuntimeValue pool_window = ml_pooling_impl::pooling_window_function(size, M, stride);
+    auto window_at = [&](std::int64_t i, std::int64_t j) -> Result<RuntimeValue> {
+        const std::array<RuntimeValue, 2> ij{zv::int_value(i), zv::int_value(j)};
+        return zv::value_call(pool_window, ij);
+    };
+
+    std::vector<RuntimeValue> max_rows;
+    for (std::int64_t i = 0; i < out_h; ++i) {
+        std::vector<RuntimeValue> row;
+        for (std::int64_t j = 0; j < out_w; ++j) {
+            const std::array<RuntimeValue, 1> window{TRY(window_at(i, j))};
+            row.push_back(TRY(zv::value_min_max(window, true)));
+        }
+        max_rows.push_back(zv::list_value(std::move(row)));
+    }
+    const RuntimeValue area = TRY(zv::value_mul(size, size));
+    std::vector<RuntimeValue> mean_rows;
+    for (std::int64_t i = 0; i < out_h; ++i) {
+        std::vector<RuntimeValue> row;
+        for (std::int64_t j = 0; j < out_w; ++j) {
+            const RuntimeValue total = TRY(zv::value_sum(TRY(window_at(i, j))));
+            row.push_back(TRY(zv::value_truediv(total, area)));
+        }
+        mean_rows.push_back(zv::list_value(std::move(row)));
+    }
+    return finalise_outputs(shortcuts::named_dict(
+        {{"max_pool", zv::list_value(std::move(max_rows))}, {"avg_pool", zv::list_value(std::move(mean_rows))}}));
+}
+
+DispatchEntry ml_pooling_entry() {
+    return {.key = "ml_pooling", .computation = &ml_pooling, .inputs = {"X", "size", "stride"}};
+}
+
+}  // namespace orbista
