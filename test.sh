@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds and runs every test: a normal build, then AddressSanitizer + UBSan.
+# Builds and runs every test: a normal build, then AddressSanitizer + UBSan,
+# then a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/ensure_packages.sh
-zv_ensure_packages window
+zv_ensure_packages window fuzz
 
 jobs=$(nproc)
 
@@ -11,9 +12,12 @@ cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE
 cmake --build build/release -j"$jobs"
 ctest --test-dir build/release -j"$jobs" --output-on-failure
 
+# The sanitizer build also carries the coverage hooks and the fuzz targets.
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0" \
-  -DZV_SANITIZE=ON -DZV_BUILD_BENCH=OFF >/dev/null
+  -DZV_SANITIZE=ON -DZV_FUZZ=ON -DZV_BUILD_BENCH=OFF >/dev/null
 cmake --build build/asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan -j"$jobs" --output-on-failure
-echo "all tests passed (release and sanitizers)"
+# A short run of every fuzz target; a finding fails the run.
+scripts/fuzz.sh 20 build/asan
+echo "all tests passed (release and sanitizers) and the fuzz targets found nothing"

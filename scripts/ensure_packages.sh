@@ -1,16 +1,19 @@
 # Installs the Debian packages the build needs when any is missing.
-# Sourced by run.sh and test.sh; "$@" names extra package groups ("window").
+# Sourced by run.sh and test.sh; "$@" names extra package groups ("window", "fuzz").
 
 zv_base_packages=(g++ cmake pkg-config libgtest-dev libbenchmark-dev libgmp-dev libmpfr-dev
   libpcre2-dev libicu-dev libimgui-dev libstb-dev libglfw3-dev libgl-dev librsvg2-dev
   libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra)
 zv_window_packages=(xvfb xauth x11-utils imagemagick libgl1-mesa-dri)
+# libFuzzer's runtime, and objcopy to prepare it for g++'s coverage hooks.
+zv_fuzz_packages=(libclang-rt-14-dev binutils)
 
 zv_ensure_packages() {
   local wanted=("${zv_base_packages[@]}")
   local group
   for group in "$@"; do
     if [ "$group" = window ]; then wanted+=("${zv_window_packages[@]}"); fi
+    if [ "$group" = fuzz ]; then wanted+=("${zv_fuzz_packages[@]}"); fi
   done
   local missing=() pkg
   for pkg in "${wanted[@]}"; do

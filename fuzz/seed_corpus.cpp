@@ -1,0 +1,133 @@
+// Writes the starting corpus of every fuzz target: the documented questions
+// of the built-in model as requests and inputs, the unit table, and small
+// hand-picked texts for the runtime's readers.
+//
+// Usage: fuzz_seed_corpus OUT_DIR   (writes OUT_DIR/<target>/seed-N)
+#include <orbista/framework/builtin_model.hpp>
+
+#include <zv/json/json.hpp>
+#include <zv/pack/model_pack.hpp>
+#include <zv/units/units.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace seed_corpus {
+
+using Corpus = std::map<std::string, std::vector<std::string>>;
+
+std::string selected(std::uint8_t selector, std::string_view text) {
+    return std::string(1, static_cast<char>(selector)) + std::string(text);
+}
+
+// An input value as a person would type it into a form.
+std::string typed_text(const zv::JsonValue& value) {
+    return value.is_string() ? value.as_string() : zv::write_json(value);
+}
+
+void add_documented_forms(Corpus& corpus) {
+    const zv::ModelPack& pack = orbista::builtin_model();
+    static constexpr std::string_view kReaderTypes[] = {"vector", "matrix", "edges", "integer", "number"};
+    for (const zv::JsonValue& form : pack.forms) {
+        const zv::JsonValue* key = form.find("key");
+        const zv::JsonValue* inputs = form.find("inputs");
+        if (key == nullptr || inputs == nullptr || !key->is_string() || !inputs->is_object()) continue;
+        zv::JsonValue request = zv::JsonValue::object();
+        request.append_member("key", *key);
+        request.append_member("inputs", *inputs);
+        const std::string document = zv::write_json(request);
+        corpus["solve_request_fuzz"].push_back(document);
+        corpus["json_reader_fuzz"].push_back(document);
+
+        for (std::size_t p = 0; p < pack.procedures.size(); ++p) {
+            const zv::Procedure& procedure = pack.procedures[p];
+            if (procedure.key != key->as_string()) continue;
+            std::string lines;
+            for (std::size_t i = 0; i < procedure.inputs.size(); ++i) {
+                const zv::JsonValue* value = inputs->find(procedure.inputs[i].symbol);
+                if (i > 0) lines += '\n';
+                if (value != nullptr) lines += typed_text(*value);
+                for (std::size_t t = 0; value != nullptr && t < std::size(kReaderTypes); ++t) {
+                    if (procedure.inputs[i].type == kReaderTypes[t]) {
+                        corpus["input_readers_fuzz"].push_back(selected(static_cast<std::uint8_t>(t), typed_text(*value)));
+                    }
+                }
+            }
+            corpus["solve_inputs_fuzz"].push_back(selected(static_cast<std::uint8_t>(p), lines));
+        }
+    }
+}
+
+void add_units(Corpus& corpus) {
+    for (const zv::UnitTableEntry& entry : zv::unit_table()) corpus["unit_text_fuzz"].emplace_back(entry.symbol);
+    for (const char* text : {"km/h", "m^2", "kg*m/s^2", "kg·m²/s²", "1/s", "mol/L", "°C", "degC", "km^3/(kg*s^2)",
+                             "3.5 km/h", "-2e3m", ".5", "12 kWh"}) {
+        corpus["unit_text_fuzz"].emplace_back(text);
+    }
+}
+
+void add_runtime_texts(Corpus& corpus) {
+    for (const char* text : {"0", "-0", "1.5", "1e400", "-1e-400", "inf", "-Infinity", "nan", "  12_345.6_7  ",
+                             "0.1", "5e-324", "1.7976931348623157e308", "9007199254740993", "+.5e-3"}) {
+        corpus["number_text_fuzz"].emplace_back(text);
+        corpus["number_constructors_fuzz"].emplace_back(text);
+    }
+    for (const char* text : {"1/3", " -22/7 ", "3.25", "1e-5", "0x1f", "1_000_000", "123456789012345678901234567890"}) {
+        corpus["number_constructors_fuzz"].emplace_back(text);
+    }
+    const char* specs[] = {"", ">10.3f", "+,.2e", "08.3%", "^#20x", "_b", "=+12,d", ".12g", "<*30s", ".3"};
+    for (std::uint8_t value = 0; value < 14; ++value) {
+        for (const char* spec : specs) corpus["format_spec_fuzz"].push_back(selected(value, spec));
+    }
+    const char* regexes[][3] = {{"(\\d+)-(\\d+)", "10-20 and 30-40", "\\2:\\1"},
+                                {"(?P<word>\\w+)\\s*", "alpha beta  gamma", "<\\g<word>>"},
+                                {"(?i)a(b|c)*d", "xABCBCd abd", "-"},
+                                {"(?:a+)+b", "aaaaaaaaaaaaaaaaab", ""},
+                                {"^\\s*$|(?m)x$", "x\nx\n", "y"},
+                                {"(?<=a)b(?!c)", "abacab", "B"}};
+    for (std::uint8_t method = 0; method < 7; ++method) {
+        for (const auto& r : regexes) {
+            corpus["regex_fuzz"].push_back(selected(method, std::string(r[0]) + '\0' + r[1] + '\0' + r[2]));
+        }
+    }
+    for (const char* text : {"[1, 2, 3]", "1 2 3", "[[1, 2], [3, 4]]", "1 2; 3 4", "A-B 4, B–C 2.5; C D 1", "12",
+                             "1,000", "true", "micro"}) {
+        for (std::uint8_t type = 0; type < 8; ++type) corpus["input_readers_fuzz"].push_back(selected(type, text));
+    }
+    corpus["input_readers_fuzz"].push_back(selected(0x80, "[1, 2.5, \"3\"]"));
+    corpus["input_readers_fuzz"].push_back(selected(0x81, "[[1, 2], [3, 4]]"));
+    corpus["json_reader_fuzz"].emplace_back(R"({"a": [1, -0, 1e400, "\u00e9\ud83d\ude00"], "b": {"c": null}})");
+}
+
+}  // namespace seed_corpus
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seed_corpus OUT_DIR\n");
+        return 2;
+    }
+    seed_corpus::Corpus corpus;
+    seed_corpus::add_documented_forms(corpus);
+    seed_corpus::add_units(corpus);
+    seed_corpus::add_runtime_texts(corpus);
+    for (const auto& [target, seeds] : corpus) {
+        const std::filesystem::path folder = std::filesystem::path(argv[1]) / target;
+        std::filesystem::create_directories(folder);
+        for (std::size_t i = 0; i < seeds.size(); ++i) {
+            std::ofstream out(folder / ("seed-" + std::to_string(i)), std::ios::binary | std::ios::trunc);
+            out << seeds[i];
+            if (!out) {
+                std::fprintf(stderr, "fuzz_seed_corpus: cannot write %s\n", (folder / ("seed-" + std::to_string(i))).c_str());
+                return 1;
+            }
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,20 @@
+// Unit texts and quantity texts: a unit that reads has a finite, non-zero
+// scale (a conversion to SI and back must not turn into inf, 0 or NaN).
+#include <zv/request/input_value.hpp>
+#include <zv/units/units.hpp>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    if (auto unit = zv::parse_unit_text(text)) {
+        if (!std::isfinite(unit->scale) || unit->scale == 0.0) std::abort();
+    }
+    (void)zv::split_quantity(zv::text_input(std::string(text)), "m");
+    return 0;
+}
