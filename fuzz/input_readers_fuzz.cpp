@@ -6,6 +6,7 @@
 #include <zv/json/json.hpp>
 #include <zv/pack/model_pack.hpp>
 #include <zv/request/coerce_input.hpp>
+#include <zv/request/input_from_json.hpp>
 #include <zv/request/input_value.hpp>
 
 #include <array>

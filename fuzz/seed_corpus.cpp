@@ -7,7 +7,7 @@
 
 #include <zv/json/json.hpp>
 #include <zv/pack/model_pack.hpp>
-#include <zv/units/units.hpp>
+#include <zv/units/unit_table.hpp>
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,8 @@
 // Unit texts and quantity texts: a unit that reads has a finite, non-zero
 // scale (a conversion to SI and back must not turn into inf, 0 or NaN).
 #include <zv/request/input_value.hpp>
-#include <zv/units/units.hpp>
+#include <zv/request/split_quantity.hpp>
+#include <zv/units/unit_text.hpp>
 
 #include <cmath>
 #include <cstddef>

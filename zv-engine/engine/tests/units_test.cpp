@@ -297,6 +297,12 @@ TEST(ParseUnitText, ReportsEachFailureWithItsMessage) {
         {"1/\u00B0C", "an offset unit cannot be combined with another unit"},
         {"degC*degC", "an offset unit cannot be combined with another unit"},
         {"((m^9223372036854775807)^9223372036854775807)", "not a unit: ((m^9223372036854775807)^9223372036854775807)"},
+        // A scale that leaves the doubles would turn every conversion into
+        // inf, 0 or NaN.
+        {"km^400", "not a unit: km^400"},
+        {"yr^-1105410.5", "not a unit: yr^-1105410.5"},
+        {"km^200/km^200", "not a unit: km^200/km^200"},
+        {"(nm^40)^(1/2)", "not a unit: (nm^40)^(1/2)"},
     };
     for (const Case& c : cases) {
         const TextResult<ParsedUnit> r = parse_unit_text(c.text);

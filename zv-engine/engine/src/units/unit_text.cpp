@@ -208,6 +208,9 @@ public:
     TextResult<ParsedUnit> parse_whole() {
         auto unit = TRY(parse_unit());
         if (next_ < tokens_.size()) return std::unexpected(not_a_unit(raw_));
+        // A scale beyond the doubles makes no unit: converting to SI and back
+        // would give inf, 0 or NaN.
+        if (!std::isfinite(unit.scale) || unit.scale == 0.0) return std::unexpected(not_a_unit(raw_));
         return unit;
     }
 
