@@ -52,12 +52,12 @@ TextResult<void> check(const JsonValue& node) {
     case 'p':
     case 'r':
     case 't':
-        if (n < 1) return unknown(tag, n);
-        if (!arg(0).is_string()) return text_fault(tag);
+        // A leaf or a row without its argument fails like one whose argument
+        // has the wrong type.
+        if (n < 1 || !arg(0).is_string()) return text_fault(tag);
         return {};
     case 'g':
-        if (n < 1) return unknown(tag, n);
-        if (!arg(0).is_array()) return fault("g: row");
+        if (n < 1 || !arg(0).is_array()) return fault("g: row");
         for (const JsonValue& item : arg(0).items()) TRY_STATUS(check(item));
         return {};
     case '_':
