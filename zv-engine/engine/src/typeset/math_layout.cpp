@@ -105,7 +105,8 @@ MathBox layout_math_node(const MathContext& ctx, const MathNode& node, const Mat
     }
     if (tag == "m") {
         const MathNode* alignment = arg(node, 3);
-        const std::string_view align = alignment != nullptr && alignment->is_string() ? alignment->as_string() : "c";
+        std::string_view align = "c";
+        if (alignment != nullptr && alignment->is_string()) align = alignment->as_string();
         return layout_matrix(ctx, arg_or_null(0), text_arg(node, 1), text_arg(node, 2), align, style);
     }
     return MathBox{};
