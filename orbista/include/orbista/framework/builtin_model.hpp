@@ -34,14 +34,18 @@ zv::TextResult<zv::ModelPack> load_model_data_text(std::string_view text);
 // orbista/data).
 std::string_view embedded_model_data();
 
+// The embedded model descriptor document (generated at build time from
+// orbista/data/descriptor).
+std::string_view embedded_descriptor();
+
 // The built-in model as the desktop sees it.
 struct BuiltinModel {
     std::string_view id;
     const zv::ModelPack& (*model)();
-    // The embedded model descriptor document (empty until it is built).
-    std::string_view descriptor;
+    // The embedded model descriptor document.
+    std::string_view (*descriptor)();
 };
 
-inline constexpr BuiltinModel builtin_model_record{"orbista", &builtin_model, ""};
+inline constexpr BuiltinModel builtin_model_record{"orbista", &builtin_model, &embedded_descriptor};
 
 }  // namespace orbista
