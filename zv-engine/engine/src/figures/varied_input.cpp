@@ -80,8 +80,9 @@ std::vector<double> input_samples(const VariedInput& varied, std::size_t n) {
         } else {
             const double last = n > 1 ? static_cast<double>(n - 1) : 1.0;
             for (std::size_t i = 0; i < n; ++i) {
-                const double t = static_cast<double>(i) / last;
-                samples.push_back(varied.logarithmic && lo > 0.0 ? lo * std::pow(hi / lo, t) : lo + (hi - lo) * t);
+                const double at = static_cast<double>(i);
+                samples.push_back(varied.logarithmic && lo > 0.0 ? lo * std::pow(hi / lo, at / last)
+                                                                 : lo + (hi - lo) * at / last);
             }
         }
     }
