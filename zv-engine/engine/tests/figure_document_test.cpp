@@ -69,5 +69,11 @@ TEST(FinishFigure, NumbersCountDrawnFiguresOnlyAndStopAtFour) {
     EXPECT_EQ(figures[3].title, "four");
 }
 
+TEST(FigureListJson, FourTextMembersInOrder) {
+    EXPECT_EQ(figure_list_json({}), "[]");
+    const std::vector<Figure> figures = {Figure{"k-live-1", "T \"1\"", "<svg/>", "C."}};
+    EXPECT_EQ(figure_list_json(figures), R"([{"slug":"k-live-1","title":"T \"1\"","svg":"<svg/>","caption":"C."}])");
+}
+
 }  // namespace
 }  // namespace zv::figure_document_test
