@@ -37,7 +37,8 @@ std::uint64_t further_sweep_samples(std::uint64_t left) {
     return std::max<std::uint64_t>(std::min<std::uint64_t>(left, 9), left * 6 / 10);
 }
 
-// Step 5: every kind is computed in this order, the first two drawn are kept.
+// Figures of the answer's own shape: every kind is computed in this order, and
+// the first two drawn are kept.
 void add_two_of_seven(Request& r) {
     std::vector<std::optional<FigureParts>> drawn;
     // network figure, points and vectors, roots in the complex plane (plan 1)
@@ -53,7 +54,7 @@ void add_two_of_seven(Request& r) {
     }
 }
 
-// Step 7: a further sweep of the next plan, and one more plan when it draws nothing.
+// A further sweep of the next plan, and of one more plan when it draws nothing.
 void add_further_sweep(Request& r, const std::vector<VariedInput>& plans, std::size_t sweeps_drawn) {
     if (sweeps_drawn >= plans.size() || r.figures.size() > 2) return;
     std::size_t next = sweeps_drawn;
@@ -115,8 +116,8 @@ std::vector<Figure> draw_figures(const ModelPack& model, std::string_view key, c
         r.evaluator, context,
         collect_sweep_candidates(context, evaluations_left(r.evaluator), figure_builder::text_holds_logic));
 
-    // Step 1: the first sweep, only while the limits still allow a re-solve;
-    // otherwise the plans are dropped for every later step too.
+    // The first sweep, only while the limits still allow a re-solve;
+    // otherwise the plans are dropped for every later figure too.
     std::size_t sweeps_drawn = 0;
     if (!plans.empty() && evaluation_allowed(r.evaluator)) {
         const std::size_t n = figure_builder::first_sweep_samples(evaluations_left(r.evaluator));
@@ -128,18 +129,13 @@ std::vector<Figure> draw_figures(const ModelPack& model, std::string_view key, c
         plans.clear();
     }
 
-    // Step 2: choice bars.
     r.add(draw_choice_bars_figure(r.evaluator, context));
-    // Steps 3 and 4, the truth table or Karnaugh map and the genotype bars,
-    // come here.
-    // Step 5: at most two of seven.
+    // The truth table or Karnaugh map and the genotype bars come here.
     figure_builder::add_two_of_seven(r);
-    // Step 6: the two-input grid.
     if (figure_builder::grid_possible(plans)) r.add(draw_input_grid(r.evaluator, context, plans[0], plans[1]));
-    // Step 7: a further sweep.
     figure_builder::add_further_sweep(r, plans, sweeps_drawn);
-    // Step 8, the prefix figures, comes here.
-    // Steps 9 to 11: the answer's own numbers.
+    // The prefix figures come here.
+    // When little else was drawn: the answer's own numbers.
     if (r.figures.size() < 2) r.add(draw_values_side_by_side(context, 2));
     if (r.figures.empty()) r.add(draw_value_entries(context, 1));
     if (r.figures.empty()) r.add(draw_values_side_by_side(context, 1));
