@@ -1,0 +1,143 @@
+// The answer figures of real procedures: the Adam step's worked example, the
+// entropy's choice of unit, a confusion matrix and a layer's bias switch.
+#include <gtest/gtest.h>
+
+#include <orbista/framework/builtin_model.hpp>
+#include <zv/figures/answer_outputs.hpp>
+#include <zv/figures/figure_builder.hpp>
+#include <zv/figures/figure_context.hpp>
+#include <zv/figures/sweep_plans.hpp>
+#include <zv/py/work_budget.hpp>
+#include <zv/solve/solve.hpp>
+
+#include <string>
+#include <vector>
+
+namespace answer_figures_test {
+namespace {
+
+struct Answered {
+    zv::SolveResult answer;
+    std::vector<zv::Figure> figures;
+};
+
+Answered figures_of(std::string_view key, const zv::RequestInputs& inputs) {
+    const zv::ModelPack& pack = orbista::builtin_model();
+    const std::uint64_t c0 = zv::work_counter();
+    zv::SolveResult answer = zv::solve(pack, key, inputs, std::nullopt);
+    const std::uint64_t steps = zv::work_counter() - c0;
+    EXPECT_EQ(answer.outcome, "SOLVED") << answer.message;
+    std::vector<zv::Figure> figures = zv::draw_figures(pack, key, inputs, std::nullopt, std::nullopt, std::nullopt,
+                                                       zv::HandedAnswer{answer, steps});
+    return {std::move(answer), std::move(figures)};
+}
+
+// The worked example, in the order the question states it.
+zv::RequestInputs adam_inputs() {
+    return {{"w", zv::text_input("[1, -2]")}, {"grad", zv::text_input("[0.5, -1]")}, {"m", zv::text_input("[0, 0]")},
+            {"v", zv::text_input("[0, 0]")},  {"t", zv::text_input("1")},          {"lr", zv::float_input(0.001)},
+            {"beta1", zv::float_input(0.9)},  {"beta2", zv::float_input(0.999)},    {"eps", zv::float_input(1e-08)}};
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(AnswerFigures, AdamStepFiguresAndTheirIds) {
+    const Answered adam = figures_of("ml_adam_step", adam_inputs());
+    ASSERT_GE(adam.figures.size(), 2u);
+    const zv::Figure& first = adam.figures[0];
+    EXPECT_EQ(first.slug, "ml-adam-step-live-1");
+    EXPECT_TRUE(first.svg.starts_with("<svg class=\"zvp\" viewBox=\"0 0 520 340\" role=\"img\" "
+                                      "aria-labelledby=\"zvr-ml-adam-step-1-t\" aria-describedby=\"zvr-ml-adam-step-1-d\""));
+    EXPECT_TRUE(contains(first.svg, "<title id=\"zvr-ml-adam-step-1-t\">"));
+    EXPECT_TRUE(contains(first.svg, "<desc id=\"zvr-ml-adam-step-1-d\">"));
+    EXPECT_TRUE(contains(first.svg, "<clipPath id=\"zvr-ml-adam-step-1-k\">"));
+    EXPECT_TRUE(contains(first.svg, "clip-path=\"url(#zvr-ml-adam-step-1-k)\""));
+    EXPECT_FALSE(contains(first.svg, "CLIPID"));
+    EXPECT_TRUE(first.title.ends_with(" varies")) << first.title;
+    EXPECT_EQ(adam.figures[1].slug, "ml-adam-step-live-2");
+    // Nine inputs: the note lists the first eight.
+    for (const zv::Figure& figure : adam.figures)
+        EXPECT_TRUE(figure.caption.ends_with(" Your inputs: w = [1, -2], grad = [0.5, -1], m = [0, 0], v = [0, 0], "
+                                             "t = 1, lr = 0.001, beta1 = 0.9, beta2 = 0.999."))
+            << figure.caption;
+}
+
+TEST(AnswerFigures, AdamStepPlotsTheNewParametersAndVariesTenCandidates) {
+    const zv::ModelPack& pack = orbista::builtin_model();
+    const zv::SolveResult answer = zv::solve(pack, "ml_adam_step", adam_inputs(), std::nullopt);
+    zv::FigureContext context;
+    context.outputs = zv::answer_outputs(pack, "ml_adam_step", answer);
+    context.plotted_outputs = zv::choose_plotted_outputs(context.outputs, "w_new");
+    EXPECT_EQ(context.plotted_outputs, (std::vector<zv::OutputSelector>{{"w_new", 0}, {"w_new", 1}}));
+    EXPECT_EQ(zv::compose_headline(context.outputs, "w_new", context.plotted_outputs),
+              "w_new = [0.999, -1.999]");
+    context.figure_inputs = zv::figure_inputs_for(pack, "ml_adam_step");
+    context.named_inputs = adam_inputs();
+    std::vector<std::pair<std::string, std::string>> named;
+    for (const zv::VariedInput& candidate : zv::collect_sweep_candidates(context, 400, nullptr))
+        named.emplace_back(candidate.name, candidate.label);
+    EXPECT_EQ(named, (std::vector<std::pair<std::string, std::string>>{
+                         {"t", "step number after this update (1 for the first step)"},
+                         {"lr", "learning rate"},
+                         {"beta1", "first-moment decay (e.g. 0.9)"},
+                         {"beta2", "second-moment decay (e.g. 0.999)"},
+                         {"eps", "denominator constant (e.g. 1e-8)"},
+                         {"w", "parameters, entry 1"},
+                         {"w", "parameters, entry 2"},
+                         {"grad", "gradient, entry 1"},
+                         {"grad", "gradient, entry 2"},
+                         {"m", "first-moment estimate before the step (zeros at the start), entry 1"},
+                     }));
+    EXPECT_EQ(zv::collect_sweep_candidates(context, 25, nullptr).size(), 2u);
+}
+
+TEST(AnswerFigures, EntropyForEachUnitOfInformation) {
+    const Answered entropy =
+        figures_of("ml_entropy", {{"p", zv::text_input("[0.5, 0.25, 0.25]")}, {"unit", zv::text_input("bits")}});
+    const zv::ModelPack& pack = orbista::builtin_model();
+    const std::vector<zv::AnswerOutput> outputs = zv::answer_outputs(pack, "ml_entropy", entropy.answer);
+    EXPECT_EQ(zv::choose_plotted_outputs(outputs, "entropy"), (std::vector<zv::OutputSelector>{{"entropy", std::nullopt}}));
+    const std::vector<zv::OutputSelector> plotted = zv::choose_plotted_outputs(outputs, "entropy");
+    EXPECT_EQ(zv::compose_headline(outputs, "entropy", plotted), "entropy = 1.5;  perplexity = 2.828");
+    ASSERT_FALSE(entropy.figures.empty());
+    bool found = false;
+    for (const zv::Figure& figure : entropy.figures) {
+        if (!contains(figure.caption, "for every choice of unit")) continue;
+        found = true;
+        EXPECT_TRUE(contains(figure.caption, "nats: 1.04; bits: 1.5; bans: 0.4515.")) << figure.caption;
+        EXPECT_EQ(figure.title, "H(p) in the stated unit for each choice of unit of information: nats (natural log), bits (...");
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST(AnswerFigures, ConfusionMatrixAsAHeatMap) {
+    const Answered confusion = figures_of("ml_multiclass_confusion_matrix",
+                                          {{"y_true", zv::text_input("[0, 1, 2, 2, 1, 0, 2, 1]")},
+                                           {"y_pred", zv::text_input("[0, 2, 2, 2, 1, 0, 1, 1]")}});
+    bool found = false;
+    for (const zv::Figure& figure : confusion.figures) {
+        if (figure.title != "The computed confusion matrix: row = true class, column = predicted class (3 x 3)") continue;
+        found = true;
+        EXPECT_TRUE(figure.caption.starts_with(
+            "Each cell is one entry of matrix for your inputs (row by row; shade by size and sign)."));
+        EXPECT_TRUE(contains(figure.svg, "class=\"zvp-ht\""));
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST(AnswerFigures, ConvolutionParametersWithAndWithoutBias) {
+    const Answered conv = figures_of("ml_conv_parameter_count",
+                                     {{"in_channels", zv::text_input("3")}, {"out_channels", zv::text_input("64")},
+                                      {"kernel_h", zv::text_input("3")}, {"kernel_w", zv::text_input("3")},
+                                      {"groups", zv::text_input("1")}, {"bias", zv::text_input("yes")}});
+    bool found = false;
+    for (const zv::Figure& figure : conv.figures) {
+        if (!contains(figure.caption, "for every choice of bias")) continue;
+        found = true;
+        EXPECT_TRUE(contains(figure.caption, "true: 1792; false: 1728.")) << figure.caption;
+    }
+    EXPECT_TRUE(found);
+}
+
+}  // namespace
+}  // namespace answer_figures_test

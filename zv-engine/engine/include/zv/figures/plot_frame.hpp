@@ -1,0 +1,60 @@
+// The plot frame every plotted figure shares: axis scales and their tick
+// values, the grid with tick labels, the axis titles, the note line above the
+// plot, the legend and the path data of a line. The plot area is the
+// rectangle from x 96 to 504 and from y 44 to 278, y growing downwards.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace zv {
+
+inline constexpr double plot_left = 96.0;
+inline constexpr double plot_right = 504.0;
+inline constexpr double plot_top = 44.0;
+inline constexpr double plot_bottom = 278.0;
+
+// One axis: the data values at its ends and where they land. Bodies make
+// max > min (and min > 0 on a log axis).
+struct AxisScale {
+    double min = 0.0;
+    double max = 1.0;
+    double pixel_min = plot_left;
+    double pixel_max = plot_right;
+    bool log = false;
+};
+
+// Where a data value lands on the axis.
+double axis_position(const AxisScale& axis, double v);
+
+// At most six powers of ten on a log axis; on a linear axis steps of 1, 2 or
+// 5 times a power of ten, about five of them, never more than 12.
+std::vector<double> axis_ticks(const AxisScale& axis);
+
+struct LegendEntry {
+    std::string label;
+    std::string_view style_class;  // "zvp-c2", "zvp-b3", ...
+};
+
+// The grid with tick labels of each given axis, the frame, the axis titles
+// and the note line, appended in that order.
+void draw_axes(std::string& body, const std::optional<AxisScale>& x, const std::optional<AxisScale>& y,
+               std::string_view x_title, std::string_view y_title, std::string_view note);
+
+// The note line at the top left; nothing for an empty note.
+void draw_marker_note(std::string& body, std::string_view note);
+
+// At most four labelled entries, the last one rightmost, right-aligned at 504.
+void draw_legend(std::string& body, std::span<const LegendEntry> entries);
+
+// The "d" text of a path through the points: an absent or undrawable point
+// breaks the line, and so does a jump across zero of more than 60 % of the
+// plot height. "" when nothing can be drawn.
+std::string path_data(std::span<const std::optional<std::pair<double, double>>> points, const AxisScale& x,
+                      const AxisScale& y);
+
+}  // namespace zv

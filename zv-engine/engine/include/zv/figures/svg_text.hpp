@@ -1,0 +1,25 @@
+// Texts written into figure documents: escaped character data and the three
+// number forms of SVG attributes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zv {
+
+// "&" -> "&amp;", then "<" -> "&lt;", ">" -> "&gt;", '"' -> "&quot;";
+// apostrophes and everything else unchanged. Ampersands go first, so nothing
+// is escaped twice.
+std::string xml_escape(std::string_view text);
+
+// The shortest fixed-notation text that reads back as the same double,
+// without a fraction when whole: 44, 278, 11.200000000000001.
+std::string svg_number(double x);
+
+// Fixed notation rounded to `decimals` places: 300.0 (1), 0.43 (2).
+std::string svg_fixed(double x, int decimals);
+
+void append_svg_number(std::string& out, double x);
+void append_svg_fixed(std::string& out, double x, int decimals);
+
+}  // namespace zv

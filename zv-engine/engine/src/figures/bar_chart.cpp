@@ -1,0 +1,117 @@
+#include "zv/figures/bar_chart.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "zv/figures/figure_text.hpp"
+#include "zv/figures/plot_frame.hpp"
+#include "zv/figures/svg_text.hpp"
+#include "zv/num/number_text.hpp"
+
+namespace zv::bar_chart {
+
+AxisScale value_axis(double lo, double hi) {
+    AxisScale axis{0.0, 1.0, plot_bottom, plot_top, false};
+    if (lo > 0.0 && hi / lo > 1e4) {
+        axis.min = lo / 1.3;
+        axis.max = hi * 1.3;
+        axis.log = true;
+        return axis;
+    }
+    double top = std::max(hi, 0.0);
+    double bottom = std::min(lo, 0.0);
+    if (!(std::isfinite(top - bottom) && top - bottom > 0.0)) {
+        const double u = bottom == 0.0 ? 1.0 : 0.1 * std::fabs(lo);
+        bottom -= u;
+        top += u;
+    }
+    const double span = top - bottom;
+    axis.min = bottom - 0.06 * span;
+    axis.max = top + 0.06 * span;
+    return axis;
+}
+
+}  // namespace zv::bar_chart
+
+namespace zv {
+
+std::string_view bar_class(std::size_t index) {
+    static constexpr std::string_view classes[] = {"zvp-b", "zvp-b2", "zvp-b3", "zvp-b4"};
+    return classes[index % 4];
+}
+
+std::string draw_bar_chart(std::span<const std::string> categories, std::span<const BarSeries> series,
+                           std::span<const std::size_t> highlight, std::string_view x_title, std::string_view y_title,
+                           std::string_view note) {
+    std::string body;
+    bool any = false;
+    double lo = 0.0;
+    double hi = 0.0;
+    for (const BarSeries& s : series) {
+        for (const std::optional<double>& v : s.values) {
+            if (!v || !std::isfinite(*v)) continue;
+            lo = any ? std::min(lo, *v) : *v;
+            hi = any ? std::max(hi, *v) : *v;
+            any = true;
+        }
+    }
+    if (categories.empty() || !any) return body;
+
+    const AxisScale axis = bar_chart::value_axis(lo, hi);
+    draw_axes(body, std::nullopt, axis, x_title, y_title, note);
+
+    const std::size_t n = categories.size();
+    const std::size_t k = series.empty() ? 1 : series.size();
+    const double slot = 408.0 / static_cast<double>(n);
+    const double pitch = std::min(0.78 * slot / static_cast<double>(k), 60.0);
+    const double y0 = axis.log ? plot_bottom : axis_position(axis, 0.0);
+    const bool labelled = k * n <= 16;
+    const bool highlighting = series.size() == 1 && !highlight.empty();
+    std::size_t stride = (n + 13) / 14;
+    if (stride < 1) stride = 1;
+    const std::size_t label_length = n < 9 ? 12 : 6;
+
+    for (std::size_t i = 0; i < n; ++i) {
+        const double xc = 96.0 + (static_cast<double>(i) + 0.5) * slot;
+        for (std::size_t j = 0; j < series.size(); ++j) {
+            const BarSeries& s = series[j];
+            if (i >= s.values.size() || !s.values[i] || !std::isfinite(*s.values[i])) continue;
+            const double v = *s.values[i];
+            if (axis.log && !(v > 0.0)) continue;
+            const double x = xc - static_cast<double>(k) * pitch / 2.0 + static_cast<double>(j) * pitch;
+            const double yv = axis_position(axis, v);
+            const double top = std::min(yv, y0);
+            const double height = std::max(std::fabs(yv - y0), 0.5);
+            std::string_view style = bar_class(j);
+            if (highlighting) {
+                style = std::find(highlight.begin(), highlight.end(), i) != highlight.end() ? bar_class(0) : bar_class(3);
+            }
+            body += "<rect class=\"";
+            body += style;
+            body += "\" x=\"" + svg_fixed(x, 1) + "\" y=\"" + svg_fixed(top, 1) + "\" width=\"" +
+                    svg_fixed(std::max(pitch - 1.0, 1.0), 1) + "\" height=\"" + svg_fixed(height, 1) + "\"/>";
+            if (labelled) {
+                double label_y = (v >= 0.0 || axis.log) ? top - 4.0 : top + std::fabs(yv - y0) + 13.0;
+                if (label_y < 55.0) label_y = 55.0;
+                body += "<text class=\"zvp-bt\" x=\"" + svg_fixed(x + pitch / 2.0, 1) + "\" y=\"" + svg_fixed(label_y, 1) +
+                        "\" text-anchor=\"middle\">";
+                body += xml_escape(format_number(v, 4));
+                body += "</text>";
+            }
+        }
+        if (i % stride == 0) {
+            body += "<text class=\"zvp-t\" x=\"" + svg_fixed(xc, 1) + "\" y=\"298\" text-anchor=\"middle\">";
+            body += xml_escape(truncate_text(categories[i], label_length));
+            body += "</text>";
+        }
+    }
+    if (series.size() >= 2) {
+        std::vector<LegendEntry> legend;
+        legend.reserve(series.size());
+        for (std::size_t j = 0; j < series.size(); ++j) legend.push_back(LegendEntry{series[j].name, bar_class(j)});
+        draw_legend(body, legend);
+    }
+    return body;
+}
+
+}  // namespace zv

@@ -1,0 +1,145 @@
+#include "zv/figures/figure_builder.hpp"
+
+#include <algorithm>
+
+#include "zv/figures/answer_outputs.hpp"
+#include "zv/figures/choice_bars.hpp"
+#include "zv/figures/computed_values.hpp"
+#include "zv/figures/figure_context.hpp"
+#include "zv/figures/heat_map.hpp"
+#include "zv/figures/input_grid.hpp"
+#include "zv/figures/svg_document.hpp"
+#include "zv/figures/sweep_plans.hpp"
+#include "zv/figures/sweep_plot.hpp"
+
+namespace zv::figure_builder {
+
+// No logic readers are built into this engine yet, so no text input counts
+// as truth values or a formula.
+bool text_holds_logic(std::string_view) { return false; }
+
+// One figure request in progress.
+struct Request {
+    FigureEvaluator evaluator;
+    FigureContext context;
+    std::string note;
+    std::string prefix;
+    std::vector<Figure> figures;
+
+    void add(std::optional<FigureParts> drawn) { finish_figure(note, prefix, figures, std::move(drawn)); }
+};
+
+std::size_t first_sweep_samples(std::uint64_t left) {
+    return static_cast<std::size_t>(std::min<std::uint64_t>(41, std::max<std::uint64_t>(std::min<std::uint64_t>(left, 9), left * 4 / 10)));
+}
+
+std::uint64_t further_sweep_samples(std::uint64_t left) {
+    return std::max<std::uint64_t>(std::min<std::uint64_t>(left, 9), left * 6 / 10);
+}
+
+// Figures of the answer's own shape: every kind is computed in this order, and
+// the first two drawn are kept.
+void add_two_of_seven(Request& r) {
+    std::vector<std::optional<FigureParts>> drawn;
+    // network figure, points and vectors, roots in the complex plane (plan 1)
+    // and the series plot come before the heat map.
+    drawn.push_back(draw_matrix_output_heat_map(r.context));
+    drawn.push_back(draw_value_entries(r.context, 2));
+    // the letter shift comes after the dictionary bars.
+    std::size_t kept = 0;
+    for (std::optional<FigureParts>& parts : drawn) {
+        if (!parts || kept == 2) continue;
+        r.add(std::move(parts));
+        ++kept;
+    }
+}
+
+// A further sweep of the next plan, and of one more plan when it draws nothing.
+void add_further_sweep(Request& r, const std::vector<VariedInput>& plans, std::size_t sweeps_drawn) {
+    if (sweeps_drawn >= plans.size() || r.figures.size() > 2) return;
+    std::size_t next = sweeps_drawn;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (next >= plans.size() || r.figures.size() > 2) return;
+        const std::uint64_t m = further_sweep_samples(evaluations_left(r.evaluator));
+        if (m < 5) return;
+        std::optional<FigureParts> parts =
+            draw_sweep_plot(r.evaluator, r.context, plans[next], static_cast<std::size_t>(std::min<std::uint64_t>(m, 29)));
+        if (parts) {
+            r.add(std::move(parts));
+            return;
+        }
+        ++next;
+    }
+}
+
+bool grid_possible(const std::vector<VariedInput>& plans) {
+    if (plans.size() < 2 || !plans[0].shade_output) return false;
+    for (std::size_t i = 0; i < 2; ++i)
+        if (!plans[i].is_scalar() || plans[i].in_text()) return false;
+    return true;
+}
+
+}  // namespace zv::figure_builder
+
+namespace zv {
+
+std::vector<Figure> draw_figures(const ModelPack& model, std::string_view key, const RequestInputs& named_inputs,
+                                 const std::optional<std::string>& target, std::optional<std::uint64_t> budget,
+                                 std::optional<double> time_hint, std::optional<HandedAnswer> handed,
+                                 FigureClock clock) {
+    figure_builder::Request r{make_figure_evaluator(model, key, target, budget, time_hint, std::move(clock)), {}, {}, {}, {}};
+
+    std::optional<SolveResult> answer;
+    if (handed && handed->answer.outcome == outcome_solved) {
+        take_known_solve_cost(r.evaluator, handed->steps);
+        answer = std::move(handed->answer);
+    } else {
+        answer = evaluate_with_inputs(r.evaluator, named_inputs);
+    }
+    handed.reset();
+    if (!answer) return {};
+
+    FigureContext& context = r.context;
+    context.outputs = answer_outputs(model, key, *answer);
+    if (context.outputs.empty()) return {};
+    context.primary_symbol = primary_symbol_for(model, key, *answer);
+    answer.reset();
+    context.plotted_outputs = choose_plotted_outputs(context.outputs, context.primary_symbol);
+    context.shade_output = choose_shade_output(context.outputs);
+    context.headline = compose_headline(context.outputs, context.primary_symbol, context.plotted_outputs);
+    context.figure_inputs = figure_inputs_for(model, key);
+    context.named_inputs = named_inputs;
+    r.prefix = figure_key_prefix(key);
+    r.note = inputs_note(named_inputs);
+
+    std::vector<VariedInput> plans = plan_sweeps(
+        r.evaluator, context,
+        collect_sweep_candidates(context, evaluations_left(r.evaluator), figure_builder::text_holds_logic));
+
+    // The first sweep, only while the limits still allow a re-solve;
+    // otherwise the plans are dropped for every later figure too.
+    std::size_t sweeps_drawn = 0;
+    if (!plans.empty() && evaluation_allowed(r.evaluator)) {
+        const std::size_t n = figure_builder::first_sweep_samples(evaluations_left(r.evaluator));
+        if (std::optional<FigureParts> parts = draw_sweep_plot(r.evaluator, context, plans.front(), n)) {
+            r.add(std::move(parts));
+            sweeps_drawn = 1;
+        }
+    } else {
+        plans.clear();
+    }
+
+    r.add(draw_choice_bars_figure(r.evaluator, context));
+    // The truth table or Karnaugh map and the genotype bars come here.
+    figure_builder::add_two_of_seven(r);
+    if (figure_builder::grid_possible(plans)) r.add(draw_input_grid(r.evaluator, context, plans[0], plans[1]));
+    figure_builder::add_further_sweep(r, plans, sweeps_drawn);
+    // The prefix figures come here.
+    // When little else was drawn: the answer's own numbers.
+    if (r.figures.size() < 2) r.add(draw_values_side_by_side(context, 2));
+    if (r.figures.empty()) r.add(draw_value_entries(context, 1));
+    if (r.figures.empty()) r.add(draw_values_side_by_side(context, 1));
+    return std::move(r.figures);
+}
+
+}  // namespace zv

@@ -1,0 +1,98 @@
+#include "zv/figures/heat_map.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "zv/figures/figure_text.hpp"
+#include "zv/figures/plot_frame.hpp"
+#include "zv/figures/svg_text.hpp"
+#include "zv/num/number_text.hpp"
+
+namespace zv::heat_map {
+
+constexpr double grid_left = 110.0;
+constexpr double grid_width = 394.0;
+constexpr double grid_top = 52.0;
+constexpr std::size_t most_written_cells = 144;
+
+std::size_t label_stride(std::size_t count) {
+    const std::size_t stride = (count + 15) / 16;
+    return stride < 1 ? 1 : stride;
+}
+
+void append_label(std::string& body, double x, double y, std::string_view anchor, double size, std::string_view text) {
+    body += "<text class=\"zvp-lt\" x=\"" + svg_fixed(x, 1) + "\" y=\"" + svg_fixed(y, 1) + "\" text-anchor=\"";
+    body += anchor;
+    body += "\" font-size=\"" + svg_number(size) + "\">";
+    body += xml_escape(text);
+    body += "</text>";
+}
+
+}  // namespace zv::heat_map
+
+namespace zv {
+
+std::string draw_heat_map(std::span<const std::vector<double>> rows, std::span<const std::string> row_labels,
+                          std::span<const std::string> column_labels, std::string_view note) {
+    std::string body;
+    draw_marker_note(body, note);
+    if (rows.empty()) return body;
+    const std::size_t r = rows.size();
+    const std::size_t c = rows.front().size() == 0 ? 1 : rows.front().size();
+    const double rd = static_cast<double>(r);
+    const double cd = static_cast<double>(c);
+    const double cell = std::min({heat_map::grid_width / cd, 254.0 / rd, 70.0});
+    const double x0 = heat_map::grid_left + (heat_map::grid_width - cell * cd) / 2.0;
+
+    double m = 0.0;
+    for (const std::vector<double>& row : rows)
+        for (const double v : row)
+            if (std::isfinite(v)) m = std::max(m, std::fabs(v));
+    const double fs = std::clamp(cell * 0.32, 8.0, 14.0);
+    const bool write_numbers = r * rows.front().size() <= heat_map::most_written_cells;
+
+    for (std::size_t i = 0; i < r; ++i) {
+        for (std::size_t j = 0; j < rows[i].size(); ++j) {
+            const double v = rows[i][j];
+            const double x = x0 + static_cast<double>(j) * cell;
+            const double y = heat_map::grid_top + static_cast<double>(i) * cell;
+            if (!std::isfinite(v)) {
+                const std::string size = svg_fixed(cell, 1);
+                body += "<rect class=\"zvp-f\" x=\"" + svg_fixed(x, 1) + "\" y=\"" + svg_fixed(y, 1) + "\" width=\"" +
+                        size + "\" height=\"" + size + "\"/>";
+                continue;
+            }
+            const double opacity = m > 0.0 ? 0.12 + 0.78 * std::fabs(v) / m : 0.12;
+            const std::string size = svg_fixed(cell - 1.0, 1);
+            body += "<rect class=\"";
+            body += v < 0.0 ? "zvp-hn" : "zvp-hp";
+            body += "\" x=\"" + svg_fixed(x, 1) + "\" y=\"" + svg_fixed(y, 1) + "\" width=\"" + size + "\" height=\"" +
+                    size + "\" fill-opacity=\"" + svg_fixed(opacity, 2) + "\"/>";
+            if (write_numbers) {
+                body += "<text class=\"zvp-ht\" x=\"" + svg_fixed(x + cell / 2.0, 1) + "\" y=\"" +
+                        svg_fixed(y + cell / 2.0 + 0.35 * fs, 1) + "\" text-anchor=\"middle\" font-size=\"" +
+                        svg_number(fs) + "\">";
+                body += xml_escape(format_number(v, 3));
+                body += "</text>";
+            }
+        }
+    }
+
+    const double fl = std::clamp(0.6 * cell, 8.0, 12.0);
+    const std::size_t sr = heat_map::label_stride(r);
+    const std::size_t sc = heat_map::label_stride(c);
+    for (std::size_t k = 0; k < row_labels.size(); k += sr) {
+        heat_map::append_label(body, x0 - 5.0, heat_map::grid_top + (static_cast<double>(k) + 0.5) * cell + 4.0, "end",
+                               fl, truncate_text(row_labels[k], 10));
+    }
+    double room = std::floor(cell * static_cast<double>(sc) / 7.5);
+    if (room < 3.0) room = 2.0;
+    if (room > 8.0) room = 8.0;
+    for (std::size_t k = 0; k < column_labels.size(); k += sc) {
+        heat_map::append_label(body, x0 + (static_cast<double>(k) + 0.5) * cell, heat_map::grid_top + rd * cell + 15.0,
+                               "middle", fl, shorten_text_start(column_labels[k], static_cast<std::size_t>(room)));
+    }
+    return body;
+}
+
+}  // namespace zv

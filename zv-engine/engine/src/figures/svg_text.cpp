@@ -1,0 +1,50 @@
+#include "zv/figures/svg_text.hpp"
+
+#include <array>
+#include <charconv>
+
+namespace zv {
+
+std::string xml_escape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (const char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out.push_back(c); break;
+        }
+    }
+    return out;
+}
+
+// The longest fixed text of a double (the smallest subnormal written out in
+// full) stays well below this size.
+void append_svg_number(std::string& out, double x) {
+    std::array<char, 1200> buffer;
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x, std::chars_format::fixed);
+    if (ec == std::errc()) out.append(buffer.data(), end);
+}
+
+void append_svg_fixed(std::string& out, double x, int decimals) {
+    std::array<char, 1200> buffer;
+    const auto [end, ec] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), x, std::chars_format::fixed, decimals);
+    if (ec == std::errc()) out.append(buffer.data(), end);
+}
+
+std::string svg_number(double x) {
+    std::string out;
+    append_svg_number(out, x);
+    return out;
+}
+
+std::string svg_fixed(double x, int decimals) {
+    std::string out;
+    append_svg_fixed(out, x, decimals);
+    return out;
+}
+
+}  // namespace zv

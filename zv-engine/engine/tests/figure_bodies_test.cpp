@@ -1,0 +1,254 @@
+// The figure bodies drawn on the plot frame: grouped bars, lines and dots
+// with shading and the user's point, and matrix heat maps.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "zv/figures/bar_chart.hpp"
+#include "zv/figures/heat_map.hpp"
+#include "zv/figures/line_plot.hpp"
+
+namespace zv::figure_bodies_test {
+namespace {
+
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+BarSeries series(std::string name, std::vector<std::optional<double>> values) { return BarSeries{std::move(name), std::move(values)}; }
+
+std::string bars(std::vector<std::string> categories, std::vector<BarSeries> s, std::vector<std::size_t> highlight = {}) {
+    return draw_bar_chart(categories, s, highlight, "", "", "");
+}
+
+TEST(BarChart, LinearAxisIncludesZeroWithLabelsAboveBars) {
+    const std::string body = bars({"a", "b"}, {series("s", {2.0, 10.0})});
+    EXPECT_TRUE(contains(body, "<rect class=\"zvp-b\" x=\"168.0\" y=\"223.7\" width=\"59.0\" height=\"41.8\"/>"
+                               "<text class=\"zvp-bt\" x=\"198.0\" y=\"219.7\" text-anchor=\"middle\">2</text>"))
+        << body;
+    // The label of the tallest bar is held down at y 55.
+    EXPECT_TRUE(contains(body, "<rect class=\"zvp-b\" x=\"372.0\" y=\"56.5\" width=\"59.0\" height=\"208.9\"/>"
+                               "<text class=\"zvp-bt\" x=\"402.0\" y=\"55.0\" text-anchor=\"middle\">10</text>"));
+    EXPECT_TRUE(contains(body, "<text class=\"zvp-t\" x=\"198.0\" y=\"298\" text-anchor=\"middle\">a</text>"));
+    EXPECT_FALSE(contains(body, "zvp-lt"));  // one series: no legend
+}
+
+TEST(BarChart, NegativeBarsHangBelowTheZeroLine) {
+    const std::string body = bars({"a", "b"}, {series("s", {-3.0, 5.0})});
+    EXPECT_TRUE(contains(body, "y=\"187.1\" width=\"59.0\" height=\"78.3\"/><text class=\"zvp-bt\" x=\"198.0\" "
+                               "y=\"278.5\" text-anchor=\"middle\">-3</text>"))
+        << body;
+}
+
+TEST(BarChart, LogAxisBeyondFourOrdersOfMagnitude) {
+    const std::string body = bars({"a", "b"}, {series("s", {1.0, 1e5})});
+    EXPECT_TRUE(contains(body, "y=\"272.9\" width=\"59.0\" height=\"5.1\"/>")) << body;
+    EXPECT_TRUE(contains(body, "y=\"49.1\" width=\"59.0\" height=\"228.9\"/>"));
+    EXPECT_TRUE(contains(body, ">1e+05</text>"));
+}
+
+TEST(BarChart, AllZeroValuesShowSlivers) {
+    const std::string body = bars({"a"}, {series("s", {0.0})});
+    // One category, one series: pitch 60, bar 59 wide, a 0.5-high sliver at the zero line.
+    EXPECT_TRUE(contains(body, "<rect class=\"zvp-b\" x=\"270.0\" y=\"161.0\" width=\"59.0\" height=\"0.5\"/>")) << body;
+}
+
+TEST(BarChart, LabelsLegendsAndHighlights) {
+    const std::vector<std::string> nine = {"category1", "b", "c", "d", "e", "f", "g", "h", "i"};
+    std::string body = bars(nine, {series("one", {1, 2, 3, 4, 5, 6, 7, 8, 9}), series("two", {1, 2, 3, 4, 5, 6, 7, 8, 9})});
+    EXPECT_FALSE(contains(body, "zvp-bt"));  // 18 bar places: no value labels
+    EXPECT_TRUE(contains(body, ">cat...</text>"));
+    EXPECT_EQ(count(body, "<text class=\"zvp-lt\""), 2u);
+
+    std::vector<std::string> thirty;
+    std::vector<std::optional<double>> values;
+    for (int i = 0; i < 30; ++i) {
+        thirty.push_back("c" + std::to_string(i));
+        values.push_back(i + 1.0);
+    }
+    body = bars(thirty, {series("s", values)});
+    EXPECT_EQ(count(body, "<text class=\"zvp-t\" x="), 10u + count(body, "text-anchor=\"end\""));
+    EXPECT_TRUE(contains(body, ">c27</text>"));
+    EXPECT_FALSE(contains(body, ">c28</text>"));
+
+    body = bars({"a", "b", "c"}, {series("s", {1.0, 2.0, 3.0})}, {1});
+    EXPECT_EQ(count(body, "class=\"zvp-b\""), 1u);
+    EXPECT_EQ(count(body, "class=\"zvp-b4\""), 2u);
+    EXPECT_FALSE(contains(body, "zvp-lt"));
+
+    std::vector<BarSeries> five;
+    for (int i = 1; i <= 5; ++i) five.push_back(series("series" + std::to_string(i), {1.0 * i}));
+    body = bars({"a"}, five);
+    EXPECT_FALSE(contains(body, ">series1</text>"));
+    EXPECT_TRUE(contains(body, ">series2</text>"));
+    EXPECT_TRUE(contains(body, ">series5</text>"));
+}
+
+TEST(BarChart, NothingToDrawGivesAnEmptyBody) {
+    EXPECT_EQ(bars({}, {series("s", {1.0})}), "");
+    EXPECT_EQ(bars({"a"}, {series("s", {std::nullopt})}), "");
+    // A series shorter than the categories leaves the missing bars out.
+    const std::string body = bars({"a", "b"}, {series("s", {1.0})});
+    EXPECT_EQ(count(body, "<rect class=\"zvp-b\""), 1u);
+}
+
+using Point = std::optional<std::pair<double, double>>;
+
+PlotSeries line(std::string name, std::size_t n, double step = 1.0) {
+    PlotSeries s{std::move(name), {}};
+    for (std::size_t i = 0; i < n; ++i) s.points.push_back(std::pair{i * step, std::sin(0.1 * i) + 2.0});
+    return s;
+}
+
+TEST(LinePlot, DotsOnlyForShortOrDiscreteSeries) {
+    std::vector<PlotSeries> one = {line("s", 200)};
+    std::string body = draw_plot(one, {}, 0, 199, {});
+    EXPECT_EQ(count(body, "<path class=\"zvp-c\""), 1u);
+    EXPECT_EQ(count(body, "<circle"), 0u);
+    PlotOptions discrete;
+    discrete.discrete = true;
+    body = draw_plot(one, {}, 0, 199, discrete);
+    EXPECT_EQ(count(body, "<circle class=\"zvp-d\""), 64u);
+
+    std::vector<PlotSeries> twelve = {line("s", 12)};
+    EXPECT_EQ(count(draw_plot(twelve, {}, 0, 11, {}), "<circle class=\"zvp-d\""), 12u);
+    std::vector<PlotSeries> thirteen = {line("s", 13)};
+    EXPECT_EQ(count(draw_plot(thirteen, {}, 0, 12, {}), "<circle"), 0u);
+    // The curves are clipped through the figure's marker.
+    body = draw_plot(twelve, {}, 0, 11, {});
+    EXPECT_TRUE(contains(body, "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
+                               "<g clip-path=\"url(#CLIPID)\">"));
+    EXPECT_EQ(count(body, "</g>"), 1u);
+}
+
+TEST(LinePlot, SingleXValueIsWidened) {
+    std::vector<PlotSeries> s = {PlotSeries{"s", {std::pair{5.0, 1.0}, std::pair{5.0, 2.0}}}};
+    const std::string body = draw_plot(s, {}, 5, 5, {});
+    // 4.5 to 5.5 widened by 6 % is 4.44 to 5.56: ticks from 4.6 to 5.4, 5 in the middle.
+    EXPECT_TRUE(contains(body, "x=\"300.0\" y=\"298\" text-anchor=\"middle\">5</text>")) << body;
+    EXPECT_TRUE(contains(body, ">4.6</text>"));
+    EXPECT_TRUE(contains(body, ">5.4</text>"));
+}
+
+TEST(LinePlot, LogYAxisOrTrimmedOutliers) {
+    PlotSeries s{"s", {}};
+    for (int i = 0; i < 19; ++i) s.points.push_back(std::pair{1.0 * i, 1.0 + 0.5 * i});
+    s.points.push_back(std::pair{19.0, 1e6});
+    std::string body = draw_plot(std::vector<PlotSeries>{s}, {}, 0, 19, {});
+    EXPECT_TRUE(contains(body, "text-anchor=\"end\">1e+06</text>")) << body;
+    EXPECT_TRUE(contains(body, "text-anchor=\"end\">100</text>"));
+
+    s.points.back() = std::pair{19.0, -1e6};
+    body = draw_plot(std::vector<PlotSeries>{s}, {}, 0, 19, {});
+    // Trimmed to the bulk of the values: ticks of about 0 to 10, none near -1e6.
+    EXPECT_FALSE(contains(body, "e+05</text>"));
+    EXPECT_FALSE(contains(body, "e+06</text>"));
+    EXPECT_TRUE(contains(body, "text-anchor=\"end\">10</text>")) << body;
+}
+
+TEST(LinePlot, MarkerLabelPlacement) {
+    std::vector<PlotSeries> s = {PlotSeries{"s", {std::pair{0.0, 0.0}, std::pair{10.0, 10.0}}}};
+    PlotOptions options;
+    const std::string text(30, 'm');
+    options.marker_text = text;
+    options.marker = std::pair{10.0, 10.0};  // right edge, top of the data
+    std::string body = draw_plot(s, {}, 0, 10, options);
+    // x 504 and the top margin: y 278 - 234 * 10.6 / 11.2 = 56.5, so the label sits below.
+    EXPECT_TRUE(contains(body, "<circle class=\"zvp-m\" cx=\"504.0\" cy=\"56.5\" r=\"6\"/><text class=\"zvp-mt\" "
+                               "x=\"494.0\" y=\"78.5\" text-anchor=\"end\">" + text + "</text>"))
+        << body;
+    options.marker = std::pair{0.0, 0.0};
+    body = draw_plot(s, {}, 0, 10, options);
+    EXPECT_TRUE(contains(body, "x=\"106.0\" y=\"255.5\" text-anchor=\"start\">"));
+    // A label too wide for either side is centred.
+    const std::string wide(40, 'w');
+    options.marker_text = wide;
+    options.marker = std::pair{5.0, 5.0};
+    body = draw_plot(s, {}, 0, 10, options);
+    EXPECT_TRUE(contains(body, "x=\"300.0\" y=\"151.0\" text-anchor=\"middle\">" + wide + "</text>")) << body;
+}
+
+TEST(LinePlot, ShadedRunsWithTheirLegend) {
+    const std::vector<ShadeSample> shade = {{0, "A"}, {1, "A"}, {2, "B"}, {3, std::nullopt}, {4, "B"}};
+    const std::vector<PlotSeries> s = {PlotSeries{"s", {std::pair{0.0, 1.0}, std::pair{4.0, 2.0}}}};
+    const std::string body = draw_plot(s, shade, 0, 4, {});
+    // A from x 0 to 1.5, B from 1.5 to 2.5 and from 3.5 to 4 (102 units per x).
+    EXPECT_TRUE(body.starts_with("<rect class=\"zvp-s\" x=\"96.0\" y=\"44\" width=\"153.0\" height=\"234\"/>"
+                                 "<rect class=\"zvp-s2\" x=\"249.0\" y=\"44\" width=\"102.0\" height=\"234\"/>"
+                                 "<rect class=\"zvp-s2\" x=\"453.0\" y=\"44\" width=\"51.0\" height=\"234\"/>"
+                                 "<rect class=\"zvp-s\" x=\"104\" y=\"245.0\" width=\"12\" height=\"10\"/>"
+                                 "<text class=\"zvp-lt\" x=\"120\" y=\"254.0\">A</text>"
+                                 "<rect class=\"zvp-s2\" x=\"104\" y=\"261.0\" width=\"12\" height=\"10\"/>"
+                                 "<text class=\"zvp-lt\" x=\"120\" y=\"270.0\">B</text>"))
+        << body;
+}
+
+TEST(LinePlot, WithoutValuesOnlyTheMarkerLine) {
+    PlotOptions options;
+    options.marker = std::pair{2.0, std::numeric_limits<double>::quiet_NaN()};
+    const std::vector<ShadeSample> shade = {{0, "A"}, {4, "B"}};
+    const std::string body = draw_plot({}, shade, 0, 4, options);
+    EXPECT_TRUE(body.ends_with("<line class=\"zvp-k\" x1=\"300.0\" y1=\"44\" x2=\"300.0\" y2=\"278\"/>")) << body;
+    EXPECT_FALSE(contains(body, "clipPath"));
+}
+
+TEST(HeatMap, TwoByTwoMatrix) {
+    const std::vector<std::vector<double>> rows = {{5, -1}, {0, 2}};
+    const std::vector<std::string> labels = {"1", "2"};
+    EXPECT_EQ(draw_heat_map(rows, labels, labels, "m = [[5, -1], [0, 2]]"),
+              "<text class=\"zvp-mt\" x=\"96\" y=\"20\">m = [[5, -1], [0, 2]]</text>"
+              "<rect class=\"zvp-hp\" x=\"237.0\" y=\"52.0\" width=\"69.0\" height=\"69.0\" fill-opacity=\"0.90\"/>"
+              "<text class=\"zvp-ht\" x=\"272.0\" y=\"91.9\" text-anchor=\"middle\" font-size=\"14\">5</text>"
+              "<rect class=\"zvp-hn\" x=\"307.0\" y=\"52.0\" width=\"69.0\" height=\"69.0\" fill-opacity=\"0.28\"/>"
+              "<text class=\"zvp-ht\" x=\"342.0\" y=\"91.9\" text-anchor=\"middle\" font-size=\"14\">-1</text>"
+              "<rect class=\"zvp-hp\" x=\"237.0\" y=\"122.0\" width=\"69.0\" height=\"69.0\" fill-opacity=\"0.12\"/>"
+              "<text class=\"zvp-ht\" x=\"272.0\" y=\"161.9\" text-anchor=\"middle\" font-size=\"14\">0</text>"
+              "<rect class=\"zvp-hp\" x=\"307.0\" y=\"122.0\" width=\"69.0\" height=\"69.0\" fill-opacity=\"0.43\"/>"
+              "<text class=\"zvp-ht\" x=\"342.0\" y=\"161.9\" text-anchor=\"middle\" font-size=\"14\">2</text>"
+              "<text class=\"zvp-lt\" x=\"232.0\" y=\"91.0\" text-anchor=\"end\" font-size=\"12\">1</text>"
+              "<text class=\"zvp-lt\" x=\"232.0\" y=\"161.0\" text-anchor=\"end\" font-size=\"12\">2</text>"
+              "<text class=\"zvp-lt\" x=\"272.0\" y=\"207.0\" text-anchor=\"middle\" font-size=\"12\">1</text>"
+              "<text class=\"zvp-lt\" x=\"342.0\" y=\"207.0\" text-anchor=\"middle\" font-size=\"12\">2</text>");
+}
+
+std::vector<std::vector<double>> filled(std::size_t r, std::size_t c) {
+    std::vector<std::vector<double>> rows(r, std::vector<double>(c, 1.0));
+    return rows;
+}
+
+TEST(HeatMap, LargeMatricesDropNumbersAndThinLabels) {
+    EXPECT_EQ(count(draw_heat_map(filled(12, 12), {}, {}, ""), "zvp-ht"), 144u);
+    EXPECT_EQ(count(draw_heat_map(filled(12, 13), {}, {}, ""), "zvp-ht"), 0u);
+
+    std::vector<std::string> labels;
+    for (int i = 1; i <= 40; ++i) labels.push_back(i == 4 ? "abc" : "row label " + std::to_string(i));
+    const std::string body = draw_heat_map(filled(40, 40), labels, labels, "");
+    // Cell 6.35; label sizes at their lower limit 8; every third row and column labelled.
+    EXPECT_TRUE(contains(body, "width=\"5.3\" height=\"5.3\""));
+    EXPECT_EQ(count(body, "text-anchor=\"end\" font-size=\"8\""), 14u);
+    EXPECT_EQ(count(body, "text-anchor=\"middle\" font-size=\"8\""), 14u);
+    EXPECT_TRUE(contains(body, "font-size=\"8\">row lab...</text>"));
+    EXPECT_TRUE(contains(body, "text-anchor=\"middle\" font-size=\"8\">..</text>"));
+}
+
+TEST(HeatMap, NonFiniteCellsAreOutlinesAndDoNotScale) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<std::vector<double>> rows = {{nan, 2.0}, {-1.0, 0.0}};
+    const std::string body = draw_heat_map(rows, {}, {}, "");
+    EXPECT_TRUE(body.starts_with("<rect class=\"zvp-f\" x=\"237.0\" y=\"52.0\" width=\"70.0\" height=\"70.0\"/>"
+                                 "<rect class=\"zvp-hp\" x=\"307.0\" y=\"52.0\" width=\"69.0\" height=\"69.0\" "
+                                 "fill-opacity=\"0.90\"/>"))
+        << body;
+    EXPECT_EQ(count(body, "zvp-ht"), 3u);
+    EXPECT_TRUE(contains(body, "fill-opacity=\"0.51\""));
+}
+
+}  // namespace
+}  // namespace zv::figure_bodies_test

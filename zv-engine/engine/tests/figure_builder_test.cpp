@@ -1,0 +1,214 @@
+// The figure builder: what it works out about an answer (plotted outputs,
+// shade output, headline, inputs note) and the order, count and budget of
+// the figures it draws for a stand-in procedure.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "zv/figures/figure_builder.hpp"
+#include "zv/figures/figure_context.hpp"
+#include "zv/py/work_budget.hpp"
+#include "zv/solve/solve.hpp"
+
+namespace zv::figure_builder_test {
+namespace {
+
+JsonValue json(std::string_view text) { return *parse_json(text); }
+
+AnswerOutput out(std::string symbol, std::string unit, std::string_view value, std::string meaning = "") {
+    return AnswerOutput{std::move(symbol), std::move(unit), std::move(meaning), json(value)};
+}
+
+using Selectors = std::vector<OutputSelector>;
+using Outputs = std::vector<AnswerOutput>;
+
+TEST(PlottedOutputs, OneUnitOfComparableSize) {
+    const std::vector<AnswerOutput> entropy = {out("entropy", "1", "1.5"), out("perplexity", "1", "2.828"),
+                                               out("max_entropy", "1", "1.585")};
+    EXPECT_EQ(choose_plotted_outputs(entropy, "entropy"), (Selectors{{"entropy", std::nullopt}}));
+
+    const std::vector<AnswerOutput> lengths = {out("b", "m", "3"),   out("a", "m", "2"), out("c", "m", "100"),
+                                               out("d", "m", "0"),   out("t", "s", "2"), out("e", "m", "4"),
+                                               out("f", "m", "5")};
+    EXPECT_EQ(choose_plotted_outputs(lengths, "a"),
+              (Selectors{{"a", std::nullopt}, {"b", std::nullopt}, {"e", std::nullopt}}));
+    // Without a numeric primary output the first numeric one leads.
+    EXPECT_EQ(choose_plotted_outputs(lengths, "zz").front(), (OutputSelector{"b", std::nullopt}));
+}
+
+TEST(PlottedOutputs, EntriesOfAShortListWhenNoOutputIsANumber) {
+    const std::vector<AnswerOutput> adam = {out("m_new", "1", "[0.05, -0.1]"), out("v_new", "1", "[0.00025, 0.001]"),
+                                            out("w_new", "1", "[0.999, -1.999]")};
+    EXPECT_EQ(choose_plotted_outputs(adam, "w_new"), (Selectors{{"w_new", 0}, {"w_new", 1}}));
+    const std::vector<AnswerOutput> long_lists = {out("a", "1", "[1, 2, 3, 4, 5, 6, 7]"), out("b", "1", "[1, 2, 3, 4, 5, 6]")};
+    EXPECT_EQ(choose_plotted_outputs(long_lists, "a"), (Selectors{{"b", 0}, {"b", 1}, {"b", 2}, {"b", 3}}));
+    EXPECT_TRUE(choose_plotted_outputs(Outputs{out("s", "", "\"text\""), out("l", "", "[1, \"a\"]")}, "s").empty());
+}
+
+TEST(ShadeOutput, FirstShortTextNotExactNorForm) {
+    EXPECT_EQ(choose_shade_output(Outputs{out("x", "1", "1"), out("r_exact", "", "\"1/3\""), out("normal_form", "", "\"ab\""),
+                                   out("converged", "", "true"), out("label", "", "\"cat\"")}),
+              "converged");
+    EXPECT_EQ(choose_shade_output(Outputs{out("x", "1", "1")}), std::nullopt);
+}
+
+TEST(Headline, TheMainOutputJoinedWithAShortSecondOne) {
+    EXPECT_EQ(compose_headline(Outputs{out("entropy", "1", "1.5"), out("perplexity", "1", "2.8284271247")}, "entropy",
+                               Selectors{{"entropy", std::nullopt}}),
+              "entropy = 1.5;  perplexity = 2.828");
+    // A headline of more than 34 characters stands alone.
+    const std::string long_symbol(30, 'q');
+    EXPECT_EQ(compose_headline(Outputs{out(long_symbol, "1", "1.5"), out("p", "1", "2")}, long_symbol, {}),
+              long_symbol + " = 1.5");
+    // A list first unless both together exceed 60 characters; then cut to 64.
+    EXPECT_EQ(compose_headline(Outputs{out("w_new", "1", "[0.999, -1.999]"), out("loss", "1", "0.25")}, "w_new",
+                               Selectors{{"w_new", 0}}),
+              "w_new = [0.999, -1.999];  loss = 0.25");
+    const std::string headline = compose_headline(
+        Outputs{out("w_new", "1", "[0.999, -1.999, 1.25, 3.5, 7]"), out("a_rather_long_loss_name", "1", "0.25")}, "w_new", {});
+    EXPECT_EQ(headline, "a_rather_long_loss_name = 0.25;  w_new = [0.999, -1.999, 1.25...");
+    // A main output without a text gives way to the number alone.
+    EXPECT_EQ(compose_headline(Outputs{out("m", "1", "[[1, 2], [3, 4]]"), out("det", "1", "-2")}, "m", {}), "det = -2");
+    EXPECT_EQ(compose_headline(Outputs{}, "m", {}), "");
+}
+
+TEST(InputsNote, FirstEightInputsAsTyped) {
+    RequestInputs inputs;
+    for (int i = 1; i <= 10; ++i) inputs.emplace_back("i" + std::to_string(i), int_input(i));
+    inputs[1].second = json_input(json("[1, 2]"));
+    inputs[2].second = text_input(std::string(40, 't'));
+    EXPECT_EQ(inputs_note(inputs), " Your inputs: i1 = 1, i2 = (list), i3 = " + std::string(25, 't') +
+                                       "..., i4 = 4, i5 = 5, i6 = 6, i7 = 7, i8 = 8.");
+    EXPECT_EQ(inputs_note({}), "");
+}
+
+// ---------------------------------------------------------------------------
+// The order of figures
+
+constexpr const char* build_model = R"json({
+  "model": "fixture",
+  "kinds": {"number": {"unit": "1", "dim": []}},
+  "relations": [],
+  "procedures": [
+    {"key": "build_me", "name": "Build", "primary": "y", "native": true,
+     "inputs": [
+       {"symbol": "x", "kind": "number", "meaning": "the input", "type": "number"},
+       {"symbol": "mode", "kind": "number", "meaning": "speed mode", "type": "choice", "choices": ["fast", "slow"]}
+     ],
+     "outputs": [
+       {"symbol": "y", "kind": "number", "meaning": "the output"},
+       {"symbol": "mat", "kind": "number", "meaning": "the kernel matrix"},
+       {"symbol": "d", "kind": "number", "meaning": "counts per class"}
+     ]},
+    {"key": "empty", "name": "Nothing", "primary": "y", "native": true,
+     "inputs": [{"symbol": "x", "kind": "number", "meaning": "the input", "type": "number"}],
+     "outputs": [{"symbol": "y", "kind": "number", "meaning": "the output"}]}
+  ]
+})json";
+
+struct Fixture {
+    ModelPack pack;
+    std::shared_ptr<int> calls = std::make_shared<int>(0);
+
+    Fixture() {
+        static const ModelPack loaded = *load_model_pack(build_model);
+        pack = loaded;
+        pack.native = [calls = calls](std::string_view key, const ArgMap& args) -> NativeResult {
+            ++*calls;
+            if (key == "empty") return NativeResult{NativeResult::Solved{{}, 0.0}};
+            const double x = std::get<ProcedureArg::Number>(args.at("x").data).value;
+            if (x < 0) return NativeResult{NativeResult::Rejected{"x must be at least 0"}};
+            const bool fast = std::get<ProcedureArg::Text>(args.at("mode").data).value == "fast";
+            NativeResult::Solved solved;
+            solved.outputs = {{"y", JsonValue::number(x * x * (fast ? 2.0 : 1.0))},
+                              {"mat", json("[[1, 2], [3, " + std::to_string(static_cast<int>(x)) + "]]")},
+                              {"d", json(R"({"cat": 3, "dog": 5})")}};
+            return NativeResult{std::move(solved)};
+        };
+    }
+
+    std::vector<Figure> draw(RequestInputs inputs, std::optional<std::uint64_t> budget,
+                             std::optional<HandedAnswer> handed, FigureClock clock = steady_figure_clock()) const {
+        return draw_figures(pack, "build_me", inputs, std::nullopt, budget, std::nullopt, std::move(handed),
+                            std::move(clock));
+    }
+};
+
+RequestInputs inputs(double x) { return {{"x", float_input(x)}, {"mode", text_input("slow")}}; }
+
+std::vector<std::string> titles(const std::vector<Figure>& figures) {
+    std::vector<std::string> out;
+    for (const Figure& f : figures) out.push_back(f.title);
+    return out;
+}
+
+TEST(DrawFigures, SweepFirstThenChoicesThenAtMostTwoOfTheAnswersOwn) {
+    Fixture f;
+    const SolveResult answer = solve(f.pack, "build_me", inputs(3.0), std::nullopt);
+    ASSERT_EQ(answer.outcome, "SOLVED");
+    const std::vector<Figure> figures = f.draw(inputs(3.0), std::nullopt, HandedAnswer{answer, 40});
+    EXPECT_EQ(titles(figures), (std::vector<std::string>{
+                                   "The output as the input varies",
+                                   "The output for each choice of speed mode",
+                                   "The kernel matrix, as computed (2 x 2)",
+                                   "The computed counts per class",
+                               }));
+    ASSERT_EQ(figures.size(), 4u);
+    EXPECT_EQ(figures[3].slug, "build-me-live-4");
+    EXPECT_TRUE(figures[0].caption.ends_with(" Your inputs: x = 3.0, mode = slow.")) << figures[0].caption;
+    EXPECT_NE(figures[2].svg.find("id=\"zvr-build-me-3-t\""), std::string::npos);
+    // The headline heads every plot.
+    EXPECT_NE(figures[0].svg.find(">y = 9</text>"), std::string::npos);
+}
+
+TEST(DrawFigures, BudgetOfOneLeavesOnlyFiguresWithoutResolving) {
+    Fixture f;
+    const std::vector<Figure> figures = f.draw(inputs(3.0), 1, std::nullopt);
+    EXPECT_EQ(*f.calls, 1);
+    EXPECT_EQ(titles(figures),
+              (std::vector<std::string>{"The kernel matrix, as computed (2 x 2)", "The computed counts per class"}));
+}
+
+TEST(DrawFigures, AHandedAnswerThatIsNotSolvedIsIgnored) {
+    Fixture f;
+    const SolveResult invalid = solve(f.pack, "build_me", inputs(-1.0), std::nullopt);
+    ASSERT_EQ(invalid.outcome, "INVALID_INPUT");
+    EXPECT_EQ(titles(f.draw(inputs(3.0), std::nullopt, HandedAnswer{invalid, 40})),
+              titles(f.draw(inputs(3.0), std::nullopt, std::nullopt)));
+    *f.calls = 0;
+    EXPECT_TRUE(f.draw(inputs(-1.0), std::nullopt, HandedAnswer{invalid, 40}).empty());
+    EXPECT_EQ(*f.calls, 1);
+    EXPECT_TRUE(draw_figures(f.pack, "empty", {{"x", float_input(1.0)}}, std::nullopt, std::nullopt, std::nullopt,
+                             std::nullopt)
+                    .empty());
+}
+
+TEST(DrawFigures, PastTheTimeCapNoSweepIsTried) {
+    Fixture f;
+    const SolveResult answer = solve(f.pack, "build_me", inputs(3.0), std::nullopt);
+    // A clock that moves 300 ms on every reading: the start is the only
+    // reading within the cap.
+    auto now = std::make_shared<std::chrono::nanoseconds>(0);
+    FigureClock clock = [now] { return *now += std::chrono::milliseconds(300); };
+    *f.calls = 0;
+    const std::vector<Figure> figures = f.draw(inputs(3.0), std::nullopt, HandedAnswer{answer, 40}, clock);
+    EXPECT_EQ(*f.calls, 0);
+    EXPECT_EQ(titles(figures),
+              (std::vector<std::string>{"The kernel matrix, as computed (2 x 2)", "The computed counts per class"}));
+}
+
+TEST(DrawFigures, TheWorkLimitIsLiftedAfterTheRequest) {
+    Fixture f;
+    (void)f.draw(inputs(3.0), std::nullopt, std::nullopt);
+    const std::uint64_t c0 = work_counter();
+    for (int i = 0; i < 10'000'000; i += 1000) ASSERT_TRUE(work_step());
+    EXPECT_GT(work_counter(), c0);
+    EXPECT_FALSE(take_work_limit_hit());
+}
+
+}  // namespace
+}  // namespace zv::figure_builder_test
