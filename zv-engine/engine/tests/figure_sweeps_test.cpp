@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "zv/pack/model_pack_loader.hpp"
 #include "zv/figures/answer_outputs.hpp"
 #include "zv/figures/figure_context.hpp"
 #include "zv/figures/sweep_plans.hpp"

@@ -1,3 +1,4 @@
+#include <zv/pack/pack_lookups.hpp>
 #include "zv/figures/answer_outputs.hpp"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+#include <zv/base/text_lists.hpp>
 #include "zv/figures/choice_bars.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+#include <zv/base/text_lists.hpp>
 #include "zv/figures/computed_values.hpp"
 
 #include <vector>

@@ -1,3 +1,4 @@
+#include <zv/solve/outcome.hpp>
 #include "zv/figures/figure_builder.hpp"
 
 #include <algorithm>
@@ -90,7 +91,7 @@ std::vector<Figure> draw_figures(const ModelPack& model, std::string_view key, c
     figure_builder::Request r{make_figure_evaluator(model, key, target, budget, time_hint, std::move(clock)), {}, {}, {}, {}};
 
     std::optional<SolveResult> answer;
-    if (handed && handed->answer.outcome == outcome_solved) {
+    if (handed && handed->answer.outcome == Outcome::Solved) {
         take_known_solve_cost(r.evaluator, handed->steps);
         answer = std::move(handed->answer);
     } else {

@@ -1,3 +1,5 @@
+#include <zv/pack/pack_lookups.hpp>
+#include <zv/base/text_lists.hpp>
 #include "zv/figures/figure_context.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+#include <zv/solve/outcome.hpp>
 #include "zv/figures/figure_evaluator.hpp"
 
 #include <cmath>
@@ -119,7 +120,7 @@ std::optional<SolveResult> evaluate_with_inputs(FigureEvaluator& evaluator, cons
         take_known_solve_cost(evaluator, d);
         evaluator.steps_used = *evaluator.steps_per_evaluation;
     }
-    if (answer.outcome != outcome_solved) return std::nullopt;
+    if (answer.outcome != Outcome::Solved) return std::nullopt;
     return answer;
 }
 

@@ -1,3 +1,4 @@
+#include <zv/base/text_lists.hpp>
 #include "zv/figures/sweep_plot.hpp"
 
 #include <algorithm>
