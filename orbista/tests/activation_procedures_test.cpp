@@ -6,6 +6,7 @@
 // reference (math.exp, math.log1p, math.fsum) rounded as the answers are.
 #include "loss_and_gradient_checks_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/dispatch.hpp>
 #include <orbista/framework/procedure_entries.hpp>
@@ -17,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <utility>
 #include <variant>
@@ -29,6 +29,7 @@ namespace {
 
 using procedure_test::answer_text;
 using procedure_test::solve_json;
+using zv_test::kNaN;
 
 struct Case {
     const char* inputs;
@@ -47,8 +48,6 @@ std::string rejection_of(const zv::Result<zv::RuntimeValue>& result) {
 }
 
 zv::RuntimeValue floats(std::vector<double> xs) { return zv::float_list_value(xs); }
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST(MlActivationDocumented, QuestionsAndChecksAnswerAsDocumented) {
     loss_and_gradient_checks::expect_documented_questions_and_checks(

@@ -3,6 +3,7 @@
 // direct calls with values the engine's typed reading never lets through.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -11,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +23,8 @@ namespace {
 using procedure_test::answer_text;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::kInf;
+using zv_test::kNaN;
 
 constexpr const char* kAdam = "ml_adam_step";
 constexpr const char* kAdamW = "ml_adamw_step";
@@ -173,8 +175,6 @@ std::vector<RuntimeValue> worked_arguments(RuntimeValue weight_decay) {
 }
 
 TEST(AdamStep, DirectCallsRejectWhatTheEngineNeverPasses) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double inf = std::numeric_limits<double>::infinity();
     struct DirectCase {
         std::size_t position;
         RuntimeValue value;
@@ -183,14 +183,14 @@ TEST(AdamStep, DirectCallsRejectWhatTheEngineNeverPasses) {
     const std::vector<DirectCase> cases = {
         {0, zv::list_value({}), "w needs at least 1 values"},
         {0, zv::str_value("[1, -2]"), "w needs at least 1 values"},
-        {1, floats({0.5, nan}), "every value in grad must be a finite number"},
+        {1, floats({0.5, kNaN}), "every value in grad must be a finite number"},
         {2, zv::list_value({zv::bool_value(true), zv::int_value(0)}), "every value in m must be a finite number"},
         {4, zv::int_value(0), "t (the step number after this update) must be a whole number >= 1"},
         {4, zv::float_value(1.0), "t (the step number after this update) must be a whole number >= 1"},
-        {5, zv::float_value(inf), "lr must be a finite number"},
-        {6, zv::float_value(nan), "beta1 must be a finite number"},
+        {5, zv::float_value(kInf), "lr must be a finite number"},
+        {6, zv::float_value(kNaN), "beta1 must be a finite number"},
         {7, zv::bool_value(false), "beta2 must be a finite number"},
-        {8, zv::float_value(-inf), "eps must be a finite number"},
+        {8, zv::float_value(-kInf), "eps must be a finite number"},
     };
     for (const DirectCase& c : cases) {
         std::vector<RuntimeValue> args = worked_arguments(zv::none_value());
@@ -204,13 +204,13 @@ TEST(AdamStep, DirectCallsRejectWhatTheEngineNeverPasses) {
     // Vectors are read one after the other: an empty grad before a NaN in m.
     std::vector<RuntimeValue> args = worked_arguments(zv::none_value());
     args[1] = zv::list_value({});
-    args[2] = floats({nan, 0});
+    args[2] = floats({kNaN, 0});
     const auto empty_first = orbista::ml_adam_step(std::move(args));
     ASSERT_FALSE(empty_first.has_value());
     EXPECT_EQ(empty_first.error().message, "grad needs at least 1 values");
 
     // A NaN weight decay is refused by AdamW's own check.
-    const auto nan_decay = orbista::ml_adamw_step(worked_arguments(zv::float_value(nan)));
+    const auto nan_decay = orbista::ml_adamw_step(worked_arguments(zv::float_value(kNaN)));
     ASSERT_FALSE(nan_decay.has_value());
     EXPECT_EQ(nan_decay.error().message, "weight_decay must be >= 0");
 }

@@ -5,6 +5,7 @@
 // rounded to 12 significant digits.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -14,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +26,7 @@ namespace {
 using procedure_test::answer_text;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::kInf;
 
 constexpr const char* kSdpa = "ml_scaled_dot_product_attention";
 constexpr const char* kMha = "ml_multihead_attention";
@@ -101,14 +102,13 @@ TEST(ScaledDotProductAttention, RejectsMismatchedShapes) {
 }
 
 TEST(ScaledDotProductAttention, DirectCallsReadQThenKThenV) {
-    const double inf = std::numeric_limits<double>::infinity();
     auto call = [](RuntimeValue Q, RuntimeValue K, RuntimeValue V) {
         return orbista::ml_scaled_dot_product_attention({Q, K, V, zv::bool_value(false)});
     };
     expect_rejections({
-        {call(mat({{1, 0}}), mat({{1, 0}}), mat({{1, inf}})), "every entry of V must be a finite number"},
-        {call(mat({{1, 0}}), mat({{1, 0}, {1}}), mat({{1, inf}})), "K must be rectangular"},
-        {call(zv::list_value({}), mat({{1, 0}, {1}}), mat({{inf}})), "Q needs at least 1 rows"},
+        {call(mat({{1, 0}}), mat({{1, 0}}), mat({{1, kInf}})), "every entry of V must be a finite number"},
+        {call(mat({{1, 0}}), mat({{1, 0}, {1}}), mat({{1, kInf}})), "K must be rectangular"},
+        {call(zv::list_value({}), mat({{1, 0}, {1}}), mat({{kInf}})), "Q needs at least 1 rows"},
         {call(mat({{}}), mat({{1}}), mat({{1}})), "Q needs at least 1 columns"},
         {call(mat({{1}}), mat({{1}}), zv::int_value(3)), "V needs at least 1 rows"},
     });

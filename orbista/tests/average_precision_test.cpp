@@ -4,6 +4,7 @@
 // rejections in their order.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -11,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -22,6 +22,7 @@ namespace {
 using procedure_test::answer_text;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::kNaN;
 
 constexpr const char* kKey = "ml_average_precision";
 
@@ -76,7 +77,6 @@ TEST(AveragePrecision, RejectsInTheOrderOfItsChecks) {
 }
 
 TEST(AveragePrecision, DirectCallsRejectWhatTheEngineNeverPasses) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     struct DirectCase {
         RuntimeValue y_true;
         RuntimeValue scores;
@@ -84,7 +84,7 @@ TEST(AveragePrecision, DirectCallsRejectWhatTheEngineNeverPasses) {
     };
     const std::vector<DirectCase> cases = {
         {zv::list_value({}), zv::float_list_value(std::vector<double>{0.5}), "y_true needs at least 1 labels"},
-        {zv::float_list_value(std::vector<double>{1, 0}), zv::float_list_value(std::vector<double>{0.5, nan}),
+        {zv::float_list_value(std::vector<double>{1, 0}), zv::float_list_value(std::vector<double>{0.5, kNaN}),
          "every value in scores must be a finite number"},
         {zv::float_list_value(std::vector<double>{1, 0}), zv::list_value({}), "scores needs at least 1 values"},
     };

@@ -3,6 +3,7 @@
 // (CPython fractions), the documented questions and the rejections.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -10,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -21,6 +21,7 @@ namespace {
 using procedure_test::answer_text;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::kInf;
 
 constexpr const char* kWeights = "ml_balanced_class_weights";
 constexpr const char* kAccuracy = "ml_balanced_accuracy";
@@ -94,11 +95,10 @@ TEST(BalancedClasses, RejectsInTheOrderOfItsChecks) {
 }
 
 TEST(BalancedClasses, DirectCallsRejectWhatTheEngineNeverPasses) {
-    const double inf = std::numeric_limits<double>::infinity();
     const auto empty = orbista::ml_balanced_class_weights({zv::list_value({})});
     ASSERT_FALSE(empty.has_value());
     EXPECT_EQ(empty.error().message, "y needs at least 1 labels");
-    const auto infinite = orbista::ml_balanced_class_weights({zv::float_list_value(std::vector<double>{1, inf})});
+    const auto infinite = orbista::ml_balanced_class_weights({zv::float_list_value(std::vector<double>{1, kInf})});
     ASSERT_FALSE(infinite.has_value());
     EXPECT_EQ(infinite.error().message, "every label in y must be a finite number");
     const auto no_pred = orbista::ml_balanced_accuracy({zv::float_list_value(std::vector<double>{0, 1}), zv::list_value({})});

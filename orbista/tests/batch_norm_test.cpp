@@ -4,6 +4,7 @@
 // worked examples and from CPython 3.11 with fractions.Fraction and math.sqrt.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -23,6 +24,7 @@ namespace {
 using procedure_test::answer_text;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::kNaN;
 
 constexpr const char* kKey = "ml_batch_norm_forward";
 
@@ -82,7 +84,6 @@ TEST(BatchNormForward, Rejections) {
 }
 
 TEST(BatchNormForward, DirectCallsCheckVectorsBeforeEps) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     const RuntimeValue X = zv::list_value({zv::float_list_value(std::vector<double>{1, 2}),
                                            zv::float_list_value(std::vector<double>{3, 4})});
     const RuntimeValue two = zv::float_list_value(std::vector<double>{1, 1});
@@ -90,11 +91,11 @@ TEST(BatchNormForward, DirectCallsCheckVectorsBeforeEps) {
         return orbista::ml_batch_norm_forward({x, gamma, beta, eps});
     };
     const std::vector<std::pair<zv::Result<RuntimeValue>, std::string>> cases = {
-        {call(X, zv::float_list_value(std::vector<double>{nan}), zv::float_list_value(std::vector<double>{nan}),
-              zv::float_value(nan)),
+        {call(X, zv::float_list_value(std::vector<double>{kNaN}), zv::float_list_value(std::vector<double>{kNaN}),
+              zv::float_value(kNaN)),
          "every value in gamma must be a finite number"},
-        {call(X, two, zv::list_value({}), zv::float_value(nan)), "beta needs at least 1 values"},
-        {call(X, two, two, zv::float_value(nan)), "eps must be a finite number"},
+        {call(X, two, zv::list_value({}), zv::float_value(kNaN)), "beta needs at least 1 values"},
+        {call(X, two, two, zv::float_value(kNaN)), "eps must be a finite number"},
         {call(X, two, two, zv::float_value(std::numeric_limits<double>::infinity())), "eps must be a finite number"},
         {call(X, two, two, zv::bool_value(false)), "eps must be a finite number"},
         {call(zv::list_value({zv::float_list_value(std::vector<double>{1})}), two, two, zv::float_value(0.0)),

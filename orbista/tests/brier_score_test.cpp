@@ -3,6 +3,7 @@
 // rejections in their order.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -10,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -21,6 +21,7 @@ namespace {
 using procedure_test::answer_text;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::kInf;
 
 constexpr const char* kKey = "ml_brier_score";
 
@@ -72,7 +73,6 @@ TEST(BrierScore, RejectsInTheOrderOfItsChecks) {
 }
 
 TEST(BrierScore, DirectCallsRejectWhatTheEngineNeverPasses) {
-    const double inf = std::numeric_limits<double>::infinity();
     const RuntimeValue labels = zv::float_list_value(std::vector<double>{1, 0});
     struct DirectCase {
         RuntimeValue y_true;
@@ -82,7 +82,7 @@ TEST(BrierScore, DirectCallsRejectWhatTheEngineNeverPasses) {
     const std::vector<DirectCase> cases = {
         {zv::list_value({}), labels, "y_true needs at least 1 labels"},
         {labels, zv::list_value({}), "p needs at least 1 values"},
-        {labels, zv::float_list_value(std::vector<double>{inf, 0.5}), "every value in p must be a finite number"},
+        {labels, zv::float_list_value(std::vector<double>{kInf, 0.5}), "every value in p must be a finite number"},
         {labels, zv::list_value({zv::bool_value(true), zv::float_value(0.5)}), "every value in p must be a finite number"},
     };
     for (const DirectCase& c : cases) {

@@ -4,6 +4,7 @@
 // questions and the rejections in their order.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -11,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -22,6 +22,7 @@ namespace {
 using procedure_test::answer_text;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::kNaN;
 
 constexpr const char* kKey = "ml_expected_calibration_error";
 
@@ -98,7 +99,6 @@ TEST(CalibrationError, RejectsInTheOrderOfItsChecks) {
 }
 
 TEST(CalibrationError, DirectCallsRejectWhatTheEngineNeverPasses) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     const RuntimeValue labels = zv::float_list_value(std::vector<double>{1, 0});
     const RuntimeValue probabilities = zv::float_list_value(std::vector<double>{0.7, 0.2});
     struct DirectCase {
@@ -110,7 +110,7 @@ TEST(CalibrationError, DirectCallsRejectWhatTheEngineNeverPasses) {
     const std::vector<DirectCase> cases = {
         {zv::list_value({}), probabilities, zv::int_value(5), "y_true needs at least 1 labels"},
         {labels, zv::list_value({}), zv::int_value(5), "p needs at least 1 values"},
-        {labels, zv::float_list_value(std::vector<double>{nan, 0.2}), zv::int_value(5),
+        {labels, zv::float_list_value(std::vector<double>{kNaN, 0.2}), zv::int_value(5),
          "every value in p must be a finite number"},
         {labels, probabilities, zv::int_value(0), "n_bins must be between 1 and 100"},
         {labels, probabilities, zv::int_value(101), "n_bins must be between 1 and 100"},

@@ -4,6 +4,7 @@
 // rejections in their order.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -11,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -22,6 +22,7 @@ namespace {
 using procedure_test::answer_text;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::kNaN;
 
 constexpr const char* kKey = "ml_classification_report";
 
@@ -96,7 +97,6 @@ TEST(ClassificationReport, RejectsInTheOrderOfItsChecks) {
 }
 
 TEST(ClassificationReport, DirectCallsRejectWhatTheEngineNeverPasses) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     const RuntimeValue labels = zv::float_list_value(std::vector<double>{0, 1});
     struct DirectCase {
         RuntimeValue y_true;
@@ -106,7 +106,7 @@ TEST(ClassificationReport, DirectCallsRejectWhatTheEngineNeverPasses) {
     const std::vector<DirectCase> cases = {
         {zv::list_value({}), labels, "y_true needs at least 1 labels"},
         {zv::int_value(3), labels, "y_true needs at least 1 labels"},
-        {zv::float_list_value(std::vector<double>{0, nan}), labels, "every label in y_true must be a finite number"},
+        {zv::float_list_value(std::vector<double>{0, kNaN}), labels, "every label in y_true must be a finite number"},
         {labels, zv::list_value({}), "y_pred needs at least 1 labels"},
         {labels, zv::list_value({zv::str_value("1"), zv::int_value(0)}), "every label in y_pred must be a finite number"},
     };

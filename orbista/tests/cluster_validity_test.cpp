@@ -5,6 +5,7 @@
 // 12 significant digits.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/dispatch.hpp>
 #include <orbista/framework/procedure_entries.hpp>
@@ -14,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <utility>
 #include <variant>
@@ -27,6 +27,7 @@ namespace {
 using procedure_test::answer_text;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::kNaN;
 
 struct Case {
     std::string inputs;
@@ -50,8 +51,6 @@ std::string rejection_of(const zv::Result<RuntimeValue>& result) {
     if (result.error().kind != zv::ErrorKind::Value) return "not a rejection: " + zv::format_runtime_error(result.error());
     return result.error().message;
 }
-
-constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
 
 TEST(SilhouetteScore, SamplesAndTheirMean) {
     expect_answers("ml_silhouette_score", {
@@ -98,9 +97,9 @@ TEST(SilhouetteScore, DirectCallsReadPointsBeforeLabels) {
     const std::vector<std::pair<std::vector<RuntimeValue>, std::string>> cases = {
         {{zv::list_value({}), floats({0})}, "X needs at least 1 rows"},
         {{rows({{1, 2}, {3}}), floats({0, 1})}, "X must be rectangular"},
-        {{rows({{1, kNan}}), floats({kNan})}, "every entry of X must be a finite number"},
+        {{rows({{1, kNaN}}), floats({kNaN})}, "every entry of X must be a finite number"},
         {{rows({{1}}), floats({})}, "labels needs at least 1 labels"},
-        {{rows({{1}, {2}}), floats({0, kNan})}, "every label in labels must be a finite number"},
+        {{rows({{1}, {2}}), floats({0, kNaN})}, "every label in labels must be a finite number"},
     };
     for (const auto& [args, message] : cases) EXPECT_EQ(rejection_of(orbista::ml_silhouette_score(args)), message);
 }

@@ -5,6 +5,7 @@
 // math.lgamma) and rounded to 12 significant digits.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/dispatch.hpp>
 #include <orbista/framework/procedure_entries.hpp>
@@ -15,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <utility>
 #include <variant>
@@ -28,6 +28,7 @@ namespace {
 using procedure_test::answer_text;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::kNaN;
 
 struct Case {
     std::string inputs;
@@ -46,8 +47,6 @@ std::string rejection_of(const zv::Result<RuntimeValue>& result) {
     if (result.error().kind != zv::ErrorKind::Value) return "not a rejection: " + zv::format_runtime_error(result.error());
     return result.error().message;
 }
-
-constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
 
 TEST(RandIndexProcedure, PairCountIndices) {
     expect_answers("ml_rand_index", {
@@ -93,9 +92,9 @@ TEST(RandIndexProcedure, DirectCallsReadBothLabellingsFirst) {
     const std::vector<std::pair<std::vector<RuntimeValue>, std::string>> cases = {
         {{floats({1}), floats({0, 1})}, "labels_true needs at least 2 labels"},
         {{zv::str_value("0 1"), floats({0, 1})}, "labels_true needs at least 2 labels"},
-        {{floats({0, 1}), floats({0, kNan})}, "every label in labels_pred must be a finite number"},
+        {{floats({0, 1}), floats({0, kNaN})}, "every label in labels_pred must be a finite number"},
         // labels_true is read completely before labels_pred.
-        {{floats({0, 0.5}), floats({kNan})}, "every label in labels_true must be a whole number"},
+        {{floats({0, 0.5}), floats({kNaN})}, "every label in labels_true must be a whole number"},
     };
     for (const auto& [args, message] : cases) EXPECT_EQ(rejection_of(orbista::ml_rand_index(args)), message);
 }
@@ -145,7 +144,7 @@ TEST(NormalizedMutualInformation, RejectionsInOrder) {
 
 TEST(NormalizedMutualInformation, DirectCallsLeaveTheMethodToTheEngine) {
     EXPECT_EQ(rejection_of(orbista::ml_normalized_mutual_information(
-                  {floats({0, kNan}), floats({0, 1}), zv::str_value("min")})),
+                  {floats({0, kNaN}), floats({0, 1}), zv::str_value("min")})),
               "every label in labels_true must be a finite number");
     EXPECT_EQ(rejection_of(orbista::ml_normalized_mutual_information(
                   {floats({0, 1}), floats({}), zv::str_value("min")})),
@@ -199,7 +198,7 @@ TEST(VMeasure, RejectionsInOrder) {
 TEST(VMeasure, DirectCallsCheckBetaAsAFiniteNumber) {
     const RuntimeValue a = floats({0, 0, 1, 1});
     const RuntimeValue b = floats({0, 1, 0, 1});
-    EXPECT_EQ(rejection_of(orbista::ml_homogeneity_completeness_v_measure({a, b, zv::float_value(kNan)})),
+    EXPECT_EQ(rejection_of(orbista::ml_homogeneity_completeness_v_measure({a, b, zv::float_value(kNaN)})),
               "beta must be a finite number");
     EXPECT_EQ(rejection_of(orbista::ml_homogeneity_completeness_v_measure({a, b, zv::bool_value(true)})),
               "beta must be a finite number");

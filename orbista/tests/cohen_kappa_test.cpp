@@ -3,6 +3,7 @@
 // CPython fractions), the documented questions and the rejections in order.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -10,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +22,7 @@ namespace {
 using procedure_test::answer_text;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::kNaN;
 
 constexpr const char* kKey = "ml_cohen_kappa";
 
@@ -81,7 +82,6 @@ TEST(CohenKappa, RejectsInTheOrderOfTheChecks) {
     const zv::SolveResult other = solve_json(kKey, R"({"y1": "[0, 1]", "y2": "[1, 0]", "weights": "cubic"})");
     EXPECT_NE(other.outcome, "SOLVED");
 
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     auto call = [](RuntimeValue y1, RuntimeValue y2) {
         return orbista::ml_cohen_kappa({std::move(y1), std::move(y2), zv::str_value("none")});
     };
@@ -93,7 +93,7 @@ TEST(CohenKappa, RejectsInTheOrderOfTheChecks) {
     const RuntimeValue ok = zv::float_list_value(std::vector<double>{0, 1});
     const std::vector<DirectCase> cases = {
         {"empty y1", call(zv::list_value({}), ok), "y1 needs at least 1 labels"},
-        {"NaN in y1", call(zv::float_list_value(std::vector<double>{0, nan}), ok), "every label in y1 must be a finite number"},
+        {"NaN in y1", call(zv::float_list_value(std::vector<double>{0, kNaN}), ok), "every label in y1 must be a finite number"},
         {"a text in y2", call(ok, zv::list_value({zv::int_value(0), zv::str_value("1")})), "every label in y2 must be a finite number"},
         {"y2 not a list", call(ok, zv::none_value()), "y2 needs at least 1 labels"},
     };

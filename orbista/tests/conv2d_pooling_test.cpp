@@ -5,6 +5,7 @@
 // worked examples and from CPython 3.11 with fractions.Fraction.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -14,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +26,8 @@ namespace {
 using procedure_test::answer_text;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::kInf;
+using zv_test::kNaN;
 
 constexpr const char* kConv = "ml_conv2d_forward";
 constexpr const char* kPool = "ml_pooling";
@@ -115,16 +117,15 @@ TEST(Conv2dForward, Rejections) {
 }
 
 TEST(Conv2dForward, DirectCallsCheckImageKernelStridePadding) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     auto call = [](RuntimeValue image, RuntimeValue kernel, RuntimeValue stride, RuntimeValue padding) {
         return orbista::ml_conv2d_forward({image, kernel, stride, padding});
     };
     const RuntimeValue one = zv::int_value(1);
     const RuntimeValue zero = zv::int_value(0);
     expect_rejections({
-        {call(mat({{1, nan}}), mat({{nan}}), zv::float_value(1.0), zv::int_value(101)),
+        {call(mat({{1, kNaN}}), mat({{kNaN}}), zv::float_value(1.0), zv::int_value(101)),
          "every entry of image must be a finite number"},
-        {call(mat({{1}}), mat({{nan}}), zv::float_value(1.0), zv::int_value(101)), "every entry of kernel must be a finite number"},
+        {call(mat({{1}}), mat({{kNaN}}), zv::float_value(1.0), zv::int_value(101)), "every entry of kernel must be a finite number"},
         {call(zv::list_value({}), mat({{1}}), one, zero), "image needs at least 1 rows"},
         {call(mat({{}}), mat({{1}}), one, zero), "image needs at least 1 columns"},
         {call(mat({{1}}), mat({{1}, {1, 2}}), one, zero), "kernel must be rectangular"},
@@ -181,14 +182,13 @@ TEST(Pooling, Rejections) {
     EXPECT_EQ(answer_text(solve_json(kPool, R"({"X": "[[1, 2, 3], [4, 5, 6]]", "size": 3, "stride": 1})")), larger);
     EXPECT_EQ(answer_text(solve_json(kPool, R"({"X": "[[1, 2], [4, 5], [7, 8]]", "size": 3, "stride": 1})")), larger);
 
-    const double inf = std::numeric_limits<double>::infinity();
     auto call = [](RuntimeValue X, RuntimeValue size, RuntimeValue stride) {
         return orbista::ml_pooling({X, size, stride});
     };
     const RuntimeValue one = zv::int_value(1);
     const std::string sizes = "size and stride must be whole numbers >= 1";
     expect_rejections({
-        {call(mat({{1, inf}}), zv::int_value(5), one), "every entry of X must be a finite number"},
+        {call(mat({{1, kInf}}), zv::int_value(5), one), "every entry of X must be a finite number"},
         {call(zv::list_value({}), one, one), "X needs at least 1 rows"},
         {call(mat({{1}}), zv::float_value(1.0), one), sizes},
         {call(mat({{1}}), zv::int_value(0), one), sizes},

@@ -3,6 +3,7 @@
 // tested, and direct calls with values the engine never passes.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -10,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +22,8 @@ namespace {
 using procedure_test::answer_text;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::kInf;
+using zv_test::kNaN;
 
 constexpr const char* kKey = "ml_cosine_lr_schedule";
 
@@ -83,8 +85,6 @@ TEST(CosineLrSchedule, RejectsInTheOrderOfItsChecks) {
 }
 
 TEST(CosineLrSchedule, DirectCallsRejectWhatTheEngineNeverPasses) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double inf = std::numeric_limits<double>::infinity();
     const std::string epochs = "1 <= T_max <= 1000 and 0 <= epoch <= T_max (whole numbers)";
     struct DirectCase {
         std::vector<RuntimeValue> args;
@@ -93,8 +93,8 @@ TEST(CosineLrSchedule, DirectCallsRejectWhatTheEngineNeverPasses) {
     const RuntimeValue lr_max = zv::float_value(0.1);
     const RuntimeValue eta_min = zv::float_value(0.0);
     const std::vector<DirectCase> cases = {
-        {{zv::float_value(nan), eta_min, zv::int_value(10), zv::int_value(5)}, "lr_max must be a finite number"},
-        {{lr_max, zv::float_value(inf), zv::int_value(10), zv::int_value(5)}, "eta_min must be a finite number"},
+        {{zv::float_value(kNaN), eta_min, zv::int_value(10), zv::int_value(5)}, "lr_max must be a finite number"},
+        {{lr_max, zv::float_value(kInf), zv::int_value(10), zv::int_value(5)}, "eta_min must be a finite number"},
         {{lr_max, zv::bool_value(false), zv::int_value(10), zv::int_value(5)}, "eta_min must be a finite number"},
         {{lr_max, eta_min, zv::int_value(1001), zv::int_value(5)}, epochs},
         {{lr_max, eta_min, zv::int_value(0), zv::int_value(0)}, epochs},

@@ -3,6 +3,7 @@
 // tested, and the split search and its scorers called directly.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/dispatch.hpp>
 #include <orbista/framework/procedure_entries.hpp>
@@ -19,7 +20,6 @@
 
 #include <array>
 #include <cmath>
-#include <limits>
 #include <span>
 #include <string>
 #include <utility>
@@ -33,6 +33,7 @@ namespace {
 using procedure_test::answer_text;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::kNaN;
 
 constexpr const char* kRegression = "ml_decision_stump_regression";
 constexpr const char* kClassification = "ml_decision_stump_classification";
@@ -185,12 +186,11 @@ TEST(DecisionStumpAnswers, RejectInTheOrderOfTheirChecks) {
 }
 
 TEST(StumpSplitSearch, FeaturesAreSmallWholeNumbers) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     expect_rejection(orbista::stump_features(matrix({{1}})), "X needs at least 2 rows");
     expect_rejection(orbista::stump_features(zv::list_value({zv::list_value({}), zv::list_value({})})),
                      "X needs at least 1 columns");
     expect_rejection(orbista::stump_features(zv::list_value({floats({1, 2}), floats({1})})), "X must be rectangular");
-    expect_rejection(orbista::stump_features(matrix({{1}, {nan}})), "every entry of X must be a finite number");
+    expect_rejection(orbista::stump_features(matrix({{1}, {kNaN}})), "every entry of X must be a finite number");
     for (double bad : {0.5, 10001.0, -10001.0, 1e300}) {
         expect_rejection(orbista::stump_features(matrix({{1, 2}, {3, bad}})), "features must be whole numbers up to 10000 in size");
     }

@@ -6,6 +6,7 @@
 // operations, rounded to 12 significant digits.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 #include <orbista/procedures/neural_networks/dense_network.hpp>
@@ -15,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +27,7 @@ namespace {
 using procedure_test::answer_text;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::kNaN;
 
 RuntimeValue vec(std::vector<double> values) { return zv::float_list_value(values); }
 
@@ -44,8 +45,6 @@ std::vector<double> floats_of(const RuntimeValue& list) {
     }
     return out;
 }
-
-const double kNan = std::numeric_limits<double>::quiet_NaN();
 
 TEST(DenseNetworkKernel, ForwardPassKeepsTheBiasOutOfTheSum) {
     const auto network = orbista::mlp_check_shapes(vec({1, 2}), mat({{0.5, -0.25}, {0.25, 0.5}}), vec({0.5, -0.5}),
@@ -97,9 +96,9 @@ TEST(DenseNetworkKernel, ReluIsStrictAndDerivativesComeFromTheActivation) {
         {"relu", zv::float_value(1e-300), zv::float_value(1e-300), 1.0},
         // tanh and the sigmoid use the activation, never z.
         {"tanh", zv::float_value(100.0), zv::float_value(1.0), 0.0},
-        {"tanh", zv::float_value(kNan), zv::float_value(0.5), 0.75},
-        {"sigmoid", zv::float_value(kNan), zv::float_value(0.5), 0.25},
-        {"sigmoid", zv::float_value(kNan), zv::float_value(0.25), 0.1875},
+        {"tanh", zv::float_value(kNaN), zv::float_value(0.5), 0.75},
+        {"sigmoid", zv::float_value(kNaN), zv::float_value(0.5), 0.25},
+        {"sigmoid", zv::float_value(kNaN), zv::float_value(0.25), 0.1875},
     };
     for (const Case& c : cases) {
         const auto d = orbista::activation_derivative(zv::str_value(c.activation), c.z, c.a);
@@ -123,11 +122,11 @@ TEST(DenseNetworkKernel, ReadsAllInputsBeforeCheckingShapes) {
         {vec({1, 2}), mat({{0.5, -0.25}}), vec({0.1}), mat({{1, 2}}), vec({0, 0}),
          "W2 needs one column per hidden unit (shape outputs x hidden)"},
         {vec({1, 2}), mat({{0.5, -0.25}}), vec({0.1}), mat({{1}}), vec({0, 0}), "b2 needs one entry per row of W2"},
-        {vec({1, 2}), mat({{0.5, -0.25, 1}}), vec({kNan}), mat({{1, INFINITY}}), vec({0}),
+        {vec({1, 2}), mat({{0.5, -0.25, 1}}), vec({kNaN}), mat({{1, INFINITY}}), vec({0}),
          "every entry of W2 must be a finite number"},
-        {vec({1, 2}), mat({{0.5, -0.25, 1}}), vec({kNan}), mat({{1}}), vec({0}),
+        {vec({1, 2}), mat({{0.5, -0.25, 1}}), vec({kNaN}), mat({{1}}), vec({0}),
          "every value in b1 must be a finite number"},
-        {vec({kNan}), mat({{kNan}}), vec({kNan}), mat({{kNan}}), vec({kNan}), "every value in x must be a finite number"},
+        {vec({kNaN}), mat({{kNaN}}), vec({kNaN}), mat({{kNaN}}), vec({kNaN}), "every value in x must be a finite number"},
         {vec({1}), mat({{1}, {1, 2}}), vec({0}), mat({{1}}), vec({0}), "W1 must be rectangular"},
         {zv::list_value({}), mat({{1}}), vec({0}), mat({{1}}), vec({0}), "x needs at least 1 values"},
         {vec({1}), mat({{1}}), vec({0}), zv::list_value({}), vec({0}), "W2 needs at least 1 rows"},
@@ -284,8 +283,8 @@ TEST(Backpropagation, DirectCallsReadTheTargetAfterTheShapes) {
                                             zv::str_value("relu"), mat({{1, -1}}), vec({0.05}), zv::str_value("mse")});
     };
     const std::vector<std::pair<zv::Result<RuntimeValue>, std::string>> cases = {
-        {call(vec({kNan}), vec({0.1, -0.2})), "every value in t must be a finite number"},
-        {call(vec({kNan}), vec({0.1})), "b1 needs one entry per row of W1"},
+        {call(vec({kNaN}), vec({0.1, -0.2})), "every value in t must be a finite number"},
+        {call(vec({kNaN}), vec({0.1})), "b1 needs one entry per row of W1"},
         {call(zv::list_value({}), vec({0.1, -0.2})), "t needs at least 1 values"},
     };
     for (const auto& [result, message] : cases) {

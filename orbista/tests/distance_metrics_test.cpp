@@ -3,6 +3,7 @@
 // squared-distance kernel that clustering and its metrics share.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/dispatch.hpp>
 #include <orbista/framework/procedure_entries.hpp>
@@ -16,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <utility>
 #include <variant>
@@ -29,6 +29,7 @@ namespace {
 using procedure_test::answer_text;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::kNaN;
 
 constexpr const char* kKey = "ml_distance_metrics";
 
@@ -99,7 +100,6 @@ TEST(DistanceMetricsAnswers, RejectInTheOrderOfTheirChecks) {
 }
 
 TEST(DistanceMetricsAnswers, DirectCallsCheckXBeforeZ) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     struct DirectCase {
         RuntimeValue x, z;
         std::string message;
@@ -107,7 +107,7 @@ TEST(DistanceMetricsAnswers, DirectCallsCheckXBeforeZ) {
     const std::vector<DirectCase> cases = {
         {zv::list_value({}), floats({1}), "x needs at least 1 values"},
         {zv::int_value(3), floats({1}), "x needs at least 1 values"},
-        {floats({nan}), floats({nan}), "every value in x must be a finite number"},
+        {floats({kNaN}), floats({kNaN}), "every value in x must be a finite number"},
         {floats({1}), zv::list_value({}), "z needs at least 1 values"},
         {floats({1, 2}), floats({INFINITY, 0}), "every value in z must be a finite number"},
         {floats({1, 2}), floats({1}), "x and z must have the same length"},

@@ -1,5 +1,7 @@
 // The procedure framework: the dispatcher over test-only entries, the checked
 // run and its residual, rejections, output finishing and the built-in model.
+#include "support/special_numbers.hpp"
+
 #include <orbista/framework/builtin_model.hpp>
 #include <orbista/framework/checked_run.hpp>
 #include <orbista/framework/dispatch.hpp>
@@ -29,9 +31,8 @@ namespace framework_test {
 namespace {
 
 using zv::RuntimeValue;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using zv_test::kInf;
+using zv_test::kNaN;
 
 RuntimeValue F(double x) { return zv::float_value(x); }
 RuntimeValue I(std::int64_t n) { return zv::int_value(n); }

@@ -4,6 +4,7 @@
 // matrix readers' rejections of values the engine never passes.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -12,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -23,6 +23,7 @@ namespace {
 using procedure_test::answer_text;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::kNaN;
 
 constexpr const char* kKey = "ml_hamming_loss";
 
@@ -92,7 +93,6 @@ TEST(HammingLoss, RejectsTheShapeBeforeTheEntries) {
 }
 
 TEST(HammingLoss, DirectCallsReadYTrueCompletelyBeforeYPred) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     const RuntimeValue good = rows({{1, 0}, {0, 1}});
     struct DirectCase {
         RuntimeValue truth;
@@ -104,10 +104,10 @@ TEST(HammingLoss, DirectCallsReadYTrueCompletelyBeforeYPred) {
         {zv::list_value({zv::list_value({})}), good, "Y_true needs at least 1 columns"},
         {zv::float_list_value(std::vector<double>{1, 0}), good, "Y_true needs at least 1 columns"},
         {rows({{1, 0}, {1}}), good, "Y_true must be rectangular"},
-        {rows({{1, nan}}), zv::list_value({}), "every entry of Y_true must be a finite number"},
+        {rows({{1, kNaN}}), zv::list_value({}), "every entry of Y_true must be a finite number"},
         {good, zv::list_value({}), "Y_pred needs at least 1 rows"},
         {good, rows({{1, 0}, {1}}), "Y_pred must be rectangular"},
-        {good, rows({{1, 0}, {nan, 1}}), "every entry of Y_pred must be a finite number"},
+        {good, rows({{1, 0}, {kNaN, 1}}), "every entry of Y_pred must be a finite number"},
     };
     for (const DirectCase& c : cases) {
         const auto result = orbista::ml_hamming_loss({c.truth, c.predicted});

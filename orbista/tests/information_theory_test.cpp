@@ -6,6 +6,7 @@
 // and rounded to 12 significant digits.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/dispatch.hpp>
 #include <orbista/framework/procedure_entries.hpp>
@@ -15,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <utility>
 #include <variant>
@@ -28,6 +28,7 @@ namespace {
 using procedure_test::answer_text;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::kNaN;
 
 struct Case {
     std::string inputs;
@@ -45,8 +46,6 @@ std::string rejection_of(const zv::Result<RuntimeValue>& result) {
     if (result.error().kind != zv::ErrorKind::Value) return "not a rejection: " + zv::format_runtime_error(result.error());
     return result.error().message;
 }
-
-constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
 
 TEST(MutualInformationLabels, InformationAndEntropiesInEachUnit) {
     expect_answers("ml_mutual_information_labels", {
@@ -114,7 +113,7 @@ TEST(KlDivergenceDiscrete, RejectionsInOrder) {
     EXPECT_EQ(solve_json("ml_kl_divergence_discrete", R"({"p": "[0.5, 0.5000000005]", "q": "[0.5, 0.5]", "unit": "bits"})").outcome,
               "SOLVED");
     // Finiteness is checked before positivity.
-    EXPECT_EQ(rejection_of(orbista::ml_kl_divergence_discrete({floats({0.5, kNan}), floats({0.5, 0.5}), zv::str_value("bits")})),
+    EXPECT_EQ(rejection_of(orbista::ml_kl_divergence_discrete({floats({0.5, kNaN}), floats({0.5, 0.5}), zv::str_value("bits")})),
               "every value in p must be a finite number");
     EXPECT_EQ(rejection_of(orbista::ml_kl_divergence_discrete({floats({1.0}), floats({0.5, 0.5}), zv::str_value("bits")})),
               "p needs at least 2 values");
@@ -156,7 +155,7 @@ TEST(JointConditionalEntropy, RejectionsInOrder) {
     const std::vector<std::pair<RuntimeValue, std::string>> direct = {
         {zv::list_value({}), "P needs at least 1 rows"},
         {zv::list_value({floats({0.5, 0.5}), floats({1.0})}), "P must be rectangular"},
-        {zv::list_value({floats({0.5, kNan})}), "every entry of P must be a finite number"},
+        {zv::list_value({floats({0.5, kNaN})}), "every entry of P must be a finite number"},
     };
     for (const auto& [table, message] : direct)
         EXPECT_EQ(rejection_of(orbista::ml_joint_conditional_entropy({table, zv::str_value("bits")})), message);
@@ -257,7 +256,7 @@ TEST(EntropyPerplexity, RejectionsInOrder) {
         {R"({"p": "[0.4, 0.600000002]", "unit": "bits"})", total},
     });
     EXPECT_EQ(rejection_of(orbista::ml_entropy({floats({}), zv::str_value("bits")})), "p needs at least 1 values");
-    EXPECT_EQ(rejection_of(orbista::ml_entropy({floats({0.5, kNan}), zv::str_value("bits")})),
+    EXPECT_EQ(rejection_of(orbista::ml_entropy({floats({0.5, kNaN}), zv::str_value("bits")})),
               "every value in p must be a finite number");
 }
 

@@ -4,6 +4,7 @@
 // documented questions.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -13,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -23,6 +23,7 @@ namespace {
 
 using procedure_test::answer_text;
 using procedure_test::solve_json;
+using zv_test::kNaN;
 
 constexpr const char* kRbf = "ml_rbf_kernel_matrix";
 constexpr const char* kPoly = "ml_polynomial_kernel";
@@ -70,15 +71,14 @@ TEST(RbfKernelMatrix, RejectionsInOrder) {
     for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.inputs;
     EXPECT_EQ(solve_json(kRbf, R"({"gamma": 0.5})").outcome, "NEEDS_INPUT");
 
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     const zv::RuntimeValue two_points =
         zv::list_value({zv::float_list_value(std::vector<double>{0.0}), zv::float_list_value(std::vector<double>{1.0})});
     auto call = [](zv::RuntimeValue x, zv::RuntimeValue gamma) {
         return orbista::ml_rbf_kernel_matrix(std::vector<zv::RuntimeValue>{std::move(x), std::move(gamma)});
     };
     const std::vector<std::pair<zv::Result<zv::RuntimeValue>, std::string>> direct = {
-        {call(zv::list_value({}), zv::float_value(nan)), "X needs at least 2 rows"},
-        {call(two_points, zv::float_value(nan)), "gamma must be a finite number"},
+        {call(zv::list_value({}), zv::float_value(kNaN)), "X needs at least 2 rows"},
+        {call(two_points, zv::float_value(kNaN)), "gamma must be a finite number"},
         {call(two_points, zv::float_value(INFINITY)), "gamma must be a finite number"},
         {call(two_points, zv::bool_value(true)), "gamma must be a finite number"},
         {call(two_points, zv::float_value(-0.0)), "gamma must be positive"},
@@ -123,7 +123,6 @@ TEST(PolynomialKernel, RejectionsInOrder) {
     EXPECT_EQ(solve_json(kPoly, R"({"x": "[1, 2]", "z": "[3, 4]", "gamma": 1, "coef0": 1, "degree": 11})").outcome, "INVALID_INPUT");
     EXPECT_EQ(solve_json(kPoly, R"({"z": "[3, 4]", "gamma": 1, "coef0": 1, "degree": 2})").outcome, "NEEDS_INPUT");
 
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     const zv::RuntimeValue pair = zv::float_list_value(std::vector<double>{1.0, 2.0});
     auto call = [](zv::RuntimeValue x, zv::RuntimeValue z, zv::RuntimeValue gamma, zv::RuntimeValue coef0,
                    zv::RuntimeValue degree) {
@@ -131,13 +130,13 @@ TEST(PolynomialKernel, RejectionsInOrder) {
     };
     const std::string degree = "degree must be a whole number from 1 to 10";
     const std::vector<std::pair<zv::Result<zv::RuntimeValue>, std::string>> cases = {
-        {call(zv::list_value({}), zv::list_value({}), zv::float_value(nan), zv::float_value(nan), zv::int_value(0)),
+        {call(zv::list_value({}), zv::list_value({}), zv::float_value(kNaN), zv::float_value(kNaN), zv::int_value(0)),
          "x needs at least 1 values"},
-        {call(pair, zv::float_list_value(std::vector<double>{nan, 1.0}), zv::float_value(nan), zv::float_value(nan), zv::int_value(0)),
+        {call(pair, zv::float_list_value(std::vector<double>{kNaN, 1.0}), zv::float_value(kNaN), zv::float_value(kNaN), zv::int_value(0)),
          "every value in z must be a finite number"},
-        {call(pair, zv::float_list_value(std::vector<double>{1.0}), zv::float_value(nan), zv::float_value(nan), zv::int_value(0)),
+        {call(pair, zv::float_list_value(std::vector<double>{1.0}), zv::float_value(kNaN), zv::float_value(kNaN), zv::int_value(0)),
          "x and z must have the same length"},
-        {call(pair, pair, zv::float_value(nan), zv::float_value(nan), zv::int_value(0)), "gamma must be a finite number"},
+        {call(pair, pair, zv::float_value(kNaN), zv::float_value(kNaN), zv::int_value(0)), "gamma must be a finite number"},
         {call(pair, pair, zv::float_value(1.0), zv::float_value(-INFINITY), zv::int_value(0)), "coef0 must be a finite number"},
         {call(pair, pair, zv::float_value(1.0), zv::float_value(1.0), zv::int_value(0)), degree},
         {call(pair, pair, zv::float_value(1.0), zv::float_value(1.0), zv::int_value(11)), degree},

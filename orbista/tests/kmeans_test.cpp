@@ -4,6 +4,7 @@
 // model, with their documented answers and rejections.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 #include <orbista/procedures/classical_algorithms/kmeans_kernels.hpp>
@@ -14,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -24,6 +24,7 @@ namespace {
 
 using procedure_test::answer_text;
 using procedure_test::solve_json;
+using zv_test::kNaN;
 
 constexpr const char* kStep = "ml_kmeans_step";
 constexpr const char* kRun = "ml_kmeans";
@@ -88,7 +89,6 @@ TEST(KmeansKernels, AssignAndUpdateAreExact) {
 }
 
 TEST(KmeansKernels, ChecksShapesInOrder) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::string coordinates = "check: centroids and points must have the same number of coordinates";
     const std::string counts = "check: need at least 2 centroids and no more centroids than points";
     const std::vector<std::pair<std::string, std::string>> cases = {
@@ -98,7 +98,7 @@ TEST(KmeansKernels, ChecksShapesInOrder) {
         {one_iteration(zv::list_value({zv::float_list_value(std::vector<double>{1, 2}), zv::float_list_value(std::vector<double>{3})}),
                        matrix({{0}})),
          "check: X must be rectangular"},
-        {one_iteration(matrix({{0}, {nan}}), matrix({{0}})), "check: every entry of X must be a finite number"},
+        {one_iteration(matrix({{0}, {kNaN}}), matrix({{0}})), "check: every entry of X must be a finite number"},
         {one_iteration(matrix({{0}, {1}}), matrix({{0}, {INFINITY}})), "check: every entry of C must be a finite number"},
         // The coordinate test comes before the count test.
         {one_iteration(matrix({{0, 1}, {1, 2}}), matrix({{0}})), coordinates},

@@ -4,6 +4,7 @@
 // called directly.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/dispatch.hpp>
 #include <orbista/framework/procedure_entries.hpp>
@@ -17,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <utility>
 #include <variant>
@@ -30,6 +30,7 @@ namespace {
 using procedure_test::answer_text;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::kNaN;
 
 constexpr const char* kClassify = "ml_knn_classify";
 constexpr const char* kRegress = "ml_knn_regress";
@@ -226,7 +227,6 @@ TEST(KnnNeighbourSearch, RanksExactlyAndRefusesAnAmbiguousSet) {
 }
 
 TEST(KnnNeighbourSearch, ReadersAndBoundsRejectInOrder) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     const RuntimeValue X = matrix({{0, 0}, {1, 1}, {2, 2}});
     const RuntimeValue y = floats({0, 1, 1});
     const RuntimeValue x = floats({0, 0});
@@ -239,11 +239,11 @@ TEST(KnnNeighbourSearch, ReadersAndBoundsRejectInOrder) {
         {zv::list_value({}), y, x, zv::int_value(1), "X needs at least 1 rows"},
         {zv::list_value({zv::float_value(1.0)}), y, x, zv::int_value(1), "X needs at least 1 columns"},
         {zv::list_value({floats({0, 0}), floats({1})}), y, x, zv::int_value(1), "X must be rectangular"},
-        {matrix({{0, nan}}), zv::list_value({}), x, zv::int_value(1), "every entry of X must be a finite number"},
+        {matrix({{0, kNaN}}), zv::list_value({}), x, zv::int_value(1), "every entry of X must be a finite number"},
         {X, zv::list_value({}), zv::list_value({}), zv::int_value(1), "y needs at least 1 values"},
         {X, floats({0, INFINITY, 1}), x, zv::int_value(1), "every value in y must be a finite number"},
         {X, y, zv::list_value({}), zv::int_value(1), "x needs at least 1 values"},
-        {X, y, floats({0, nan}), zv::int_value(1), "every value in x must be a finite number"},
+        {X, y, floats({0, kNaN}), zv::int_value(1), "every value in x must be a finite number"},
         {X, floats({0, 1}), floats({0}), zv::int_value(9), "y needs one value per row of X"},
         {X, y, floats({0}), zv::int_value(9), "the query x needs one coordinate per column of X"},
         {X, y, x, zv::int_value(0), "k must be between 1 and the number of training points"},

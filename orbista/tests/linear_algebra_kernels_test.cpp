@@ -3,6 +3,8 @@
 // objective, and the shared linear-model check with its exact squared-loss
 // gradient. Exact results are compared by their repr, so that a Fraction that
 // is merely close (or a Float where a Fraction belongs) fails.
+#include "support/special_numbers.hpp"
+
 #include <orbista/procedures/linear_models/exact_linear_solver.hpp>
 #include <orbista/procedures/linear_models/linear_model_checks.hpp>
 #include <orbista/procedures/linear_models/logistic_newton.hpp>
@@ -23,6 +25,8 @@ namespace linear_algebra_kernels_test {
 namespace {
 
 using zv::RuntimeValue;
+using zv_test::kInf;
+using zv_test::kNaN;
 
 RuntimeValue floats(std::initializer_list<double> xs) { return zv::float_list_value(std::vector<double>(xs)); }
 
@@ -119,7 +123,6 @@ TEST(NormalEquations, FitsLeastSquaresWithAnInterceptExactly) {
 }
 
 TEST(FloatLinearSolver, PivotsOnTheLargestMagnitudeWithARelativeThreshold) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct {
         RuntimeValue A, rhs;
         std::string expected;
@@ -139,7 +142,7 @@ TEST(FloatLinearSolver, PivotsOnTheLargestMagnitudeWithARelativeThreshold) {
         // Relative to the largest entry 1e12, a pivot of 1 is below 1e-12 of it.
         {float_rows({{1e12, 0}, {0, 0.5}}), floats({1, 1}), kSingular},
         // A NaN pivot is no pivot.
-        {float_rows({{nan, 1}, {1, 1}}), floats({1, 1}), kSingular},
+        {float_rows({{kNaN, 1}, {1, 1}}), floats({1, 1}), kSingular},
         {zv::list_value({}), zv::list_value({}), "[]"},
     };
     for (const auto& c : cases) {
@@ -175,7 +178,6 @@ TEST(LogisticObjective, AddsTheUnscaledPenaltyToTheScaledLossWithoutOverflow) {
 }
 
 TEST(LinearModelCheck, ReturnsFloatListsOrTheFirstFailingCheck) {
-    const double inf = std::numeric_limits<double>::infinity();
     const RuntimeValue X = int_rows({{1, 2}, {3, 4}, {5, 6}});
     const RuntimeValue y = ints({1, 2, 3});
     const RuntimeValue w = floats({0.1, 0.2});
@@ -190,16 +192,16 @@ TEST(LinearModelCheck, ReturnsFloatListsOrTheFirstFailingCheck) {
         {zv::list_value({zv::list_value({})}), y, w, zv::float_value(0), "X needs at least 1 columns"},
         {zv::list_value({ints({1, 2}), ints({3})}), y, w, zv::float_value(0), "X must be rectangular"},
         // A bad entry of X is reported before a length mismatch of y.
-        {float_rows({{1, 2}, {inf, 4}, {5, 6}}), ints({1, 2}), w, zv::float_value(0), "every entry of X must be a finite number"},
+        {float_rows({{1, 2}, {kInf, 4}, {5, 6}}), ints({1, 2}), w, zv::float_value(0), "every entry of X must be a finite number"},
         {X, zv::list_value({}), w, zv::float_value(0), "y needs at least 1 values"},
-        {X, floats({1, inf, 3}), w, zv::float_value(0), "every value in y must be a finite number"},
+        {X, floats({1, kInf, 3}), w, zv::float_value(0), "every value in y must be a finite number"},
         {X, y, zv::str_value("w"), zv::float_value(0), "w needs at least 1 values"},
         {X, y, zv::list_value({zv::bool_value(true), zv::float_value(1)}), zv::float_value(0),
          "every value in w must be a finite number"},
         {X, ints({1, 2}), w, zv::float_value(0), "y needs one value per row of X"},
         {int_rows({{1, 2}, {3, 4}}), ints({1, 2}), floats({0.1}), zv::float_value(0), "w needs one weight per column of X"},
         {X, y, w, zv::float_value(std::numeric_limits<double>::quiet_NaN()), "b must be a finite number"},
-        {X, y, w, zv::float_value(-inf), "b must be a finite number"},
+        {X, y, w, zv::float_value(-kInf), "b must be a finite number"},
     };
     for (const auto& c : cases) {
         const auto result = orbista::linear_model_check(c.X, c.y, c.w, c.b);

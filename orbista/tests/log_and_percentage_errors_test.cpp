@@ -4,6 +4,7 @@
 // the order they are tested.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -11,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -22,6 +22,7 @@ namespace {
 using procedure_test::answer_text;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::kNaN;
 
 constexpr const char* kMsle = "ml_mean_squared_log_error";
 constexpr const char* kMape = "ml_mape";
@@ -92,7 +93,6 @@ TEST(LogAndPercentageErrors, RejectInTheOrderOfTheirChecks) {
 }
 
 TEST(LogAndPercentageErrors, DirectCallsReadThePairFirst) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     const RuntimeValue good = zv::float_list_value(std::vector<double>{1.0, 2.0});
     struct DirectCase {
         zv::Result<RuntimeValue> (*computation)(std::vector<RuntimeValue>);
@@ -103,7 +103,7 @@ TEST(LogAndPercentageErrors, DirectCallsReadThePairFirst) {
     const std::vector<DirectCase> cases = {
         {&orbista::ml_mean_squared_log_error, zv::list_value({}), good, "y_true needs at least 1 values"},
         {&orbista::ml_mape, good, zv::list_value({}), "y_pred needs at least 1 values"},
-        {&orbista::ml_mean_squared_log_error, zv::float_list_value(std::vector<double>{-1.0, nan}), good,
+        {&orbista::ml_mean_squared_log_error, zv::float_list_value(std::vector<double>{-1.0, kNaN}), good,
          "every value in y_true must be a finite number"},
         {&orbista::ml_mape, zv::float_list_value(std::vector<double>{0.0}),
          zv::list_value({zv::str_value("1")}), "every value in y_pred must be a finite number"},

@@ -5,6 +5,7 @@
 // perplexity beyond the double range.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -12,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -23,6 +23,7 @@ namespace {
 using procedure_test::answer_text;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::kNaN;
 
 constexpr const char* kBinary = "ml_log_loss_binary";
 constexpr const char* kMulti = "ml_log_loss_multiclass";
@@ -136,7 +137,6 @@ TEST(MulticlassLogLoss, RejectsRowByRowInTheOrderOfItsChecks) {
 }
 
 TEST(MulticlassLogLoss, DirectCallsRejectWhatTheEngineNeverPasses) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     const RuntimeValue one_label = zv::float_list_value(std::vector<double>{0});
     const RuntimeValue one_row = zv::list_value({zv::float_list_value(std::vector<double>{0.5, 0.5})});
     struct DirectCase {
@@ -148,13 +148,13 @@ TEST(MulticlassLogLoss, DirectCallsRejectWhatTheEngineNeverPasses) {
     const std::vector<DirectCase> cases = {
         {kBinary, zv::list_value({}), one_label, "y_true needs at least 1 labels"},
         {kBinary, one_label, zv::list_value({}), "p needs at least 1 values"},
-        {kBinary, one_label, zv::float_list_value(std::vector<double>{nan}), "every value in p must be a finite number"},
+        {kBinary, one_label, zv::float_list_value(std::vector<double>{kNaN}), "every value in p must be a finite number"},
         {kMulti, zv::list_value({}), one_row, "y_true needs at least 1 labels"},
         {kMulti, one_label, zv::list_value({}), "P needs at least 1 rows"},
         {kMulti, one_label, zv::list_value({zv::float_list_value(std::vector<double>{0.5, 0.5}),
                                             zv::float_list_value(std::vector<double>{1})}),
          "P must be rectangular"},
-        {kMulti, one_label, zv::list_value({zv::float_list_value(std::vector<double>{nan, 0.5})}),
+        {kMulti, one_label, zv::list_value({zv::float_list_value(std::vector<double>{kNaN, 0.5})}),
          "every entry of P must be a finite number"},
     };
     for (const DirectCase& c : cases) {

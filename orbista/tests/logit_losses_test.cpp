@@ -7,6 +7,7 @@
 // logistic function, the max-shifted softmax) rounded as the answers are.
 #include "loss_and_gradient_checks_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/dispatch.hpp>
 #include <orbista/framework/procedure_entries.hpp>
@@ -19,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <utility>
 #include <variant>
@@ -31,6 +31,7 @@ namespace {
 
 using procedure_test::answer_text;
 using procedure_test::solve_json;
+using zv_test::kNaN;
 
 struct Case {
     const char* inputs;
@@ -49,8 +50,6 @@ std::string rejection_of(const zv::Result<zv::RuntimeValue>& result) {
 
 zv::RuntimeValue floats(std::vector<double> xs) { return zv::float_list_value(xs); }
 zv::RuntimeValue number(double x) { return zv::float_value(x); }
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST(MlLogitLossesDocumented, QuestionsAndChecksAnswerAsDocumented) {
     loss_and_gradient_checks::expect_documented_questions_and_checks(

@@ -7,6 +7,7 @@
 // math.sqrt for the distances) rounded as the answers are.
 #include "loss_and_gradient_checks_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/dispatch.hpp>
 #include <orbista/framework/procedure_entries.hpp>
@@ -16,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <utility>
 #include <variant>
@@ -28,6 +28,7 @@ namespace {
 
 using procedure_test::answer_text;
 using procedure_test::solve_json;
+using zv_test::kNaN;
 
 struct Case {
     const char* inputs;
@@ -50,8 +51,6 @@ zv::RuntimeValue rows(std::vector<std::vector<double>> matrix) {
     for (const std::vector<double>& row : matrix) items.push_back(zv::float_list_value(row));
     return zv::list_value(std::move(items));
 }
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST(MlMarginLossesDocumented, QuestionsAndChecksAnswerAsDocumented) {
     loss_and_gradient_checks::expect_documented_questions_and_checks(

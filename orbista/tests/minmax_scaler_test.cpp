@@ -3,6 +3,7 @@
 // questions, and the reader's rejections.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -10,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -21,6 +21,7 @@ namespace {
 using procedure_test::answer_text;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::kInf;
 
 constexpr const char* kKey = "ml_minmax_scaler";
 
@@ -61,7 +62,6 @@ TEST(MinmaxScaler, DocumentedQuestionsGiveTheirWorkedAnswers) {
 }
 
 TEST(MinmaxScaler, DirectCallsRejectOnlyThroughTheMatrixReader) {
-    const double inf = std::numeric_limits<double>::infinity();
     auto row = [](std::vector<double> xs) { return zv::float_list_value(xs); };
     struct DirectCase {
         RuntimeValue X;
@@ -72,7 +72,7 @@ TEST(MinmaxScaler, DirectCallsRejectOnlyThroughTheMatrixReader) {
         {zv::str_value("[[1]]"), "X needs at least 1 rows"},
         {zv::list_value({zv::list_value({}), zv::list_value({})}), "X needs at least 1 columns"},
         {zv::list_value({row({1, 2}), row({3})}), "X must be rectangular"},
-        {zv::list_value({row({1, 2}), row({3, inf})}), "every entry of X must be a finite number"},
+        {zv::list_value({row({1, 2}), row({3, kInf})}), "every entry of X must be a finite number"},
         {zv::list_value({zv::list_value({zv::bool_value(true), zv::int_value(1)})}), "every entry of X must be a finite number"},
     };
     for (const DirectCase& c : cases) {

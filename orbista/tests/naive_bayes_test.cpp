@@ -5,6 +5,7 @@
 // lets through.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/dispatch.hpp>
 #include <orbista/framework/procedure_entries.hpp>
@@ -31,6 +32,7 @@ namespace {
 using procedure_test::answer_text;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::kNaN;
 
 constexpr const char* kGaussian = "ml_gaussian_naive_bayes";
 constexpr const char* kMultinomial = "ml_multinomial_naive_bayes";
@@ -206,7 +208,6 @@ TEST(NaiveBayesAnswers, QuestionsWithoutTheMatrixNeedIt) {
 // Values that never pass the engine's typed reading still get the readers'
 // messages, in the readers' order.
 TEST(NaiveBayesKernels, InputChecksRejectInOrder) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     const RuntimeValue X = matrix({{1, 2}, {3, 4}});
     const RuntimeValue y = floats({0, 1});
     const RuntimeValue x = floats({1, 1});
@@ -219,12 +220,12 @@ TEST(NaiveBayesKernels, InputChecksRejectInOrder) {
         {zv::float_value(1.0), y, x, "X needs at least 1 rows"},
         {zv::list_value({zv::list_value({})}), y, x, "X needs at least 1 columns"},
         {zv::list_value({floats({1, 2}), floats({3})}), y, x, "X must be rectangular"},
-        {matrix({{1, nan}, {3, 4}}), zv::list_value({}), x, "every entry of X must be a finite number"},
+        {matrix({{1, kNaN}, {3, 4}}), zv::list_value({}), x, "every entry of X must be a finite number"},
         {X, zv::list_value({}), x, "y needs at least 1 labels"},
         {X, floats({0, INFINITY}), x, "every label in y must be a finite number"},
         {X, floats({0, 0.5}), x, "every label in y must be a whole number"},
         {X, y, zv::list_value({}), "x needs at least 1 values"},
-        {X, y, floats({1, nan}), "every value in x must be a finite number"},
+        {X, y, floats({1, kNaN}), "every value in x must be a finite number"},
         {X, floats({0, 1, 1}), floats({1}), "y needs one label per row of X"},
         {X, y, floats({1}), "x needs one value per column of X"},
         {X, floats({4, 4}), x, "naive Bayes needs at least two classes"},

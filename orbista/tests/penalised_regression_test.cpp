@@ -4,6 +4,7 @@
 // are tested. Expected values come from the worked examples and from an
 // exact python3 (fractions) recomputation.
 #include "procedure_solve_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -12,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -22,6 +22,8 @@ namespace {
 
 using procedure_test::answer_text;
 using procedure_test::solve_json;
+using zv_test::kInf;
+using zv_test::kNaN;
 
 struct Case {
     const char* inputs;
@@ -45,9 +47,6 @@ zv::RuntimeValue rows(std::initializer_list<std::initializer_list<double>> value
 }
 
 zv::RuntimeValue floats(std::initializer_list<double> xs) { return zv::float_list_value(std::vector<double>(xs)); }
-
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
 
 // --- ridge ---
 

@@ -3,6 +3,7 @@
 // and the rejections row by row.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -10,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -21,6 +21,7 @@ namespace {
 using procedure_test::answer_text;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::kNaN;
 
 constexpr const char* kMrr = "ml_mean_reciprocal_rank";
 constexpr const char* kMap = "ml_mean_average_precision";
@@ -88,7 +89,6 @@ TEST(RankingMrrMap, RejectRowByRow) {
 }
 
 TEST(RankingMrrMap, DirectCallsReadTheMatrixFirst) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     auto row = [](std::vector<double> xs) { return zv::float_list_value(xs); };
     struct DirectCase {
         RuntimeValue R;
@@ -99,7 +99,7 @@ TEST(RankingMrrMap, DirectCallsReadTheMatrixFirst) {
         {zv::list_value({zv::list_value({})}), "R needs at least 1 columns"},
         {row({1, 0}), "R needs at least 1 columns"},
         {zv::list_value({row({1, 0}), row({1})}), "R must be rectangular"},
-        {zv::list_value({row({1, nan})}), "every entry of R must be a finite number"},
+        {zv::list_value({row({1, kNaN})}), "every entry of R must be a finite number"},
     };
     for (auto computation : {&orbista::ml_mean_reciprocal_rank, &orbista::ml_mean_average_precision}) {
         for (const DirectCase& c : cases) {

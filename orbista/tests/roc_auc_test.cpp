@@ -4,6 +4,7 @@
 // documented questions and the rejections in their order.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -12,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -23,6 +23,8 @@ namespace {
 using procedure_test::answer_text;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::kInf;
+using zv_test::kNaN;
 
 constexpr const char* kKey = "ml_roc_auc";
 
@@ -101,8 +103,6 @@ TEST(RocAuc, RejectsInTheOrderOfItsChecks) {
 }
 
 TEST(RocAuc, DirectCallsRejectWhatTheEngineNeverPasses) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double inf = std::numeric_limits<double>::infinity();
     struct DirectCase {
         RuntimeValue y_true;
         RuntimeValue scores;
@@ -110,9 +110,9 @@ TEST(RocAuc, DirectCallsRejectWhatTheEngineNeverPasses) {
     };
     const std::vector<DirectCase> cases = {
         {zv::list_value({}), zv::float_list_value(std::vector<double>{0.5}), "y_true needs at least 1 labels"},
-        {zv::float_list_value(std::vector<double>{inf, 0}), zv::float_list_value(std::vector<double>{0.5, 0.2}),
+        {zv::float_list_value(std::vector<double>{kInf, 0}), zv::float_list_value(std::vector<double>{0.5, 0.2}),
          "every label in y_true must be a finite number"},
-        {zv::float_list_value(std::vector<double>{1, 0}), zv::float_list_value(std::vector<double>{nan, 0.2}),
+        {zv::float_list_value(std::vector<double>{1, 0}), zv::float_list_value(std::vector<double>{kNaN, 0.2}),
          "every value in scores must be a finite number"},
         {zv::list_value({zv::bool_value(true), zv::int_value(0)}), zv::float_list_value(std::vector<double>{0.5, 0.2}),
          "every label in y_true must be a finite number"},

@@ -2,6 +2,7 @@
 // and without Nesterov momentum, and the rejections in the order they are
 // tested.
 #include "procedure_solve_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -10,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -20,6 +20,7 @@ namespace {
 
 using procedure_test::answer_text;
 using procedure_test::solve_json;
+using zv_test::kNaN;
 
 constexpr const char* kKey = "ml_sgd_momentum_step";
 
@@ -83,19 +84,18 @@ TEST(SgdMomentumStep, RejectsHyperparametersOutOfRange) {
 // Values the engine's typed reading never lets through still get the
 // procedure's own messages when the computation is called directly.
 TEST(SgdMomentumStep, DirectCallsCheckVectorsBeforeScalars) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     auto call = [](zv::RuntimeValue w, zv::RuntimeValue grad, zv::RuntimeValue lr) {
         return orbista::ml_sgd_momentum_step({w, grad, zv::float_list_value(std::vector<double>{0.0}), lr,
                                               zv::float_value(0.5), zv::bool_value(false), zv::float_value(0.0)});
     };
     const zv::RuntimeValue one = zv::float_list_value(std::vector<double>{1.0});
     const std::vector<std::pair<zv::Result<zv::RuntimeValue>, std::string>> cases = {
-        {call(zv::float_list_value(std::vector<double>{nan}), zv::float_list_value(std::vector<double>{nan}), zv::float_value(nan)),
+        {call(zv::float_list_value(std::vector<double>{kNaN}), zv::float_list_value(std::vector<double>{kNaN}), zv::float_value(kNaN)),
          "every value in w must be a finite number"},
-        {call(one, zv::float_list_value(std::vector<double>{INFINITY}), zv::float_value(nan)),
+        {call(one, zv::float_list_value(std::vector<double>{INFINITY}), zv::float_value(kNaN)),
          "every value in grad must be a finite number"},
         {call(zv::list_value({}), one, zv::float_value(0.1)), "w needs at least 1 values"},
-        {call(one, one, zv::float_value(nan)), "lr must be a finite number"},
+        {call(one, one, zv::float_value(kNaN)), "lr must be a finite number"},
         {call(one, one, zv::bool_value(true)), "lr must be a finite number"},
     };
     for (const auto& [result, message] : cases) {

@@ -1,5 +1,7 @@
 // The shared input readers: what each accepts and returns, and every
 // rejection message in the order the checks run.
+#include "support/special_numbers.hpp"
+
 #include <orbista/framework/shared_readers.hpp>
 
 #include <zv/bignum/bignum.hpp>
@@ -22,9 +24,9 @@ namespace shared_readers_test {
 namespace {
 
 using zv::RuntimeValue;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using zv_test::kInf;
+using zv_test::kMaxInt;
+using zv_test::kNaN;
 
 RuntimeValue F(double x) { return zv::float_value(x); }
 RuntimeValue I(std::int64_t n) { return zv::int_value(n); }
@@ -335,7 +337,6 @@ TEST(SharedReaders, LeaveTheirArgumentsUnchanged) {
 }
 
 TEST(RangeList, CountsFromStartTowardStop) {
-    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
     struct Case {
         std::int64_t step, start, stop;
         std::vector<std::int64_t> expected;
@@ -348,7 +349,7 @@ TEST(RangeList, CountsFromStartTowardStop) {
         {0, 0, 5, {}},
         {1, 3, 0, {}},
         // The next value would leave the 64-bit range: the list ends instead.
-        {2, kMax - 1, kMax, {kMax - 1}},
+        {2, kMaxInt - 1, kMaxInt, {kMaxInt - 1}},
         {-3, std::numeric_limits<std::int64_t>::min() + 1, std::numeric_limits<std::int64_t>::min(),
          {std::numeric_limits<std::int64_t>::min() + 1}},
     };

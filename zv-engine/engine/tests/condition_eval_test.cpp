@@ -1,7 +1,8 @@
+#include "support/special_numbers.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "zv/solve/condition_eval.hpp"
@@ -10,7 +11,7 @@
 namespace zv::condition_eval_test {
 namespace {
 
-constexpr double nan_value = std::numeric_limits<double>::quiet_NaN();
+using zv_test::kNaN;
 
 FormulaExpr tree(std::string_view text) {
     auto value = parse_json(text);
@@ -32,7 +33,7 @@ TEST(ConditionHolds, OperatorsAgainstZero) {
         {"<", 0.0, false},    {">=", 0.0, true},   {">=", -0.0, true},  {">=", -1e-300, false},
         {"<=", 0.0, true},    {"<=", 1e-300, false}, {"!=", 1e-12, false}, {"!=", 1.0000001e-12, true},
         {"!=", -2e-12, true}, {"==", 0.0, false},  {"", 1.0, false},    {" >", 1.0, false},
-        {">=", nan_value, false}, {"<=", nan_value, false},
+        {">=", kNaN, false}, {"<=", kNaN, false},
     };
     for (const Case& c : cases) {
         ValueMap values;

@@ -1,5 +1,7 @@
 // Request input values: reading from JSON, the texts messages show, quantity
 // texts split into number and unit, and the per-request maps of solve.
+#include "support/special_numbers.hpp"
+
 #include <zv/base/text_lists.hpp>
 #include <zv/request/input_from_json.hpp>
 #include <zv/request/input_value.hpp>
@@ -11,14 +13,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <vector>
 
 namespace zv::input_value_test {
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using zv_test::kInf;
 
 JsonValue json(std::string_view text) {
     auto parsed = parse_json(text);

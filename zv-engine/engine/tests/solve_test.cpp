@@ -1,7 +1,8 @@
+#include "support/special_numbers.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,8 +20,8 @@
 namespace zv::solve_test {
 namespace {
 
-constexpr double nan_value = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf_value = std::numeric_limits<double>::infinity();
+using zv_test::kInf;
+using zv_test::kNaN;
 
 // A small model: a native procedure with an input of every type and kinds
 // with units, a native procedure with a condition, procedures computed from
@@ -285,8 +286,8 @@ TEST(SolveInputs, InputRowsListNumbersThenTextsInRequestOrder) {
         {"L", "m", 2.0, ""},
         {"x", "", 0.5, ""},
         {"c", "", 1.0, ""},  // kind "integer" is not a kind of the model: no unit
-        {"label", "", nan_value, "alpha"},
-        {"mode", "", nan_value, "slow"},
+        {"label", "", kNaN, "alpha"},
+        {"mode", "", kNaN, "slow"},
     };
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const auto& [name, unit, si, text] = expected[i];
@@ -320,12 +321,12 @@ TEST(SolvePlainNumbers, ReadTextsNumbersAndBooleans) {
         {"blanks anywhere", text_input(" - 2 5 "), -25.0},
         {"unicode white space", text_input("\u00A03\u2003"), 3.0},
         {"negative over negative", text_input("-3/-4"), 0.75},
-        {"infinity over a number", text_input("inf/2"), inf_value},
-        {"nan over a number", text_input("nan/1"), nan_value},
+        {"infinity over a number", text_input("inf/2"), kInf},
+        {"nan over a number", text_input("nan/1"), kNaN},
         {"integer", int_input(-7), -7.0},
         {"large integer rounds to nearest", int_input(9007199254740993), 9007199254740992.0},
         {"float", float_input(0.1), 0.1},
-        {"NaN float from an out-of-range literal", float_input(nan_value), nan_value},
+        {"NaN float from an out-of-range literal", float_input(kNaN), kNaN},
         {"true", json_input(JsonValue::boolean(true)), 1.0},
         {"false", json_input(JsonValue::boolean(false)), 0.0},
         {"Json number built by a caller", json_input(*JsonValue::number_literal("2.50")), 2.5},
@@ -509,8 +510,8 @@ TEST(SolveChecks, ConditionsCompareTheirDifferenceWithZero) {
         {"<=", 1, 1, true},    {"<=", 2, 1, false},
         {"!=", 1e-11, 0, true}, {"!=", 1e-13, 0, false}, {"!=", -1e-11, 0, true},
         {"==", 1, 1, false},   {"", 2, 1, false},    {"=>", 2, 1, false},
-        {">", nan_value, 0, false}, {"<", nan_value, 0, false}, {"!=", nan_value, 0, false},
-        {">", inf_value, 0, true},
+        {">", kNaN, 0, false}, {"<", kNaN, 0, false}, {"!=", kNaN, 0, false},
+        {">", kInf, 0, true},
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -574,9 +575,9 @@ TEST(SolveNative, ResultsMapToOutcomes) {
         {"residual exactly 1e-9", solved({{"total", JsonValue::number(1.0)}}, 1e-9), "SOLVED", ""},
         {"residual just above 1e-9", solved({{"total", JsonValue::number(1.0)}}, above), "INTERNAL_ERROR",
          failed_checks_message.data()},
-        {"residual NaN", solved({{"total", JsonValue::number(1.0)}}, nan_value), "INTERNAL_ERROR",
+        {"residual NaN", solved({{"total", JsonValue::number(1.0)}}, kNaN), "INTERNAL_ERROR",
          failed_checks_message.data()},
-        {"residual infinite", solved({{"total", JsonValue::number(1.0)}}, inf_value), "INTERNAL_ERROR",
+        {"residual infinite", solved({{"total", JsonValue::number(1.0)}}, kInf), "INTERNAL_ERROR",
          failed_checks_message.data()},
     };
     for (const Case& c : cases) {

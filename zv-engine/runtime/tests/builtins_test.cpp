@@ -4,6 +4,7 @@
 // text start follows the runtime's own rules.
 #include "support/outcome_text.hpp"
 #include "support/result_checks.hpp"
+#include "support/special_numbers.hpp"
 #include "support/value_builders.hpp"
 
 #include <zv/py/builtins.hpp>
@@ -28,9 +29,6 @@ using namespace zv;
 using namespace zv_test;
 
 namespace {
-
-const double kInf = std::numeric_limits<double>::infinity();
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 std::vector<RuntimeValue> list_items(const RuntimeValue& v) {
     SharedBorrow b(v.list_cell().borrow);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "support/double_bits.hpp"
+#include "support/special_numbers.hpp"
 #include "zv/json/json.hpp"
 #include "zv/unicode/unicode.hpp"
 
@@ -20,6 +21,7 @@ using zv::JsonType;
 using zv::JsonValue;
 using zv::parse_json;
 using zv::write_json;
+using zv_test::kInf;
 using zv_test::same_bits;
 
 std::string nested(int depth, std::string_view inner = "") {
@@ -246,7 +248,6 @@ TEST(JsonNumber, LiteralGrammar) {
 }
 
 TEST(JsonNumber, AsDoubleIsTheNearestDouble) {
-    constexpr double inf = std::numeric_limits<double>::infinity();
     // Expected values from CPython's float() of the same literal.
     const struct {
         std::string text;
@@ -268,11 +269,11 @@ TEST(JsonNumber, AsDoubleIsTheNearestDouble) {
         {"-4.9406564584124654e-324", -5e-324},
         {"2.4703282292062328e-324", 5e-324},
         // Beyond the range: infinities; below it: zeros with the literal's sign.
-        {"1.7976931348623159e+308", inf},
-        {"1e400", inf},
-        {"-1E400", -inf},
-        {std::string(2000, '1'), inf},
-        {"1e99999999999999999999999999", inf},
+        {"1.7976931348623159e+308", kInf},
+        {"1e400", kInf},
+        {"-1E400", -kInf},
+        {std::string(2000, '1'), kInf},
+        {"1e99999999999999999999999999", kInf},
         {"0.00000001e310", 1e302},
         {"2.4703282292062327e-324", 0.0},
         {"1e-400", 0.0},

@@ -2,6 +2,7 @@
 // CPython 3.11's, except where a sort meets NaN or an unorderable pair: the
 // runtime fails there (and reports the last failing comparison).
 #include "support/outcome_text.hpp"
+#include "support/special_numbers.hpp"
 #include "support/value_builders.hpp"
 
 #include <zv/py/compare.hpp>
@@ -27,9 +28,6 @@ using namespace zv;
 using namespace zv_test;
 
 namespace {
-
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-
 
 // The key len(x) of a text, counting its calls.
 RuntimeValue length_key(int* calls) {
