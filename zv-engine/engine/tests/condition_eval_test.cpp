@@ -1,3 +1,4 @@
+#include "support/formula_trees.hpp"
 #include "support/special_numbers.hpp"
 
 #include <gtest/gtest.h>
@@ -12,15 +13,7 @@ namespace zv::condition_eval_test {
 namespace {
 
 using zv_test::kNaN;
-
-FormulaExpr tree(std::string_view text) {
-    auto value = parse_json(text);
-    EXPECT_TRUE(value.has_value()) << text;
-    if (!value) return FormulaExpr();
-    auto node = formula_from_json(*value);
-    EXPECT_TRUE(node.has_value()) << text << ": " << (node ? "" : node.error());
-    return node ? std::move(*node) : FormulaExpr();
-}
+using zv_test::tree;
 
 TEST(ConditionHolds, OperatorsAgainstZero) {
     struct Case {

@@ -1,3 +1,4 @@
+#include "support/formula_trees.hpp"
 #include "support/special_numbers.hpp"
 
 #include "zv/formula/complex_kernels.hpp"
@@ -18,17 +19,9 @@ namespace {
 
 using zv_test::kInf;
 using zv_test::kNaN;
+using zv_test::tree;
 
 constexpr double eps = 2.220446049250313e-16;
-
-FormulaExpr tree(std::string_view text) {
-    auto value = parse_json(text);
-    EXPECT_TRUE(value.has_value()) << text;
-    if (!value) return FormulaExpr();
-    auto node = formula_from_json(*value);
-    EXPECT_TRUE(node.has_value()) << text << ": " << (node ? "" : node.error());
-    return node ? std::move(*node) : FormulaExpr();
-}
 
 // Equal doubles, NaN equal to NaN; `ulps` allows a few units in the last place
 // where a libm function stands between the formula and the expected value.

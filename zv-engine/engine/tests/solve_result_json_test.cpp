@@ -1,3 +1,4 @@
+#include "support/json_texts.hpp"
 #include "support/special_numbers.hpp"
 
 #include <gtest/gtest.h>
@@ -12,14 +13,9 @@
 namespace zv::solve_result_json_test {
 namespace {
 
+using zv_test::json;
 using zv_test::kInf;
 using zv_test::kNaN;
-
-JsonValue json(std::string_view text) {
-    auto value = parse_json(text);
-    EXPECT_TRUE(value.has_value()) << text;
-    return value ? std::move(*value) : JsonValue();
-}
 
 TEST(SolveResultJson, FailureAnswerHasExactlyFourMembers) {
     EXPECT_EQ(solve_result_json(failure_answer(Outcome::NeedsInput, "k needs a (a thing). Example: k(a=1).")),

@@ -1,3 +1,5 @@
+#include "support/formula_trees.hpp"
+#include "support/json_texts.hpp"
 #include "support/special_numbers.hpp"
 
 #include <gtest/gtest.h>
@@ -20,8 +22,10 @@
 namespace zv::solve_test {
 namespace {
 
+using zv_test::json;
 using zv_test::kInf;
 using zv_test::kNaN;
+using zv_test::tree;
 
 // A small model: a native procedure with an input of every type and kinds
 // with units, a native procedure with a condition, procedures computed from
@@ -105,18 +109,6 @@ const ModelPack& fixture_pack() {
         return std::move(*loaded);
     }();
     return pack;
-}
-
-JsonValue json(std::string_view text) {
-    auto value = parse_json(text);
-    EXPECT_TRUE(value.has_value()) << text;
-    return value ? std::move(*value) : JsonValue();
-}
-
-FormulaExpr formula(std::string_view text) {
-    auto node = formula_from_json(json(text));
-    EXPECT_TRUE(node.has_value()) << text;
-    return node ? std::move(*node) : FormulaExpr();
 }
 
 // A stand-in for the procedure framework: records what it was given and
@@ -537,14 +529,14 @@ TEST(SolveChecks, ConditionWithoutARealValueDoesNotHold) {
     };
     for (const char* diff : diffs) {
         Fixture f;
-        f.pack.procedures[2].conditions[0].diff = formula(diff);
+        f.pack.procedures[2].conditions[0].diff = tree(diff);
         f.pack.procedures[2].conditions[0].op = "!=";
         const SolveResult r = f.run("cond", {{"a", int_input(-4)}});
         EXPECT_EQ(r.message, "Conditioned: the condition a > b does not hold for these inputs.") << diff;
     }
     // A small imaginary part relative to the real part is ignored.
     Fixture f;
-    f.pack.procedures[2].conditions[0].diff = formula(R"({"+": [{"s": "a"}, {"c": [0, 1e-11]}]})");
+    f.pack.procedures[2].conditions[0].diff = tree(R"({"+": [{"s": "a"}, {"c": [0, 1e-11]}]})");
     EXPECT_EQ(f.run("cond", {{"a", int_input(100)}}).outcome, "SOLVED");
 }
 
@@ -672,7 +664,7 @@ TEST(SolveFormulaOutputs, OutputsAreEvaluatedAndEquationsChecked) {
 
 TEST(SolveFormulaOutputs, AnEquationThatDoesNotHoldFailsTheChecks) {
     Fixture f;
-    f.pack.procedures[3].equations[0].rhs = formula(R"({"+": [{"*": [{"s": "w"}, {"s": "h"}]}, {"n": 1}]})");
+    f.pack.procedures[3].equations[0].rhs = tree(R"({"+": [{"*": [{"s": "w"}, {"s": "h"}]}, {"n": 1}]})");
     const SolveResult r = f.run("area", {{"w", int_input(2)}, {"h", int_input(3)}});
     EXPECT_EQ(r.outcome, "INTERNAL_ERROR");
     EXPECT_EQ(r.message, failed_checks_message);
@@ -680,7 +672,7 @@ TEST(SolveFormulaOutputs, AnEquationThatDoesNotHoldFailsTheChecks) {
 
     // An equation side that cannot be evaluated counts as an infinite ratio.
     Fixture g;
-    g.pack.procedures[3].equations[0].rhs = formula(R"({"s": "nowhere"})");
+    g.pack.procedures[3].equations[0].rhs = tree(R"({"s": "nowhere"})");
     EXPECT_EQ(g.run("area", {{"w", int_input(2)}, {"h", int_input(3)}}).outcome, "INTERNAL_ERROR");
 }
 
@@ -730,7 +722,7 @@ TEST(SolveFormulaOutputs, OutcomesOfAnOutputFormula) {
     for (const Case& c : cases) {
         Fixture f;
         auto& output = f.pack.procedures[4].outputs[0];
-        if (c.expr) output.expr = formula(c.expr);
+        if (c.expr) output.expr = tree(c.expr);
         else output.expr.reset();
         const SolveResult r = f.run("formulas", {{"a", float_input(c.a)}});
         EXPECT_EQ(r.outcome, c.outcome) << (c.expr ? c.expr : "no formula");
