@@ -6,6 +6,7 @@
 // reference (math.exp, math.log1p, math.fsum) rounded as the answers are.
 #include "loss_and_gradient_checks_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/number_lists.hpp"
 #include "support/special_numbers.hpp"
 
 #include <orbista/framework/dispatch.hpp>
@@ -29,6 +30,7 @@ namespace {
 
 using procedure_test::answer_text;
 using procedure_test::solve_json;
+using zv_test::floats;
 using zv_test::kNaN;
 
 struct Case {
@@ -46,8 +48,6 @@ std::string rejection_of(const zv::Result<zv::RuntimeValue>& result) {
     if (result.error().kind != zv::ErrorKind::Value) return "(not a Value error)";
     return result.error().message;
 }
-
-zv::RuntimeValue floats(std::vector<double> xs) { return zv::float_list_value(xs); }
 
 TEST(MlActivationDocumented, QuestionsAndChecksAnswerAsDocumented) {
     loss_and_gradient_checks::expect_documented_questions_and_checks(

@@ -3,6 +3,7 @@
 // direct calls with values the engine's typed reading never lets through.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/number_lists.hpp"
 #include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
@@ -23,6 +24,7 @@ namespace {
 using procedure_test::answer_text;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::floats;
 using zv_test::kInf;
 using zv_test::kNaN;
 
@@ -163,8 +165,6 @@ TEST(AdamStep, RejectsInTheOrderOfItsChecks) {
     };
     for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.key << " " << c.inputs;
 }
-
-RuntimeValue floats(std::vector<double> xs) { return zv::float_list_value(xs); }
 
 // The ten arguments of the worked example, to be varied one at a time.
 std::vector<RuntimeValue> worked_arguments(RuntimeValue weight_decay) {

@@ -5,6 +5,7 @@
 // rounded to 12 significant digits.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/number_lists.hpp"
 #include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
@@ -27,6 +28,7 @@ using procedure_test::answer_text;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
 using zv_test::kInf;
+using zv_test::rows;
 
 constexpr const char* kSdpa = "ml_scaled_dot_product_attention";
 constexpr const char* kMha = "ml_multihead_attention";
@@ -35,12 +37,6 @@ struct Case {
     const char* inputs;
     std::string expected;
 };
-
-RuntimeValue mat(std::vector<std::vector<double>> rows) {
-    std::vector<RuntimeValue> items;
-    for (const auto& row : rows) items.push_back(zv::float_list_value(row));
-    return zv::list_value(std::move(items));
-}
 
 void expect_rejections(const std::vector<std::pair<zv::Result<RuntimeValue>, std::string>>& cases) {
     for (const auto& [result, message] : cases) {
@@ -106,11 +102,11 @@ TEST(ScaledDotProductAttention, DirectCallsReadQThenKThenV) {
         return orbista::ml_scaled_dot_product_attention({Q, K, V, zv::bool_value(false)});
     };
     expect_rejections({
-        {call(mat({{1, 0}}), mat({{1, 0}}), mat({{1, kInf}})), "every entry of V must be a finite number"},
-        {call(mat({{1, 0}}), mat({{1, 0}, {1}}), mat({{1, kInf}})), "K must be rectangular"},
-        {call(zv::list_value({}), mat({{1, 0}, {1}}), mat({{kInf}})), "Q needs at least 1 rows"},
-        {call(mat({{}}), mat({{1}}), mat({{1}})), "Q needs at least 1 columns"},
-        {call(mat({{1}}), mat({{1}}), zv::int_value(3)), "V needs at least 1 rows"},
+        {call(rows({{1, 0}}), rows({{1, 0}}), rows({{1, kInf}})), "every entry of V must be a finite number"},
+        {call(rows({{1, 0}}), rows({{1, 0}, {1}}), rows({{1, kInf}})), "K must be rectangular"},
+        {call(zv::list_value({}), rows({{1, 0}, {1}}), rows({{kInf}})), "Q needs at least 1 rows"},
+        {call(rows({{}}), rows({{1}}), rows({{1}})), "Q needs at least 1 columns"},
+        {call(rows({{1}}), rows({{1}}), zv::int_value(3)), "V needs at least 1 rows"},
     });
 }
 
@@ -162,7 +158,7 @@ TEST(MultiheadAttention, RejectsWidthsRowsAndHeads) {
 
 TEST(MultiheadAttention, DirectCallsTestTheHeadsKindBeforeDividing) {
     auto call = [](RuntimeValue heads) {
-        return orbista::ml_multihead_attention({mat({{1, 0}}), mat({{1, 0}}), mat({{1, 2}}), heads});
+        return orbista::ml_multihead_attention({rows({{1, 0}}), rows({{1, 0}}), rows({{1, 2}}), heads});
     };
     const std::string divisible = "the model dimension must be divisible by the number of heads";
     expect_rejections({

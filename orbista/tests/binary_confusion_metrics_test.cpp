@@ -5,6 +5,7 @@
 // engine's typed reading never lets a value reach.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/number_lists.hpp"
 #include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
@@ -26,6 +27,7 @@ namespace {
 using procedure_test::answer_text;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::floats;
 using zv_test::kNaN;
 
 constexpr const char* kMatrix = "ml_binary_confusion_matrix";
@@ -55,8 +57,6 @@ void expect_rejections(const std::vector<DirectCase>& cases) {
         EXPECT_EQ(c.result.error().message, c.message);
     }
 }
-
-RuntimeValue floats(std::vector<double> xs) { return zv::float_list_value(xs); }
 
 TEST(BinaryConfusionMatrix, CountsAndExactRates) {
     expect_answers(kMatrix, {

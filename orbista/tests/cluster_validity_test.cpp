@@ -5,6 +5,7 @@
 // 12 significant digits.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/number_lists.hpp"
 #include "support/special_numbers.hpp"
 
 #include <orbista/framework/dispatch.hpp>
@@ -27,7 +28,9 @@ namespace {
 using procedure_test::answer_text;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::floats;
 using zv_test::kNaN;
+using zv_test::rows;
 
 struct Case {
     std::string inputs;
@@ -36,14 +39,6 @@ struct Case {
 
 void expect_answers(const char* key, const std::vector<Case>& cases) {
     for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(key, c.inputs)), c.expected) << c.inputs;
-}
-
-RuntimeValue floats(std::vector<double> xs) { return zv::float_list_value(xs); }
-
-RuntimeValue rows(std::vector<std::vector<double>> xs) {
-    std::vector<RuntimeValue> items;
-    for (const auto& row : xs) items.push_back(zv::float_list_value(row));
-    return zv::list_value(std::move(items));
 }
 
 std::string rejection_of(const zv::Result<RuntimeValue>& result) {

@@ -5,6 +5,7 @@
 // math.lgamma) and rounded to 12 significant digits.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/number_lists.hpp"
 #include "support/special_numbers.hpp"
 
 #include <orbista/framework/dispatch.hpp>
@@ -28,6 +29,7 @@ namespace {
 using procedure_test::answer_text;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::floats;
 using zv_test::kNaN;
 
 struct Case {
@@ -38,8 +40,6 @@ struct Case {
 void expect_answers(const char* key, const std::vector<Case>& cases) {
     for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(key, c.inputs)), c.expected) << c.inputs;
 }
-
-RuntimeValue floats(std::vector<double> xs) { return zv::float_list_value(xs); }
 
 // A direct call's rejection text, or a note of what came back instead.
 std::string rejection_of(const zv::Result<RuntimeValue>& result) {

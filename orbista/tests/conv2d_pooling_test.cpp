@@ -5,6 +5,7 @@
 // worked examples and from CPython 3.11 with fractions.Fraction.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/number_lists.hpp"
 #include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
@@ -28,6 +29,7 @@ using procedure_test::solve_json;
 using zv::RuntimeValue;
 using zv_test::kInf;
 using zv_test::kNaN;
+using zv_test::rows;
 
 constexpr const char* kConv = "ml_conv2d_forward";
 constexpr const char* kPool = "ml_pooling";
@@ -36,12 +38,6 @@ struct Case {
     const char* inputs;
     std::string expected;
 };
-
-RuntimeValue mat(std::vector<std::vector<double>> rows) {
-    std::vector<RuntimeValue> items;
-    for (const auto& row : rows) items.push_back(zv::float_list_value(row));
-    return zv::list_value(std::move(items));
-}
 
 void expect_rejections(const std::vector<std::pair<zv::Result<RuntimeValue>, std::string>>& cases) {
     for (const auto& [result, message] : cases) {
@@ -123,21 +119,21 @@ TEST(Conv2dForward, DirectCallsCheckImageKernelStridePadding) {
     const RuntimeValue one = zv::int_value(1);
     const RuntimeValue zero = zv::int_value(0);
     expect_rejections({
-        {call(mat({{1, kNaN}}), mat({{kNaN}}), zv::float_value(1.0), zv::int_value(101)),
+        {call(rows({{1, kNaN}}), rows({{kNaN}}), zv::float_value(1.0), zv::int_value(101)),
          "every entry of image must be a finite number"},
-        {call(mat({{1}}), mat({{kNaN}}), zv::float_value(1.0), zv::int_value(101)), "every entry of kernel must be a finite number"},
-        {call(zv::list_value({}), mat({{1}}), one, zero), "image needs at least 1 rows"},
-        {call(mat({{}}), mat({{1}}), one, zero), "image needs at least 1 columns"},
-        {call(mat({{1}}), mat({{1}, {1, 2}}), one, zero), "kernel must be rectangular"},
-        {call(mat({{1}}), mat({{1}}), zv::float_value(1.0), zero), "stride must be a whole number >= 1"},
-        {call(mat({{1}}), mat({{1}}), zero, zero), "stride must be a whole number >= 1"},
-        {call(mat({{1}}), mat({{1}}), one, zv::float_value(0.0)), "padding must be a whole number >= 0"},
-        {call(mat({{1}}), mat({{1}}), one, zv::int_value(-1)), "padding must be a whole number >= 0"},
-        {call(mat({{1}}), mat({{1}}), one, zv::int_value_from_bigint(zv::BigInteger("100000000000000000000"))),
+        {call(rows({{1}}), rows({{kNaN}}), zv::float_value(1.0), zv::int_value(101)), "every entry of kernel must be a finite number"},
+        {call(zv::list_value({}), rows({{1}}), one, zero), "image needs at least 1 rows"},
+        {call(rows({{}}), rows({{1}}), one, zero), "image needs at least 1 columns"},
+        {call(rows({{1}}), rows({{1}, {1, 2}}), one, zero), "kernel must be rectangular"},
+        {call(rows({{1}}), rows({{1}}), zv::float_value(1.0), zero), "stride must be a whole number >= 1"},
+        {call(rows({{1}}), rows({{1}}), zero, zero), "stride must be a whole number >= 1"},
+        {call(rows({{1}}), rows({{1}}), one, zv::float_value(0.0)), "padding must be a whole number >= 0"},
+        {call(rows({{1}}), rows({{1}}), one, zv::int_value(-1)), "padding must be a whole number >= 0"},
+        {call(rows({{1}}), rows({{1}}), one, zv::int_value_from_bigint(zv::BigInteger("100000000000000000000"))),
          "padding must be at most 100"},
     });
     // A stride beyond 64 bits leaves room for one window only.
-    const auto huge_stride = call(mat({{4, 2}, {3, 1}}), mat({{1}}), zv::int_value_from_bigint(zv::BigInteger("100000000000000000000")),
+    const auto huge_stride = call(rows({{4, 2}, {3, 1}}), rows({{1}}), zv::int_value_from_bigint(zv::BigInteger("100000000000000000000")),
                                   zv::bool_value(true));
     ASSERT_TRUE(huge_stride.has_value()) << huge_stride.error().message;
     const auto output = zv::value_getitem(*huge_stride, zv::str_value("output"));
@@ -188,13 +184,13 @@ TEST(Pooling, Rejections) {
     const RuntimeValue one = zv::int_value(1);
     const std::string sizes = "size and stride must be whole numbers >= 1";
     expect_rejections({
-        {call(mat({{1, kInf}}), zv::int_value(5), one), "every entry of X must be a finite number"},
+        {call(rows({{1, kInf}}), zv::int_value(5), one), "every entry of X must be a finite number"},
         {call(zv::list_value({}), one, one), "X needs at least 1 rows"},
-        {call(mat({{1}}), zv::float_value(1.0), one), sizes},
-        {call(mat({{1}}), zv::int_value(0), one), sizes},
-        {call(mat({{1}}), one, zv::float_value(2.0)), sizes},
-        {call(mat({{1}}), one, zv::int_value(0)), sizes},
-        {call(mat({{1}}), zv::int_value_from_bigint(zv::BigInteger("100000000000000000000")), one),
+        {call(rows({{1}}), zv::float_value(1.0), one), sizes},
+        {call(rows({{1}}), zv::int_value(0), one), sizes},
+        {call(rows({{1}}), one, zv::float_value(2.0)), sizes},
+        {call(rows({{1}}), one, zv::int_value(0)), sizes},
+        {call(rows({{1}}), zv::int_value_from_bigint(zv::BigInteger("100000000000000000000")), one),
          "the pooling window is larger than the input"},
     });
 }

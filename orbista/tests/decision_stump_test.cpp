@@ -3,6 +3,7 @@
 // tested, and the split search and its scorers called directly.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/number_lists.hpp"
 #include "support/special_numbers.hpp"
 
 #include <orbista/framework/dispatch.hpp>
@@ -33,7 +34,10 @@ namespace {
 using procedure_test::answer_text;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::floats;
+using zv_test::ints;
 using zv_test::kNaN;
+using zv_test::rows;
 
 constexpr const char* kRegression = "ml_decision_stump_regression";
 constexpr const char* kClassification = "ml_decision_stump_classification";
@@ -46,20 +50,6 @@ struct Case {
 
 void expect_answers(const std::vector<Case>& cases) {
     for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.key << " " << c.inputs;
-}
-
-RuntimeValue floats(std::vector<double> xs) { return zv::float_list_value(xs); }
-
-RuntimeValue ints(std::vector<std::int64_t> ns) {
-    std::vector<RuntimeValue> items;
-    for (std::int64_t n : ns) items.push_back(zv::int_value(n));
-    return zv::list_value(std::move(items));
-}
-
-RuntimeValue matrix(std::vector<std::vector<double>> rows) {
-    std::vector<RuntimeValue> items;
-    for (const std::vector<double>& row : rows) items.push_back(floats(row));
-    return zv::list_value(std::move(items));
 }
 
 // A scorer that hands out the given scores in turn, whatever the rows.
@@ -186,15 +176,15 @@ TEST(DecisionStumpAnswers, RejectInTheOrderOfTheirChecks) {
 }
 
 TEST(StumpSplitSearch, FeaturesAreSmallWholeNumbers) {
-    expect_rejection(orbista::stump_features(matrix({{1}})), "X needs at least 2 rows");
+    expect_rejection(orbista::stump_features(rows({{1}})), "X needs at least 2 rows");
     expect_rejection(orbista::stump_features(zv::list_value({zv::list_value({}), zv::list_value({})})),
                      "X needs at least 1 columns");
     expect_rejection(orbista::stump_features(zv::list_value({floats({1, 2}), floats({1})})), "X must be rectangular");
-    expect_rejection(orbista::stump_features(matrix({{1}, {kNaN}})), "every entry of X must be a finite number");
+    expect_rejection(orbista::stump_features(rows({{1}, {kNaN}})), "every entry of X must be a finite number");
     for (double bad : {0.5, 10001.0, -10001.0, 1e300}) {
-        expect_rejection(orbista::stump_features(matrix({{1, 2}, {3, bad}})), "features must be whole numbers up to 10000 in size");
+        expect_rejection(orbista::stump_features(rows({{1, 2}, {3, bad}})), "features must be whole numbers up to 10000 in size");
     }
-    const auto accepted = orbista::stump_features(matrix({{10000, -10000}, {2.0, -0.0}}));
+    const auto accepted = orbista::stump_features(rows({{10000, -10000}, {2.0, -0.0}}));
     ASSERT_TRUE(accepted.has_value());
     EXPECT_EQ(zv::value_repr(*accepted), "[[10000.0, -10000.0], [2.0, -0.0]]");
 }
@@ -204,7 +194,7 @@ TEST(StumpSplitSearch, EnumeratesMidpointsFeatureByFeature) {
     // Column 0 has the distinct values 2, 3, 4, 10, 11, 12; column 1 is
     // constant and gives no candidate.
     const auto best =
-        orbista::stump_best_split(matrix({{2, 1}, {3, 1}, {10, 1}, {11, 1}, {4, 1}, {12, 1}}), recording_scorer(calls));
+        orbista::stump_best_split(rows({{2, 1}, {3, 1}, {10, 1}, {11, 1}, {4, 1}, {12, 1}}), recording_scorer(calls));
     ASSERT_TRUE(best.has_value()) << best.error().message;
     const std::vector<std::string> expected_calls = {
         "[0] | [1, 2, 3, 4, 5]",       // t = 2.5
@@ -219,8 +209,8 @@ TEST(StumpSplitSearch, EnumeratesMidpointsFeatureByFeature) {
 }
 
 TEST(StumpSplitSearch, OrdersByFloatScoreAndRefusesNearTies) {
-    const RuntimeValue two_features = matrix({{0, 0}, {1, 1}});
-    const RuntimeValue one_threshold = matrix({{0}, {1}});
+    const RuntimeValue two_features = rows({{0, 0}, {1, 1}});
+    const RuntimeValue one_threshold = rows({{0}, {1}});
     struct SearchCase {
         RuntimeValue X;
         std::vector<RuntimeValue> scores;
@@ -238,7 +228,7 @@ TEST(StumpSplitSearch, OrdersByFloatScoreAndRefusesNearTies) {
          tie},
         // A single candidate is returned without a tie test.
         {one_threshold, {zv::int_value(0)}, "(0, 0, 0.5, [0], [1])"},
-        {matrix({{1, 5}, {1, 5}}), {zv::int_value(1)}, "no split is possible: every feature is constant"},
+        {rows({{1, 5}, {1, 5}}), {zv::int_value(1)}, "no split is possible: every feature is constant"},
     };
     for (const SearchCase& c : cases) {
         const auto best = orbista::stump_best_split(c.X, scripted_scorer(c.scores));

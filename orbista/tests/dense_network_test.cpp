@@ -6,6 +6,7 @@
 // operations, rounded to 12 significant digits.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/number_lists.hpp"
 #include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
@@ -27,15 +28,9 @@ namespace {
 using procedure_test::answer_text;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::floats;
 using zv_test::kNaN;
-
-RuntimeValue vec(std::vector<double> values) { return zv::float_list_value(values); }
-
-RuntimeValue mat(std::vector<std::vector<double>> rows) {
-    std::vector<RuntimeValue> items;
-    for (const auto& row : rows) items.push_back(zv::float_list_value(row));
-    return zv::list_value(std::move(items));
-}
+using zv_test::rows;
 
 std::vector<double> floats_of(const RuntimeValue& list) {
     std::vector<double> out;
@@ -47,8 +42,8 @@ std::vector<double> floats_of(const RuntimeValue& list) {
 }
 
 TEST(DenseNetworkKernel, ForwardPassKeepsTheBiasOutOfTheSum) {
-    const auto network = orbista::mlp_check_shapes(vec({1, 2}), mat({{0.5, -0.25}, {0.25, 0.5}}), vec({0.5, -0.5}),
-                                                   mat({{1, -1}}), vec({1}));
+    const auto network = orbista::mlp_check_shapes(floats({1, 2}), rows({{0.5, -0.25}, {0.25, 0.5}}), floats({0.5, -0.5}),
+                                                   rows({{1, -1}}), floats({1}));
     ASSERT_TRUE(network.has_value()) << network.error().message;
     const auto pass = orbista::mlp_forward(*network, zv::str_value("relu"));
     ASSERT_TRUE(pass.has_value());
@@ -57,8 +52,8 @@ TEST(DenseNetworkKernel, ForwardPassKeepsTheBiasOutOfTheSum) {
     EXPECT_EQ(floats_of(pass->o), (std::vector<double>{0.75}));
 
     // The output layer has no activation of its own.
-    const auto negative = orbista::mlp_check_shapes(vec({1, 2}), mat({{0.5, -0.25}, {0.25, 0.5}}),
-                                                    vec({0.5, -0.5}), mat({{-1, -1}}), vec({1}));
+    const auto negative = orbista::mlp_check_shapes(floats({1, 2}), rows({{0.5, -0.25}, {0.25, 0.5}}),
+                                                    floats({0.5, -0.5}), rows({{-1, -1}}), floats({1}));
     ASSERT_TRUE(negative.has_value());
     EXPECT_EQ(floats_of(orbista::mlp_forward(*negative, zv::str_value("relu"))->o), (std::vector<double>{-0.25}));
 
@@ -74,8 +69,8 @@ TEST(DenseNetworkKernel, ForwardPassKeepsTheBiasOutOfTheSum) {
 
 TEST(DenseNetworkKernel, ReluIsStrictAndDerivativesComeFromTheActivation) {
     // Pre-activations exactly 0.0, -0.0 and negative all give the float 0.0.
-    const auto network = orbista::mlp_check_shapes(vec({1}), mat({{0.0}, {-0.0}, {-2.0}, {3.0}}),
-                                                   vec({0, -0.0, 0, 0}), mat({{1, 1, 1, 1}}), vec({0}));
+    const auto network = orbista::mlp_check_shapes(floats({1}), rows({{0.0}, {-0.0}, {-2.0}, {3.0}}),
+                                                   floats({0, -0.0, 0, 0}), rows({{1, 1, 1, 1}}), floats({0}));
     ASSERT_TRUE(network.has_value());
     const auto pass = orbista::mlp_forward(*network, zv::str_value("relu"));
     ASSERT_TRUE(pass.has_value());
@@ -116,21 +111,21 @@ TEST(DenseNetworkKernel, ReadsAllInputsBeforeCheckingShapes) {
         const char* message;
     };
     const std::vector<Case> cases = {
-        {vec({1, 2}), mat({{0.5, -0.25, 1}}), vec({0.1, 9}), mat({{1, 2}}), vec({0, 0}),
+        {floats({1, 2}), rows({{0.5, -0.25, 1}}), floats({0.1, 9}), rows({{1, 2}}), floats({0, 0}),
          "W1 needs one column per input (shape hidden x inputs)"},
-        {vec({1, 2}), mat({{0.5, -0.25}}), vec({0.1, 9}), mat({{1, 2}}), vec({0, 0}), "b1 needs one entry per row of W1"},
-        {vec({1, 2}), mat({{0.5, -0.25}}), vec({0.1}), mat({{1, 2}}), vec({0, 0}),
+        {floats({1, 2}), rows({{0.5, -0.25}}), floats({0.1, 9}), rows({{1, 2}}), floats({0, 0}), "b1 needs one entry per row of W1"},
+        {floats({1, 2}), rows({{0.5, -0.25}}), floats({0.1}), rows({{1, 2}}), floats({0, 0}),
          "W2 needs one column per hidden unit (shape outputs x hidden)"},
-        {vec({1, 2}), mat({{0.5, -0.25}}), vec({0.1}), mat({{1}}), vec({0, 0}), "b2 needs one entry per row of W2"},
-        {vec({1, 2}), mat({{0.5, -0.25, 1}}), vec({kNaN}), mat({{1, INFINITY}}), vec({0}),
+        {floats({1, 2}), rows({{0.5, -0.25}}), floats({0.1}), rows({{1}}), floats({0, 0}), "b2 needs one entry per row of W2"},
+        {floats({1, 2}), rows({{0.5, -0.25, 1}}), floats({kNaN}), rows({{1, INFINITY}}), floats({0}),
          "every entry of W2 must be a finite number"},
-        {vec({1, 2}), mat({{0.5, -0.25, 1}}), vec({kNaN}), mat({{1}}), vec({0}),
+        {floats({1, 2}), rows({{0.5, -0.25, 1}}), floats({kNaN}), rows({{1}}), floats({0}),
          "every value in b1 must be a finite number"},
-        {vec({kNaN}), mat({{kNaN}}), vec({kNaN}), mat({{kNaN}}), vec({kNaN}), "every value in x must be a finite number"},
-        {vec({1}), mat({{1}, {1, 2}}), vec({0}), mat({{1}}), vec({0}), "W1 must be rectangular"},
-        {zv::list_value({}), mat({{1}}), vec({0}), mat({{1}}), vec({0}), "x needs at least 1 values"},
-        {vec({1}), mat({{1}}), vec({0}), zv::list_value({}), vec({0}), "W2 needs at least 1 rows"},
-        {vec({1}), mat({{1}}), vec({0}), mat({{1}}), zv::list_value({}), "b2 needs at least 1 values"},
+        {floats({kNaN}), rows({{kNaN}}), floats({kNaN}), rows({{kNaN}}), floats({kNaN}), "every value in x must be a finite number"},
+        {floats({1}), rows({{1}, {1, 2}}), floats({0}), rows({{1}}), floats({0}), "W1 must be rectangular"},
+        {zv::list_value({}), rows({{1}}), floats({0}), rows({{1}}), floats({0}), "x needs at least 1 values"},
+        {floats({1}), rows({{1}}), floats({0}), zv::list_value({}), floats({0}), "W2 needs at least 1 rows"},
+        {floats({1}), rows({{1}}), floats({0}), rows({{1}}), zv::list_value({}), "b2 needs at least 1 values"},
     };
     for (const Case& c : cases) {
         const auto result = orbista::mlp_check_shapes(c.x, c.W1, c.b1, c.W2, c.b2);
@@ -279,13 +274,13 @@ TEST(Backpropagation, RejectionsInTheOrderTested) {
 
 TEST(Backpropagation, DirectCallsReadTheTargetAfterTheShapes) {
     auto call = [](RuntimeValue t, RuntimeValue b1) {
-        return orbista::ml_backpropagation({vec({1, 2}), t, mat({{0.5, -0.25}, {0.1, 0.3}}), b1,
-                                            zv::str_value("relu"), mat({{1, -1}}), vec({0.05}), zv::str_value("mse")});
+        return orbista::ml_backpropagation({floats({1, 2}), t, rows({{0.5, -0.25}, {0.1, 0.3}}), b1,
+                                            zv::str_value("relu"), rows({{1, -1}}), floats({0.05}), zv::str_value("mse")});
     };
     const std::vector<std::pair<zv::Result<RuntimeValue>, std::string>> cases = {
-        {call(vec({kNaN}), vec({0.1, -0.2})), "every value in t must be a finite number"},
-        {call(vec({kNaN}), vec({0.1})), "b1 needs one entry per row of W1"},
-        {call(zv::list_value({}), vec({0.1, -0.2})), "t needs at least 1 values"},
+        {call(floats({kNaN}), floats({0.1, -0.2})), "every value in t must be a finite number"},
+        {call(floats({kNaN}), floats({0.1})), "b1 needs one entry per row of W1"},
+        {call(zv::list_value({}), floats({0.1, -0.2})), "t needs at least 1 values"},
     };
     for (const auto& [result, message] : cases) {
         ASSERT_FALSE(result.has_value()) << message;

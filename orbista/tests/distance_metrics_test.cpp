@@ -3,6 +3,7 @@
 // squared-distance kernel that clustering and its metrics share.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/number_lists.hpp"
 #include "support/special_numbers.hpp"
 
 #include <orbista/framework/dispatch.hpp>
@@ -29,6 +30,7 @@ namespace {
 using procedure_test::answer_text;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::floats;
 using zv_test::kNaN;
 
 constexpr const char* kKey = "ml_distance_metrics";
@@ -37,8 +39,6 @@ struct Case {
     const char* inputs;
     std::string expected;
 };
-
-RuntimeValue floats(std::vector<double> xs) { return zv::float_list_value(xs); }
 
 TEST(DistanceMetricsAnswers, MeasureBothVectors) {
     const std::vector<Case> cases = {

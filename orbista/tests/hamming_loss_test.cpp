@@ -4,6 +4,7 @@
 // matrix readers' rejections of values the engine never passes.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/number_lists.hpp"
 #include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
@@ -24,6 +25,7 @@ using procedure_test::answer_text;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
 using zv_test::kNaN;
+using zv_test::rows;
 
 constexpr const char* kKey = "ml_hamming_loss";
 
@@ -31,12 +33,6 @@ struct Case {
     const char* inputs;
     std::string expected;
 };
-
-RuntimeValue rows(std::vector<std::vector<double>> matrix) {
-    std::vector<RuntimeValue> items;
-    for (const auto& row : matrix) items.push_back(zv::float_list_value(row));
-    return zv::list_value(std::move(items));
-}
 
 TEST(HammingLoss, CountsWrongEntriesAndExactRows) {
     const std::vector<Case> cases = {

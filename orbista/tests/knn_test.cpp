@@ -4,6 +4,7 @@
 // called directly.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/number_lists.hpp"
 #include "support/special_numbers.hpp"
 
 #include <orbista/framework/dispatch.hpp>
@@ -30,7 +31,9 @@ namespace {
 using procedure_test::answer_text;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::floats;
 using zv_test::kNaN;
+using zv_test::rows;
 
 constexpr const char* kClassify = "ml_knn_classify";
 constexpr const char* kRegress = "ml_knn_regress";
@@ -43,14 +46,6 @@ struct Case {
 
 void expect_answers(const std::vector<Case>& cases) {
     for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.key << " " << c.inputs;
-}
-
-RuntimeValue floats(std::vector<double> xs) { return zv::float_list_value(xs); }
-
-RuntimeValue matrix(std::vector<std::vector<double>> rows) {
-    std::vector<RuntimeValue> items;
-    for (const std::vector<double>& row : rows) items.push_back(floats(row));
-    return zv::list_value(std::move(items));
 }
 
 TEST(KnnAnswers, ClassifyByMajorityVote) {
@@ -198,19 +193,19 @@ TEST(KnnNeighbourSearch, RanksExactlyAndRefusesAnAmbiguousSet) {
     const std::string ambiguous =
         "the k-th and (k+1)-th nearest neighbours are at the same distance (the neighbour set is ambiguous)";
     const std::vector<SearchCase> cases = {
-        {matrix({{0}, {2}}), floats({1}), 1, "euclidean", ambiguous},
-        {matrix({{0}, {2}}), floats({1}), 2, "euclidean", "[0, 1] [1.0, 1.0]"},
-        {matrix({{1, 1}, {2, 1}, {4, 3}, {5, 4}}), floats({3, 2}), 3, "manhattan", "[1, 2, 0] [2.0, 2.0, 3.0]"},
-        {matrix({{1, 1}, {2, 1}, {4, 3}, {5, 4}, {1, 2}, {6, 5}}), floats({3, 2.2}), 3, "euclidean",
+        {rows({{0}, {2}}), floats({1}), 1, "euclidean", ambiguous},
+        {rows({{0}, {2}}), floats({1}), 2, "euclidean", "[0, 1] [1.0, 1.0]"},
+        {rows({{1, 1}, {2, 1}, {4, 3}, {5, 4}}), floats({3, 2}), 3, "manhattan", "[1, 2, 0] [2.0, 2.0, 3.0]"},
+        {rows({{1, 1}, {2, 1}, {4, 3}, {5, 4}, {1, 2}, {6, 5}}), floats({3, 2.2}), 3, "euclidean",
          "[2, 1, 4] [1.2806248474865696, 1.562049935181331, 2.009975124224178]"},
-        {matrix({{0.1}, {0.5}}), floats({0.3}), 1, "manhattan", "[0] [0.19999999999999998]"},
-        {matrix({{1}, {1}, {5}}), floats({0}), 1, "euclidean", ambiguous},
-        {matrix({{1}, {1}, {5}}), floats({0}), 2, "euclidean", "[0, 1] [1.0, 1.0]"},
-        {matrix({{0, 0}, {3, 4}}), floats({0, 0}), 1, "euclidean", "[0] [0.0]"},
-        {matrix({{0, 0}, {3, 4}}), floats({0, 0}), 2, "euclidean", "[0, 1] [0.0, 5.0]"},
+        {rows({{0.1}, {0.5}}), floats({0.3}), 1, "manhattan", "[0] [0.19999999999999998]"},
+        {rows({{1}, {1}, {5}}), floats({0}), 1, "euclidean", ambiguous},
+        {rows({{1}, {1}, {5}}), floats({0}), 2, "euclidean", "[0, 1] [1.0, 1.0]"},
+        {rows({{0, 0}, {3, 4}}), floats({0, 0}), 1, "euclidean", "[0] [0.0]"},
+        {rows({{0, 0}, {3, 4}}), floats({0, 0}), 2, "euclidean", "[0, 1] [0.0, 5.0]"},
         // Any metric other than "euclidean" is Manhattan.
-        {matrix({{0, 3}, {2, 2}}), floats({0, 0}), 1, "euclidean", "[1] [2.8284271247461903]"},
-        {matrix({{0, 3}, {2, 2}}), floats({0, 0}), 1, "cityblock", "[0] [3.0]"},
+        {rows({{0, 3}, {2, 2}}), floats({0, 0}), 1, "euclidean", "[1] [2.8284271247461903]"},
+        {rows({{0, 3}, {2, 2}}), floats({0, 0}), 1, "cityblock", "[0] [3.0]"},
     };
     for (const SearchCase& c : cases) {
         const RuntimeValue y = zv::float_list_value(std::vector<double>(c.X.list_cell().items.size(), 1.0));
@@ -227,7 +222,7 @@ TEST(KnnNeighbourSearch, RanksExactlyAndRefusesAnAmbiguousSet) {
 }
 
 TEST(KnnNeighbourSearch, ReadersAndBoundsRejectInOrder) {
-    const RuntimeValue X = matrix({{0, 0}, {1, 1}, {2, 2}});
+    const RuntimeValue X = rows({{0, 0}, {1, 1}, {2, 2}});
     const RuntimeValue y = floats({0, 1, 1});
     const RuntimeValue x = floats({0, 0});
     const RuntimeValue euclidean = zv::str_value("euclidean");
@@ -239,7 +234,7 @@ TEST(KnnNeighbourSearch, ReadersAndBoundsRejectInOrder) {
         {zv::list_value({}), y, x, zv::int_value(1), "X needs at least 1 rows"},
         {zv::list_value({zv::float_value(1.0)}), y, x, zv::int_value(1), "X needs at least 1 columns"},
         {zv::list_value({floats({0, 0}), floats({1})}), y, x, zv::int_value(1), "X must be rectangular"},
-        {matrix({{0, kNaN}}), zv::list_value({}), x, zv::int_value(1), "every entry of X must be a finite number"},
+        {rows({{0, kNaN}}), zv::list_value({}), x, zv::int_value(1), "every entry of X must be a finite number"},
         {X, zv::list_value({}), zv::list_value({}), zv::int_value(1), "y needs at least 1 values"},
         {X, floats({0, INFINITY, 1}), x, zv::int_value(1), "every value in y must be a finite number"},
         {X, y, zv::list_value({}), zv::int_value(1), "x needs at least 1 values"},

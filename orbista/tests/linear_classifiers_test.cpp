@@ -5,6 +5,7 @@
 // Expected values come from the worked examples and from python3 (math.fsum,
 // fractions) following the same order of operations.
 #include "procedure_solve_support.hpp"
+#include "support/number_lists.hpp"
 #include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
@@ -23,8 +24,10 @@ namespace {
 
 using procedure_test::answer_text;
 using procedure_test::solve_json;
+using zv_test::floats;
 using zv_test::kInf;
 using zv_test::kNaN;
+using zv_test::rows;
 
 struct Case {
     const char* inputs;
@@ -40,14 +43,6 @@ void expect_rejection(const zv::Result<zv::RuntimeValue>& result, const std::str
     EXPECT_EQ(result.error().kind, zv::ErrorKind::Value) << message;
     EXPECT_EQ(result.error().message, message);
 }
-
-zv::RuntimeValue rows(std::initializer_list<std::initializer_list<double>> values) {
-    std::vector<zv::RuntimeValue> lists;
-    for (const auto& row : values) lists.push_back(zv::float_list_value(std::vector<double>(row)));
-    return zv::list_value(std::move(lists));
-}
-
-zv::RuntimeValue floats(std::initializer_list<double> xs) { return zv::float_list_value(std::vector<double>(xs)); }
 
 // --- logistic regression prediction ---
 

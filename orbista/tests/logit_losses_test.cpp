@@ -7,6 +7,7 @@
 // logistic function, the max-shifted softmax) rounded as the answers are.
 #include "loss_and_gradient_checks_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/number_lists.hpp"
 #include "support/special_numbers.hpp"
 
 #include <orbista/framework/dispatch.hpp>
@@ -31,6 +32,7 @@ namespace {
 
 using procedure_test::answer_text;
 using procedure_test::solve_json;
+using zv_test::floats;
 using zv_test::kNaN;
 
 struct Case {
@@ -48,7 +50,6 @@ std::string rejection_of(const zv::Result<zv::RuntimeValue>& result) {
     return result.error().message;
 }
 
-zv::RuntimeValue floats(std::vector<double> xs) { return zv::float_list_value(xs); }
 zv::RuntimeValue number(double x) { return zv::float_value(x); }
 
 TEST(MlLogitLossesDocumented, QuestionsAndChecksAnswerAsDocumented) {

@@ -7,6 +7,7 @@
 // math.sqrt for the distances) rounded as the answers are.
 #include "loss_and_gradient_checks_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/number_lists.hpp"
 #include "support/special_numbers.hpp"
 
 #include <orbista/framework/dispatch.hpp>
@@ -28,7 +29,9 @@ namespace {
 
 using procedure_test::answer_text;
 using procedure_test::solve_json;
+using zv_test::floats;
 using zv_test::kNaN;
+using zv_test::rows;
 
 struct Case {
     const char* inputs;
@@ -43,13 +46,6 @@ std::string rejection_of(const zv::Result<zv::RuntimeValue>& result) {
     if (result.has_value()) return "(no rejection)";
     if (result.error().kind != zv::ErrorKind::Value) return "(not a Value error)";
     return result.error().message;
-}
-
-zv::RuntimeValue floats(std::vector<double> xs) { return zv::float_list_value(xs); }
-zv::RuntimeValue rows(std::vector<std::vector<double>> matrix) {
-    std::vector<zv::RuntimeValue> items;
-    for (const std::vector<double>& row : matrix) items.push_back(zv::float_list_value(row));
-    return zv::list_value(std::move(items));
 }
 
 TEST(MlMarginLossesDocumented, QuestionsAndChecksAnswerAsDocumented) {

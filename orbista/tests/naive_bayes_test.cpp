@@ -5,6 +5,7 @@
 // lets through.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/number_lists.hpp"
 #include "support/special_numbers.hpp"
 
 #include <orbista/framework/dispatch.hpp>
@@ -32,7 +33,9 @@ namespace {
 using procedure_test::answer_text;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::floats;
 using zv_test::kNaN;
+using zv_test::rows;
 
 constexpr const char* kGaussian = "ml_gaussian_naive_bayes";
 constexpr const char* kMultinomial = "ml_multinomial_naive_bayes";
@@ -46,14 +49,6 @@ struct Case {
 
 void expect_answers(const std::vector<Case>& cases) {
     for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.key << " " << c.inputs;
-}
-
-RuntimeValue floats(std::vector<double> xs) { return zv::float_list_value(xs); }
-
-RuntimeValue matrix(std::vector<std::vector<double>> rows) {
-    std::vector<RuntimeValue> items;
-    for (const std::vector<double>& row : rows) items.push_back(floats(row));
-    return zv::list_value(std::move(items));
 }
 
 void expect_rejection(const zv::Result<RuntimeValue>& result, const std::string& message) {
@@ -208,7 +203,7 @@ TEST(NaiveBayesAnswers, QuestionsWithoutTheMatrixNeedIt) {
 // Values that never pass the engine's typed reading still get the readers'
 // messages, in the readers' order.
 TEST(NaiveBayesKernels, InputChecksRejectInOrder) {
-    const RuntimeValue X = matrix({{1, 2}, {3, 4}});
+    const RuntimeValue X = rows({{1, 2}, {3, 4}});
     const RuntimeValue y = floats({0, 1});
     const RuntimeValue x = floats({1, 1});
     struct DirectCase {
@@ -220,7 +215,7 @@ TEST(NaiveBayesKernels, InputChecksRejectInOrder) {
         {zv::float_value(1.0), y, x, "X needs at least 1 rows"},
         {zv::list_value({zv::list_value({})}), y, x, "X needs at least 1 columns"},
         {zv::list_value({floats({1, 2}), floats({3})}), y, x, "X must be rectangular"},
-        {matrix({{1, kNaN}, {3, 4}}), zv::list_value({}), x, "every entry of X must be a finite number"},
+        {rows({{1, kNaN}, {3, 4}}), zv::list_value({}), x, "every entry of X must be a finite number"},
         {X, zv::list_value({}), x, "y needs at least 1 labels"},
         {X, floats({0, INFINITY}), x, "every label in y must be a finite number"},
         {X, floats({0, 0.5}), x, "every label in y must be a whole number"},
@@ -277,7 +272,7 @@ TEST(NaiveBayesKernels, PosteriorStepNormalisesAndRefusesTies) {
 }
 
 TEST(NaiveBayesKernels, AlphaMustBeAFiniteNumberFirst) {
-    const RuntimeValue X = matrix({{1, 2}, {0, 4}});
+    const RuntimeValue X = rows({{1, 2}, {0, 4}});
     const RuntimeValue y = floats({0, 1});
     const RuntimeValue x = floats({1, 1});
     for (auto computation : {&orbista::ml_multinomial_naive_bayes, &orbista::ml_bernoulli_naive_bayes}) {

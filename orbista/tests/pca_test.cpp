@@ -5,6 +5,7 @@
 // eigenvalues checked independently as roots of the characteristic polynomial.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/number_lists.hpp"
 
 #include <orbista/framework/dispatch.hpp>
 #include <orbista/framework/procedure_entries.hpp>
@@ -29,17 +30,12 @@ namespace {
 using procedure_test::answer_text;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::rows;
 
 struct Case {
     std::string inputs;
     std::string expected;
 };
-
-RuntimeValue rows(std::vector<std::vector<double>> xs) {
-    std::vector<RuntimeValue> items;
-    for (const auto& row : xs) items.push_back(zv::float_list_value(row));
-    return zv::list_value(std::move(items));
-}
 
 std::string rejection_of(const zv::Result<RuntimeValue>& result) {
     if (result) return "not rejected";

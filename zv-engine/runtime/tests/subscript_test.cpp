@@ -1,6 +1,7 @@
 // Subscripting, slicing, item and slice assignment and membership. Expected
 // values were computed once with CPython 3.11 unless a comment says the
 // runtime deliberately differs (BigInt indexes, the messages).
+#include "support/number_lists.hpp"
 #include "support/special_numbers.hpp"
 
 #include <zv/py/subscript.hpp>
@@ -21,17 +22,13 @@
 namespace zv::subscript_test {
 namespace {
 
+using zv_test::ints;
 using zv_test::kMaxInt;
 using zv_test::kMinInt;
 
 using Bound = std::optional<std::int64_t>;
 constexpr std::nullopt_t none = std::nullopt;
 
-RuntimeValue ints(std::initializer_list<std::int64_t> xs) {
-    std::vector<RuntimeValue> out;
-    for (auto x : xs) out.push_back(int_value(x));
-    return list_value(std::move(out));
-}
 RuntimeValue range_list(std::int64_t n) {
     std::vector<RuntimeValue> out;
     for (std::int64_t i = 0; i < n; ++i) out.push_back(int_value(i));
