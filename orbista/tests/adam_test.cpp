@@ -21,8 +21,8 @@ namespace adam_test {
 
 namespace {
 
-using procedure_test::answer_text;
-using procedure_test::solve_json;
+using procedure_test::KeyedCase;
+using procedure_test::expect_answers;
 using zv::RuntimeValue;
 using zv_test::floats;
 using zv_test::kInf;
@@ -31,16 +31,10 @@ using zv_test::kNaN;
 constexpr const char* kAdam = "ml_adam_step";
 constexpr const char* kAdamW = "ml_adamw_step";
 
-struct Case {
-    const char* key;
-    const char* inputs;
-    std::string expected;
-};
-
 // Expected values computed with CPython in the same order of double
 // operations, rounded to 12 significant digits.
 TEST(AdamStep, UpdatesInTheFixedOrderOfOperations) {
-    const std::vector<Case> cases = {
+    const std::vector<KeyedCase> cases = {
         // The worked example of the system.
         {kAdam,
          R"({"w": "[1, -2]", "grad": "[0.5, -1]", "m": "[0, 0]", "v": "[0, 0]", "t": 1, "lr": 0.001, "beta1": 0.9, "beta2": 0.999, "eps": 1e-08})",
@@ -91,7 +85,7 @@ TEST(AdamStep, UpdatesInTheFixedOrderOfOperations) {
          R"({"w": "[1, -2]", "grad": "[0.5, -1]", "m": "[0, 0]", "v": "[0, -0.0]", "t": 1, "lr": 0.001, "beta1": 0.9, "beta2": 0.999, "eps": 1e-08})",
          R"({"m_new":[0.05,-0.1],"v_new":[0.00025,0.001],"w_new":[0.99900000002,-1.99900000001]})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.key << " " << c.inputs;
+    expect_answers(cases);
 }
 
 TEST(AdamStep, DocumentedQuestionsGiveTheirWorkedAnswers) {
@@ -116,7 +110,7 @@ TEST(AdamStep, RejectsInTheOrderOfItsChecks) {
     const std::string range = "need lr > 0, 0 <= beta1, beta2 < 1, eps >= 0.";
     const std::string overflows = "the update overflows the range of doubles (the values are too large).";
     const std::string divides = "eps must be > 0 where the new second moment is 0 (the update would divide by zero).";
-    const std::vector<Case> cases = {
+    const std::vector<KeyedCase> cases = {
         // The weight decay is checked before everything else, even unequal lengths.
         {kAdamW,
          R"({"w": "[1, -2]", "grad": "[0.5]", "m": "[0, 0]", "v": "[0, 0]", "t": 1, "lr": 0.001, "beta1": 0.9, "beta2": 0.999, "eps": 1e-08, "weight_decay": -0.01})",
@@ -163,7 +157,7 @@ TEST(AdamStep, RejectsInTheOrderOfItsChecks) {
          R"({"w": "[1]", "grad": "[1]", "m": "[1.7e308]", "v": "[1]", "t": 1, "lr": 0.001, "beta1": 0.9, "beta2": 0.999, "eps": 1e-08})",
          adam + overflows},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.key << " " << c.inputs;
+    expect_answers(cases);
 }
 
 // The ten arguments of the worked example, to be varied one at a time.

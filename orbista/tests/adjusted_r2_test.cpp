@@ -18,16 +18,11 @@ namespace adjusted_r2_test {
 
 namespace {
 
-using procedure_test::answer_text;
-using procedure_test::solve_json;
+using procedure_test::Case;
+using procedure_test::expect_answers;
 using zv::RuntimeValue;
 
 constexpr const char* kKey = "ml_adjusted_r2";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
 
 TEST(AdjustedR2, ExactFromStartToEnd) {
     const std::vector<Case> cases = {
@@ -54,7 +49,7 @@ TEST(AdjustedR2, ExactFromStartToEnd) {
         {R"({"y_true": "[0.1, 0.2, 0.3]", "y_pred": "[0.1, 0.2, 0.4]", "p": 1})",
          R"({"r2":0.5,"adjusted_r2":-8.32667268469e-16})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 TEST(AdjustedR2, DocumentedQuestionsGiveTheirWorkedAnswers) {
@@ -80,7 +75,7 @@ TEST(AdjustedR2, RejectsInTheOrderOfItsChecks) {
         // The exact R^2 exists but no double holds it.
         {R"({"y_true": "[0, 1e-300, 0]", "y_pred": "[1e300, 0, 0]", "p": 1})", prefix + "r2 is too large to represent."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 TEST(AdjustedR2, DirectCallsCheckTheReadersThenP) {

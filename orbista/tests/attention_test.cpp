@@ -24,7 +24,9 @@ namespace attention_test {
 
 namespace {
 
+using procedure_test::Case;
 using procedure_test::answer_text;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
 using zv_test::kInf;
@@ -32,11 +34,6 @@ using zv_test::rows;
 
 constexpr const char* kSdpa = "ml_scaled_dot_product_attention";
 constexpr const char* kMha = "ml_multihead_attention";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
 
 void expect_rejections(const std::vector<std::pair<zv::Result<RuntimeValue>, std::string>>& cases) {
     for (const auto& [result, message] : cases) {
@@ -76,7 +73,7 @@ TEST(ScaledDotProductAttention, WeightsAndOutputs) {
         {R"({"Q": "[[1], [2]]", "K": "[[3], [4]]", "V": "[[-0.0], [-0.0]]", "causal": "yes"})",
          R"({"weights":[[1.0,0.0],[0.119202922022,0.880797077978]],"output":[[0.0],[0.0]],"output_sum":0.0})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kSdpa, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kSdpa, cases);
 }
 
 TEST(ScaledDotProductAttention, RejectsMismatchedShapes) {
@@ -94,7 +91,7 @@ TEST(ScaledDotProductAttention, RejectsMismatchedShapes) {
         {R"({"Q": "[[1e308, 1e308]]", "K": "[[1, 1]]", "V": "[[1]]", "causal": "no"})",
          name + "a weighted sum overflows the range of doubles (the values are too large)."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kSdpa, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kSdpa, cases);
 }
 
 TEST(ScaledDotProductAttention, DirectCallsReadQThenKThenV) {
@@ -134,7 +131,7 @@ TEST(MultiheadAttention, HeadsSplitTheModelDimension) {
         {R"({"Q": "[[1, 2, 3]]", "K": "[[1, 0, 1], [0, 1, 0]]", "V": "[[1, 2, 3], [4, 5, 6]]", "heads": 1})",
          R"({"output":[[1.71889467443,2.71889467443,3.71889467443]],"output_sum":8.15668402329})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kMha, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kMha, cases);
     EXPECT_EQ(answer_text(solve_json(
                   kSdpa, R"({"Q": "[[0.5, -1], [1, 1]]", "K": "[[1, 0], [0, 1], [1, 1]]", "V": "[[1, 0], [0, 1], [2, 2]]", "causal": "no"})")),
               R"({"weights":[[0.54368632228,0.188238974263,0.268074703456],[0.248255078258,0.248255078258,0.503489843485]],"output":[[1.07983572919,0.724388381176],[1.25523476523,1.25523476523]],"output_sum":4.31469364082})");
@@ -153,7 +150,7 @@ TEST(MultiheadAttention, RejectsWidthsRowsAndHeads) {
         {R"({"Q": "[[1, 0]]", "K": "[[1, 0], [0, 1], [1, 1]]", "V": "[[1, 2], [3, 4]]", "heads": 1})",
          name + "K and V need the same number of rows."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kMha, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kMha, cases);
 }
 
 TEST(MultiheadAttention, DirectCallsTestTheHeadsKindBeforeDividing) {

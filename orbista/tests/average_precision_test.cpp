@@ -19,17 +19,13 @@ namespace average_precision_test {
 
 namespace {
 
-using procedure_test::answer_text;
+using procedure_test::Case;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
 using zv_test::kNaN;
 
 constexpr const char* kKey = "ml_average_precision";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
 
 TEST(AveragePrecision, StepsAndTrapezoidsAreExact) {
     const std::vector<Case> cases = {
@@ -48,7 +44,7 @@ TEST(AveragePrecision, StepsAndTrapezoidsAreExact) {
         {R"({"y_true": "[1.0, 0.0, 1]", "scores": "[0.3, 0.3, 0.1]"})",
          R"({"average_precision":0.583333333333,"pr_auc_trapezoid":0.666666666667})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 TEST(AveragePrecision, DocumentedQuestionsGiveTheirWorkedAnswers) {
@@ -72,7 +68,7 @@ TEST(AveragePrecision, RejectsInTheOrderOfItsChecks) {
         // The length test comes before the positive count.
         {R"({"y_true": "[0, 0]", "scores": "[0.1, 0.2, 0.3]"})", name + "y_true and scores must have the same length."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
     EXPECT_EQ(solve_json(kKey, R"({"scores": "[0.1, 0.9]"})").outcome, "NEEDS_INPUT");
 }
 

@@ -21,17 +21,12 @@ namespace batch_norm_test {
 
 namespace {
 
-using procedure_test::answer_text;
-using procedure_test::solve_json;
+using procedure_test::Case;
+using procedure_test::expect_answers;
 using zv::RuntimeValue;
 using zv_test::kNaN;
 
 constexpr const char* kKey = "ml_batch_norm_forward";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
 
 TEST(BatchNormForward, DocumentedAnswers) {
     documented_answers::expect_documented_answers(
@@ -63,7 +58,7 @@ TEST(BatchNormForward, ExactMeansAndBiasedVariances) {
         {R"({"X": "[[3, 1], [4, 3], [5, 8]]", "gamma": "[2, 1]", "beta": "[1, 0]", "eps": 0.5})",
          R"({"output":[[-0.851640199545,-0.990867388614],[1.0,-0.330289129538],[2.85164019955,1.32115651815]],"batch_mean":[4.0,4.0],"batch_var":[0.666666666667,8.66666666667]})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 TEST(BatchNormForward, Rejections) {
@@ -80,7 +75,7 @@ TEST(BatchNormForward, Rejections) {
         {R"({"X": "[[0], [5e-324]]", "gamma": "[1]", "beta": "[0]", "eps": 0})",
          name + "a feature's variance is too small to represent as a double and eps = 0."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 TEST(BatchNormForward, DirectCallsCheckVectorsBeforeEps) {

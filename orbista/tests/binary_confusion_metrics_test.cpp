@@ -24,7 +24,9 @@ namespace binary_confusion_metrics_test {
 
 namespace {
 
+using procedure_test::Case;
 using procedure_test::answer_text;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
 using zv_test::floats;
@@ -33,15 +35,6 @@ using zv_test::kNaN;
 constexpr const char* kMatrix = "ml_binary_confusion_matrix";
 constexpr const char* kCounts = "ml_binary_metrics_from_counts";
 constexpr const char* kThreshold = "ml_threshold_metrics";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
-
-void expect_answers(const char* key, const std::vector<Case>& cases) {
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(key, c.inputs)), c.expected) << key << " " << c.inputs;
-}
 
 struct DirectCase {
     const char* label;

@@ -18,17 +18,13 @@ namespace brier_score_test {
 
 namespace {
 
-using procedure_test::answer_text;
+using procedure_test::Case;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
 using zv_test::kInf;
 
 constexpr const char* kKey = "ml_brier_score";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
 
 TEST(BrierScore, MeanSquaredDifferenceIsExact) {
     const std::vector<Case> cases = {
@@ -43,7 +39,7 @@ TEST(BrierScore, MeanSquaredDifferenceIsExact) {
         {R"({"y_true": "[1, 1, 1]", "p": "[1.0, 0.25, 0.0]"})", R"({"brier":0.520833333333})"},
         {R"({"y_true": "[1.0, 0.0]", "p": "[0.9, 0.2]"})", R"({"brier":0.025})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 TEST(BrierScore, DocumentedQuestionsGiveTheirWorkedAnswers) {
@@ -68,7 +64,7 @@ TEST(BrierScore, RejectsInTheOrderOfItsChecks) {
         // A bad label is reported before a bad probability or length.
         {R"({"y_true": "[3, 0, 1]", "p": "[1.9]"})", name + "every label in y_true must be 0 or 1."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
     EXPECT_EQ(solve_json(kKey, R"({"p": "[0.5]"})").outcome, "NEEDS_INPUT");
 }
 

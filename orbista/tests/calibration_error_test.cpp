@@ -19,17 +19,13 @@ namespace calibration_error_test {
 
 namespace {
 
-using procedure_test::answer_text;
+using procedure_test::Case;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
 using zv_test::kNaN;
 
 constexpr const char* kKey = "ml_expected_calibration_error";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
 
 TEST(CalibrationError, BinsByExactValueAndWeighsEachGapByItsShare) {
     const std::vector<Case> cases = {
@@ -63,7 +59,7 @@ TEST(CalibrationError, BinsByExactValueAndWeighsEachGapByItsShare) {
         {R"({"y_true": "[1.0, 0.0, 1]", "p": "[0.7, -0.0, 0.2]", "n_bins": 3})",
          R"({"ece":0.366666666667,"mce":0.4,"n_nonempty_bins":2})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 TEST(CalibrationError, DocumentedQuestionsGiveTheirWorkedAnswers) {
@@ -92,7 +88,7 @@ TEST(CalibrationError, RejectsInTheOrderOfItsChecks) {
         {R"({"y_true": "[1, 0, 1, 1, 0, 0, 1, 0]", "p": "[0.92, 0.13, 0.67, 0.81, 0.36, 0.08, 1.44]", "n_bins": 5})",
          name + "y_true and p must have the same length."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
     EXPECT_EQ(solve_json(kKey, R"({"p": "[0.5]", "n_bins": 5})").outcome, "NEEDS_INPUT");
     // The declared bounds of n_bins are the engine's to check.
     EXPECT_EQ(solve_json(kKey, R"({"y_true": "[1]", "p": "[0.5]", "n_bins": 101})").outcome, "INVALID_INPUT");

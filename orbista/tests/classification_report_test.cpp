@@ -19,17 +19,13 @@ namespace classification_report_test {
 
 namespace {
 
-using procedure_test::answer_text;
+using procedure_test::Case;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
 using zv_test::kNaN;
 
 constexpr const char* kKey = "ml_classification_report";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
 
 TEST(ClassificationReport, ScoresEveryClassOfEitherList) {
     const std::vector<Case> cases = {
@@ -65,7 +61,7 @@ TEST(ClassificationReport, ScoresEveryClassOfEitherList) {
          R"({"classes":[1,5,7,9],"precision":[0.5,1.0,0.0,1.0],"recall":[0.5,0.5,0.0,1.0],)"
          R"("f1":[0.5,0.666666666667,0.0,1.0],"support":[2,2,0,1],"macro_f1":0.541666666667})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 TEST(ClassificationReport, DocumentedQuestionsGiveTheirWorkedAnswers) {
@@ -92,7 +88,7 @@ TEST(ClassificationReport, RejectsInTheOrderOfItsChecks) {
         {R"({"y_true": "[0, 1.5, 2]", "y_pred": "[0.5]"})", name + "every label in y_true must be a whole number."},
         {R"({"y_true": "[0, 1, 2]", "y_pred": "[0.5]"})", name + "every label in y_pred must be a whole number."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
     EXPECT_EQ(solve_json(kKey, R"({"y_pred": "[0, 1]"})").outcome, "NEEDS_INPUT");
 }
 

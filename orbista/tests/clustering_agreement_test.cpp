@@ -26,20 +26,13 @@ namespace clustering_agreement_test {
 
 namespace {
 
+using procedure_test::Case;
 using procedure_test::answer_text;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
 using zv_test::floats;
 using zv_test::kNaN;
-
-struct Case {
-    std::string inputs;
-    std::string expected;
-};
-
-void expect_answers(const char* key, const std::vector<Case>& cases) {
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(key, c.inputs)), c.expected) << c.inputs;
-}
 
 // A direct call's rejection text, or a note of what came back instead.
 std::string rejection_of(const zv::Result<RuntimeValue>& result) {

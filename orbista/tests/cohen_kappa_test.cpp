@@ -19,24 +19,17 @@ namespace cohen_kappa_test {
 
 namespace {
 
+using procedure_test::Case;
 using procedure_test::answer_text;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
 using zv_test::kNaN;
 
 constexpr const char* kKey = "ml_cohen_kappa";
 
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
-
-void expect_answers(const std::vector<Case>& cases) {
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
-}
-
 TEST(CohenKappa, AgreementBeyondChanceInExactFractions) {
-    expect_answers({
+    expect_answers(kKey, {
         // Observed 2, chance 21/4: 13/21; linear 19/27; quadratic 31/39.
         {R"({"y1": "[0, 1, 2, 2, 1, 0, 2, 1]", "y2": "[0, 2, 2, 2, 1, 0, 1, 1]", "weights": "none"})", R"({"kappa":0.619047619048})"},
         {R"({"y1": "[0, 1, 2, 2, 1, 0, 2, 1]", "y2": "[0, 2, 2, 2, 1, 0, 1, 1]", "weights": "linear"})", R"({"kappa":0.703703703704})"},
@@ -69,7 +62,7 @@ TEST(CohenKappa, AgreementBeyondChanceInExactFractions) {
 
 TEST(CohenKappa, RejectsInTheOrderOfTheChecks) {
     const std::string name = "INVALID_INPUT: Cohen's kappa (unweighted, linear or quadratic): ";
-    expect_answers({
+    expect_answers(kKey, {
         {R"({"y1": "[3, 3]", "y2": "[3, 3]", "weights": "none"})", name + "kappa needs at least two classes."},
         // One label in both lists but different lengths: the length is named.
         {R"({"y1": "[3, 3]", "y2": "[3]", "weights": "none"})", name + "y1 and y2 must have the same length."},

@@ -21,7 +21,9 @@ namespace confusion_count_scores_test {
 
 namespace {
 
+using procedure_test::Case;
 using procedure_test::answer_text;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
 using zv_test::kInf;
@@ -29,15 +31,6 @@ using zv_test::kNaN;
 
 constexpr const char* kMcc = "ml_matthews_correlation";
 constexpr const char* kFbeta = "ml_fbeta_score";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
-
-void expect_answers(const char* key, const std::vector<Case>& cases) {
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(key, c.inputs)), c.expected) << key << " " << c.inputs;
-}
 
 struct DirectCase {
     const char* label;

@@ -24,7 +24,9 @@ namespace conv2d_pooling_test {
 
 namespace {
 
+using procedure_test::Case;
 using procedure_test::answer_text;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
 using zv_test::kInf;
@@ -33,11 +35,6 @@ using zv_test::rows;
 
 constexpr const char* kConv = "ml_conv2d_forward";
 constexpr const char* kPool = "ml_pooling";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
 
 void expect_rejections(const std::vector<std::pair<zv::Result<RuntimeValue>, std::string>>& cases) {
     for (const auto& [result, message] : cases) {
@@ -76,7 +73,7 @@ TEST(Conv2dForward, ExactCrossCorrelation) {
          R"({"output":[[0.123456789012,2.0]],"output_sum":2.12345678901})"},
         {R"({"image": "[[-1]]", "kernel": "[[0]]", "stride": 1, "padding": 0})", R"({"output":[[0.0]],"output_sum":0.0})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kConv, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kConv, cases);
 }
 
 TEST(Conv2dForward, StrideAndPaddingGeometry) {
@@ -92,7 +89,7 @@ TEST(Conv2dForward, StrideAndPaddingGeometry) {
         {R"({"image": "[[1, 2], [3, 4]]", "kernel": "[[1, 1, 1, 1], [1, 1, 1, 1], [1, 1, 1, 1], [1, 1, 1, 0.5]]", "stride": 1, "padding": 1})",
          R"({"output":[[10.0]],"output_sum":10.0})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kConv, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kConv, cases);
 
     const zv::SolveResult widest = solve_json(kConv, R"({"image": "[[1.5]]", "kernel": "[[2]]", "stride": 1, "padding": 100})");
     ASSERT_EQ(widest.outcome, "SOLVED") << widest.message;
@@ -109,7 +106,7 @@ TEST(Conv2dForward, Rejections) {
          name + "the kernel is larger than the padded image."},
         {R"({"image": "[[1]]", "kernel": "[[2]]", "stride": 1, "padding": 101})", name + "padding must be at most 100."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kConv, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kConv, cases);
 }
 
 TEST(Conv2dForward, DirectCallsCheckImageKernelStridePadding) {
@@ -170,7 +167,7 @@ TEST(Pooling, WindowsAndExactMeans) {
         {R"({"X": "[[0.1234567890123, -0.0]]", "size": 1, "stride": 1})",
          R"({"max_pool":[[0.123456789012,0.0]],"avg_pool":[[0.123456789012,0.0]]})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kPool, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kPool, cases);
 }
 
 TEST(Pooling, Rejections) {

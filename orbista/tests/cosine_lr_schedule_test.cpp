@@ -19,18 +19,13 @@ namespace cosine_lr_schedule_test {
 
 namespace {
 
-using procedure_test::answer_text;
-using procedure_test::solve_json;
+using procedure_test::Case;
+using procedure_test::expect_answers;
 using zv::RuntimeValue;
 using zv_test::kInf;
 using zv_test::kNaN;
 
 constexpr const char* kKey = "ml_cosine_lr_schedule";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
 
 // Expected values computed with CPython in the same order of operations.
 TEST(CosineLrSchedule, AnnealsFromLrMaxToEtaMin) {
@@ -54,7 +49,7 @@ TEST(CosineLrSchedule, AnnealsFromLrMaxToEtaMin) {
         {R"({"lr_max": 1.7e308, "eta_min": 0, "T_max": 100, "epoch": 1})", R"({"lr":1.69958057631e+308})"},
         {R"({"lr_max": 1e308, "eta_min": 0, "T_max": 100, "epoch": 0})", R"({"lr":1e+308})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 TEST(CosineLrSchedule, DocumentedQuestionsGiveTheirWorkedAnswers) {
@@ -81,7 +76,7 @@ TEST(CosineLrSchedule, RejectsInTheOrderOfItsChecks) {
         // A rate fault is reported before an epoch fault.
         {R"({"lr_max": 0.1, "eta_min": 0.5, "T_max": 100, "epoch": 150})", rates},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 TEST(CosineLrSchedule, DirectCallsRejectWhatTheEngineNeverPasses) {

@@ -31,7 +31,9 @@ namespace decision_stump_test {
 
 namespace {
 
+using procedure_test::KeyedCase;
 using procedure_test::answer_text;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
 using zv_test::floats;
@@ -41,16 +43,6 @@ using zv_test::rows;
 
 constexpr const char* kRegression = "ml_decision_stump_regression";
 constexpr const char* kClassification = "ml_decision_stump_classification";
-
-struct Case {
-    const char* key;
-    const char* inputs;
-    std::string expected;
-};
-
-void expect_answers(const std::vector<Case>& cases) {
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.key << " " << c.inputs;
-}
 
 // A scorer that hands out the given scores in turn, whatever the rows.
 RuntimeValue scripted_scorer(std::vector<RuntimeValue> scores) {

@@ -25,8 +25,8 @@ namespace dense_network_test {
 
 namespace {
 
-using procedure_test::answer_text;
-using procedure_test::solve_json;
+using procedure_test::Case;
+using procedure_test::expect_answers;
 using zv::RuntimeValue;
 using zv_test::floats;
 using zv_test::kNaN;
@@ -149,11 +149,6 @@ TEST(DenseForwardPass, DocumentedAnswers) {
         });
 }
 
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
-
 TEST(DenseForwardPass, OutputActivationsAndLargestOutput) {
     const std::vector<Case> cases = {
         {R"({"x": "[1, 2]", "W1": "[[0.5, -0.25], [0.1, 0.3]]", "b1": "[0.1, -0.2]", "activation": "relu", "W2": "[[1, -1]]", "b2": "[0.05]", "output": "sigmoid"})",
@@ -171,7 +166,7 @@ TEST(DenseForwardPass, OutputActivationsAndLargestOutput) {
         {R"({"x": "[3, -1]", "W1": "[[2, 1], [1, 4]]", "b1": "[0, 1]", "activation": "relu", "W2": "[[1, 1]]", "b2": "[2]", "output": "identity"})",
          R"({"hidden":[5.0,0.0],"output":[7.0],"max_output":7.0})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kForward, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kForward, cases);
 }
 
 TEST(DenseForwardPass, RejectsShapesAndSumsBeyondTheDoubles) {
@@ -195,7 +190,7 @@ TEST(DenseForwardPass, RejectsShapesAndSumsBeyondTheDoubles) {
         {R"({"x": "[1e200]", "W1": "[[1e200]]", "b1": "[0]", "activation": "relu", "W2": "[[1]]", "b2": "[0]", "output": "identity"})",
          name + "hidden is too large to represent."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kForward, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kForward, cases);
 }
 
 TEST(Backpropagation, DocumentedAnswers) {
@@ -235,7 +230,7 @@ TEST(Backpropagation, GradientsOfBothLosses) {
         {R"({"x": "[0.5, -1]", "t": "[0.2, 0.3, 0.5000000001]", "W1": "[[0.2, 0.4], [-0.3, 0.1]]", "b1": "[0, 0.1]", "activation": "sigmoid", "W2": "[[0.7, -0.2], [0.1, 0.9], [-0.5, 0.3]]", "b2": "[0, 0.1, -0.1]", "loss": "cross_entropy"})",
          R"({"loss":1.21772506363,"dW1":[[0.0294502679297,-0.0589005358594],[0.00422904551628,-0.00845809103255]],"db1":[0.0589005358594,0.00845809103255],"dW2":[[0.0517978657154,0.0563029618826],[0.0672961452538,0.0731491973413],[-0.119094011012,-0.12945215927]],"db2":[0.121717670965,0.158136439641,-0.279854110705]})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kBackprop, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kBackprop, cases);
 }
 
 TEST(Backpropagation, RejectionsInTheOrderTested) {
@@ -269,7 +264,7 @@ TEST(Backpropagation, RejectionsInTheOrderTested) {
         {R"({"x": "[1]", "t": "[0]", "W1": "[[1]]", "b1": "[0]", "activation": "relu", "W2": "[[1e200]]", "b2": "[0]", "loss": "mse"})",
          name + "loss overflows the range of doubles (an output is too far from its target)."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kBackprop, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kBackprop, cases);
 }
 
 TEST(Backpropagation, DirectCallsReadTheTargetAfterTheShapes) {

@@ -27,18 +27,14 @@ namespace distance_metrics_test {
 
 namespace {
 
-using procedure_test::answer_text;
+using procedure_test::Case;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
 using zv_test::floats;
 using zv_test::kNaN;
 
 constexpr const char* kKey = "ml_distance_metrics";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
 
 TEST(DistanceMetricsAnswers, MeasureBothVectors) {
     const std::vector<Case> cases = {
@@ -63,7 +59,7 @@ TEST(DistanceMetricsAnswers, MeasureBothVectors) {
         {R"({"x": "[0.1, 0.2, 0.3]", "z": "[0.3, -0.2, 0.1]"})",
          R"({"euclidean":0.489897948557,"manhattan":0.8,"chebyshev":0.4,"cosine_similarity":0.142857142857,"cosine_distance":0.857142857143})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 TEST(DistanceMetricsAnswers, DocumentedQuestionsGiveTheirWorkedAnswers) {
@@ -95,7 +91,7 @@ TEST(DistanceMetricsAnswers, RejectInTheOrderOfTheirChecks) {
         {R"({"x": "[1e154, 1e154]", "z": "[1e154, -1e154]"})", overflow},
         {R"({"x": "[1e154]", "z": "[-1e154]"})", overflow},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
     EXPECT_EQ(solve_json(kKey, R"({"z": "[4, 6, 3]"})").outcome, "NEEDS_INPUT");
 }
 

@@ -21,18 +21,14 @@ namespace hamming_loss_test {
 
 namespace {
 
-using procedure_test::answer_text;
+using procedure_test::Case;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
 using zv_test::kNaN;
 using zv_test::rows;
 
 constexpr const char* kKey = "ml_hamming_loss";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
 
 TEST(HammingLoss, CountsWrongEntriesAndExactRows) {
     const std::vector<Case> cases = {
@@ -51,7 +47,7 @@ TEST(HammingLoss, CountsWrongEntriesAndExactRows) {
         {R"({"Y_true": "1 0 1; 0 1 0", "Y_pred": "1 0 0; 0 1 0"})",
          R"({"hamming_loss":0.166666666667,"subset_accuracy":0.5,"n_mismatches":1})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 TEST(HammingLoss, NegativeZeroIsZero) {
@@ -84,7 +80,7 @@ TEST(HammingLoss, RejectsTheShapeBeforeTheEntries) {
         {R"({"Y_true": "[[1, 0, 2], [0, 1, 0]]", "Y_pred": "[[1, 0], [0, 1], [1, 5]]"})", shape},
         {R"({"Y_true": "[[1, 0, 1], [0, 1, 0]]", "Y_pred": "[[1, 0], [0, 1]]"})", shape},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
     EXPECT_EQ(solve_json(kKey, R"({"Y_pred": "[[1, 0], [0, 1]]"})").outcome, "NEEDS_INPUT");
 }
 

@@ -21,7 +21,9 @@ namespace kernel_matrices_test {
 
 namespace {
 
+using procedure_test::KeyedCase;
 using procedure_test::answer_text;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
 using zv_test::kNaN;
 
@@ -30,14 +32,8 @@ constexpr const char* kPoly = "ml_polynomial_kernel";
 const std::string kRbfRejected = "INVALID_INPUT: RBF (Gaussian) kernel matrix: ";
 const std::string kPolyRejected = "INVALID_INPUT: Polynomial kernel: ";
 
-struct Case {
-    const char* key;
-    const char* inputs;
-    std::string expected;
-};
-
 TEST(RbfKernelMatrix, GramMatrixAndMeanOffDiagonal) {
-    const std::vector<Case> cases = {
+    const std::vector<KeyedCase> cases = {
         // Squared distances 1, 4 and 5: the mean of e^-0.5, e^-2 and e^-2.5.
         {kRbf, R"({"X": "[[0, 0], [1, 0], [0, 2]]", "gamma": 0.5})",
          R"({"K":[[1.0,0.606530659713,0.135335283237],[0.606530659713,1.0,0.0820849986239],[0.135335283237,0.0820849986239,1.0]],"mean_offdiagonal":0.274650313858})"},
@@ -49,7 +45,7 @@ TEST(RbfKernelMatrix, GramMatrixAndMeanOffDiagonal) {
         {kRbf, R"({"X": "[[0, 0], [0, 0]]", "gamma": 0.3})", R"({"K":[[1.0,1.0],[1.0,1.0]],"mean_offdiagonal":1.0})"},
         {kRbf, R"({"X": "[[0], [1]]", "gamma": 1000})", R"({"K":[[1.0,0.0],[0.0,1.0]],"mean_offdiagonal":0.0})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.inputs;
+    expect_answers(cases);
     const zv::SolveResult answer = solve_json(kRbf, R"({"X": "[[0, 0], [1, 0], [0, 2]]", "gamma": 0.5})");
     EXPECT_EQ(answer.solved_for, "mean_offdiagonal");
     ASSERT_TRUE(answer.value.has_value());
@@ -57,7 +53,7 @@ TEST(RbfKernelMatrix, GramMatrixAndMeanOffDiagonal) {
 }
 
 TEST(RbfKernelMatrix, RejectionsInOrder) {
-    const std::vector<Case> cases = {
+    const std::vector<KeyedCase> cases = {
         {kRbf, R"({"X": "[[0, 0], [1, 0]]", "gamma": -1})", kRbfRejected + "gamma must be positive."},
         {kRbf, R"({"X": "[[0, 0], [1, 0]]", "gamma": 0})", kRbfRejected + "gamma must be positive."},
         // The matrix is read before gamma is looked at.
@@ -68,7 +64,7 @@ TEST(RbfKernelMatrix, RejectionsInOrder) {
         {kRbf, R"({"X": "[[0, 1e154], [1e154, 0]]", "gamma": 1})",
          kRbfRejected + "a squared distance between two points is too large to represent in floating point."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.inputs;
+    expect_answers(cases);
     EXPECT_EQ(solve_json(kRbf, R"({"gamma": 0.5})").outcome, "NEEDS_INPUT");
 
     const zv::RuntimeValue two_points =
@@ -91,7 +87,7 @@ TEST(RbfKernelMatrix, RejectionsInOrder) {
 }
 
 TEST(PolynomialKernel, ExactOnTheBinaryValuesOfTheInputs) {
-    const std::vector<Case> cases = {
+    const std::vector<KeyedCase> cases = {
         {kPoly, R"({"x": "[1, 2]", "z": "[3, 4]", "gamma": 1, "coef0": 1, "degree": 2})", R"({"kernel":144.0})"},
         // (0.5 * 2.5 + 2)^3 = 2197/64.
         {kPoly, R"({"x": "[1, -1, 0.5]", "z": "[2, 0, 1]", "gamma": 0.5, "coef0": 2, "degree": 3})", R"({"kernel":34.328125})"},
@@ -108,7 +104,7 @@ TEST(PolynomialKernel, ExactOnTheBinaryValuesOfTheInputs) {
         {kPoly, R"({"x": "[1e300]", "z": "[1e300]", "gamma": 1, "coef0": 0, "degree": 2})",
          kPolyRejected + "kernel is too large to represent."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.inputs;
+    expect_answers(cases);
     const zv::SolveResult answer = solve_json(kPoly, R"({"x": "[1, 2]", "z": "[3, 4]", "gamma": 1, "coef0": 1, "degree": 2})");
     EXPECT_EQ(answer.solved_for, "kernel");
     ASSERT_TRUE(answer.value.has_value());

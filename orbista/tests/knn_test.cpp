@@ -28,7 +28,9 @@ namespace knn_test {
 
 namespace {
 
+using procedure_test::KeyedCase;
 using procedure_test::answer_text;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
 using zv_test::floats;
@@ -37,16 +39,6 @@ using zv_test::rows;
 
 constexpr const char* kClassify = "ml_knn_classify";
 constexpr const char* kRegress = "ml_knn_regress";
-
-struct Case {
-    const char* key;
-    const char* inputs;
-    std::string expected;
-};
-
-void expect_answers(const std::vector<Case>& cases) {
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.key << " " << c.inputs;
-}
 
 TEST(KnnAnswers, ClassifyByMajorityVote) {
     expect_answers({

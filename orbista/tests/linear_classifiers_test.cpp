@@ -22,21 +22,14 @@ namespace linear_classifiers_test {
 
 namespace {
 
+using procedure_test::Case;
 using procedure_test::answer_text;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
 using zv_test::floats;
 using zv_test::kInf;
 using zv_test::kNaN;
 using zv_test::rows;
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
-
-void expect_answers(const char* key, const std::vector<Case>& cases) {
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(key, c.inputs)), c.expected) << c.inputs;
-}
 
 void expect_rejection(const zv::Result<zv::RuntimeValue>& result, const std::string& message) {
     ASSERT_FALSE(result.has_value()) << message << " / got " << zv::value_repr(*result);

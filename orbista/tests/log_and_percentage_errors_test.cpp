@@ -19,22 +19,16 @@ namespace log_and_percentage_errors_test {
 
 namespace {
 
-using procedure_test::answer_text;
-using procedure_test::solve_json;
+using procedure_test::KeyedCase;
+using procedure_test::expect_answers;
 using zv::RuntimeValue;
 using zv_test::kNaN;
 
 constexpr const char* kMsle = "ml_mean_squared_log_error";
 constexpr const char* kMape = "ml_mape";
 
-struct Case {
-    const char* key;
-    const char* inputs;
-    std::string expected;
-};
-
 TEST(LogAndPercentageErrors, ComputeTheWorkedValues) {
-    const std::vector<Case> cases = {
+    const std::vector<KeyedCase> cases = {
         {kMsle, R"({"y_true": "[3, 5, 2.5, 7]", "y_pred": "[2.5, 5, 4, 8]"})",
          R"({"msle":0.0397301229846,"rmsle":0.199324165581})"},
         {kMsle, R"({"y_true": "[100, 200]", "y_pred": "[110, 150]"})", R"({"msle":0.0453617649511,"rmsle":0.21298301564})"},
@@ -58,7 +52,7 @@ TEST(LogAndPercentageErrors, ComputeTheWorkedValues) {
         // A predicted 0 is fine.
         {kMape, R"({"y_true": "[5]", "y_pred": "[0]"})", R"({"mape":1.0,"mape_percent":100.0})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.key << " " << c.inputs;
+    expect_answers(cases);
 }
 
 TEST(LogAndPercentageErrors, DocumentedQuestionsGiveTheirWorkedAnswers) {
@@ -79,7 +73,7 @@ TEST(LogAndPercentageErrors, DocumentedQuestionsGiveTheirWorkedAnswers) {
 TEST(LogAndPercentageErrors, RejectInTheOrderOfTheirChecks) {
     const std::string msle = "INVALID_INPUT: Mean squared logarithmic error: ";
     const std::string mape = "INVALID_INPUT: Mean absolute percentage error: ";
-    const std::vector<Case> cases = {
+    const std::vector<KeyedCase> cases = {
         {kMsle, R"({"y_true": "[-3, 5]", "y_pred": "[2.5, 5]"})", msle + "the squared log error needs non-negative values."},
         {kMsle, R"({"y_true": "[3, 5]", "y_pred": "[2.5, -5]"})", msle + "the squared log error needs non-negative values."},
         {kMsle, R"({"y_true": "[-3, 5]", "y_pred": "[2.5]"})", msle + "y_true and y_pred must have the same length."},
@@ -89,7 +83,7 @@ TEST(LogAndPercentageErrors, RejectInTheOrderOfTheirChecks) {
         // The exact mean exists but no double holds it.
         {kMape, R"({"y_true": "[1e-300]", "y_pred": "[1e300]"})", mape + "mape is too large to represent."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.key << " " << c.inputs;
+    expect_answers(cases);
 }
 
 TEST(LogAndPercentageErrors, DirectCallsReadThePairFirst) {

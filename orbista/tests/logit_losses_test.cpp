@@ -30,19 +30,12 @@ namespace logit_losses_test {
 
 namespace {
 
+using procedure_test::Case;
 using procedure_test::answer_text;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
 using zv_test::floats;
 using zv_test::kNaN;
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
-
-void expect_answers(const char* key, const std::vector<Case>& cases) {
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(key, c.inputs)), c.expected) << key << " " << c.inputs;
-}
 
 std::string rejection_of(const zv::Result<zv::RuntimeValue>& result) {
     if (result.has_value()) return "(no rejection)";

@@ -18,17 +18,12 @@ namespace minmax_scaler_test {
 
 namespace {
 
-using procedure_test::answer_text;
-using procedure_test::solve_json;
+using procedure_test::Case;
+using procedure_test::expect_answers;
 using zv::RuntimeValue;
 using zv_test::kInf;
 
 constexpr const char* kKey = "ml_minmax_scaler";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
 
 TEST(MinmaxScaler, ScalesEachColumnExactly) {
     const std::vector<Case> cases = {
@@ -47,7 +42,7 @@ TEST(MinmaxScaler, ScalesEachColumnExactly) {
         {R"({"X": "[[2.5, -1e300], [2.5, 1e300]]"})",
          R"({"mins":[2.5,-1e+300],"maxs":[2.5,1e+300],"scaled":[[0.0,0.0],[0.0,1.0]]})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 TEST(MinmaxScaler, DocumentedQuestionsGiveTheirWorkedAnswers) {

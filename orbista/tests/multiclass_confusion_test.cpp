@@ -23,22 +23,15 @@ namespace multiclass_confusion_test {
 
 namespace {
 
+using procedure_test::Case;
 using procedure_test::answer_text;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
 using zv_test::kNaN;
 
 constexpr const char* kMatrix = "ml_multiclass_confusion_matrix";
 constexpr const char* kAveraged = "ml_precision_recall_f1_averaged";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
-
-void expect_answers(const char* key, const std::vector<Case>& cases) {
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(key, c.inputs)), c.expected) << key << " " << c.inputs;
-}
 
 TEST(MulticlassConfusionMatrix, RowsAreTrueClassesColumnsPredicted) {
     expect_answers(kMatrix, {

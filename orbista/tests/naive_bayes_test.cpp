@@ -30,7 +30,9 @@ namespace naive_bayes_test {
 
 namespace {
 
+using procedure_test::KeyedCase;
 using procedure_test::answer_text;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
 using zv_test::floats;
@@ -40,16 +42,6 @@ using zv_test::rows;
 constexpr const char* kGaussian = "ml_gaussian_naive_bayes";
 constexpr const char* kMultinomial = "ml_multinomial_naive_bayes";
 constexpr const char* kBernoulli = "ml_bernoulli_naive_bayes";
-
-struct Case {
-    const char* key;
-    const char* inputs;
-    std::string expected;
-};
-
-void expect_answers(const std::vector<Case>& cases) {
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.key << " " << c.inputs;
-}
 
 void expect_rejection(const zv::Result<RuntimeValue>& result, const std::string& message) {
     ASSERT_FALSE(result.has_value()) << message << " / got " << zv::value_repr(*result);

@@ -20,18 +20,14 @@ namespace roc_auc_test {
 
 namespace {
 
-using procedure_test::answer_text;
+using procedure_test::Case;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
 using zv_test::kInf;
 using zv_test::kNaN;
 
 constexpr const char* kKey = "ml_roc_auc";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
 
 TEST(RocAuc, CountsEveryPositiveNegativePairExactly) {
     const std::vector<Case> cases = {
@@ -46,7 +42,7 @@ TEST(RocAuc, CountsEveryPositiveNegativePairExactly) {
         {R"({"y_true": "[1, 1, 0, 0]", "scores": "[0.1, 0.2, 0.3, 0.4]"})", R"({"auc":0.0,"gini":-1.0,"n_pos":2,"n_neg":2})"},
         {R"({"y_true": "[1.0, 0.0, 1]", "scores": "[0.2, 0.7, 0.9]"})", R"({"auc":0.5,"gini":0.0,"n_pos":2,"n_neg":1})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 // The pair count and the trapezoids under the curve are two ways to the same
@@ -98,7 +94,7 @@ TEST(RocAuc, RejectsInTheOrderOfItsChecks) {
         {R"({"y_true": "[1, 2]", "scores": "[0.2, 0.5]"})", name + "every label in y_true must be 0 or 1."},
         {R"({"y_true": "[-1, 0]", "scores": "[0.2, 0.5]"})", name + "every label in y_true must be 0 or 1."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
     EXPECT_EQ(solve_json(kKey, R"({"scores": "[0.1, 0.9]"})").outcome, "NEEDS_INPUT");
 }
 

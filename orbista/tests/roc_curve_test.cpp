@@ -19,17 +19,13 @@ namespace roc_curve_test {
 
 namespace {
 
-using procedure_test::answer_text;
+using procedure_test::Case;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
 using zv_test::kNaN;
 
 constexpr const char* kKey = "ml_roc_curve";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
 
 TEST(RocCurve, RatesAndAreaAreExact) {
     const std::vector<Case> cases = {
@@ -51,7 +47,7 @@ TEST(RocCurve, RatesAndAreaAreExact) {
         {R"({"y_true": "[1.0, 0.0, 1]", "scores": "[0.2, 0.7, 0.9]"})",
          R"({"thresholds":[0.9,0.7,0.2],"fpr":[0.0,0.0,1.0,1.0],"tpr":[0.0,0.5,0.5,1.0],"auc":0.5})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 TEST(RocCurve, DocumentedQuestionsGiveTheirWorkedAnswers) {
@@ -80,7 +76,7 @@ TEST(RocCurve, RejectsInTheOrderOfItsChecks) {
         {R"({"y_true": "[0, 0]", "scores": "[0.1, 0.2]"})",
          name + "the ROC curve needs at least one positive and one negative sample."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
     EXPECT_EQ(solve_json(kKey, R"({"scores": "[0.1, 0.9]"})").outcome, "NEEDS_INPUT");
 }
 

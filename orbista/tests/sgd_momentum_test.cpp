@@ -18,16 +18,13 @@ namespace sgd_momentum_test {
 
 namespace {
 
+using procedure_test::Case;
 using procedure_test::answer_text;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
 using zv_test::kNaN;
 
 constexpr const char* kKey = "ml_sgd_momentum_step";
-
-struct Case {
-    const char* inputs;
-    const char* expected;
-};
 
 TEST(SgdMomentumStep, UpdatesExactlyAndFinishesOnce) {
     const std::vector<Case> cases = {
@@ -48,7 +45,7 @@ TEST(SgdMomentumStep, UpdatesExactlyAndFinishesOnce) {
         {R"({"w": "[0.1, 0.2, 0.3]", "grad": "[0.3, 0.2, 0.1]", "buf": "[0.7, 0.1, 0.4]", "lr": 0.3, "momentum": 0.7, "nesterov": "yes", "weight_decay": 0.1})",
          R"({"buf_new":[0.8,0.29,0.41],"w_new":[-0.161,0.0731,0.1749]})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 TEST(SgdMomentumStep, AnswersWithTheParametersAsPrimaryRow) {

@@ -18,16 +18,12 @@ namespace top_k_accuracy_test {
 
 namespace {
 
-using procedure_test::answer_text;
+using procedure_test::Case;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
 
 constexpr const char* kKey = "ml_top_k_accuracy";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
 
 TEST(TopKAccuracy, HitsAreSamplesRankedBelowK) {
     const std::vector<Case> cases = {
@@ -43,7 +39,7 @@ TEST(TopKAccuracy, HitsAreSamplesRankedBelowK) {
         {R"({"y_true": "[0, 1]", "S": "[[0.9, 0.1, 0.2], [0.1, 0.9, 0.2]]", "k": 1})", R"({"top_k_accuracy":1.0,"n_hits":2})"},
         {R"({"y_true": "[2.0, 0]", "S": "[[0.1, 0.2, 0.3], [0.3, 0.2, 0.1]]", "k": 1})", R"({"top_k_accuracy":1.0,"n_hits":2})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 TEST(TopKAccuracy, DocumentedQuestionsGiveTheirWorkedAnswers) {
@@ -85,7 +81,7 @@ TEST(TopKAccuracy, RejectsInTheOrderOfItsChecks) {
         {R"({"y_true": "[5, 0]", "S": "[[0.5, 0.5, 0.3], [0.3, 0.4, 0.2]]", "k": 1})", column},
         {R"({"y_true": "[0, 5]", "S": "[[0.5, 0.5, 0.3], [0.3, 0.4, 0.2]]", "k": 1})", tie},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
     EXPECT_EQ(solve_json(kKey, R"({"S": "[[0.5, 0.2, 0.3]]", "k": 1})").outcome, "NEEDS_INPUT");
     EXPECT_EQ(solve_json(kKey, R"({"y_true": "[0]", "S": "[[0.5, 0.2, 0.3]]", "k": 0})").outcome, "INVALID_INPUT");
 }
