@@ -5,6 +5,7 @@
 // engine's typed reading never lets a value reach.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
 #include "support/number_lists.hpp"
 #include "support/special_numbers.hpp"
 
@@ -28,6 +29,7 @@ using procedure_test::Case;
 using procedure_test::answer_text;
 using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::expect_rejections;
 using zv::RuntimeValue;
 using zv_test::floats;
 using zv_test::kNaN;
@@ -35,21 +37,6 @@ using zv_test::kNaN;
 constexpr const char* kMatrix = "ml_binary_confusion_matrix";
 constexpr const char* kCounts = "ml_binary_metrics_from_counts";
 constexpr const char* kThreshold = "ml_threshold_metrics";
-
-struct DirectCase {
-    const char* label;
-    zv::Result<RuntimeValue> result;
-    const char* message;
-};
-
-void expect_rejections(const std::vector<DirectCase>& cases) {
-    for (const DirectCase& c : cases) {
-        SCOPED_TRACE(c.label);
-        ASSERT_FALSE(c.result.has_value()) << zv::value_repr(*c.result);
-        EXPECT_EQ(c.result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(c.result.error().message, c.message);
-    }
-}
 
 TEST(BinaryConfusionMatrix, CountsAndExactRates) {
     expect_answers(kMatrix, {

@@ -5,6 +5,7 @@
 // math.lgamma) and rounded to 12 significant digits.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
 #include "support/number_lists.hpp"
 #include "support/special_numbers.hpp"
 
@@ -30,16 +31,10 @@ using procedure_test::Case;
 using procedure_test::answer_text;
 using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::rejection_of;
 using zv::RuntimeValue;
 using zv_test::floats;
 using zv_test::kNaN;
-
-// A direct call's rejection text, or a note of what came back instead.
-std::string rejection_of(const zv::Result<RuntimeValue>& result) {
-    if (result) return "not rejected";
-    if (result.error().kind != zv::ErrorKind::Value) return "not a rejection: " + zv::format_runtime_error(result.error());
-    return result.error().message;
-}
 
 TEST(RandIndexProcedure, PairCountIndices) {
     expect_answers("ml_rand_index", {

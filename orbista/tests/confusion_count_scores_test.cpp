@@ -4,6 +4,7 @@
 // weights, the documented questions and the rejections in order.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
 #include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
@@ -25,27 +26,13 @@ using procedure_test::Case;
 using procedure_test::answer_text;
 using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::expect_rejections;
 using zv::RuntimeValue;
 using zv_test::kInf;
 using zv_test::kNaN;
 
 constexpr const char* kMcc = "ml_matthews_correlation";
 constexpr const char* kFbeta = "ml_fbeta_score";
-
-struct DirectCase {
-    const char* label;
-    zv::Result<RuntimeValue> result;
-    const char* message;
-};
-
-void expect_rejections(const std::vector<DirectCase>& cases) {
-    for (const DirectCase& c : cases) {
-        SCOPED_TRACE(c.label);
-        ASSERT_FALSE(c.result.has_value()) << zv::value_repr(*c.result);
-        EXPECT_EQ(c.result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(c.result.error().message, c.message);
-    }
-}
 
 TEST(MatthewsCorrelation, ExactProductUnderOneRoot) {
     expect_answers(kMcc, {

@@ -3,6 +3,7 @@
 // tested, and the split search and its scorers called directly.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
 #include "support/number_lists.hpp"
 #include "support/special_numbers.hpp"
 
@@ -35,6 +36,7 @@ using procedure_test::KeyedCase;
 using procedure_test::answer_text;
 using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::expect_rejection;
 using zv::RuntimeValue;
 using zv_test::floats;
 using zv_test::ints;
@@ -58,12 +60,6 @@ RuntimeValue recording_scorer(std::shared_ptr<std::vector<std::string>> calls) {
         calls->push_back(zv::value_repr(args[0]) + " | " + zv::value_repr(args[1]));
         return zv::int_value(static_cast<std::int64_t>(calls->size()));
     });
-}
-
-void expect_rejection(const zv::Result<RuntimeValue>& result, const std::string& message) {
-    ASSERT_FALSE(result.has_value()) << message << " / got " << zv::value_repr(*result);
-    EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-    EXPECT_EQ(result.error().message, message);
 }
 
 TEST(DecisionStumpAnswers, FindTheWorkedSplits) {

@@ -6,6 +6,7 @@
 // and rounded to 12 significant digits.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
 #include "support/number_lists.hpp"
 #include "support/special_numbers.hpp"
 
@@ -30,15 +31,10 @@ using procedure_test::Case;
 using procedure_test::answer_text;
 using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::rejection_of;
 using zv::RuntimeValue;
 using zv_test::floats;
 using zv_test::kNaN;
-
-std::string rejection_of(const zv::Result<RuntimeValue>& result) {
-    if (result) return "not rejected";
-    if (result.error().kind != zv::ErrorKind::Value) return "not a rejection: " + zv::format_runtime_error(result.error());
-    return result.error().message;
-}
 
 TEST(MutualInformationLabels, InformationAndEntropiesInEachUnit) {
     expect_answers("ml_mutual_information_labels", {

@@ -7,6 +7,7 @@
 // math.sqrt for the distances) rounded as the answers are.
 #include "loss_and_gradient_checks_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
 #include "support/number_lists.hpp"
 #include "support/special_numbers.hpp"
 
@@ -31,15 +32,10 @@ using procedure_test::Case;
 using procedure_test::answer_text;
 using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::rejection_of;
 using zv_test::floats;
 using zv_test::kNaN;
 using zv_test::rows;
-
-std::string rejection_of(const zv::Result<zv::RuntimeValue>& result) {
-    if (result.has_value()) return "(no rejection)";
-    if (result.error().kind != zv::ErrorKind::Value) return "(not a Value error)";
-    return result.error().message;
-}
 
 TEST(MlMarginLossesDocumented, QuestionsAndChecksAnswerAsDocumented) {
     loss_and_gradient_checks::expect_documented_questions_and_checks(

@@ -5,6 +5,7 @@
 // lets through.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
 #include "support/number_lists.hpp"
 #include "support/special_numbers.hpp"
 
@@ -34,6 +35,7 @@ using procedure_test::KeyedCase;
 using procedure_test::answer_text;
 using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::expect_rejection;
 using zv::RuntimeValue;
 using zv_test::floats;
 using zv_test::kNaN;
@@ -42,12 +44,6 @@ using zv_test::rows;
 constexpr const char* kGaussian = "ml_gaussian_naive_bayes";
 constexpr const char* kMultinomial = "ml_multinomial_naive_bayes";
 constexpr const char* kBernoulli = "ml_bernoulli_naive_bayes";
-
-void expect_rejection(const zv::Result<RuntimeValue>& result, const std::string& message) {
-    ASSERT_FALSE(result.has_value()) << message << " / got " << zv::value_repr(*result);
-    EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-    EXPECT_EQ(result.error().message, message);
-}
 
 TEST(NaiveBayesAnswers, ClassifyAsTheWorkedExamplesSay) {
     expect_answers({

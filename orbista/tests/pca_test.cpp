@@ -5,6 +5,7 @@
 // eigenvalues checked independently as roots of the characteristic polynomial.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
 #include "support/number_lists.hpp"
 
 #include <orbista/framework/dispatch.hpp>
@@ -30,14 +31,9 @@ namespace {
 using procedure_test::Case;
 using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::rejection_of;
 using zv::RuntimeValue;
 using zv_test::rows;
-
-std::string rejection_of(const zv::Result<RuntimeValue>& result) {
-    if (result) return "not rejected";
-    if (result.error().kind != zv::ErrorKind::Value) return "not a rejection: " + zv::format_runtime_error(result.error());
-    return result.error().message;
-}
 
 TEST(PrincipalComponents, VariancesDirectionAndScores) {
     const std::vector<Case> cases = {

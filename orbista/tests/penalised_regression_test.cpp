@@ -4,6 +4,7 @@
 // are tested. Expected values come from the worked examples and from an
 // exact python3 (fractions) recomputation.
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
 #include "support/number_lists.hpp"
 #include "support/special_numbers.hpp"
 
@@ -25,16 +26,11 @@ using procedure_test::Case;
 using procedure_test::answer_text;
 using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::expect_rejection;
 using zv_test::floats;
 using zv_test::kInf;
 using zv_test::kNaN;
 using zv_test::rows;
-
-void expect_rejection(const zv::Result<zv::RuntimeValue>& result, const std::string& message) {
-    ASSERT_FALSE(result.has_value()) << message << " / got " << zv::value_repr(*result);
-    EXPECT_EQ(result.error().kind, zv::ErrorKind::Value) << message;
-    EXPECT_EQ(result.error().message, message);
-}
 
 // --- ridge ---
 
