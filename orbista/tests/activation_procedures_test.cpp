@@ -5,6 +5,7 @@
 // reading never lets through. Expected values come from a plain Python
 // reference (math.exp, math.log1p, math.fsum) rounded as the answers are.
 #include "loss_and_gradient_checks_support.hpp"
+#include "native_runs_support.hpp"
 #include "procedure_solve_support.hpp"
 #include "rejections_support.hpp"
 #include "support/number_lists.hpp"
@@ -29,6 +30,10 @@ namespace activation_procedures_test {
 
 namespace {
 
+using native_runs::ResidualCase;
+using native_runs::expect_zero_residuals;
+using native_runs::number_arg;
+using native_runs::vector_arg;
 using procedure_test::Case;
 using procedure_test::answer_text;
 using procedure_test::expect_answers;
@@ -169,14 +174,7 @@ TEST(MlActivationDirectCalls, IntegerInputsGiveFloats) {
     EXPECT_TRUE(zv::values_equal(*from_int, *from_float));
 }
 
-zv::ProcedureArg vector_arg(std::vector<double> xs) { return {zv::ProcedureArg::Vector{std::move(xs)}}; }
-zv::ProcedureArg number_arg(double x) { return {zv::ProcedureArg::Number{x}}; }
-
 TEST(MlActivationResiduals, SecondRunAgreesExactly) {
-    struct ResidualCase {
-        const char* key;
-        zv::ArgMap args;
-    };
     const std::vector<ResidualCase> cases = {
         {"ml_sigmoid", {{"z", number_arg(-35)}}},
         {"ml_sigmoid", {{"z", number_arg(800)}}},
@@ -184,12 +182,7 @@ TEST(MlActivationResiduals, SecondRunAgreesExactly) {
         {"ml_log_softmax", {{"z", vector_arg({1000, 0, -1000})}}},
         {"ml_softmax_temperature", {{"z", vector_arg({1, 2})}, {"T", number_arg(0.001)}}},
     };
-    for (const ResidualCase& c : cases) {
-        const zv::NativeResult result = orbista::solve_native(c.key, c.args);
-        const auto* solved = std::get_if<zv::NativeResult::Solved>(&result.data);
-        ASSERT_NE(solved, nullptr) << c.key;
-        EXPECT_EQ(solved->residual, 0.0) << c.key;
-    }
+    expect_zero_residuals(cases);
 }
 
 }  // namespace

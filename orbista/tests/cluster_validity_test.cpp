@@ -4,6 +4,7 @@
 // recomputed in plain Python (math.fsum, math.sqrt, fractions) and rounded to
 // 12 significant digits.
 #include "documented_answers_support.hpp"
+#include "native_runs_support.hpp"
 #include "procedure_solve_support.hpp"
 #include "rejections_support.hpp"
 #include "support/number_lists.hpp"
@@ -26,6 +27,8 @@ namespace cluster_validity_test {
 
 namespace {
 
+using native_runs::matrix_arg;
+using native_runs::vector_arg;
 using procedure_test::Case;
 using procedure_test::answer_text;
 using procedure_test::expect_answers;
@@ -197,12 +200,9 @@ TEST(ClusterValidityProcedures, DocumentedQuestionsGiveTheirWorkedAnswers) {
         });
 }
 
-zv::ProcedureArg points(std::vector<std::vector<double>> xs) { return {zv::ProcedureArg::Matrix{std::move(xs)}}; }
-zv::ProcedureArg labels(std::vector<double> xs) { return {zv::ProcedureArg::Vector{std::move(xs)}}; }
-
 TEST(ClusterValidityProcedures, SecondRunsRepeatTheFirstExactly) {
-    const zv::ArgMap args = {{"X", points({{1, 1}, {1.5, 2}, {3, 4}, {5, 7}, {3.5, 5}, {4.5, 5}})},
-                             {"labels", labels({0, 0, 1, 1, 1, 1})}};
+    const zv::ArgMap args = {{"X", matrix_arg({{1, 1}, {1.5, 2}, {3, 4}, {5, 7}, {3.5, 5}, {4.5, 5}})},
+                             {"labels", vector_arg({0, 0, 1, 1, 1, 1})}};
     for (const char* key : {"ml_silhouette_score", "ml_davies_bouldin_index", "ml_calinski_harabasz_index"}) {
         SCOPED_TRACE(key);
         const zv::NativeResult result = orbista::solve_native(key, args);

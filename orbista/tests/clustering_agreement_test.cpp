@@ -4,6 +4,7 @@
 // worked examples, recomputed in plain Python (fractions, math.fsum,
 // math.lgamma) and rounded to 12 significant digits.
 #include "documented_answers_support.hpp"
+#include "native_runs_support.hpp"
 #include "procedure_solve_support.hpp"
 #include "rejections_support.hpp"
 #include "support/number_lists.hpp"
@@ -27,6 +28,11 @@ namespace clustering_agreement_test {
 
 namespace {
 
+using native_runs::ResidualCase;
+using native_runs::expect_zero_residuals;
+using native_runs::number_arg;
+using native_runs::text_arg;
+using native_runs::vector_arg;
 using procedure_test::Case;
 using procedure_test::answer_text;
 using procedure_test::expect_answers;
@@ -271,36 +277,22 @@ TEST(LabellingAgreementProcedures, DocumentedQuestionsGiveTheirWorkedAnswers) {
         });
 }
 
-zv::ProcedureArg labels(std::vector<double> xs) { return {zv::ProcedureArg::Vector{std::move(xs)}}; }
-zv::ProcedureArg text(const char* t) { return {zv::ProcedureArg::Text{t}}; }
-zv::ProcedureArg number(double x) { return {zv::ProcedureArg::Number{x}}; }
-
 TEST(LabellingAgreementProcedures, SecondRunsRepeatTheFirstExactly) {
-    struct ResidualCase {
-        const char* key;
-        zv::ArgMap args;
-    };
     const std::vector<ResidualCase> cases = {
-        {"ml_rand_index", {{"labels_true", labels({0, 0, 1, 1, 2, 2})}, {"labels_pred", labels({0, 0, 1, 1, 1, 1})}}},
+        {"ml_rand_index", {{"labels_true", vector_arg({0, 0, 1, 1, 2, 2})}, {"labels_pred", vector_arg({0, 0, 1, 1, 1, 1})}}},
         {"ml_normalized_mutual_information",
-         {{"labels_true", labels({0, 0, 1, 1, 2, 2})}, {"labels_pred", labels({0, 0, 1, 1, 1, 1})}, {"method", text("geometric")}}},
+         {{"labels_true", vector_arg({0, 0, 1, 1, 2, 2})}, {"labels_pred", vector_arg({0, 0, 1, 1, 1, 1})}, {"method", text_arg("geometric")}}},
         {"ml_homogeneity_completeness_v_measure",
-         {{"labels_true", labels({0, 0, 1, 1, 2, 2})}, {"labels_pred", labels({0, 0, 1, 1, 1, 1})}, {"beta", number(0.5)}}},
+         {{"labels_true", vector_arg({0, 0, 1, 1, 2, 2})}, {"labels_pred", vector_arg({0, 0, 1, 1, 1, 1})}, {"beta", number_arg(0.5)}}},
         {"ml_adjusted_mutual_information",
-         {{"labels_true", labels({0, 0, 0, 1, 1, 1, 2, 2, 2})}, {"labels_pred", labels({0, 0, 1, 1, 2, 2, 2, 0, 1})},
-          {"method", text("max")}}},
+         {{"labels_true", vector_arg({0, 0, 0, 1, 1, 1, 2, 2, 2})}, {"labels_pred", vector_arg({0, 0, 1, 1, 2, 2, 2, 0, 1})},
+          {"method", text_arg("max")}}},
     };
-    for (const ResidualCase& c : cases) {
-        SCOPED_TRACE(c.key);
-        const zv::NativeResult result = orbista::solve_native(c.key, c.args);
-        const auto* solved = std::get_if<zv::NativeResult::Solved>(&result.data);
-        ASSERT_NE(solved, nullptr);
-        EXPECT_EQ(solved->residual, 0.0);
-    }
+    expect_zero_residuals(cases);
     // A rejection is the whole answer.
     const zv::NativeResult rejected = orbista::solve_native(
         "ml_adjusted_mutual_information",
-        {{"labels_true", labels({0, 1})}, {"labels_pred", labels({0, 1})}, {"method", text("min")}});
+        {{"labels_true", vector_arg({0, 1})}, {"labels_pred", vector_arg({0, 1})}, {"method", text_arg("min")}});
     const auto* message = std::get_if<zv::NativeResult::Rejected>(&rejected.data);
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->message, "the adjusted mutual information is undefined (normaliser equals the expected MI)");

@@ -2,6 +2,7 @@
 // with CPython's fractions and math), their rejections in the order they are
 // tested, and the split search and its scorers called directly.
 #include "documented_answers_support.hpp"
+#include "native_runs_support.hpp"
 #include "procedure_solve_support.hpp"
 #include "rejections_support.hpp"
 #include "support/number_lists.hpp"
@@ -32,6 +33,11 @@ namespace decision_stump_test {
 
 namespace {
 
+using native_runs::ResidualCase;
+using native_runs::expect_zero_residuals;
+using native_runs::matrix_arg;
+using native_runs::text_arg;
+using native_runs::vector_arg;
 using procedure_test::KeyedCase;
 using procedure_test::answer_text;
 using procedure_test::expect_answers;
@@ -272,29 +278,15 @@ TEST(StumpSplitSearch, ScorersAreExactWhereTheyShouldBe) {
 }
 
 TEST(StumpSplitSearch, SecondRunGivesResidualZero) {
-    const auto vector = [](std::vector<double> xs) { return zv::ProcedureArg{zv::ProcedureArg::Vector{std::move(xs)}}; };
-    const auto rows = [](std::vector<std::vector<double>> m) {
-        return zv::ProcedureArg{zv::ProcedureArg::Matrix{std::move(m)}};
-    };
-    const auto text = [](const char* t) { return zv::ProcedureArg{zv::ProcedureArg::Text{t}}; };
-    struct ResidualCase {
-        const char* key;
-        zv::ArgMap args;
-    };
     std::vector<ResidualCase> cases;
-    cases.push_back({kRegression, {{"X", rows({{1, 5}, {2, 3}, {3, 8}, {4, 1}, {5, 7}})}, {"y", vector({2, 1, 4, 0.5, 3.5})}}});
+    cases.push_back({kRegression, {{"X", matrix_arg({{1, 5}, {2, 3}, {3, 8}, {4, 1}, {5, 7}})}, {"y", vector_arg({2, 1, 4, 0.5, 3.5})}}});
     for (const char* criterion : {"gini", "entropy"}) {
         cases.push_back({kClassification,
-                         {{"X", rows({{1}, {2}, {3}, {4}, {5}, {6}, {7}})},
-                          {"y", vector({0, 0, 1, 0, 1, 1, 1})},
-                          {"criterion", text(criterion)}}});
+                         {{"X", matrix_arg({{1}, {2}, {3}, {4}, {5}, {6}, {7}})},
+                          {"y", vector_arg({0, 0, 1, 0, 1, 1, 1})},
+                          {"criterion", text_arg(criterion)}}});
     }
-    for (const ResidualCase& c : cases) {
-        const zv::NativeResult result = orbista::solve_native(c.key, c.args);
-        const auto* solved = std::get_if<zv::NativeResult::Solved>(&result.data);
-        ASSERT_NE(solved, nullptr) << c.key;
-        EXPECT_EQ(solved->residual, 0.0) << c.key;
-    }
+    expect_zero_residuals(cases);
 }
 
 }  // namespace

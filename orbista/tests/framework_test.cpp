@@ -1,5 +1,6 @@
 // The procedure framework: the dispatcher over test-only entries, the checked
 // run and its residual, rejections, output finishing and the built-in model.
+#include "native_runs_support.hpp"
 #include "support/special_numbers.hpp"
 #include "support/value_builders.hpp"
 
@@ -31,6 +32,9 @@ namespace framework_test {
 
 namespace {
 
+using native_runs::args_of;
+using native_runs::number_arg;
+using native_runs::vector_arg;
 using zv::RuntimeValue;
 using zv_test::F;
 using zv_test::I;
@@ -118,15 +122,6 @@ zv::Result<RuntimeValue> gives_chosen_output(std::vector<RuntimeValue> args) {
     record(args);
     return dict({{S("ok"), F(1.0)}, {S("w_new"), unrepresentable_output}});
 }
-
-zv::ArgMap args_of(std::initializer_list<std::pair<const char*, zv::ProcedureArg>> entries) {
-    zv::ArgMap args;
-    for (const auto& [name, arg] : entries) args.emplace(name, arg);
-    return args;
-}
-
-zv::ProcedureArg vector_arg(std::vector<double> xs) { return {zv::ProcedureArg::Vector{std::move(xs)}}; }
-zv::ProcedureArg number_arg(double x) { return {zv::ProcedureArg::Number{x}}; }
 
 const orbista::DispatchTable& test_table() {
     static const orbista::DispatchTable table({

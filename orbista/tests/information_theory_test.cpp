@@ -5,6 +5,7 @@
 // worked examples, recomputed in plain Python (math.fsum, math.log, fractions)
 // and rounded to 12 significant digits.
 #include "documented_answers_support.hpp"
+#include "native_runs_support.hpp"
 #include "procedure_solve_support.hpp"
 #include "rejections_support.hpp"
 #include "support/number_lists.hpp"
@@ -27,6 +28,11 @@ namespace information_theory_test {
 
 namespace {
 
+using native_runs::ResidualCase;
+using native_runs::expect_zero_residuals;
+using native_runs::matrix_arg;
+using native_runs::text_arg;
+using native_runs::vector_arg;
 using procedure_test::Case;
 using procedure_test::answer_text;
 using procedure_test::expect_answers;
@@ -311,31 +317,17 @@ TEST(InformationTheoryProcedures, DocumentedQuestionsGiveTheirWorkedAnswers) {
         });
 }
 
-zv::ProcedureArg vector(std::vector<double> xs) { return {zv::ProcedureArg::Vector{std::move(xs)}}; }
-zv::ProcedureArg text(const char* t) { return {zv::ProcedureArg::Text{t}}; }
-zv::ProcedureArg matrix(std::vector<std::vector<double>> rows) { return {zv::ProcedureArg::Matrix{std::move(rows)}}; }
-
 TEST(InformationTheoryProcedures, SecondRunsRepeatTheFirstExactly) {
-    struct ResidualCase {
-        const char* key;
-        zv::ArgMap args;
-    };
     const std::vector<ResidualCase> cases = {
-        {"ml_mutual_information_labels", {{"x", vector({1, 1, 2, 2, 3, 3, 3, 1})}, {"y", vector({1, 2, 2, 2, 3, 3, 1, 1})}, {"unit", text("bans")}}},
-        {"ml_kl_divergence_discrete", {{"p", vector({0.36, 0.48, 0.16})}, {"q", vector({0.333, 0.333, 0.334})}, {"unit", text("bits")}}},
-        {"ml_joint_conditional_entropy", {{"P", matrix({{0.1, 0.2, 0.1}, {0.3, 0.1, 0.2}})}, {"unit", text("nats")}}},
-        {"ml_information_gain", {{"y", vector({1, 1, 0, 0, 1})}, {"x", vector({0, 1, 1, 2, 2})}}},
-        {"ml_impurity_from_counts", {{"counts", vector({9, 5})}}},
-        {"ml_entropy", {{"p", vector({0.5, 0.25, 0.25})}, {"unit", text("bits")}}},
-        {"ml_gini_split", {{"y", vector({0, 1, 2, 0, 1, 2, 0})}, {"g", vector({0, 0, 0, 1, 1, 1, 2})}}},
+        {"ml_mutual_information_labels", {{"x", vector_arg({1, 1, 2, 2, 3, 3, 3, 1})}, {"y", vector_arg({1, 2, 2, 2, 3, 3, 1, 1})}, {"unit", text_arg("bans")}}},
+        {"ml_kl_divergence_discrete", {{"p", vector_arg({0.36, 0.48, 0.16})}, {"q", vector_arg({0.333, 0.333, 0.334})}, {"unit", text_arg("bits")}}},
+        {"ml_joint_conditional_entropy", {{"P", matrix_arg({{0.1, 0.2, 0.1}, {0.3, 0.1, 0.2}})}, {"unit", text_arg("nats")}}},
+        {"ml_information_gain", {{"y", vector_arg({1, 1, 0, 0, 1})}, {"x", vector_arg({0, 1, 1, 2, 2})}}},
+        {"ml_impurity_from_counts", {{"counts", vector_arg({9, 5})}}},
+        {"ml_entropy", {{"p", vector_arg({0.5, 0.25, 0.25})}, {"unit", text_arg("bits")}}},
+        {"ml_gini_split", {{"y", vector_arg({0, 1, 2, 0, 1, 2, 0})}, {"g", vector_arg({0, 0, 0, 1, 1, 1, 2})}}},
     };
-    for (const ResidualCase& c : cases) {
-        SCOPED_TRACE(c.key);
-        const zv::NativeResult result = orbista::solve_native(c.key, c.args);
-        const auto* solved = std::get_if<zv::NativeResult::Solved>(&result.data);
-        ASSERT_NE(solved, nullptr);
-        EXPECT_EQ(solved->residual, 0.0);
-    }
+    expect_zero_residuals(cases);
 }
 
 }  // namespace

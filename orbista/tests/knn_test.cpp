@@ -3,6 +3,7 @@
 // their rejections in the order they are tested, and the neighbour search
 // called directly.
 #include "documented_answers_support.hpp"
+#include "native_runs_support.hpp"
 #include "procedure_solve_support.hpp"
 #include "support/number_lists.hpp"
 #include "support/special_numbers.hpp"
@@ -28,6 +29,12 @@ namespace knn_test {
 
 namespace {
 
+using native_runs::ResidualCase;
+using native_runs::expect_zero_residuals;
+using native_runs::integer_arg;
+using native_runs::matrix_arg;
+using native_runs::text_arg;
+using native_runs::vector_arg;
 using procedure_test::KeyedCase;
 using procedure_test::answer_text;
 using procedure_test::expect_answers;
@@ -251,38 +258,23 @@ TEST(KnnNeighbourSearch, ReadersAndBoundsRejectInOrder) {
 }
 
 TEST(KnnNeighbourSearch, SecondRunGivesResidualZero) {
-    const auto vector = [](std::vector<double> xs) { return zv::ProcedureArg{zv::ProcedureArg::Vector{std::move(xs)}}; };
-    const auto rows = [](std::vector<std::vector<double>> m) {
-        return zv::ProcedureArg{zv::ProcedureArg::Matrix{std::move(m)}};
-    };
-    const auto text = [](const char* t) { return zv::ProcedureArg{zv::ProcedureArg::Text{t}}; };
-    const auto integer = [](std::int64_t n) { return zv::ProcedureArg{zv::ProcedureArg::Integer{n}}; };
-    struct ResidualCase {
-        const char* key;
-        zv::ArgMap args;
-    };
     std::vector<ResidualCase> cases;
     cases.push_back({kClassify,
-                     {{"X", rows({{1, 1}, {2, 1}, {4, 3}, {5, 4}, {1, 2}, {6, 5}})},
-                      {"y", vector({0, 0, 1, 1, 0, 1})},
-                      {"x", vector({3, 2.2})},
-                      {"k", integer(3)},
-                      {"metric", text("euclidean")}}});
+                     {{"X", matrix_arg({{1, 1}, {2, 1}, {4, 3}, {5, 4}, {1, 2}, {6, 5}})},
+                      {"y", vector_arg({0, 0, 1, 1, 0, 1})},
+                      {"x", vector_arg({3, 2.2})},
+                      {"k", integer_arg(3)},
+                      {"metric", text_arg("euclidean")}}});
     for (const char* weights : {"uniform", "distance"}) {
         cases.push_back({kRegress,
-                         {{"X", rows({{1, 1}, {2, 1}, {4, 3}, {5, 4}})},
-                          {"y", vector({10, 12, 20, 24})},
-                          {"x", vector({3, 2})},
-                          {"k", integer(3)},
-                          {"metric", text("manhattan")},
-                          {"weights", text(weights)}}});
+                         {{"X", matrix_arg({{1, 1}, {2, 1}, {4, 3}, {5, 4}})},
+                          {"y", vector_arg({10, 12, 20, 24})},
+                          {"x", vector_arg({3, 2})},
+                          {"k", integer_arg(3)},
+                          {"metric", text_arg("manhattan")},
+                          {"weights", text_arg(weights)}}});
     }
-    for (const ResidualCase& c : cases) {
-        const zv::NativeResult result = orbista::solve_native(c.key, c.args);
-        const auto* solved = std::get_if<zv::NativeResult::Solved>(&result.data);
-        ASSERT_NE(solved, nullptr) << c.key;
-        EXPECT_EQ(solved->residual, 0.0) << c.key;
-    }
+    expect_zero_residuals(cases);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // Expected values come from a plain Python reference (math.fsum, the two-branch
 // logistic function, the max-shifted softmax) rounded as the answers are.
 #include "loss_and_gradient_checks_support.hpp"
+#include "native_runs_support.hpp"
 #include "procedure_solve_support.hpp"
 #include "rejections_support.hpp"
 #include "support/number_lists.hpp"
@@ -31,6 +32,11 @@ namespace logit_losses_test {
 
 namespace {
 
+using native_runs::ResidualCase;
+using native_runs::expect_zero_residuals;
+using native_runs::integer_arg;
+using native_runs::number_arg;
+using native_runs::vector_arg;
 using procedure_test::Case;
 using procedure_test::answer_text;
 using procedure_test::expect_answers;
@@ -236,27 +242,14 @@ TEST(MlLogitLossesDirectCalls, ABoolClassIndexCountsAsItsInteger) {
     EXPECT_TRUE(zv::values_equal(*smoothed, *smoothed_int));
 }
 
-zv::ProcedureArg vector_arg(std::vector<double> xs) { return {zv::ProcedureArg::Vector{std::move(xs)}}; }
-zv::ProcedureArg number_arg(double x) { return {zv::ProcedureArg::Number{x}}; }
-zv::ProcedureArg integer_arg(std::int64_t n) { return {zv::ProcedureArg::Integer{n}}; }
-
 TEST(MlLogitLossesResiduals, SecondRunAgreesExactly) {
-    struct ResidualCase {
-        const char* key;
-        zv::ArgMap args;
-    };
     const std::vector<ResidualCase> cases = {
         {"ml_bce_with_logits", {{"y", vector_arg({0, 1})}, {"z", vector_arg({800, -800})}}},
         {"ml_focal_loss", {{"y", vector_arg({1, 0})}, {"z", vector_arg({-800, 800})}, {"gamma", number_arg(2)}, {"alpha", number_arg(0.25)}}},
         {"ml_cross_entropy_logits", {{"z", vector_arg({1000, 0})}, {"y", integer_arg(1)}}},
         {"ml_label_smoothing_cross_entropy", {{"z", vector_arg({2, 1, 0.1})}, {"y", integer_arg(0)}, {"epsilon", number_arg(0.1)}}},
     };
-    for (const ResidualCase& c : cases) {
-        const zv::NativeResult result = orbista::solve_native(c.key, c.args);
-        const auto* solved = std::get_if<zv::NativeResult::Solved>(&result.data);
-        ASSERT_NE(solved, nullptr) << c.key;
-        EXPECT_EQ(solved->residual, 0.0) << c.key;
-    }
+    expect_zero_residuals(cases);
 }
 
 }  // namespace

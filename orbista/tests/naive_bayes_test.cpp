@@ -4,6 +4,7 @@
 // posterior step called directly for what the engine's typed reading never
 // lets through.
 #include "documented_answers_support.hpp"
+#include "native_runs_support.hpp"
 #include "procedure_solve_support.hpp"
 #include "rejections_support.hpp"
 #include "support/number_lists.hpp"
@@ -31,6 +32,11 @@ namespace naive_bayes_test {
 
 namespace {
 
+using native_runs::ResidualCase;
+using native_runs::expect_zero_residuals;
+using native_runs::matrix_arg;
+using native_runs::number_arg;
+using native_runs::vector_arg;
 using procedure_test::KeyedCase;
 using procedure_test::answer_text;
 using procedure_test::expect_answers;
@@ -275,33 +281,19 @@ TEST(NaiveBayesKernels, AlphaMustBeAFiniteNumberFirst) {
 }
 
 TEST(NaiveBayesKernels, SecondRunGivesResidualZero) {
-    const auto vector = [](std::vector<double> xs) { return zv::ProcedureArg{zv::ProcedureArg::Vector{std::move(xs)}}; };
-    const auto rows = [](std::vector<std::vector<double>> m) {
-        return zv::ProcedureArg{zv::ProcedureArg::Matrix{std::move(m)}};
-    };
-    const auto number = [](double v) { return zv::ProcedureArg{zv::ProcedureArg::Number{v}}; };
-    struct ResidualCase {
-        const char* key;
-        zv::ArgMap args;
-    };
     std::vector<ResidualCase> cases;
-    cases.push_back({kGaussian, {{"X", rows({{1}, {1.2}, {0.8}, {3}, {3.3}, {2.9}})}, {"y", vector({0, 0, 0, 1, 1, 1})}, {"x", vector({2})}}});
+    cases.push_back({kGaussian, {{"X", matrix_arg({{1}, {1.2}, {0.8}, {3}, {3.3}, {2.9}})}, {"y", vector_arg({0, 0, 0, 1, 1, 1})}, {"x", vector_arg({2})}}});
     cases.push_back({kMultinomial,
-                     {{"X", rows({{2, 1, 0, 0}, {1, 1, 0, 1}, {0, 0, 3, 1}, {0, 1, 2, 2}})},
-                      {"y", vector({0, 0, 1, 1})},
-                      {"x", vector({1, 0, 1, 0})},
-                      {"alpha", number(1)}}});
+                     {{"X", matrix_arg({{2, 1, 0, 0}, {1, 1, 0, 1}, {0, 0, 3, 1}, {0, 1, 2, 2}})},
+                      {"y", vector_arg({0, 0, 1, 1})},
+                      {"x", vector_arg({1, 0, 1, 0})},
+                      {"alpha", number_arg(1)}}});
     cases.push_back({kBernoulli,
-                     {{"X", rows({{1, 0}, {0, 1}, {1, 1}, {0, 0}})},
-                      {"y", vector({1, 2, 1, 2})},
-                      {"x", vector({0, 1})},
-                      {"alpha", number(0.5)}}});
-    for (const ResidualCase& c : cases) {
-        const zv::NativeResult result = orbista::solve_native(c.key, c.args);
-        const auto* solved = std::get_if<zv::NativeResult::Solved>(&result.data);
-        ASSERT_NE(solved, nullptr) << c.key;
-        EXPECT_EQ(solved->residual, 0.0) << c.key;
-    }
+                     {{"X", matrix_arg({{1, 0}, {0, 1}, {1, 1}, {0, 0}})},
+                      {"y", vector_arg({1, 2, 1, 2})},
+                      {"x", vector_arg({0, 1})},
+                      {"alpha", number_arg(0.5)}}});
+    expect_zero_residuals(cases);
 }
 
 }  // namespace
