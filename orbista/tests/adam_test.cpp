@@ -3,6 +3,7 @@
 // direct calls with values the engine's typed reading never lets through.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
 #include "support/number_lists.hpp"
 #include "support/special_numbers.hpp"
 
@@ -23,6 +24,7 @@ namespace {
 
 using procedure_test::KeyedCase;
 using procedure_test::expect_answers;
+using rejections::expect_rejection;
 using zv::RuntimeValue;
 using zv_test::floats;
 using zv_test::kInf;
@@ -189,10 +191,7 @@ TEST(AdamStep, DirectCallsRejectWhatTheEngineNeverPasses) {
     for (const DirectCase& c : cases) {
         std::vector<RuntimeValue> args = worked_arguments(zv::none_value());
         args[c.position] = c.value;
-        const auto result = orbista::ml_adam_step(std::move(args));
-        ASSERT_FALSE(result.has_value()) << c.message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, c.message);
+        expect_rejection(orbista::ml_adam_step(std::move(args)), c.message);
     }
 
     // Vectors are read one after the other: an empty grad before a NaN in m.

@@ -3,6 +3,7 @@
 // order they are tested.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -20,6 +21,7 @@ namespace {
 
 using procedure_test::Case;
 using procedure_test::expect_answers;
+using rejections::expect_rejection;
 using zv::RuntimeValue;
 
 constexpr const char* kKey = "ml_adjusted_r2";
@@ -92,10 +94,7 @@ TEST(AdjustedR2, DirectCallsCheckTheReadersThenP) {
         {{three, fitted, zv::int_value(0)}, "p (number of predictors) must be a whole number >= 1"},
     };
     for (const DirectCase& c : cases) {
-        const auto result = orbista::ml_adjusted_r2(c.args);
-        ASSERT_FALSE(result.has_value()) << c.message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, c.message);
+        expect_rejection(orbista::ml_adjusted_r2(c.args), c.message);
     }
     // A Bool is a whole number: True counts as one predictor.
     const auto with_true = orbista::ml_adjusted_r2({three, fitted, zv::bool_value(true)});

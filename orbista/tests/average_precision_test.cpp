@@ -4,6 +4,7 @@
 // rejections in their order.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
 #include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
@@ -22,6 +23,7 @@ namespace {
 using procedure_test::Case;
 using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::expect_rejection;
 using zv::RuntimeValue;
 using zv_test::kNaN;
 
@@ -85,10 +87,7 @@ TEST(AveragePrecision, DirectCallsRejectWhatTheEngineNeverPasses) {
         {zv::float_list_value(std::vector<double>{1, 0}), zv::list_value({}), "scores needs at least 1 values"},
     };
     for (const DirectCase& c : cases) {
-        const auto result = orbista::ml_average_precision({c.y_true, c.scores});
-        ASSERT_FALSE(result.has_value()) << c.message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, c.message);
+        expect_rejection(orbista::ml_average_precision({c.y_true, c.scores}), c.message);
     }
 }
 

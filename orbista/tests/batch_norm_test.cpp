@@ -4,6 +4,7 @@
 // worked examples and from CPython 3.11 with fractions.Fraction and math.sqrt.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
 #include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
@@ -23,6 +24,7 @@ namespace {
 
 using procedure_test::Case;
 using procedure_test::expect_answers;
+using rejections::expect_rejections;
 using zv::RuntimeValue;
 using zv_test::kNaN;
 
@@ -96,11 +98,7 @@ TEST(BatchNormForward, DirectCallsCheckVectorsBeforeEps) {
         {call(zv::list_value({zv::float_list_value(std::vector<double>{1})}), two, two, zv::float_value(0.0)),
          "X needs at least 2 rows"},
     };
-    for (const auto& [result, message] : cases) {
-        ASSERT_FALSE(result.has_value()) << message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, message);
-    }
+    expect_rejections(cases);
 }
 
 }  // namespace

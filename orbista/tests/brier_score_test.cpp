@@ -3,6 +3,7 @@
 // rejections in their order.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
 #include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
@@ -21,6 +22,7 @@ namespace {
 using procedure_test::Case;
 using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::expect_rejection;
 using zv::RuntimeValue;
 using zv_test::kInf;
 
@@ -82,10 +84,7 @@ TEST(BrierScore, DirectCallsRejectWhatTheEngineNeverPasses) {
         {labels, zv::list_value({zv::bool_value(true), zv::float_value(0.5)}), "every value in p must be a finite number"},
     };
     for (const DirectCase& c : cases) {
-        const auto result = orbista::ml_brier_score({c.y_true, c.p});
-        ASSERT_FALSE(result.has_value()) << c.message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, c.message);
+        expect_rejection(orbista::ml_brier_score({c.y_true, c.p}), c.message);
     }
 }
 

@@ -4,6 +4,7 @@
 // questions and the rejections in their order.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
 #include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
@@ -22,6 +23,7 @@ namespace {
 using procedure_test::Case;
 using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::expect_rejection;
 using zv::RuntimeValue;
 using zv_test::kNaN;
 
@@ -115,10 +117,7 @@ TEST(CalibrationError, DirectCallsRejectWhatTheEngineNeverPasses) {
          "probabilities must lie between 0 and 1"},
     };
     for (const DirectCase& c : cases) {
-        const auto result = orbista::ml_expected_calibration_error({c.y_true, c.p, c.n_bins});
-        ASSERT_FALSE(result.has_value()) << c.message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, c.message);
+        expect_rejection(orbista::ml_expected_calibration_error({c.y_true, c.p, c.n_bins}), c.message);
     }
 }
 

@@ -4,6 +4,7 @@
 // rejections in their order.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
 #include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
@@ -22,6 +23,7 @@ namespace {
 using procedure_test::Case;
 using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::expect_rejection;
 using zv::RuntimeValue;
 using zv_test::kNaN;
 
@@ -107,10 +109,7 @@ TEST(ClassificationReport, DirectCallsRejectWhatTheEngineNeverPasses) {
         {labels, zv::list_value({zv::str_value("1"), zv::int_value(0)}), "every label in y_pred must be a finite number"},
     };
     for (const DirectCase& c : cases) {
-        const auto result = orbista::ml_classification_report({c.y_true, c.y_pred});
-        ASSERT_FALSE(result.has_value()) << c.message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, c.message);
+        expect_rejection(orbista::ml_classification_report({c.y_true, c.y_pred}), c.message);
     }
     // Tuples are read like lists.
     const auto tuples = orbista::ml_classification_report(

@@ -3,6 +3,7 @@
 // tested, and direct calls with values the engine never passes.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
 #include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
@@ -21,6 +22,7 @@ namespace {
 
 using procedure_test::Case;
 using procedure_test::expect_answers;
+using rejections::expect_rejection;
 using zv::RuntimeValue;
 using zv_test::kInf;
 using zv_test::kNaN;
@@ -98,10 +100,7 @@ TEST(CosineLrSchedule, DirectCallsRejectWhatTheEngineNeverPasses) {
         {{lr_max, eta_min, zv::int_value(10), zv::int_value(-1)}, epochs},
     };
     for (const DirectCase& c : cases) {
-        const auto result = orbista::ml_cosine_lr_schedule(c.args);
-        ASSERT_FALSE(result.has_value()) << c.message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, c.message);
+        expect_rejection(orbista::ml_cosine_lr_schedule(c.args), c.message);
     }
 }
 

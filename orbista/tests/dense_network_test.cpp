@@ -6,6 +6,7 @@
 // operations, rounded to 12 significant digits.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
 #include "support/number_lists.hpp"
 #include "support/special_numbers.hpp"
 
@@ -27,6 +28,7 @@ namespace {
 
 using procedure_test::Case;
 using procedure_test::expect_answers;
+using rejections::expect_rejections;
 using zv::RuntimeValue;
 using zv_test::floats;
 using zv_test::kNaN;
@@ -277,11 +279,7 @@ TEST(Backpropagation, DirectCallsReadTheTargetAfterTheShapes) {
         {call(floats({kNaN}), floats({0.1})), "b1 needs one entry per row of W1"},
         {call(zv::list_value({}), floats({0.1, -0.2})), "t needs at least 1 values"},
     };
-    for (const auto& [result, message] : cases) {
-        ASSERT_FALSE(result.has_value()) << message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, message);
-    }
+    expect_rejections(cases);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // squared-distance kernel that clustering and its metrics share.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
 #include "support/number_lists.hpp"
 #include "support/special_numbers.hpp"
 
@@ -30,6 +31,7 @@ namespace {
 using procedure_test::Case;
 using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::expect_rejection;
 using zv::RuntimeValue;
 using zv_test::floats;
 using zv_test::kNaN;
@@ -109,10 +111,7 @@ TEST(DistanceMetricsAnswers, DirectCallsCheckXBeforeZ) {
         {floats({1, 2}), floats({1}), "x and z must have the same length"},
     };
     for (const DirectCase& c : cases) {
-        const auto result = orbista::ml_distance_metrics({c.x, c.z});
-        ASSERT_FALSE(result.has_value()) << c.message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, c.message);
+        expect_rejection(orbista::ml_distance_metrics({c.x, c.z}), c.message);
     }
     const zv::NativeResult result = orbista::solve_native(
         kKey, {{"x", zv::ProcedureArg{zv::ProcedureArg::Vector{{0.1, 0.2, 0.3}}}},

@@ -4,6 +4,7 @@
 // matrix readers' rejections of values the engine never passes.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
 #include "support/number_lists.hpp"
 #include "support/special_numbers.hpp"
 
@@ -24,6 +25,7 @@ namespace {
 using procedure_test::Case;
 using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::expect_rejection;
 using zv::RuntimeValue;
 using zv_test::kNaN;
 using zv_test::rows;
@@ -102,10 +104,7 @@ TEST(HammingLoss, DirectCallsReadYTrueCompletelyBeforeYPred) {
         {good, rows({{1, 0}, {kNaN, 1}}), "every entry of Y_pred must be a finite number"},
     };
     for (const DirectCase& c : cases) {
-        const auto result = orbista::ml_hamming_loss({c.truth, c.predicted});
-        ASSERT_FALSE(result.has_value()) << c.message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, c.message);
+        expect_rejection(orbista::ml_hamming_loss({c.truth, c.predicted}), c.message);
     }
 }
 

@@ -4,6 +4,7 @@
 // documented questions.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
 #include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
@@ -25,6 +26,7 @@ using procedure_test::KeyedCase;
 using procedure_test::answer_text;
 using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::expect_rejections;
 using zv_test::kNaN;
 
 constexpr const char* kRbf = "ml_rbf_kernel_matrix";
@@ -79,11 +81,7 @@ TEST(RbfKernelMatrix, RejectionsInOrder) {
         {call(two_points, zv::bool_value(true)), "gamma must be a finite number"},
         {call(two_points, zv::float_value(-0.0)), "gamma must be positive"},
     };
-    for (const auto& [result, message] : direct) {
-        ASSERT_FALSE(result.has_value()) << message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, message);
-    }
+    expect_rejections(direct);
 }
 
 TEST(PolynomialKernel, ExactOnTheBinaryValuesOfTheInputs) {
@@ -143,11 +141,7 @@ TEST(PolynomialKernel, RejectionsInOrder) {
               zv::int_value_from_bigint(zv::BigInteger("100000000000000000000"))),
          degree},
     };
-    for (const auto& [result, message] : cases) {
-        ASSERT_FALSE(result.has_value()) << message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, message);
-    }
+    expect_rejections(cases);
     // True is the integer 1: the affine kernel 1·5 + 1.
     const auto affine = call(pair, pair, zv::float_value(1.0), zv::float_value(1.0), zv::bool_value(true));
     ASSERT_TRUE(affine.has_value());

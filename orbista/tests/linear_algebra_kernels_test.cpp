@@ -3,6 +3,7 @@
 // objective, and the shared linear-model check with its exact squared-loss
 // gradient. Exact results are compared by their repr, so that a Fraction that
 // is merely close (or a Float where a Fraction belongs) fails.
+#include "rejections_support.hpp"
 #include "support/number_lists.hpp"
 #include "support/outcome_text.hpp"
 #include "support/special_numbers.hpp"
@@ -26,6 +27,7 @@ namespace linear_algebra_kernels_test {
 
 namespace {
 
+using rejections::expect_rejection;
 using zv::RuntimeValue;
 using zv_test::floats;
 using zv_test::ints;
@@ -190,10 +192,7 @@ TEST(LinearModelCheck, ReturnsFloatListsOrTheFirstFailingCheck) {
         {X, y, w, zv::float_value(-kInf), "b must be a finite number"},
     };
     for (const auto& c : cases) {
-        const auto result = orbista::linear_model_check(c.X, c.y, c.w, c.b);
-        ASSERT_FALSE(result.has_value()) << c.message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, c.message);
+        expect_rejection(orbista::linear_model_check(c.X, c.y, c.w, c.b), c.message);
     }
 }
 

@@ -4,6 +4,7 @@
 // the order they are tested.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
 #include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
@@ -21,6 +22,7 @@ namespace {
 
 using procedure_test::KeyedCase;
 using procedure_test::expect_answers;
+using rejections::expect_rejection;
 using zv::RuntimeValue;
 using zv_test::kNaN;
 
@@ -103,10 +105,7 @@ TEST(LogAndPercentageErrors, DirectCallsReadThePairFirst) {
          zv::list_value({zv::str_value("1")}), "every value in y_pred must be a finite number"},
     };
     for (const DirectCase& c : cases) {
-        const auto result = c.computation({c.y_true, c.y_pred});
-        ASSERT_FALSE(result.has_value()) << c.message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, c.message);
+        expect_rejection(c.computation({c.y_true, c.y_pred}), c.message);
     }
 }
 

@@ -3,6 +3,7 @@
 // questions, and the reader's rejections.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
 #include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
@@ -20,6 +21,7 @@ namespace {
 
 using procedure_test::Case;
 using procedure_test::expect_answers;
+using rejections::expect_rejection;
 using zv::RuntimeValue;
 using zv_test::kInf;
 
@@ -71,10 +73,7 @@ TEST(MinmaxScaler, DirectCallsRejectOnlyThroughTheMatrixReader) {
         {zv::list_value({zv::list_value({zv::bool_value(true), zv::int_value(1)})}), "every entry of X must be a finite number"},
     };
     for (const DirectCase& c : cases) {
-        const auto result = orbista::ml_minmax_scaler({c.X});
-        ASSERT_FALSE(result.has_value()) << c.message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, c.message);
+        expect_rejection(orbista::ml_minmax_scaler({c.X}), c.message);
     }
 }
 

@@ -3,6 +3,7 @@
 // and the rejections row by row.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
 #include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
@@ -20,6 +21,7 @@ namespace {
 
 using procedure_test::KeyedCase;
 using procedure_test::expect_answers;
+using rejections::expect_rejection;
 using zv::RuntimeValue;
 using zv_test::kNaN;
 
@@ -97,10 +99,7 @@ TEST(RankingMrrMap, DirectCallsReadTheMatrixFirst) {
     };
     for (auto computation : {&orbista::ml_mean_reciprocal_rank, &orbista::ml_mean_average_precision}) {
         for (const DirectCase& c : cases) {
-            const auto result = computation({c.R});
-            ASSERT_FALSE(result.has_value()) << c.message;
-            EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-            EXPECT_EQ(result.error().message, c.message);
+            expect_rejection(computation({c.R}), c.message);
         }
     }
 }

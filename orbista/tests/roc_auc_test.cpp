@@ -4,6 +4,7 @@
 // documented questions and the rejections in their order.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
 #include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
@@ -23,6 +24,7 @@ namespace {
 using procedure_test::Case;
 using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::expect_rejection;
 using zv::RuntimeValue;
 using zv_test::kInf;
 using zv_test::kNaN;
@@ -114,10 +116,7 @@ TEST(RocAuc, DirectCallsRejectWhatTheEngineNeverPasses) {
          "every label in y_true must be a finite number"},
     };
     for (const DirectCase& c : cases) {
-        const auto result = orbista::ml_roc_auc({c.y_true, c.scores});
-        ASSERT_FALSE(result.has_value()) << c.message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, c.message);
+        expect_rejection(orbista::ml_roc_auc({c.y_true, c.scores}), c.message);
     }
 }
 

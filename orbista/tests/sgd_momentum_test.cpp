@@ -2,6 +2,7 @@
 // and without Nesterov momentum, and the rejections in the order they are
 // tested.
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
 #include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
@@ -22,6 +23,7 @@ using procedure_test::Case;
 using procedure_test::answer_text;
 using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::expect_rejections;
 using zv_test::kNaN;
 
 constexpr const char* kKey = "ml_sgd_momentum_step";
@@ -95,11 +97,7 @@ TEST(SgdMomentumStep, DirectCallsCheckVectorsBeforeScalars) {
         {call(one, one, zv::float_value(kNaN)), "lr must be a finite number"},
         {call(one, one, zv::bool_value(true)), "lr must be a finite number"},
     };
-    for (const auto& [result, message] : cases) {
-        ASSERT_FALSE(result.has_value()) << message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, message);
-    }
+    expect_rejections(cases);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // ties in their order.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -21,6 +22,7 @@ namespace {
 using procedure_test::Case;
 using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::expect_rejection;
 using zv::RuntimeValue;
 
 constexpr const char* kKey = "ml_top_k_accuracy";
@@ -104,10 +106,7 @@ TEST(TopKAccuracy, DirectCallsRejectWhatTheEngineNeverPasses) {
         {labels, tied_zeros, zv::int_value(1), "scores within a row must be distinct (a tie makes the top k ambiguous)"},
     };
     for (const DirectCase& c : cases) {
-        const auto result = orbista::ml_top_k_accuracy({c.y_true, c.S, c.k});
-        ASSERT_FALSE(result.has_value()) << c.message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, c.message);
+        expect_rejection(orbista::ml_top_k_accuracy({c.y_true, c.S, c.k}), c.message);
     }
 }
 
