@@ -10,6 +10,7 @@
 
 #include "support/double_bits.hpp"
 #include "support/json_texts.hpp"
+#include "support/repeated_text.hpp"
 #include "support/special_numbers.hpp"
 #include "zv/json/json.hpp"
 #include "zv/unicode/unicode.hpp"
@@ -24,17 +25,12 @@ using zv::parse_json;
 using zv::write_json;
 using zv_test::json;
 using zv_test::kInf;
+using zv_test::repeated;
 using zv_test::same_bits;
 
 std::string nested(int depth, std::string_view inner = "") {
     return std::string(static_cast<std::size_t>(depth), '[') + std::string(inner) +
            std::string(static_cast<std::size_t>(depth), ']');
-}
-
-std::string repeated(std::string_view piece, int count) {
-    std::string s;
-    for (int i = 0; i < count; ++i) s += piece;
-    return s;
 }
 
 // ---------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include <zv/py/size_limits.hpp>
+#include "support/repeated_text.hpp"
 #include "support/special_numbers.hpp"
 #include "support/value_builders.hpp"
 
@@ -20,6 +21,7 @@ using namespace zv;
 using zv_test::kNaN;
 using zv_test::mpf_from_decimal;
 using zv_test::power;
+using zv_test::repeated;
 
 namespace {
 
@@ -145,16 +147,6 @@ TEST(TextForms, ContainerThatHoldsItselfPrintsAnEllipsis) {
     d.dict_cell().items.clear();
     inner.list_cell().items.clear();
 }
-
-namespace {
-
-std::string repeated(const std::string& piece, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) out += piece;
-    return out;
-}
-
-}  // namespace
 
 TEST(TextForms, DeepNestingPrintsAnEllipsisPastOneThousandContainers) {
     const auto wrap_list = [](RuntimeValue v) { return list_value({std::move(v)}); };
