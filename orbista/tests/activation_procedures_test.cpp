@@ -5,7 +5,11 @@
 // reading never lets through. Expected values come from a plain Python
 // reference (math.exp, math.log1p, math.fsum) rounded as the answers are.
 #include "loss_and_gradient_checks_support.hpp"
+#include "native_runs_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
+#include "support/number_lists.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/dispatch.hpp>
 #include <orbista/framework/procedure_entries.hpp>
@@ -17,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <utility>
 #include <variant>
@@ -27,28 +30,17 @@ namespace activation_procedures_test {
 
 namespace {
 
+using native_runs::ResidualCase;
+using native_runs::expect_zero_residuals;
+using native_runs::number_arg;
+using native_runs::vector_arg;
+using procedure_test::Case;
 using procedure_test::answer_text;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
-
-struct Case {
-    const char* inputs;
-    const char* expected;
-};
-
-void expect_answers(const char* key, const std::vector<Case>& cases) {
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(key, c.inputs)), c.expected) << key << " " << c.inputs;
-}
-
-// A direct call's Value rejection text, or a note that there was none.
-std::string rejection_of(const zv::Result<zv::RuntimeValue>& result) {
-    if (result.has_value()) return "(no rejection)";
-    if (result.error().kind != zv::ErrorKind::Value) return "(not a Value error)";
-    return result.error().message;
-}
-
-zv::RuntimeValue floats(std::vector<double> xs) { return zv::float_list_value(xs); }
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using rejections::rejection_of;
+using zv_test::floats;
+using zv_test::kNaN;
 
 TEST(MlActivationDocumented, QuestionsAndChecksAnswerAsDocumented) {
     loss_and_gradient_checks::expect_documented_questions_and_checks(
@@ -182,14 +174,7 @@ TEST(MlActivationDirectCalls, IntegerInputsGiveFloats) {
     EXPECT_TRUE(zv::values_equal(*from_int, *from_float));
 }
 
-zv::ProcedureArg vector_arg(std::vector<double> xs) { return {zv::ProcedureArg::Vector{std::move(xs)}}; }
-zv::ProcedureArg number_arg(double x) { return {zv::ProcedureArg::Number{x}}; }
-
 TEST(MlActivationResiduals, SecondRunAgreesExactly) {
-    struct ResidualCase {
-        const char* key;
-        zv::ArgMap args;
-    };
     const std::vector<ResidualCase> cases = {
         {"ml_sigmoid", {{"z", number_arg(-35)}}},
         {"ml_sigmoid", {{"z", number_arg(800)}}},
@@ -197,12 +182,7 @@ TEST(MlActivationResiduals, SecondRunAgreesExactly) {
         {"ml_log_softmax", {{"z", vector_arg({1000, 0, -1000})}}},
         {"ml_softmax_temperature", {{"z", vector_arg({1, 2})}, {"T", number_arg(0.001)}}},
     };
-    for (const ResidualCase& c : cases) {
-        const zv::NativeResult result = orbista::solve_native(c.key, c.args);
-        const auto* solved = std::get_if<zv::NativeResult::Solved>(&result.data);
-        ASSERT_NE(solved, nullptr) << c.key;
-        EXPECT_EQ(solved->residual, 0.0) << c.key;
-    }
+    expect_zero_residuals(cases);
 }
 
 }  // namespace

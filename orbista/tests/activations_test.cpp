@@ -1,6 +1,8 @@
 // The activation kernels called directly: their floats against CPython's
 // math module computing the same careful forms, the kind of every result,
 // and the runtime errors they pass on unchanged.
+#include "support/number_lists.hpp"
+
 #include <orbista/procedures/neural_networks/activations.hpp>
 
 #include <zv/bignum/bignum.hpp>
@@ -22,16 +24,8 @@ namespace activations_test {
 namespace {
 
 using zv::RuntimeValue;
-
-RuntimeValue ints(std::initializer_list<std::int64_t> values) {
-    std::vector<RuntimeValue> items;
-    for (const std::int64_t v : values) items.push_back(zv::int_value(v));
-    return zv::list_value(std::move(items));
-}
-
-RuntimeValue floats(std::initializer_list<double> values) {
-    return zv::float_list_value(std::vector<double>(values));
-}
+using zv_test::floats;
+using zv_test::ints;
 
 // The elements of a result list, each of which must be a Float.
 std::vector<double> float_items(const zv::Result<RuntimeValue>& result) {

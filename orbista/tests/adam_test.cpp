@@ -3,6 +3,9 @@
 // direct calls with values the engine's typed reading never lets through.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
+#include "support/number_lists.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -11,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,23 +22,21 @@ namespace adam_test {
 
 namespace {
 
-using procedure_test::answer_text;
-using procedure_test::solve_json;
+using procedure_test::KeyedCase;
+using procedure_test::expect_answers;
+using rejections::expect_rejection;
 using zv::RuntimeValue;
+using zv_test::floats;
+using zv_test::kInf;
+using zv_test::kNaN;
 
 constexpr const char* kAdam = "ml_adam_step";
 constexpr const char* kAdamW = "ml_adamw_step";
 
-struct Case {
-    const char* key;
-    const char* inputs;
-    std::string expected;
-};
-
 // Expected values computed with CPython in the same order of double
 // operations, rounded to 12 significant digits.
 TEST(AdamStep, UpdatesInTheFixedOrderOfOperations) {
-    const std::vector<Case> cases = {
+    const std::vector<KeyedCase> cases = {
         // The worked example of the system.
         {kAdam,
          R"({"w": "[1, -2]", "grad": "[0.5, -1]", "m": "[0, 0]", "v": "[0, 0]", "t": 1, "lr": 0.001, "beta1": 0.9, "beta2": 0.999, "eps": 1e-08})",
@@ -87,7 +87,7 @@ TEST(AdamStep, UpdatesInTheFixedOrderOfOperations) {
          R"({"w": "[1, -2]", "grad": "[0.5, -1]", "m": "[0, 0]", "v": "[0, -0.0]", "t": 1, "lr": 0.001, "beta1": 0.9, "beta2": 0.999, "eps": 1e-08})",
          R"({"m_new":[0.05,-0.1],"v_new":[0.00025,0.001],"w_new":[0.99900000002,-1.99900000001]})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.key << " " << c.inputs;
+    expect_answers(cases);
 }
 
 TEST(AdamStep, DocumentedQuestionsGiveTheirWorkedAnswers) {
@@ -112,7 +112,7 @@ TEST(AdamStep, RejectsInTheOrderOfItsChecks) {
     const std::string range = "need lr > 0, 0 <= beta1, beta2 < 1, eps >= 0.";
     const std::string overflows = "the update overflows the range of doubles (the values are too large).";
     const std::string divides = "eps must be > 0 where the new second moment is 0 (the update would divide by zero).";
-    const std::vector<Case> cases = {
+    const std::vector<KeyedCase> cases = {
         // The weight decay is checked before everything else, even unequal lengths.
         {kAdamW,
          R"({"w": "[1, -2]", "grad": "[0.5]", "m": "[0, 0]", "v": "[0, 0]", "t": 1, "lr": 0.001, "beta1": 0.9, "beta2": 0.999, "eps": 1e-08, "weight_decay": -0.01})",
@@ -159,10 +159,8 @@ TEST(AdamStep, RejectsInTheOrderOfItsChecks) {
          R"({"w": "[1]", "grad": "[1]", "m": "[1.7e308]", "v": "[1]", "t": 1, "lr": 0.001, "beta1": 0.9, "beta2": 0.999, "eps": 1e-08})",
          adam + overflows},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.key << " " << c.inputs;
+    expect_answers(cases);
 }
-
-RuntimeValue floats(std::vector<double> xs) { return zv::float_list_value(xs); }
 
 // The ten arguments of the worked example, to be varied one at a time.
 std::vector<RuntimeValue> worked_arguments(RuntimeValue weight_decay) {
@@ -173,8 +171,6 @@ std::vector<RuntimeValue> worked_arguments(RuntimeValue weight_decay) {
 }
 
 TEST(AdamStep, DirectCallsRejectWhatTheEngineNeverPasses) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double inf = std::numeric_limits<double>::infinity();
     struct DirectCase {
         std::size_t position;
         RuntimeValue value;
@@ -183,34 +179,31 @@ TEST(AdamStep, DirectCallsRejectWhatTheEngineNeverPasses) {
     const std::vector<DirectCase> cases = {
         {0, zv::list_value({}), "w needs at least 1 values"},
         {0, zv::str_value("[1, -2]"), "w needs at least 1 values"},
-        {1, floats({0.5, nan}), "every value in grad must be a finite number"},
+        {1, floats({0.5, kNaN}), "every value in grad must be a finite number"},
         {2, zv::list_value({zv::bool_value(true), zv::int_value(0)}), "every value in m must be a finite number"},
         {4, zv::int_value(0), "t (the step number after this update) must be a whole number >= 1"},
         {4, zv::float_value(1.0), "t (the step number after this update) must be a whole number >= 1"},
-        {5, zv::float_value(inf), "lr must be a finite number"},
-        {6, zv::float_value(nan), "beta1 must be a finite number"},
+        {5, zv::float_value(kInf), "lr must be a finite number"},
+        {6, zv::float_value(kNaN), "beta1 must be a finite number"},
         {7, zv::bool_value(false), "beta2 must be a finite number"},
-        {8, zv::float_value(-inf), "eps must be a finite number"},
+        {8, zv::float_value(-kInf), "eps must be a finite number"},
     };
     for (const DirectCase& c : cases) {
         std::vector<RuntimeValue> args = worked_arguments(zv::none_value());
         args[c.position] = c.value;
-        const auto result = orbista::ml_adam_step(std::move(args));
-        ASSERT_FALSE(result.has_value()) << c.message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, c.message);
+        expect_rejection(orbista::ml_adam_step(std::move(args)), c.message);
     }
 
     // Vectors are read one after the other: an empty grad before a NaN in m.
     std::vector<RuntimeValue> args = worked_arguments(zv::none_value());
     args[1] = zv::list_value({});
-    args[2] = floats({nan, 0});
+    args[2] = floats({kNaN, 0});
     const auto empty_first = orbista::ml_adam_step(std::move(args));
     ASSERT_FALSE(empty_first.has_value());
     EXPECT_EQ(empty_first.error().message, "grad needs at least 1 values");
 
     // A NaN weight decay is refused by AdamW's own check.
-    const auto nan_decay = orbista::ml_adamw_step(worked_arguments(zv::float_value(nan)));
+    const auto nan_decay = orbista::ml_adamw_step(worked_arguments(zv::float_value(kNaN)));
     ASSERT_FALSE(nan_decay.has_value());
     EXPECT_EQ(nan_decay.error().message, "weight_decay must be >= 0");
 }

@@ -3,6 +3,7 @@
 // order they are tested.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -18,16 +19,12 @@ namespace adjusted_r2_test {
 
 namespace {
 
-using procedure_test::answer_text;
-using procedure_test::solve_json;
+using procedure_test::Case;
+using procedure_test::expect_answers;
+using rejections::expect_rejection;
 using zv::RuntimeValue;
 
 constexpr const char* kKey = "ml_adjusted_r2";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
 
 TEST(AdjustedR2, ExactFromStartToEnd) {
     const std::vector<Case> cases = {
@@ -54,7 +51,7 @@ TEST(AdjustedR2, ExactFromStartToEnd) {
         {R"({"y_true": "[0.1, 0.2, 0.3]", "y_pred": "[0.1, 0.2, 0.4]", "p": 1})",
          R"({"r2":0.5,"adjusted_r2":-8.32667268469e-16})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 TEST(AdjustedR2, DocumentedQuestionsGiveTheirWorkedAnswers) {
@@ -80,7 +77,7 @@ TEST(AdjustedR2, RejectsInTheOrderOfItsChecks) {
         // The exact R^2 exists but no double holds it.
         {R"({"y_true": "[0, 1e-300, 0]", "y_pred": "[1e300, 0, 0]", "p": 1})", prefix + "r2 is too large to represent."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 TEST(AdjustedR2, DirectCallsCheckTheReadersThenP) {
@@ -97,10 +94,7 @@ TEST(AdjustedR2, DirectCallsCheckTheReadersThenP) {
         {{three, fitted, zv::int_value(0)}, "p (number of predictors) must be a whole number >= 1"},
     };
     for (const DirectCase& c : cases) {
-        const auto result = orbista::ml_adjusted_r2(c.args);
-        ASSERT_FALSE(result.has_value()) << c.message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, c.message);
+        expect_rejection(orbista::ml_adjusted_r2(c.args), c.message);
     }
     // A Bool is a whole number: True counts as one predictor.
     const auto with_true = orbista::ml_adjusted_r2({three, fitted, zv::bool_value(true)});

@@ -5,6 +5,9 @@
 // rounded to 12 significant digits.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
+#include "support/number_lists.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -14,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,31 +25,17 @@ namespace attention_test {
 
 namespace {
 
+using procedure_test::Case;
 using procedure_test::answer_text;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::expect_rejections;
 using zv::RuntimeValue;
+using zv_test::kInf;
+using zv_test::rows;
 
 constexpr const char* kSdpa = "ml_scaled_dot_product_attention";
 constexpr const char* kMha = "ml_multihead_attention";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
-
-RuntimeValue mat(std::vector<std::vector<double>> rows) {
-    std::vector<RuntimeValue> items;
-    for (const auto& row : rows) items.push_back(zv::float_list_value(row));
-    return zv::list_value(std::move(items));
-}
-
-void expect_rejections(const std::vector<std::pair<zv::Result<RuntimeValue>, std::string>>& cases) {
-    for (const auto& [result, message] : cases) {
-        ASSERT_FALSE(result.has_value()) << message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, message);
-    }
-}
 
 TEST(ScaledDotProductAttention, DocumentedAnswers) {
     documented_answers::expect_documented_answers(
@@ -79,7 +67,7 @@ TEST(ScaledDotProductAttention, WeightsAndOutputs) {
         {R"({"Q": "[[1], [2]]", "K": "[[3], [4]]", "V": "[[-0.0], [-0.0]]", "causal": "yes"})",
          R"({"weights":[[1.0,0.0],[0.119202922022,0.880797077978]],"output":[[0.0],[0.0]],"output_sum":0.0})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kSdpa, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kSdpa, cases);
 }
 
 TEST(ScaledDotProductAttention, RejectsMismatchedShapes) {
@@ -97,20 +85,19 @@ TEST(ScaledDotProductAttention, RejectsMismatchedShapes) {
         {R"({"Q": "[[1e308, 1e308]]", "K": "[[1, 1]]", "V": "[[1]]", "causal": "no"})",
          name + "a weighted sum overflows the range of doubles (the values are too large)."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kSdpa, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kSdpa, cases);
 }
 
 TEST(ScaledDotProductAttention, DirectCallsReadQThenKThenV) {
-    const double inf = std::numeric_limits<double>::infinity();
     auto call = [](RuntimeValue Q, RuntimeValue K, RuntimeValue V) {
         return orbista::ml_scaled_dot_product_attention({Q, K, V, zv::bool_value(false)});
     };
     expect_rejections({
-        {call(mat({{1, 0}}), mat({{1, 0}}), mat({{1, inf}})), "every entry of V must be a finite number"},
-        {call(mat({{1, 0}}), mat({{1, 0}, {1}}), mat({{1, inf}})), "K must be rectangular"},
-        {call(zv::list_value({}), mat({{1, 0}, {1}}), mat({{inf}})), "Q needs at least 1 rows"},
-        {call(mat({{}}), mat({{1}}), mat({{1}})), "Q needs at least 1 columns"},
-        {call(mat({{1}}), mat({{1}}), zv::int_value(3)), "V needs at least 1 rows"},
+        {call(rows({{1, 0}}), rows({{1, 0}}), rows({{1, kInf}})), "every entry of V must be a finite number"},
+        {call(rows({{1, 0}}), rows({{1, 0}, {1}}), rows({{1, kInf}})), "K must be rectangular"},
+        {call(zv::list_value({}), rows({{1, 0}, {1}}), rows({{kInf}})), "Q needs at least 1 rows"},
+        {call(rows({{}}), rows({{1}}), rows({{1}})), "Q needs at least 1 columns"},
+        {call(rows({{1}}), rows({{1}}), zv::int_value(3)), "V needs at least 1 rows"},
     });
 }
 
@@ -138,7 +125,7 @@ TEST(MultiheadAttention, HeadsSplitTheModelDimension) {
         {R"({"Q": "[[1, 2, 3]]", "K": "[[1, 0, 1], [0, 1, 0]]", "V": "[[1, 2, 3], [4, 5, 6]]", "heads": 1})",
          R"({"output":[[1.71889467443,2.71889467443,3.71889467443]],"output_sum":8.15668402329})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kMha, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kMha, cases);
     EXPECT_EQ(answer_text(solve_json(
                   kSdpa, R"({"Q": "[[0.5, -1], [1, 1]]", "K": "[[1, 0], [0, 1], [1, 1]]", "V": "[[1, 0], [0, 1], [2, 2]]", "causal": "no"})")),
               R"({"weights":[[0.54368632228,0.188238974263,0.268074703456],[0.248255078258,0.248255078258,0.503489843485]],"output":[[1.07983572919,0.724388381176],[1.25523476523,1.25523476523]],"output_sum":4.31469364082})");
@@ -157,12 +144,12 @@ TEST(MultiheadAttention, RejectsWidthsRowsAndHeads) {
         {R"({"Q": "[[1, 0]]", "K": "[[1, 0], [0, 1], [1, 1]]", "V": "[[1, 2], [3, 4]]", "heads": 1})",
          name + "K and V need the same number of rows."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kMha, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kMha, cases);
 }
 
 TEST(MultiheadAttention, DirectCallsTestTheHeadsKindBeforeDividing) {
     auto call = [](RuntimeValue heads) {
-        return orbista::ml_multihead_attention({mat({{1, 0}}), mat({{1, 0}}), mat({{1, 2}}), heads});
+        return orbista::ml_multihead_attention({rows({{1, 0}}), rows({{1, 0}}), rows({{1, 2}}), heads});
     };
     const std::string divisible = "the model dimension must be divisible by the number of heads";
     expect_rejections({

@@ -4,6 +4,8 @@
 // rejections in their order.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -11,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -19,16 +20,14 @@ namespace average_precision_test {
 
 namespace {
 
-using procedure_test::answer_text;
+using procedure_test::Case;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::expect_rejection;
 using zv::RuntimeValue;
+using zv_test::kNaN;
 
 constexpr const char* kKey = "ml_average_precision";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
 
 TEST(AveragePrecision, StepsAndTrapezoidsAreExact) {
     const std::vector<Case> cases = {
@@ -47,7 +46,7 @@ TEST(AveragePrecision, StepsAndTrapezoidsAreExact) {
         {R"({"y_true": "[1.0, 0.0, 1]", "scores": "[0.3, 0.3, 0.1]"})",
          R"({"average_precision":0.583333333333,"pr_auc_trapezoid":0.666666666667})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 TEST(AveragePrecision, DocumentedQuestionsGiveTheirWorkedAnswers) {
@@ -71,12 +70,11 @@ TEST(AveragePrecision, RejectsInTheOrderOfItsChecks) {
         // The length test comes before the positive count.
         {R"({"y_true": "[0, 0]", "scores": "[0.1, 0.2, 0.3]"})", name + "y_true and scores must have the same length."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
     EXPECT_EQ(solve_json(kKey, R"({"scores": "[0.1, 0.9]"})").outcome, "NEEDS_INPUT");
 }
 
 TEST(AveragePrecision, DirectCallsRejectWhatTheEngineNeverPasses) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     struct DirectCase {
         RuntimeValue y_true;
         RuntimeValue scores;
@@ -84,15 +82,12 @@ TEST(AveragePrecision, DirectCallsRejectWhatTheEngineNeverPasses) {
     };
     const std::vector<DirectCase> cases = {
         {zv::list_value({}), zv::float_list_value(std::vector<double>{0.5}), "y_true needs at least 1 labels"},
-        {zv::float_list_value(std::vector<double>{1, 0}), zv::float_list_value(std::vector<double>{0.5, nan}),
+        {zv::float_list_value(std::vector<double>{1, 0}), zv::float_list_value(std::vector<double>{0.5, kNaN}),
          "every value in scores must be a finite number"},
         {zv::float_list_value(std::vector<double>{1, 0}), zv::list_value({}), "scores needs at least 1 values"},
     };
     for (const DirectCase& c : cases) {
-        const auto result = orbista::ml_average_precision({c.y_true, c.scores});
-        ASSERT_FALSE(result.has_value()) << c.message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, c.message);
+        expect_rejection(orbista::ml_average_precision({c.y_true, c.scores}), c.message);
     }
 }
 

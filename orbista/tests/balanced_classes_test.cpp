@@ -3,6 +3,7 @@
 // (CPython fractions), the documented questions and the rejections.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -10,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -18,21 +18,17 @@ namespace balanced_classes_test {
 
 namespace {
 
-using procedure_test::answer_text;
+using procedure_test::KeyedCase;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::kInf;
 
 constexpr const char* kWeights = "ml_balanced_class_weights";
 constexpr const char* kAccuracy = "ml_balanced_accuracy";
 
-struct Case {
-    const char* key;
-    const char* inputs;
-    std::string expected;
-};
-
 TEST(BalancedClasses, WeightsMakeEveryClassCountEqually) {
-    const std::vector<Case> cases = {
+    const std::vector<KeyedCase> cases = {
         {kWeights, R"({"y": "[0, 0, 0, 0, 0, 0, 1, 1]"})", R"({"classes":[0,1],"weights":[0.666666666667,2.0]})"},
         {kWeights, R"({"y": "[1, 2, 2, 3, 3, 3]"})", R"({"classes":[1,2,3],"weights":[2.0,1.0,0.666666666667]})"},
         {kWeights, R"({"y": "[2, 2, 2, 3, 3, 3]"})", R"({"classes":[2,3],"weights":[1.0,1.0]})"},
@@ -44,11 +40,11 @@ TEST(BalancedClasses, WeightsMakeEveryClassCountEqually) {
         {kWeights, R"({"y": "[1.0, 2.0, 2]"})", R"({"classes":[1,2],"weights":[1.5,0.75]})"},
         {kWeights, R"({"y": "[-3, 4, 4, -3, -3]"})", R"({"classes":[-3,4],"weights":[0.833333333333,1.25]})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.inputs;
+    expect_answers(cases);
 }
 
 TEST(BalancedClasses, AccuracyAveragesTheRecallOfTheTrueClasses) {
-    const std::vector<Case> cases = {
+    const std::vector<KeyedCase> cases = {
         {kAccuracy, R"({"y_true": "[0, 0, 0, 0, 0, 0, 1, 1]", "y_pred": "[0, 0, 0, 0, 0, 0, 0, 1]"})",
          R"({"balanced_accuracy":0.75,"adjusted":0.5})"},
         {kAccuracy, R"({"y_true": "[0, 1, 2, 2, 1, 0, 2, 1]", "y_pred": "[0, 2, 2, 2, 1, 0, 1, 1]"})",
@@ -60,7 +56,7 @@ TEST(BalancedClasses, AccuracyAveragesTheRecallOfTheTrueClasses) {
         {kAccuracy, R"({"y_true": "[0, 1]", "y_pred": "[0, 1]"})", R"({"balanced_accuracy":1.0,"adjusted":1.0})"},
         {kAccuracy, R"({"y_true": "[2.0, 5, 5]", "y_pred": "[2, 5, 2]"})", R"({"balanced_accuracy":0.75,"adjusted":0.5})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.inputs;
+    expect_answers(cases);
 }
 
 TEST(BalancedClasses, DocumentedQuestionsGiveTheirWorkedAnswers) {
@@ -80,7 +76,7 @@ TEST(BalancedClasses, DocumentedQuestionsGiveTheirWorkedAnswers) {
 TEST(BalancedClasses, RejectsInTheOrderOfItsChecks) {
     const std::string weights = "INVALID_INPUT: Balanced class weights: ";
     const std::string accuracy = "INVALID_INPUT: Balanced accuracy (multi-class): ";
-    const std::vector<Case> cases = {
+    const std::vector<KeyedCase> cases = {
         {kWeights, R"({"y": "[1, 1.5]"})", weights + "every label in y must be a whole number."},
         {kAccuracy, R"({"y_true": "[1, 1, 1]", "y_pred": "[1, 0, 1]"})",
          accuracy + "the adjusted balanced accuracy needs at least two true classes."},
@@ -88,17 +84,16 @@ TEST(BalancedClasses, RejectsInTheOrderOfItsChecks) {
         {kAccuracy, R"({"y_true": "[0, 1.5]", "y_pred": "[1, 0]"})", accuracy + "every label in y_true must be a whole number."},
         {kAccuracy, R"({"y_true": "[0, 1]", "y_pred": "[1, 0.25]"})", accuracy + "every label in y_pred must be a whole number."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.inputs;
+    expect_answers(cases);
     EXPECT_EQ(solve_json(kWeights, "{}").outcome, "NEEDS_INPUT");
     EXPECT_EQ(solve_json(kAccuracy, R"({"y_pred": "[0, 1]"})").outcome, "NEEDS_INPUT");
 }
 
 TEST(BalancedClasses, DirectCallsRejectWhatTheEngineNeverPasses) {
-    const double inf = std::numeric_limits<double>::infinity();
     const auto empty = orbista::ml_balanced_class_weights({zv::list_value({})});
     ASSERT_FALSE(empty.has_value());
     EXPECT_EQ(empty.error().message, "y needs at least 1 labels");
-    const auto infinite = orbista::ml_balanced_class_weights({zv::float_list_value(std::vector<double>{1, inf})});
+    const auto infinite = orbista::ml_balanced_class_weights({zv::float_list_value(std::vector<double>{1, kInf})});
     ASSERT_FALSE(infinite.has_value());
     EXPECT_EQ(infinite.error().message, "every label in y must be a finite number");
     const auto no_pred = orbista::ml_balanced_accuracy({zv::float_list_value(std::vector<double>{0, 1}), zv::list_value({})});

@@ -4,6 +4,8 @@
 // worked examples and from CPython 3.11 with fractions.Fraction and math.sqrt.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -20,16 +22,13 @@ namespace batch_norm_test {
 
 namespace {
 
-using procedure_test::answer_text;
-using procedure_test::solve_json;
+using procedure_test::Case;
+using procedure_test::expect_answers;
+using rejections::expect_rejections;
 using zv::RuntimeValue;
+using zv_test::kNaN;
 
 constexpr const char* kKey = "ml_batch_norm_forward";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
 
 TEST(BatchNormForward, DocumentedAnswers) {
     documented_answers::expect_documented_answers(
@@ -61,7 +60,7 @@ TEST(BatchNormForward, ExactMeansAndBiasedVariances) {
         {R"({"X": "[[3, 1], [4, 3], [5, 8]]", "gamma": "[2, 1]", "beta": "[1, 0]", "eps": 0.5})",
          R"({"output":[[-0.851640199545,-0.990867388614],[1.0,-0.330289129538],[2.85164019955,1.32115651815]],"batch_mean":[4.0,4.0],"batch_var":[0.666666666667,8.66666666667]})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 TEST(BatchNormForward, Rejections) {
@@ -78,11 +77,10 @@ TEST(BatchNormForward, Rejections) {
         {R"({"X": "[[0], [5e-324]]", "gamma": "[1]", "beta": "[0]", "eps": 0})",
          name + "a feature's variance is too small to represent as a double and eps = 0."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 TEST(BatchNormForward, DirectCallsCheckVectorsBeforeEps) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     const RuntimeValue X = zv::list_value({zv::float_list_value(std::vector<double>{1, 2}),
                                            zv::float_list_value(std::vector<double>{3, 4})});
     const RuntimeValue two = zv::float_list_value(std::vector<double>{1, 1});
@@ -90,21 +88,17 @@ TEST(BatchNormForward, DirectCallsCheckVectorsBeforeEps) {
         return orbista::ml_batch_norm_forward({x, gamma, beta, eps});
     };
     const std::vector<std::pair<zv::Result<RuntimeValue>, std::string>> cases = {
-        {call(X, zv::float_list_value(std::vector<double>{nan}), zv::float_list_value(std::vector<double>{nan}),
-              zv::float_value(nan)),
+        {call(X, zv::float_list_value(std::vector<double>{kNaN}), zv::float_list_value(std::vector<double>{kNaN}),
+              zv::float_value(kNaN)),
          "every value in gamma must be a finite number"},
-        {call(X, two, zv::list_value({}), zv::float_value(nan)), "beta needs at least 1 values"},
-        {call(X, two, two, zv::float_value(nan)), "eps must be a finite number"},
+        {call(X, two, zv::list_value({}), zv::float_value(kNaN)), "beta needs at least 1 values"},
+        {call(X, two, two, zv::float_value(kNaN)), "eps must be a finite number"},
         {call(X, two, two, zv::float_value(std::numeric_limits<double>::infinity())), "eps must be a finite number"},
         {call(X, two, two, zv::bool_value(false)), "eps must be a finite number"},
         {call(zv::list_value({zv::float_list_value(std::vector<double>{1})}), two, two, zv::float_value(0.0)),
          "X needs at least 2 rows"},
     };
-    for (const auto& [result, message] : cases) {
-        ASSERT_FALSE(result.has_value()) << message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, message);
-    }
+    expect_rejections(cases);
 }
 
 }  // namespace

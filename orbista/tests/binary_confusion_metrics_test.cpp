@@ -5,6 +5,9 @@
 // engine's typed reading never lets a value reach.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
+#include "support/number_lists.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -22,41 +25,18 @@ namespace binary_confusion_metrics_test {
 
 namespace {
 
+using procedure_test::Case;
 using procedure_test::answer_text;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::expect_rejections;
 using zv::RuntimeValue;
+using zv_test::floats;
+using zv_test::kNaN;
 
 constexpr const char* kMatrix = "ml_binary_confusion_matrix";
 constexpr const char* kCounts = "ml_binary_metrics_from_counts";
 constexpr const char* kThreshold = "ml_threshold_metrics";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
-
-void expect_answers(const char* key, const std::vector<Case>& cases) {
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(key, c.inputs)), c.expected) << key << " " << c.inputs;
-}
-
-struct DirectCase {
-    const char* label;
-    zv::Result<RuntimeValue> result;
-    const char* message;
-};
-
-void expect_rejections(const std::vector<DirectCase>& cases) {
-    for (const DirectCase& c : cases) {
-        SCOPED_TRACE(c.label);
-        ASSERT_FALSE(c.result.has_value()) << zv::value_repr(*c.result);
-        EXPECT_EQ(c.result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(c.result.error().message, c.message);
-    }
-}
-
-const double kNan = std::numeric_limits<double>::quiet_NaN();
-
-RuntimeValue floats(std::vector<double> xs) { return zv::float_list_value(xs); }
 
 TEST(BinaryConfusionMatrix, CountsAndExactRates) {
     expect_answers(kMatrix, {
@@ -103,12 +83,12 @@ TEST(BinaryConfusionMatrix, DirectCallsReadEachVectorEntryByEntry) {
     expect_rejections({
         {"empty", call(zv::list_value({}), ok), "y_true needs at least 1 labels"},
         {"not a list", call(zv::int_value(1), ok), "y_true needs at least 1 labels"},
-        {"NaN", call(floats({1, kNan}), ok), "every label in y_true must be a finite number"},
+        {"NaN", call(floats({1, kNaN}), ok), "every label in y_true must be a finite number"},
         {"a bool is not a number", call(zv::list_value({zv::bool_value(true)}), ok),
          "every label in y_true must be a finite number"},
-        {"first bad entry decides: fraction first", call(floats({0.5, kNan}), ok),
+        {"first bad entry decides: fraction first", call(floats({0.5, kNaN}), ok),
          "every label in y_true must be a whole number"},
-        {"first bad entry decides: NaN first", call(floats({kNan, 0.5}), ok),
+        {"first bad entry decides: NaN first", call(floats({kNaN, 0.5}), ok),
          "every label in y_true must be a finite number"},
         {"y_pred empty", call(ok, zv::list_value({})), "y_pred needs at least 1 labels"},
         {"y_pred infinite", call(ok, floats({std::numeric_limits<double>::infinity(), 0})),
@@ -166,7 +146,7 @@ TEST(BinaryMetricsFromCounts, DirectCallsCheckEveryCountFirst) {
         {"a negative count", call(one, zv::int_value(-1), one, one), "FP must be a whole number >= 0"},
         {"a text", call(one, one, zv::str_value("2"), one), "FN must be a whole number >= 0"},
         // Counts are all checked before any ratio.
-        {"TN last", call(zero, zero, one, zv::float_value(kNan)), "TN must be a whole number >= 0"},
+        {"TN last", call(zero, zero, one, zv::float_value(kNaN)), "TN must be a whole number >= 0"},
     });
     // A bool counts as the int it equals.
     const zv::Result<RuntimeValue> with_bools = call(zv::bool_value(true), zero, zero, zv::bool_value(true));
@@ -217,13 +197,13 @@ TEST(ThresholdMetrics, DirectCallsCheckScoresAndThreshold) {
     const RuntimeValue labels = floats({1, 0});
     const RuntimeValue scores = floats({0.9, 0.1});
     expect_rejections({
-        {"labels first", call(floats({kNan}), floats({kNan}), zv::float_value(kNan)),
+        {"labels first", call(floats({kNaN}), floats({kNaN}), zv::float_value(kNaN)),
          "every label in y_true must be a finite number"},
         {"empty scores", call(labels, zv::list_value({}), zv::float_value(0.5)), "scores needs at least 1 values"},
-        {"a NaN score", call(labels, floats({0.5, kNan}), zv::float_value(0.5)), "every value in scores must be a finite number"},
-        {"lengths before the threshold", call(labels, floats({0.5}), zv::float_value(kNan)),
+        {"a NaN score", call(labels, floats({0.5, kNaN}), zv::float_value(0.5)), "every value in scores must be a finite number"},
+        {"lengths before the threshold", call(labels, floats({0.5}), zv::float_value(kNaN)),
          "y_true and scores must have the same length"},
-        {"a NaN threshold", call(labels, scores, zv::float_value(kNan)), "threshold must be a finite number"},
+        {"a NaN threshold", call(labels, scores, zv::float_value(kNaN)), "threshold must be a finite number"},
         {"an infinite threshold", call(labels, scores, zv::float_value(-std::numeric_limits<double>::infinity())),
          "threshold must be a finite number"},
         {"a bool threshold", call(labels, scores, zv::bool_value(false)), "threshold must be a finite number"},

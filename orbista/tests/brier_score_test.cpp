@@ -3,6 +3,8 @@
 // rejections in their order.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -10,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -18,16 +19,14 @@ namespace brier_score_test {
 
 namespace {
 
-using procedure_test::answer_text;
+using procedure_test::Case;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::expect_rejection;
 using zv::RuntimeValue;
+using zv_test::kInf;
 
 constexpr const char* kKey = "ml_brier_score";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
 
 TEST(BrierScore, MeanSquaredDifferenceIsExact) {
     const std::vector<Case> cases = {
@@ -42,7 +41,7 @@ TEST(BrierScore, MeanSquaredDifferenceIsExact) {
         {R"({"y_true": "[1, 1, 1]", "p": "[1.0, 0.25, 0.0]"})", R"({"brier":0.520833333333})"},
         {R"({"y_true": "[1.0, 0.0]", "p": "[0.9, 0.2]"})", R"({"brier":0.025})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 TEST(BrierScore, DocumentedQuestionsGiveTheirWorkedAnswers) {
@@ -67,12 +66,11 @@ TEST(BrierScore, RejectsInTheOrderOfItsChecks) {
         // A bad label is reported before a bad probability or length.
         {R"({"y_true": "[3, 0, 1]", "p": "[1.9]"})", name + "every label in y_true must be 0 or 1."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
     EXPECT_EQ(solve_json(kKey, R"({"p": "[0.5]"})").outcome, "NEEDS_INPUT");
 }
 
 TEST(BrierScore, DirectCallsRejectWhatTheEngineNeverPasses) {
-    const double inf = std::numeric_limits<double>::infinity();
     const RuntimeValue labels = zv::float_list_value(std::vector<double>{1, 0});
     struct DirectCase {
         RuntimeValue y_true;
@@ -82,14 +80,11 @@ TEST(BrierScore, DirectCallsRejectWhatTheEngineNeverPasses) {
     const std::vector<DirectCase> cases = {
         {zv::list_value({}), labels, "y_true needs at least 1 labels"},
         {labels, zv::list_value({}), "p needs at least 1 values"},
-        {labels, zv::float_list_value(std::vector<double>{inf, 0.5}), "every value in p must be a finite number"},
+        {labels, zv::float_list_value(std::vector<double>{kInf, 0.5}), "every value in p must be a finite number"},
         {labels, zv::list_value({zv::bool_value(true), zv::float_value(0.5)}), "every value in p must be a finite number"},
     };
     for (const DirectCase& c : cases) {
-        const auto result = orbista::ml_brier_score({c.y_true, c.p});
-        ASSERT_FALSE(result.has_value()) << c.message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, c.message);
+        expect_rejection(orbista::ml_brier_score({c.y_true, c.p}), c.message);
     }
 }
 

@@ -4,6 +4,8 @@
 // questions and the rejections in their order.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -11,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -19,16 +20,14 @@ namespace calibration_error_test {
 
 namespace {
 
-using procedure_test::answer_text;
+using procedure_test::Case;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::expect_rejection;
 using zv::RuntimeValue;
+using zv_test::kNaN;
 
 constexpr const char* kKey = "ml_expected_calibration_error";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
 
 TEST(CalibrationError, BinsByExactValueAndWeighsEachGapByItsShare) {
     const std::vector<Case> cases = {
@@ -62,7 +61,7 @@ TEST(CalibrationError, BinsByExactValueAndWeighsEachGapByItsShare) {
         {R"({"y_true": "[1.0, 0.0, 1]", "p": "[0.7, -0.0, 0.2]", "n_bins": 3})",
          R"({"ece":0.366666666667,"mce":0.4,"n_nonempty_bins":2})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 TEST(CalibrationError, DocumentedQuestionsGiveTheirWorkedAnswers) {
@@ -91,14 +90,13 @@ TEST(CalibrationError, RejectsInTheOrderOfItsChecks) {
         {R"({"y_true": "[1, 0, 1, 1, 0, 0, 1, 0]", "p": "[0.92, 0.13, 0.67, 0.81, 0.36, 0.08, 1.44]", "n_bins": 5})",
          name + "y_true and p must have the same length."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
     EXPECT_EQ(solve_json(kKey, R"({"p": "[0.5]", "n_bins": 5})").outcome, "NEEDS_INPUT");
     // The declared bounds of n_bins are the engine's to check.
     EXPECT_EQ(solve_json(kKey, R"({"y_true": "[1]", "p": "[0.5]", "n_bins": 101})").outcome, "INVALID_INPUT");
 }
 
 TEST(CalibrationError, DirectCallsRejectWhatTheEngineNeverPasses) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     const RuntimeValue labels = zv::float_list_value(std::vector<double>{1, 0});
     const RuntimeValue probabilities = zv::float_list_value(std::vector<double>{0.7, 0.2});
     struct DirectCase {
@@ -110,7 +108,7 @@ TEST(CalibrationError, DirectCallsRejectWhatTheEngineNeverPasses) {
     const std::vector<DirectCase> cases = {
         {zv::list_value({}), probabilities, zv::int_value(5), "y_true needs at least 1 labels"},
         {labels, zv::list_value({}), zv::int_value(5), "p needs at least 1 values"},
-        {labels, zv::float_list_value(std::vector<double>{nan, 0.2}), zv::int_value(5),
+        {labels, zv::float_list_value(std::vector<double>{kNaN, 0.2}), zv::int_value(5),
          "every value in p must be a finite number"},
         {labels, probabilities, zv::int_value(0), "n_bins must be between 1 and 100"},
         {labels, probabilities, zv::int_value(101), "n_bins must be between 1 and 100"},
@@ -119,10 +117,7 @@ TEST(CalibrationError, DirectCallsRejectWhatTheEngineNeverPasses) {
          "probabilities must lie between 0 and 1"},
     };
     for (const DirectCase& c : cases) {
-        const auto result = orbista::ml_expected_calibration_error({c.y_true, c.p, c.n_bins});
-        ASSERT_FALSE(result.has_value()) << c.message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, c.message);
+        expect_rejection(orbista::ml_expected_calibration_error({c.y_true, c.p, c.n_bins}), c.message);
     }
 }
 

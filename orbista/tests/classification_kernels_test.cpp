@@ -2,6 +2,9 @@
 // four binary confusion counts, the sorted union of labels, the exact
 // per-class scores and the kappa weights, with their exact kinds (Ints stay
 // Ints, scores are Fractions) and the forms labels keep.
+#include "support/number_lists.hpp"
+#include "support/outcome_text.hpp"
+
 #include <orbista/framework/procedure_entries.hpp>
 #include <orbista/procedures/classification_metrics/binary_counts.hpp>
 #include <orbista/procedures/classification_metrics/per_class_scores.hpp>
@@ -24,20 +27,9 @@ namespace classification_kernels_test {
 namespace {
 
 using zv::RuntimeValue;
-
-RuntimeValue ints(std::vector<std::int64_t> xs) {
-    std::vector<RuntimeValue> items;
-    for (std::int64_t x : xs) items.push_back(zv::int_value(x));
-    return zv::list_value(std::move(items));
-}
-
-RuntimeValue floats(std::vector<double> xs) { return zv::float_list_value(xs); }
-
-// repr() of a kernel's result, or the error in its debug form.
-std::string repr_of(const zv::Result<RuntimeValue>& result) {
-    if (!result) return zv::format_runtime_error(result.error());
-    return zv::value_repr(*result);
-}
+using zv_test::floats;
+using zv_test::ints;
+using zv_test::outcome;
 
 TEST(BinaryCountsKernel, CountsEachCellByEquality) {
     struct Case {
@@ -63,7 +55,7 @@ TEST(BinaryCountsKernel, CountsEachCellByEquality) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const zv::Result<RuntimeValue> counts = orbista::binary_counts(c.y_true, c.y_pred);
-        EXPECT_EQ(repr_of(counts), c.expected);
+        EXPECT_EQ(outcome(counts), c.expected);
         ASSERT_TRUE(counts.has_value());
         ASSERT_TRUE(counts->is(zv::ValueKind::Tuple));
         for (const RuntimeValue& cell : counts->tuple_cell().items) EXPECT_TRUE(cell.is(zv::ValueKind::Int));
@@ -92,7 +84,7 @@ TEST(LabelUnionKernel, SortsTheDistinctLabelsOfEverySequence) {
         {zv::tuple_value({ints({}), ints({})}), "[]"},
         {zv::list_value({ints({9}), ints({8}), ints({9, 7})}), "[7, 8, 9]"},
     };
-    for (const Case& c : cases) EXPECT_EQ(repr_of(orbista::label_union(c.sequences)), c.expected);
+    for (const Case& c : cases) EXPECT_EQ(outcome(orbista::label_union(c.sequences)), c.expected);
     // The inputs are left as they were.
     const RuntimeValue first = ints({3, 1, 3});
     ASSERT_TRUE(orbista::label_union(zv::tuple_value({first, ints({2})})).has_value());
@@ -131,7 +123,7 @@ TEST(PerClassScoresKernel, ExactFractionsWithZeroForUndefinedRatios) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(repr_of(orbista::per_class_scores(c.y_true, c.y_pred)), c.expected);
+        EXPECT_EQ(outcome(orbista::per_class_scores(c.y_true, c.y_pred)), c.expected);
     }
 }
 
@@ -154,7 +146,7 @@ TEST(KappaWeightKernel, WeightsByPositionDistance) {
         const RuntimeValue weight = orbista::kappa_weight(zv::str_value(c.weights));
         const std::array<RuntimeValue, 2> positions{zv::int_value(c.i), zv::int_value(c.j)};
         const zv::Result<RuntimeValue> w = zv::value_call(weight, positions);
-        EXPECT_EQ(repr_of(w), c.expected);
+        EXPECT_EQ(outcome(w), c.expected);
         ASSERT_TRUE(w.has_value());
         EXPECT_TRUE(w->is(zv::ValueKind::Int));
     }

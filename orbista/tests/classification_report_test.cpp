@@ -4,6 +4,8 @@
 // rejections in their order.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -11,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -19,16 +20,14 @@ namespace classification_report_test {
 
 namespace {
 
-using procedure_test::answer_text;
+using procedure_test::Case;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::expect_rejection;
 using zv::RuntimeValue;
+using zv_test::kNaN;
 
 constexpr const char* kKey = "ml_classification_report";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
 
 TEST(ClassificationReport, ScoresEveryClassOfEitherList) {
     const std::vector<Case> cases = {
@@ -64,7 +63,7 @@ TEST(ClassificationReport, ScoresEveryClassOfEitherList) {
          R"({"classes":[1,5,7,9],"precision":[0.5,1.0,0.0,1.0],"recall":[0.5,0.5,0.0,1.0],)"
          R"("f1":[0.5,0.666666666667,0.0,1.0],"support":[2,2,0,1],"macro_f1":0.541666666667})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 TEST(ClassificationReport, DocumentedQuestionsGiveTheirWorkedAnswers) {
@@ -91,12 +90,11 @@ TEST(ClassificationReport, RejectsInTheOrderOfItsChecks) {
         {R"({"y_true": "[0, 1.5, 2]", "y_pred": "[0.5]"})", name + "every label in y_true must be a whole number."},
         {R"({"y_true": "[0, 1, 2]", "y_pred": "[0.5]"})", name + "every label in y_pred must be a whole number."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
     EXPECT_EQ(solve_json(kKey, R"({"y_pred": "[0, 1]"})").outcome, "NEEDS_INPUT");
 }
 
 TEST(ClassificationReport, DirectCallsRejectWhatTheEngineNeverPasses) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     const RuntimeValue labels = zv::float_list_value(std::vector<double>{0, 1});
     struct DirectCase {
         RuntimeValue y_true;
@@ -106,15 +104,12 @@ TEST(ClassificationReport, DirectCallsRejectWhatTheEngineNeverPasses) {
     const std::vector<DirectCase> cases = {
         {zv::list_value({}), labels, "y_true needs at least 1 labels"},
         {zv::int_value(3), labels, "y_true needs at least 1 labels"},
-        {zv::float_list_value(std::vector<double>{0, nan}), labels, "every label in y_true must be a finite number"},
+        {zv::float_list_value(std::vector<double>{0, kNaN}), labels, "every label in y_true must be a finite number"},
         {labels, zv::list_value({}), "y_pred needs at least 1 labels"},
         {labels, zv::list_value({zv::str_value("1"), zv::int_value(0)}), "every label in y_pred must be a finite number"},
     };
     for (const DirectCase& c : cases) {
-        const auto result = orbista::ml_classification_report({c.y_true, c.y_pred});
-        ASSERT_FALSE(result.has_value()) << c.message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, c.message);
+        expect_rejection(orbista::ml_classification_report({c.y_true, c.y_pred}), c.message);
     }
     // Tuples are read like lists.
     const auto tuples = orbista::ml_classification_report(

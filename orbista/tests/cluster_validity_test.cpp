@@ -4,7 +4,11 @@
 // recomputed in plain Python (math.fsum, math.sqrt, fractions) and rounded to
 // 12 significant digits.
 #include "documented_answers_support.hpp"
+#include "native_runs_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
+#include "support/number_lists.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/dispatch.hpp>
 #include <orbista/framework/procedure_entries.hpp>
@@ -14,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <utility>
 #include <variant>
@@ -24,34 +27,17 @@ namespace cluster_validity_test {
 
 namespace {
 
+using native_runs::matrix_arg;
+using native_runs::vector_arg;
+using procedure_test::Case;
 using procedure_test::answer_text;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::rejection_of;
 using zv::RuntimeValue;
-
-struct Case {
-    std::string inputs;
-    std::string expected;
-};
-
-void expect_answers(const char* key, const std::vector<Case>& cases) {
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(key, c.inputs)), c.expected) << c.inputs;
-}
-
-RuntimeValue floats(std::vector<double> xs) { return zv::float_list_value(xs); }
-
-RuntimeValue rows(std::vector<std::vector<double>> xs) {
-    std::vector<RuntimeValue> items;
-    for (const auto& row : xs) items.push_back(zv::float_list_value(row));
-    return zv::list_value(std::move(items));
-}
-
-std::string rejection_of(const zv::Result<RuntimeValue>& result) {
-    if (result) return "not rejected";
-    if (result.error().kind != zv::ErrorKind::Value) return "not a rejection: " + zv::format_runtime_error(result.error());
-    return result.error().message;
-}
-
-constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+using zv_test::floats;
+using zv_test::kNaN;
+using zv_test::rows;
 
 TEST(SilhouetteScore, SamplesAndTheirMean) {
     expect_answers("ml_silhouette_score", {
@@ -98,9 +84,9 @@ TEST(SilhouetteScore, DirectCallsReadPointsBeforeLabels) {
     const std::vector<std::pair<std::vector<RuntimeValue>, std::string>> cases = {
         {{zv::list_value({}), floats({0})}, "X needs at least 1 rows"},
         {{rows({{1, 2}, {3}}), floats({0, 1})}, "X must be rectangular"},
-        {{rows({{1, kNan}}), floats({kNan})}, "every entry of X must be a finite number"},
+        {{rows({{1, kNaN}}), floats({kNaN})}, "every entry of X must be a finite number"},
         {{rows({{1}}), floats({})}, "labels needs at least 1 labels"},
-        {{rows({{1}, {2}}), floats({0, kNan})}, "every label in labels must be a finite number"},
+        {{rows({{1}, {2}}), floats({0, kNaN})}, "every label in labels must be a finite number"},
     };
     for (const auto& [args, message] : cases) EXPECT_EQ(rejection_of(orbista::ml_silhouette_score(args)), message);
 }
@@ -214,12 +200,9 @@ TEST(ClusterValidityProcedures, DocumentedQuestionsGiveTheirWorkedAnswers) {
         });
 }
 
-zv::ProcedureArg points(std::vector<std::vector<double>> xs) { return {zv::ProcedureArg::Matrix{std::move(xs)}}; }
-zv::ProcedureArg labels(std::vector<double> xs) { return {zv::ProcedureArg::Vector{std::move(xs)}}; }
-
 TEST(ClusterValidityProcedures, SecondRunsRepeatTheFirstExactly) {
-    const zv::ArgMap args = {{"X", points({{1, 1}, {1.5, 2}, {3, 4}, {5, 7}, {3.5, 5}, {4.5, 5}})},
-                             {"labels", labels({0, 0, 1, 1, 1, 1})}};
+    const zv::ArgMap args = {{"X", matrix_arg({{1, 1}, {1.5, 2}, {3, 4}, {5, 7}, {3.5, 5}, {4.5, 5}})},
+                             {"labels", vector_arg({0, 0, 1, 1, 1, 1})}};
     for (const char* key : {"ml_silhouette_score", "ml_davies_bouldin_index", "ml_calinski_harabasz_index"}) {
         SCOPED_TRACE(key);
         const zv::NativeResult result = orbista::solve_native(key, args);

@@ -4,7 +4,11 @@
 // worked examples, recomputed in plain Python (fractions, math.fsum,
 // math.lgamma) and rounded to 12 significant digits.
 #include "documented_answers_support.hpp"
+#include "native_runs_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
+#include "support/number_lists.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/dispatch.hpp>
 #include <orbista/framework/procedure_entries.hpp>
@@ -15,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <utility>
 #include <variant>
@@ -25,29 +28,19 @@ namespace clustering_agreement_test {
 
 namespace {
 
+using native_runs::ResidualCase;
+using native_runs::expect_zero_residuals;
+using native_runs::number_arg;
+using native_runs::text_arg;
+using native_runs::vector_arg;
+using procedure_test::Case;
 using procedure_test::answer_text;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::rejection_of;
 using zv::RuntimeValue;
-
-struct Case {
-    std::string inputs;
-    std::string expected;
-};
-
-void expect_answers(const char* key, const std::vector<Case>& cases) {
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(key, c.inputs)), c.expected) << c.inputs;
-}
-
-RuntimeValue floats(std::vector<double> xs) { return zv::float_list_value(xs); }
-
-// A direct call's rejection text, or a note of what came back instead.
-std::string rejection_of(const zv::Result<RuntimeValue>& result) {
-    if (result) return "not rejected";
-    if (result.error().kind != zv::ErrorKind::Value) return "not a rejection: " + zv::format_runtime_error(result.error());
-    return result.error().message;
-}
-
-constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+using zv_test::floats;
+using zv_test::kNaN;
 
 TEST(RandIndexProcedure, PairCountIndices) {
     expect_answers("ml_rand_index", {
@@ -93,9 +86,9 @@ TEST(RandIndexProcedure, DirectCallsReadBothLabellingsFirst) {
     const std::vector<std::pair<std::vector<RuntimeValue>, std::string>> cases = {
         {{floats({1}), floats({0, 1})}, "labels_true needs at least 2 labels"},
         {{zv::str_value("0 1"), floats({0, 1})}, "labels_true needs at least 2 labels"},
-        {{floats({0, 1}), floats({0, kNan})}, "every label in labels_pred must be a finite number"},
+        {{floats({0, 1}), floats({0, kNaN})}, "every label in labels_pred must be a finite number"},
         // labels_true is read completely before labels_pred.
-        {{floats({0, 0.5}), floats({kNan})}, "every label in labels_true must be a whole number"},
+        {{floats({0, 0.5}), floats({kNaN})}, "every label in labels_true must be a whole number"},
     };
     for (const auto& [args, message] : cases) EXPECT_EQ(rejection_of(orbista::ml_rand_index(args)), message);
 }
@@ -145,7 +138,7 @@ TEST(NormalizedMutualInformation, RejectionsInOrder) {
 
 TEST(NormalizedMutualInformation, DirectCallsLeaveTheMethodToTheEngine) {
     EXPECT_EQ(rejection_of(orbista::ml_normalized_mutual_information(
-                  {floats({0, kNan}), floats({0, 1}), zv::str_value("min")})),
+                  {floats({0, kNaN}), floats({0, 1}), zv::str_value("min")})),
               "every label in labels_true must be a finite number");
     EXPECT_EQ(rejection_of(orbista::ml_normalized_mutual_information(
                   {floats({0, 1}), floats({}), zv::str_value("min")})),
@@ -199,7 +192,7 @@ TEST(VMeasure, RejectionsInOrder) {
 TEST(VMeasure, DirectCallsCheckBetaAsAFiniteNumber) {
     const RuntimeValue a = floats({0, 0, 1, 1});
     const RuntimeValue b = floats({0, 1, 0, 1});
-    EXPECT_EQ(rejection_of(orbista::ml_homogeneity_completeness_v_measure({a, b, zv::float_value(kNan)})),
+    EXPECT_EQ(rejection_of(orbista::ml_homogeneity_completeness_v_measure({a, b, zv::float_value(kNaN)})),
               "beta must be a finite number");
     EXPECT_EQ(rejection_of(orbista::ml_homogeneity_completeness_v_measure({a, b, zv::bool_value(true)})),
               "beta must be a finite number");
@@ -284,36 +277,22 @@ TEST(LabellingAgreementProcedures, DocumentedQuestionsGiveTheirWorkedAnswers) {
         });
 }
 
-zv::ProcedureArg labels(std::vector<double> xs) { return {zv::ProcedureArg::Vector{std::move(xs)}}; }
-zv::ProcedureArg text(const char* t) { return {zv::ProcedureArg::Text{t}}; }
-zv::ProcedureArg number(double x) { return {zv::ProcedureArg::Number{x}}; }
-
 TEST(LabellingAgreementProcedures, SecondRunsRepeatTheFirstExactly) {
-    struct ResidualCase {
-        const char* key;
-        zv::ArgMap args;
-    };
     const std::vector<ResidualCase> cases = {
-        {"ml_rand_index", {{"labels_true", labels({0, 0, 1, 1, 2, 2})}, {"labels_pred", labels({0, 0, 1, 1, 1, 1})}}},
+        {"ml_rand_index", {{"labels_true", vector_arg({0, 0, 1, 1, 2, 2})}, {"labels_pred", vector_arg({0, 0, 1, 1, 1, 1})}}},
         {"ml_normalized_mutual_information",
-         {{"labels_true", labels({0, 0, 1, 1, 2, 2})}, {"labels_pred", labels({0, 0, 1, 1, 1, 1})}, {"method", text("geometric")}}},
+         {{"labels_true", vector_arg({0, 0, 1, 1, 2, 2})}, {"labels_pred", vector_arg({0, 0, 1, 1, 1, 1})}, {"method", text_arg("geometric")}}},
         {"ml_homogeneity_completeness_v_measure",
-         {{"labels_true", labels({0, 0, 1, 1, 2, 2})}, {"labels_pred", labels({0, 0, 1, 1, 1, 1})}, {"beta", number(0.5)}}},
+         {{"labels_true", vector_arg({0, 0, 1, 1, 2, 2})}, {"labels_pred", vector_arg({0, 0, 1, 1, 1, 1})}, {"beta", number_arg(0.5)}}},
         {"ml_adjusted_mutual_information",
-         {{"labels_true", labels({0, 0, 0, 1, 1, 1, 2, 2, 2})}, {"labels_pred", labels({0, 0, 1, 1, 2, 2, 2, 0, 1})},
-          {"method", text("max")}}},
+         {{"labels_true", vector_arg({0, 0, 0, 1, 1, 1, 2, 2, 2})}, {"labels_pred", vector_arg({0, 0, 1, 1, 2, 2, 2, 0, 1})},
+          {"method", text_arg("max")}}},
     };
-    for (const ResidualCase& c : cases) {
-        SCOPED_TRACE(c.key);
-        const zv::NativeResult result = orbista::solve_native(c.key, c.args);
-        const auto* solved = std::get_if<zv::NativeResult::Solved>(&result.data);
-        ASSERT_NE(solved, nullptr);
-        EXPECT_EQ(solved->residual, 0.0);
-    }
+    expect_zero_residuals(cases);
     // A rejection is the whole answer.
     const zv::NativeResult rejected = orbista::solve_native(
         "ml_adjusted_mutual_information",
-        {{"labels_true", labels({0, 1})}, {"labels_pred", labels({0, 1})}, {"method", text("min")}});
+        {{"labels_true", vector_arg({0, 1})}, {"labels_pred", vector_arg({0, 1})}, {"method", text_arg("min")}});
     const auto* message = std::get_if<zv::NativeResult::Rejected>(&rejected.data);
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->message, "the adjusted mutual information is undefined (normaliser equals the expected MI)");

@@ -3,6 +3,7 @@
 // CPython fractions), the documented questions and the rejections in order.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -10,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,23 +19,17 @@ namespace cohen_kappa_test {
 
 namespace {
 
+using procedure_test::Case;
 using procedure_test::answer_text;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::kNaN;
 
 constexpr const char* kKey = "ml_cohen_kappa";
 
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
-
-void expect_answers(const std::vector<Case>& cases) {
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
-}
-
 TEST(CohenKappa, AgreementBeyondChanceInExactFractions) {
-    expect_answers({
+    expect_answers(kKey, {
         // Observed 2, chance 21/4: 13/21; linear 19/27; quadratic 31/39.
         {R"({"y1": "[0, 1, 2, 2, 1, 0, 2, 1]", "y2": "[0, 2, 2, 2, 1, 0, 1, 1]", "weights": "none"})", R"({"kappa":0.619047619048})"},
         {R"({"y1": "[0, 1, 2, 2, 1, 0, 2, 1]", "y2": "[0, 2, 2, 2, 1, 0, 1, 1]", "weights": "linear"})", R"({"kappa":0.703703703704})"},
@@ -68,7 +62,7 @@ TEST(CohenKappa, AgreementBeyondChanceInExactFractions) {
 
 TEST(CohenKappa, RejectsInTheOrderOfTheChecks) {
     const std::string name = "INVALID_INPUT: Cohen's kappa (unweighted, linear or quadratic): ";
-    expect_answers({
+    expect_answers(kKey, {
         {R"({"y1": "[3, 3]", "y2": "[3, 3]", "weights": "none"})", name + "kappa needs at least two classes."},
         // One label in both lists but different lengths: the length is named.
         {R"({"y1": "[3, 3]", "y2": "[3]", "weights": "none"})", name + "y1 and y2 must have the same length."},
@@ -81,7 +75,6 @@ TEST(CohenKappa, RejectsInTheOrderOfTheChecks) {
     const zv::SolveResult other = solve_json(kKey, R"({"y1": "[0, 1]", "y2": "[1, 0]", "weights": "cubic"})");
     EXPECT_NE(other.outcome, "SOLVED");
 
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     auto call = [](RuntimeValue y1, RuntimeValue y2) {
         return orbista::ml_cohen_kappa({std::move(y1), std::move(y2), zv::str_value("none")});
     };
@@ -93,7 +86,7 @@ TEST(CohenKappa, RejectsInTheOrderOfTheChecks) {
     const RuntimeValue ok = zv::float_list_value(std::vector<double>{0, 1});
     const std::vector<DirectCase> cases = {
         {"empty y1", call(zv::list_value({}), ok), "y1 needs at least 1 labels"},
-        {"NaN in y1", call(zv::float_list_value(std::vector<double>{0, nan}), ok), "every label in y1 must be a finite number"},
+        {"NaN in y1", call(zv::float_list_value(std::vector<double>{0, kNaN}), ok), "every label in y1 must be a finite number"},
         {"a text in y2", call(ok, zv::list_value({zv::int_value(0), zv::str_value("1")})), "every label in y2 must be a finite number"},
         {"y2 not a list", call(ok, zv::none_value()), "y2 needs at least 1 labels"},
     };

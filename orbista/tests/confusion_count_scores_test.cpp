@@ -4,6 +4,8 @@
 // weights, the documented questions and the rejections in order.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -12,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,39 +22,17 @@ namespace confusion_count_scores_test {
 
 namespace {
 
+using procedure_test::Case;
 using procedure_test::answer_text;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::expect_rejections;
 using zv::RuntimeValue;
+using zv_test::kInf;
+using zv_test::kNaN;
 
 constexpr const char* kMcc = "ml_matthews_correlation";
 constexpr const char* kFbeta = "ml_fbeta_score";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
-
-void expect_answers(const char* key, const std::vector<Case>& cases) {
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(key, c.inputs)), c.expected) << key << " " << c.inputs;
-}
-
-struct DirectCase {
-    const char* label;
-    zv::Result<RuntimeValue> result;
-    const char* message;
-};
-
-void expect_rejections(const std::vector<DirectCase>& cases) {
-    for (const DirectCase& c : cases) {
-        SCOPED_TRACE(c.label);
-        ASSERT_FALSE(c.result.has_value()) << zv::value_repr(*c.result);
-        EXPECT_EQ(c.result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(c.result.error().message, c.message);
-    }
-}
-
-const double kNan = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
 
 TEST(MatthewsCorrelation, ExactProductUnderOneRoot) {
     expect_answers(kMcc, {
@@ -90,7 +69,7 @@ TEST(MatthewsCorrelation, RejectsAnEmptyRowOrColumn) {
     expect_rejections({
         {"a float count", call(zv::float_value(1.0), zero, zero, zero), "TP must be a whole number >= 0"},
         {"a negative count after an empty matrix", call(zero, zero, zero, zv::int_value(-1)), "TN must be a whole number >= 0"},
-        {"counts before margins", call(zero, zero, zv::float_value(kNan), zero), "FN must be a whole number >= 0"},
+        {"counts before margins", call(zero, zero, zv::float_value(kNaN), zero), "FN must be a whole number >= 0"},
     });
 }
 
@@ -126,8 +105,8 @@ TEST(FbetaScore, RejectsInTheOrderOfTheChecks) {
         return orbista::ml_fbeta_score({std::move(tp), zv::int_value(1), zv::int_value(1), std::move(beta)});
     };
     expect_rejections({
-        {"a negative count", call(zv::int_value(-2), zv::float_value(kNan)), "TP must be a whole number >= 0"},
-        {"a NaN beta", call(zv::int_value(2), zv::float_value(kNan)), "beta must be a finite number"},
+        {"a negative count", call(zv::int_value(-2), zv::float_value(kNaN)), "TP must be a whole number >= 0"},
+        {"a NaN beta", call(zv::int_value(2), zv::float_value(kNaN)), "beta must be a finite number"},
         {"an infinite beta", call(zv::int_value(2), zv::float_value(kInf)), "beta must be a finite number"},
         {"a bool beta", call(zv::int_value(2), zv::bool_value(true)), "beta must be a finite number"},
     });

@@ -5,6 +5,9 @@
 // worked examples and from CPython 3.11 with fractions.Fraction.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
+#include "support/number_lists.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -14,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,31 +25,18 @@ namespace conv2d_pooling_test {
 
 namespace {
 
+using procedure_test::Case;
 using procedure_test::answer_text;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::expect_rejections;
 using zv::RuntimeValue;
+using zv_test::kInf;
+using zv_test::kNaN;
+using zv_test::rows;
 
 constexpr const char* kConv = "ml_conv2d_forward";
 constexpr const char* kPool = "ml_pooling";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
-
-RuntimeValue mat(std::vector<std::vector<double>> rows) {
-    std::vector<RuntimeValue> items;
-    for (const auto& row : rows) items.push_back(zv::float_list_value(row));
-    return zv::list_value(std::move(items));
-}
-
-void expect_rejections(const std::vector<std::pair<zv::Result<RuntimeValue>, std::string>>& cases) {
-    for (const auto& [result, message] : cases) {
-        ASSERT_FALSE(result.has_value()) << message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, message);
-    }
-}
 
 TEST(Conv2dForward, DocumentedAnswers) {
     documented_answers::expect_documented_answers(
@@ -78,7 +67,7 @@ TEST(Conv2dForward, ExactCrossCorrelation) {
          R"({"output":[[0.123456789012,2.0]],"output_sum":2.12345678901})"},
         {R"({"image": "[[-1]]", "kernel": "[[0]]", "stride": 1, "padding": 0})", R"({"output":[[0.0]],"output_sum":0.0})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kConv, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kConv, cases);
 }
 
 TEST(Conv2dForward, StrideAndPaddingGeometry) {
@@ -94,7 +83,7 @@ TEST(Conv2dForward, StrideAndPaddingGeometry) {
         {R"({"image": "[[1, 2], [3, 4]]", "kernel": "[[1, 1, 1, 1], [1, 1, 1, 1], [1, 1, 1, 1], [1, 1, 1, 0.5]]", "stride": 1, "padding": 1})",
          R"({"output":[[10.0]],"output_sum":10.0})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kConv, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kConv, cases);
 
     const zv::SolveResult widest = solve_json(kConv, R"({"image": "[[1.5]]", "kernel": "[[2]]", "stride": 1, "padding": 100})");
     ASSERT_EQ(widest.outcome, "SOLVED") << widest.message;
@@ -111,32 +100,31 @@ TEST(Conv2dForward, Rejections) {
          name + "the kernel is larger than the padded image."},
         {R"({"image": "[[1]]", "kernel": "[[2]]", "stride": 1, "padding": 101})", name + "padding must be at most 100."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kConv, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kConv, cases);
 }
 
 TEST(Conv2dForward, DirectCallsCheckImageKernelStridePadding) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     auto call = [](RuntimeValue image, RuntimeValue kernel, RuntimeValue stride, RuntimeValue padding) {
         return orbista::ml_conv2d_forward({image, kernel, stride, padding});
     };
     const RuntimeValue one = zv::int_value(1);
     const RuntimeValue zero = zv::int_value(0);
     expect_rejections({
-        {call(mat({{1, nan}}), mat({{nan}}), zv::float_value(1.0), zv::int_value(101)),
+        {call(rows({{1, kNaN}}), rows({{kNaN}}), zv::float_value(1.0), zv::int_value(101)),
          "every entry of image must be a finite number"},
-        {call(mat({{1}}), mat({{nan}}), zv::float_value(1.0), zv::int_value(101)), "every entry of kernel must be a finite number"},
-        {call(zv::list_value({}), mat({{1}}), one, zero), "image needs at least 1 rows"},
-        {call(mat({{}}), mat({{1}}), one, zero), "image needs at least 1 columns"},
-        {call(mat({{1}}), mat({{1}, {1, 2}}), one, zero), "kernel must be rectangular"},
-        {call(mat({{1}}), mat({{1}}), zv::float_value(1.0), zero), "stride must be a whole number >= 1"},
-        {call(mat({{1}}), mat({{1}}), zero, zero), "stride must be a whole number >= 1"},
-        {call(mat({{1}}), mat({{1}}), one, zv::float_value(0.0)), "padding must be a whole number >= 0"},
-        {call(mat({{1}}), mat({{1}}), one, zv::int_value(-1)), "padding must be a whole number >= 0"},
-        {call(mat({{1}}), mat({{1}}), one, zv::int_value_from_bigint(zv::BigInteger("100000000000000000000"))),
+        {call(rows({{1}}), rows({{kNaN}}), zv::float_value(1.0), zv::int_value(101)), "every entry of kernel must be a finite number"},
+        {call(zv::list_value({}), rows({{1}}), one, zero), "image needs at least 1 rows"},
+        {call(rows({{}}), rows({{1}}), one, zero), "image needs at least 1 columns"},
+        {call(rows({{1}}), rows({{1}, {1, 2}}), one, zero), "kernel must be rectangular"},
+        {call(rows({{1}}), rows({{1}}), zv::float_value(1.0), zero), "stride must be a whole number >= 1"},
+        {call(rows({{1}}), rows({{1}}), zero, zero), "stride must be a whole number >= 1"},
+        {call(rows({{1}}), rows({{1}}), one, zv::float_value(0.0)), "padding must be a whole number >= 0"},
+        {call(rows({{1}}), rows({{1}}), one, zv::int_value(-1)), "padding must be a whole number >= 0"},
+        {call(rows({{1}}), rows({{1}}), one, zv::int_value_from_bigint(zv::BigInteger("100000000000000000000"))),
          "padding must be at most 100"},
     });
     // A stride beyond 64 bits leaves room for one window only.
-    const auto huge_stride = call(mat({{4, 2}, {3, 1}}), mat({{1}}), zv::int_value_from_bigint(zv::BigInteger("100000000000000000000")),
+    const auto huge_stride = call(rows({{4, 2}, {3, 1}}), rows({{1}}), zv::int_value_from_bigint(zv::BigInteger("100000000000000000000")),
                                   zv::bool_value(true));
     ASSERT_TRUE(huge_stride.has_value()) << huge_stride.error().message;
     const auto output = zv::value_getitem(*huge_stride, zv::str_value("output"));
@@ -173,7 +161,7 @@ TEST(Pooling, WindowsAndExactMeans) {
         {R"({"X": "[[0.1234567890123, -0.0]]", "size": 1, "stride": 1})",
          R"({"max_pool":[[0.123456789012,0.0]],"avg_pool":[[0.123456789012,0.0]]})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kPool, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kPool, cases);
 }
 
 TEST(Pooling, Rejections) {
@@ -181,20 +169,19 @@ TEST(Pooling, Rejections) {
     EXPECT_EQ(answer_text(solve_json(kPool, R"({"X": "[[1, 2, 3], [4, 5, 6]]", "size": 3, "stride": 1})")), larger);
     EXPECT_EQ(answer_text(solve_json(kPool, R"({"X": "[[1, 2], [4, 5], [7, 8]]", "size": 3, "stride": 1})")), larger);
 
-    const double inf = std::numeric_limits<double>::infinity();
     auto call = [](RuntimeValue X, RuntimeValue size, RuntimeValue stride) {
         return orbista::ml_pooling({X, size, stride});
     };
     const RuntimeValue one = zv::int_value(1);
     const std::string sizes = "size and stride must be whole numbers >= 1";
     expect_rejections({
-        {call(mat({{1, inf}}), zv::int_value(5), one), "every entry of X must be a finite number"},
+        {call(rows({{1, kInf}}), zv::int_value(5), one), "every entry of X must be a finite number"},
         {call(zv::list_value({}), one, one), "X needs at least 1 rows"},
-        {call(mat({{1}}), zv::float_value(1.0), one), sizes},
-        {call(mat({{1}}), zv::int_value(0), one), sizes},
-        {call(mat({{1}}), one, zv::float_value(2.0)), sizes},
-        {call(mat({{1}}), one, zv::int_value(0)), sizes},
-        {call(mat({{1}}), zv::int_value_from_bigint(zv::BigInteger("100000000000000000000")), one),
+        {call(rows({{1}}), zv::float_value(1.0), one), sizes},
+        {call(rows({{1}}), zv::int_value(0), one), sizes},
+        {call(rows({{1}}), one, zv::float_value(2.0)), sizes},
+        {call(rows({{1}}), one, zv::int_value(0)), sizes},
+        {call(rows({{1}}), zv::int_value_from_bigint(zv::BigInteger("100000000000000000000")), one),
          "the pooling window is larger than the input"},
     });
 }

@@ -3,6 +3,8 @@
 // tested, and direct calls with values the engine never passes.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -10,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,16 +20,14 @@ namespace cosine_lr_schedule_test {
 
 namespace {
 
-using procedure_test::answer_text;
-using procedure_test::solve_json;
+using procedure_test::Case;
+using procedure_test::expect_answers;
+using rejections::expect_rejection;
 using zv::RuntimeValue;
+using zv_test::kInf;
+using zv_test::kNaN;
 
 constexpr const char* kKey = "ml_cosine_lr_schedule";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
 
 // Expected values computed with CPython in the same order of operations.
 TEST(CosineLrSchedule, AnnealsFromLrMaxToEtaMin) {
@@ -52,7 +51,7 @@ TEST(CosineLrSchedule, AnnealsFromLrMaxToEtaMin) {
         {R"({"lr_max": 1.7e308, "eta_min": 0, "T_max": 100, "epoch": 1})", R"({"lr":1.69958057631e+308})"},
         {R"({"lr_max": 1e308, "eta_min": 0, "T_max": 100, "epoch": 0})", R"({"lr":1e+308})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 TEST(CosineLrSchedule, DocumentedQuestionsGiveTheirWorkedAnswers) {
@@ -79,12 +78,10 @@ TEST(CosineLrSchedule, RejectsInTheOrderOfItsChecks) {
         // A rate fault is reported before an epoch fault.
         {R"({"lr_max": 0.1, "eta_min": 0.5, "T_max": 100, "epoch": 150})", rates},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 TEST(CosineLrSchedule, DirectCallsRejectWhatTheEngineNeverPasses) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double inf = std::numeric_limits<double>::infinity();
     const std::string epochs = "1 <= T_max <= 1000 and 0 <= epoch <= T_max (whole numbers)";
     struct DirectCase {
         std::vector<RuntimeValue> args;
@@ -93,8 +90,8 @@ TEST(CosineLrSchedule, DirectCallsRejectWhatTheEngineNeverPasses) {
     const RuntimeValue lr_max = zv::float_value(0.1);
     const RuntimeValue eta_min = zv::float_value(0.0);
     const std::vector<DirectCase> cases = {
-        {{zv::float_value(nan), eta_min, zv::int_value(10), zv::int_value(5)}, "lr_max must be a finite number"},
-        {{lr_max, zv::float_value(inf), zv::int_value(10), zv::int_value(5)}, "eta_min must be a finite number"},
+        {{zv::float_value(kNaN), eta_min, zv::int_value(10), zv::int_value(5)}, "lr_max must be a finite number"},
+        {{lr_max, zv::float_value(kInf), zv::int_value(10), zv::int_value(5)}, "eta_min must be a finite number"},
         {{lr_max, zv::bool_value(false), zv::int_value(10), zv::int_value(5)}, "eta_min must be a finite number"},
         {{lr_max, eta_min, zv::int_value(1001), zv::int_value(5)}, epochs},
         {{lr_max, eta_min, zv::int_value(0), zv::int_value(0)}, epochs},
@@ -103,10 +100,7 @@ TEST(CosineLrSchedule, DirectCallsRejectWhatTheEngineNeverPasses) {
         {{lr_max, eta_min, zv::int_value(10), zv::int_value(-1)}, epochs},
     };
     for (const DirectCase& c : cases) {
-        const auto result = orbista::ml_cosine_lr_schedule(c.args);
-        ASSERT_FALSE(result.has_value()) << c.message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, c.message);
+        expect_rejection(orbista::ml_cosine_lr_schedule(c.args), c.message);
     }
 }
 

@@ -2,7 +2,11 @@
 // with CPython's fractions and math), their rejections in the order they are
 // tested, and the split search and its scorers called directly.
 #include "documented_answers_support.hpp"
+#include "native_runs_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
+#include "support/number_lists.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/dispatch.hpp>
 #include <orbista/framework/procedure_entries.hpp>
@@ -19,7 +23,6 @@
 
 #include <array>
 #include <cmath>
-#include <limits>
 #include <span>
 #include <string>
 #include <utility>
@@ -30,36 +33,24 @@ namespace decision_stump_test {
 
 namespace {
 
+using native_runs::ResidualCase;
+using native_runs::expect_zero_residuals;
+using native_runs::matrix_arg;
+using native_runs::text_arg;
+using native_runs::vector_arg;
+using procedure_test::KeyedCase;
 using procedure_test::answer_text;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::expect_rejection;
 using zv::RuntimeValue;
+using zv_test::floats;
+using zv_test::ints;
+using zv_test::kNaN;
+using zv_test::rows;
 
 constexpr const char* kRegression = "ml_decision_stump_regression";
 constexpr const char* kClassification = "ml_decision_stump_classification";
-
-struct Case {
-    const char* key;
-    const char* inputs;
-    std::string expected;
-};
-
-void expect_answers(const std::vector<Case>& cases) {
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.key << " " << c.inputs;
-}
-
-RuntimeValue floats(std::vector<double> xs) { return zv::float_list_value(xs); }
-
-RuntimeValue ints(std::vector<std::int64_t> ns) {
-    std::vector<RuntimeValue> items;
-    for (std::int64_t n : ns) items.push_back(zv::int_value(n));
-    return zv::list_value(std::move(items));
-}
-
-RuntimeValue matrix(std::vector<std::vector<double>> rows) {
-    std::vector<RuntimeValue> items;
-    for (const std::vector<double>& row : rows) items.push_back(floats(row));
-    return zv::list_value(std::move(items));
-}
 
 // A scorer that hands out the given scores in turn, whatever the rows.
 RuntimeValue scripted_scorer(std::vector<RuntimeValue> scores) {
@@ -75,12 +66,6 @@ RuntimeValue recording_scorer(std::shared_ptr<std::vector<std::string>> calls) {
         calls->push_back(zv::value_repr(args[0]) + " | " + zv::value_repr(args[1]));
         return zv::int_value(static_cast<std::int64_t>(calls->size()));
     });
-}
-
-void expect_rejection(const zv::Result<RuntimeValue>& result, const std::string& message) {
-    ASSERT_FALSE(result.has_value()) << message << " / got " << zv::value_repr(*result);
-    EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-    EXPECT_EQ(result.error().message, message);
 }
 
 TEST(DecisionStumpAnswers, FindTheWorkedSplits) {
@@ -185,16 +170,15 @@ TEST(DecisionStumpAnswers, RejectInTheOrderOfTheirChecks) {
 }
 
 TEST(StumpSplitSearch, FeaturesAreSmallWholeNumbers) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    expect_rejection(orbista::stump_features(matrix({{1}})), "X needs at least 2 rows");
+    expect_rejection(orbista::stump_features(rows({{1}})), "X needs at least 2 rows");
     expect_rejection(orbista::stump_features(zv::list_value({zv::list_value({}), zv::list_value({})})),
                      "X needs at least 1 columns");
     expect_rejection(orbista::stump_features(zv::list_value({floats({1, 2}), floats({1})})), "X must be rectangular");
-    expect_rejection(orbista::stump_features(matrix({{1}, {nan}})), "every entry of X must be a finite number");
+    expect_rejection(orbista::stump_features(rows({{1}, {kNaN}})), "every entry of X must be a finite number");
     for (double bad : {0.5, 10001.0, -10001.0, 1e300}) {
-        expect_rejection(orbista::stump_features(matrix({{1, 2}, {3, bad}})), "features must be whole numbers up to 10000 in size");
+        expect_rejection(orbista::stump_features(rows({{1, 2}, {3, bad}})), "features must be whole numbers up to 10000 in size");
     }
-    const auto accepted = orbista::stump_features(matrix({{10000, -10000}, {2.0, -0.0}}));
+    const auto accepted = orbista::stump_features(rows({{10000, -10000}, {2.0, -0.0}}));
     ASSERT_TRUE(accepted.has_value());
     EXPECT_EQ(zv::value_repr(*accepted), "[[10000.0, -10000.0], [2.0, -0.0]]");
 }
@@ -204,7 +188,7 @@ TEST(StumpSplitSearch, EnumeratesMidpointsFeatureByFeature) {
     // Column 0 has the distinct values 2, 3, 4, 10, 11, 12; column 1 is
     // constant and gives no candidate.
     const auto best =
-        orbista::stump_best_split(matrix({{2, 1}, {3, 1}, {10, 1}, {11, 1}, {4, 1}, {12, 1}}), recording_scorer(calls));
+        orbista::stump_best_split(rows({{2, 1}, {3, 1}, {10, 1}, {11, 1}, {4, 1}, {12, 1}}), recording_scorer(calls));
     ASSERT_TRUE(best.has_value()) << best.error().message;
     const std::vector<std::string> expected_calls = {
         "[0] | [1, 2, 3, 4, 5]",       // t = 2.5
@@ -219,8 +203,8 @@ TEST(StumpSplitSearch, EnumeratesMidpointsFeatureByFeature) {
 }
 
 TEST(StumpSplitSearch, OrdersByFloatScoreAndRefusesNearTies) {
-    const RuntimeValue two_features = matrix({{0, 0}, {1, 1}});
-    const RuntimeValue one_threshold = matrix({{0}, {1}});
+    const RuntimeValue two_features = rows({{0, 0}, {1, 1}});
+    const RuntimeValue one_threshold = rows({{0}, {1}});
     struct SearchCase {
         RuntimeValue X;
         std::vector<RuntimeValue> scores;
@@ -238,7 +222,7 @@ TEST(StumpSplitSearch, OrdersByFloatScoreAndRefusesNearTies) {
          tie},
         // A single candidate is returned without a tie test.
         {one_threshold, {zv::int_value(0)}, "(0, 0, 0.5, [0], [1])"},
-        {matrix({{1, 5}, {1, 5}}), {zv::int_value(1)}, "no split is possible: every feature is constant"},
+        {rows({{1, 5}, {1, 5}}), {zv::int_value(1)}, "no split is possible: every feature is constant"},
     };
     for (const SearchCase& c : cases) {
         const auto best = orbista::stump_best_split(c.X, scripted_scorer(c.scores));
@@ -294,29 +278,15 @@ TEST(StumpSplitSearch, ScorersAreExactWhereTheyShouldBe) {
 }
 
 TEST(StumpSplitSearch, SecondRunGivesResidualZero) {
-    const auto vector = [](std::vector<double> xs) { return zv::ProcedureArg{zv::ProcedureArg::Vector{std::move(xs)}}; };
-    const auto rows = [](std::vector<std::vector<double>> m) {
-        return zv::ProcedureArg{zv::ProcedureArg::Matrix{std::move(m)}};
-    };
-    const auto text = [](const char* t) { return zv::ProcedureArg{zv::ProcedureArg::Text{t}}; };
-    struct ResidualCase {
-        const char* key;
-        zv::ArgMap args;
-    };
     std::vector<ResidualCase> cases;
-    cases.push_back({kRegression, {{"X", rows({{1, 5}, {2, 3}, {3, 8}, {4, 1}, {5, 7}})}, {"y", vector({2, 1, 4, 0.5, 3.5})}}});
+    cases.push_back({kRegression, {{"X", matrix_arg({{1, 5}, {2, 3}, {3, 8}, {4, 1}, {5, 7}})}, {"y", vector_arg({2, 1, 4, 0.5, 3.5})}}});
     for (const char* criterion : {"gini", "entropy"}) {
         cases.push_back({kClassification,
-                         {{"X", rows({{1}, {2}, {3}, {4}, {5}, {6}, {7}})},
-                          {"y", vector({0, 0, 1, 0, 1, 1, 1})},
-                          {"criterion", text(criterion)}}});
+                         {{"X", matrix_arg({{1}, {2}, {3}, {4}, {5}, {6}, {7}})},
+                          {"y", vector_arg({0, 0, 1, 0, 1, 1, 1})},
+                          {"criterion", text_arg(criterion)}}});
     }
-    for (const ResidualCase& c : cases) {
-        const zv::NativeResult result = orbista::solve_native(c.key, c.args);
-        const auto* solved = std::get_if<zv::NativeResult::Solved>(&result.data);
-        ASSERT_NE(solved, nullptr) << c.key;
-        EXPECT_EQ(solved->residual, 0.0) << c.key;
-    }
+    expect_zero_residuals(cases);
 }
 
 }  // namespace

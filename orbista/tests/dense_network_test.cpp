@@ -6,6 +6,9 @@
 // operations, rounded to 12 significant digits.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
+#include "support/number_lists.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 #include <orbista/procedures/neural_networks/dense_network.hpp>
@@ -15,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,17 +26,13 @@ namespace dense_network_test {
 
 namespace {
 
-using procedure_test::answer_text;
-using procedure_test::solve_json;
+using procedure_test::Case;
+using procedure_test::expect_answers;
+using rejections::expect_rejections;
 using zv::RuntimeValue;
-
-RuntimeValue vec(std::vector<double> values) { return zv::float_list_value(values); }
-
-RuntimeValue mat(std::vector<std::vector<double>> rows) {
-    std::vector<RuntimeValue> items;
-    for (const auto& row : rows) items.push_back(zv::float_list_value(row));
-    return zv::list_value(std::move(items));
-}
+using zv_test::floats;
+using zv_test::kNaN;
+using zv_test::rows;
 
 std::vector<double> floats_of(const RuntimeValue& list) {
     std::vector<double> out;
@@ -45,11 +43,9 @@ std::vector<double> floats_of(const RuntimeValue& list) {
     return out;
 }
 
-const double kNan = std::numeric_limits<double>::quiet_NaN();
-
 TEST(DenseNetworkKernel, ForwardPassKeepsTheBiasOutOfTheSum) {
-    const auto network = orbista::mlp_check_shapes(vec({1, 2}), mat({{0.5, -0.25}, {0.25, 0.5}}), vec({0.5, -0.5}),
-                                                   mat({{1, -1}}), vec({1}));
+    const auto network = orbista::mlp_check_shapes(floats({1, 2}), rows({{0.5, -0.25}, {0.25, 0.5}}), floats({0.5, -0.5}),
+                                                   rows({{1, -1}}), floats({1}));
     ASSERT_TRUE(network.has_value()) << network.error().message;
     const auto pass = orbista::mlp_forward(*network, zv::str_value("relu"));
     ASSERT_TRUE(pass.has_value());
@@ -58,8 +54,8 @@ TEST(DenseNetworkKernel, ForwardPassKeepsTheBiasOutOfTheSum) {
     EXPECT_EQ(floats_of(pass->o), (std::vector<double>{0.75}));
 
     // The output layer has no activation of its own.
-    const auto negative = orbista::mlp_check_shapes(vec({1, 2}), mat({{0.5, -0.25}, {0.25, 0.5}}),
-                                                    vec({0.5, -0.5}), mat({{-1, -1}}), vec({1}));
+    const auto negative = orbista::mlp_check_shapes(floats({1, 2}), rows({{0.5, -0.25}, {0.25, 0.5}}),
+                                                    floats({0.5, -0.5}), rows({{-1, -1}}), floats({1}));
     ASSERT_TRUE(negative.has_value());
     EXPECT_EQ(floats_of(orbista::mlp_forward(*negative, zv::str_value("relu"))->o), (std::vector<double>{-0.25}));
 
@@ -75,8 +71,8 @@ TEST(DenseNetworkKernel, ForwardPassKeepsTheBiasOutOfTheSum) {
 
 TEST(DenseNetworkKernel, ReluIsStrictAndDerivativesComeFromTheActivation) {
     // Pre-activations exactly 0.0, -0.0 and negative all give the float 0.0.
-    const auto network = orbista::mlp_check_shapes(vec({1}), mat({{0.0}, {-0.0}, {-2.0}, {3.0}}),
-                                                   vec({0, -0.0, 0, 0}), mat({{1, 1, 1, 1}}), vec({0}));
+    const auto network = orbista::mlp_check_shapes(floats({1}), rows({{0.0}, {-0.0}, {-2.0}, {3.0}}),
+                                                   floats({0, -0.0, 0, 0}), rows({{1, 1, 1, 1}}), floats({0}));
     ASSERT_TRUE(network.has_value());
     const auto pass = orbista::mlp_forward(*network, zv::str_value("relu"));
     ASSERT_TRUE(pass.has_value());
@@ -97,9 +93,9 @@ TEST(DenseNetworkKernel, ReluIsStrictAndDerivativesComeFromTheActivation) {
         {"relu", zv::float_value(1e-300), zv::float_value(1e-300), 1.0},
         // tanh and the sigmoid use the activation, never z.
         {"tanh", zv::float_value(100.0), zv::float_value(1.0), 0.0},
-        {"tanh", zv::float_value(kNan), zv::float_value(0.5), 0.75},
-        {"sigmoid", zv::float_value(kNan), zv::float_value(0.5), 0.25},
-        {"sigmoid", zv::float_value(kNan), zv::float_value(0.25), 0.1875},
+        {"tanh", zv::float_value(kNaN), zv::float_value(0.5), 0.75},
+        {"sigmoid", zv::float_value(kNaN), zv::float_value(0.5), 0.25},
+        {"sigmoid", zv::float_value(kNaN), zv::float_value(0.25), 0.1875},
     };
     for (const Case& c : cases) {
         const auto d = orbista::activation_derivative(zv::str_value(c.activation), c.z, c.a);
@@ -117,21 +113,21 @@ TEST(DenseNetworkKernel, ReadsAllInputsBeforeCheckingShapes) {
         const char* message;
     };
     const std::vector<Case> cases = {
-        {vec({1, 2}), mat({{0.5, -0.25, 1}}), vec({0.1, 9}), mat({{1, 2}}), vec({0, 0}),
+        {floats({1, 2}), rows({{0.5, -0.25, 1}}), floats({0.1, 9}), rows({{1, 2}}), floats({0, 0}),
          "W1 needs one column per input (shape hidden x inputs)"},
-        {vec({1, 2}), mat({{0.5, -0.25}}), vec({0.1, 9}), mat({{1, 2}}), vec({0, 0}), "b1 needs one entry per row of W1"},
-        {vec({1, 2}), mat({{0.5, -0.25}}), vec({0.1}), mat({{1, 2}}), vec({0, 0}),
+        {floats({1, 2}), rows({{0.5, -0.25}}), floats({0.1, 9}), rows({{1, 2}}), floats({0, 0}), "b1 needs one entry per row of W1"},
+        {floats({1, 2}), rows({{0.5, -0.25}}), floats({0.1}), rows({{1, 2}}), floats({0, 0}),
          "W2 needs one column per hidden unit (shape outputs x hidden)"},
-        {vec({1, 2}), mat({{0.5, -0.25}}), vec({0.1}), mat({{1}}), vec({0, 0}), "b2 needs one entry per row of W2"},
-        {vec({1, 2}), mat({{0.5, -0.25, 1}}), vec({kNan}), mat({{1, INFINITY}}), vec({0}),
+        {floats({1, 2}), rows({{0.5, -0.25}}), floats({0.1}), rows({{1}}), floats({0, 0}), "b2 needs one entry per row of W2"},
+        {floats({1, 2}), rows({{0.5, -0.25, 1}}), floats({kNaN}), rows({{1, INFINITY}}), floats({0}),
          "every entry of W2 must be a finite number"},
-        {vec({1, 2}), mat({{0.5, -0.25, 1}}), vec({kNan}), mat({{1}}), vec({0}),
+        {floats({1, 2}), rows({{0.5, -0.25, 1}}), floats({kNaN}), rows({{1}}), floats({0}),
          "every value in b1 must be a finite number"},
-        {vec({kNan}), mat({{kNan}}), vec({kNan}), mat({{kNan}}), vec({kNan}), "every value in x must be a finite number"},
-        {vec({1}), mat({{1}, {1, 2}}), vec({0}), mat({{1}}), vec({0}), "W1 must be rectangular"},
-        {zv::list_value({}), mat({{1}}), vec({0}), mat({{1}}), vec({0}), "x needs at least 1 values"},
-        {vec({1}), mat({{1}}), vec({0}), zv::list_value({}), vec({0}), "W2 needs at least 1 rows"},
-        {vec({1}), mat({{1}}), vec({0}), mat({{1}}), zv::list_value({}), "b2 needs at least 1 values"},
+        {floats({kNaN}), rows({{kNaN}}), floats({kNaN}), rows({{kNaN}}), floats({kNaN}), "every value in x must be a finite number"},
+        {floats({1}), rows({{1}, {1, 2}}), floats({0}), rows({{1}}), floats({0}), "W1 must be rectangular"},
+        {zv::list_value({}), rows({{1}}), floats({0}), rows({{1}}), floats({0}), "x needs at least 1 values"},
+        {floats({1}), rows({{1}}), floats({0}), zv::list_value({}), floats({0}), "W2 needs at least 1 rows"},
+        {floats({1}), rows({{1}}), floats({0}), rows({{1}}), zv::list_value({}), "b2 needs at least 1 values"},
     };
     for (const Case& c : cases) {
         const auto result = orbista::mlp_check_shapes(c.x, c.W1, c.b1, c.W2, c.b2);
@@ -155,11 +151,6 @@ TEST(DenseForwardPass, DocumentedAnswers) {
         });
 }
 
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
-
 TEST(DenseForwardPass, OutputActivationsAndLargestOutput) {
     const std::vector<Case> cases = {
         {R"({"x": "[1, 2]", "W1": "[[0.5, -0.25], [0.1, 0.3]]", "b1": "[0.1, -0.2]", "activation": "relu", "W2": "[[1, -1]]", "b2": "[0.05]", "output": "sigmoid"})",
@@ -177,7 +168,7 @@ TEST(DenseForwardPass, OutputActivationsAndLargestOutput) {
         {R"({"x": "[3, -1]", "W1": "[[2, 1], [1, 4]]", "b1": "[0, 1]", "activation": "relu", "W2": "[[1, 1]]", "b2": "[2]", "output": "identity"})",
          R"({"hidden":[5.0,0.0],"output":[7.0],"max_output":7.0})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kForward, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kForward, cases);
 }
 
 TEST(DenseForwardPass, RejectsShapesAndSumsBeyondTheDoubles) {
@@ -201,7 +192,7 @@ TEST(DenseForwardPass, RejectsShapesAndSumsBeyondTheDoubles) {
         {R"({"x": "[1e200]", "W1": "[[1e200]]", "b1": "[0]", "activation": "relu", "W2": "[[1]]", "b2": "[0]", "output": "identity"})",
          name + "hidden is too large to represent."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kForward, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kForward, cases);
 }
 
 TEST(Backpropagation, DocumentedAnswers) {
@@ -241,7 +232,7 @@ TEST(Backpropagation, GradientsOfBothLosses) {
         {R"({"x": "[0.5, -1]", "t": "[0.2, 0.3, 0.5000000001]", "W1": "[[0.2, 0.4], [-0.3, 0.1]]", "b1": "[0, 0.1]", "activation": "sigmoid", "W2": "[[0.7, -0.2], [0.1, 0.9], [-0.5, 0.3]]", "b2": "[0, 0.1, -0.1]", "loss": "cross_entropy"})",
          R"({"loss":1.21772506363,"dW1":[[0.0294502679297,-0.0589005358594],[0.00422904551628,-0.00845809103255]],"db1":[0.0589005358594,0.00845809103255],"dW2":[[0.0517978657154,0.0563029618826],[0.0672961452538,0.0731491973413],[-0.119094011012,-0.12945215927]],"db2":[0.121717670965,0.158136439641,-0.279854110705]})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kBackprop, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kBackprop, cases);
 }
 
 TEST(Backpropagation, RejectionsInTheOrderTested) {
@@ -275,24 +266,20 @@ TEST(Backpropagation, RejectionsInTheOrderTested) {
         {R"({"x": "[1]", "t": "[0]", "W1": "[[1]]", "b1": "[0]", "activation": "relu", "W2": "[[1e200]]", "b2": "[0]", "loss": "mse"})",
          name + "loss overflows the range of doubles (an output is too far from its target)."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kBackprop, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kBackprop, cases);
 }
 
 TEST(Backpropagation, DirectCallsReadTheTargetAfterTheShapes) {
     auto call = [](RuntimeValue t, RuntimeValue b1) {
-        return orbista::ml_backpropagation({vec({1, 2}), t, mat({{0.5, -0.25}, {0.1, 0.3}}), b1,
-                                            zv::str_value("relu"), mat({{1, -1}}), vec({0.05}), zv::str_value("mse")});
+        return orbista::ml_backpropagation({floats({1, 2}), t, rows({{0.5, -0.25}, {0.1, 0.3}}), b1,
+                                            zv::str_value("relu"), rows({{1, -1}}), floats({0.05}), zv::str_value("mse")});
     };
     const std::vector<std::pair<zv::Result<RuntimeValue>, std::string>> cases = {
-        {call(vec({kNan}), vec({0.1, -0.2})), "every value in t must be a finite number"},
-        {call(vec({kNan}), vec({0.1})), "b1 needs one entry per row of W1"},
-        {call(zv::list_value({}), vec({0.1, -0.2})), "t needs at least 1 values"},
+        {call(floats({kNaN}), floats({0.1, -0.2})), "every value in t must be a finite number"},
+        {call(floats({kNaN}), floats({0.1})), "b1 needs one entry per row of W1"},
+        {call(zv::list_value({}), floats({0.1, -0.2})), "t needs at least 1 values"},
     };
-    for (const auto& [result, message] : cases) {
-        ASSERT_FALSE(result.has_value()) << message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, message);
-    }
+    expect_rejections(cases);
 }
 
 }  // namespace

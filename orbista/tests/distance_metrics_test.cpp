@@ -3,6 +3,9 @@
 // squared-distance kernel that clustering and its metrics share.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
+#include "support/number_lists.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/dispatch.hpp>
 #include <orbista/framework/procedure_entries.hpp>
@@ -16,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <utility>
 #include <variant>
@@ -26,18 +28,15 @@ namespace distance_metrics_test {
 
 namespace {
 
-using procedure_test::answer_text;
+using procedure_test::Case;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::expect_rejection;
 using zv::RuntimeValue;
+using zv_test::floats;
+using zv_test::kNaN;
 
 constexpr const char* kKey = "ml_distance_metrics";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
-
-RuntimeValue floats(std::vector<double> xs) { return zv::float_list_value(xs); }
 
 TEST(DistanceMetricsAnswers, MeasureBothVectors) {
     const std::vector<Case> cases = {
@@ -62,7 +61,7 @@ TEST(DistanceMetricsAnswers, MeasureBothVectors) {
         {R"({"x": "[0.1, 0.2, 0.3]", "z": "[0.3, -0.2, 0.1]"})",
          R"({"euclidean":0.489897948557,"manhattan":0.8,"chebyshev":0.4,"cosine_similarity":0.142857142857,"cosine_distance":0.857142857143})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 TEST(DistanceMetricsAnswers, DocumentedQuestionsGiveTheirWorkedAnswers) {
@@ -94,12 +93,11 @@ TEST(DistanceMetricsAnswers, RejectInTheOrderOfTheirChecks) {
         {R"({"x": "[1e154, 1e154]", "z": "[1e154, -1e154]"})", overflow},
         {R"({"x": "[1e154]", "z": "[-1e154]"})", overflow},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
     EXPECT_EQ(solve_json(kKey, R"({"z": "[4, 6, 3]"})").outcome, "NEEDS_INPUT");
 }
 
 TEST(DistanceMetricsAnswers, DirectCallsCheckXBeforeZ) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     struct DirectCase {
         RuntimeValue x, z;
         std::string message;
@@ -107,16 +105,13 @@ TEST(DistanceMetricsAnswers, DirectCallsCheckXBeforeZ) {
     const std::vector<DirectCase> cases = {
         {zv::list_value({}), floats({1}), "x needs at least 1 values"},
         {zv::int_value(3), floats({1}), "x needs at least 1 values"},
-        {floats({nan}), floats({nan}), "every value in x must be a finite number"},
+        {floats({kNaN}), floats({kNaN}), "every value in x must be a finite number"},
         {floats({1}), zv::list_value({}), "z needs at least 1 values"},
         {floats({1, 2}), floats({INFINITY, 0}), "every value in z must be a finite number"},
         {floats({1, 2}), floats({1}), "x and z must have the same length"},
     };
     for (const DirectCase& c : cases) {
-        const auto result = orbista::ml_distance_metrics({c.x, c.z});
-        ASSERT_FALSE(result.has_value()) << c.message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, c.message);
+        expect_rejection(orbista::ml_distance_metrics({c.x, c.z}), c.message);
     }
     const zv::NativeResult result = orbista::solve_native(
         kKey, {{"x", zv::ProcedureArg{zv::ProcedureArg::Vector{{0.1, 0.2, 0.3}}}},

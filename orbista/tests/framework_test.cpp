@@ -1,5 +1,9 @@
 // The procedure framework: the dispatcher over test-only entries, the checked
 // run and its residual, rejections, output finishing and the built-in model.
+#include "native_runs_support.hpp"
+#include "support/special_numbers.hpp"
+#include "support/value_builders.hpp"
+
 #include <orbista/framework/builtin_model.hpp>
 #include <orbista/framework/checked_run.hpp>
 #include <orbista/framework/dispatch.hpp>
@@ -28,20 +32,19 @@ namespace framework_test {
 
 namespace {
 
+using native_runs::args_of;
+using native_runs::number_arg;
+using native_runs::vector_arg;
 using zv::RuntimeValue;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
-
-RuntimeValue F(double x) { return zv::float_value(x); }
-RuntimeValue I(std::int64_t n) { return zv::int_value(n); }
-RuntimeValue S(const char* text) { return zv::str_value(text); }
-RuntimeValue L(std::initializer_list<RuntimeValue> items) { return zv::list_value(std::vector<RuntimeValue>(items)); }
-RuntimeValue T(std::initializer_list<RuntimeValue> items) { return zv::tuple_value(std::vector<RuntimeValue>(items)); }
-RuntimeValue D(std::initializer_list<std::pair<RuntimeValue, RuntimeValue>> entries) {
-    return zv::dict_value(std::vector<std::pair<RuntimeValue, RuntimeValue>>(entries));
-}
-RuntimeValue Frac(long n, long d) { return zv::fraction_value(zv::ExactRational(n, d)); }
+using zv_test::F;
+using zv_test::I;
+using zv_test::S;
+using zv_test::dict;
+using zv_test::frac;
+using zv_test::kInf;
+using zv_test::kNaN;
+using zv_test::list;
+using zv_test::tuple;
 
 // What the test computations saw: how often they ran and their arguments.
 struct CallLog {
@@ -61,8 +64,8 @@ zv::Result<RuntimeValue> scaled_total(std::vector<RuntimeValue> args) {
     record(args);
     double total = 0.0;
     for (const RuntimeValue& x : args.at(0).list_cell().items) total += x.as_float();
-    return D({{S("total"), F(total * args.at(1).as_float())}, {S("count"), I(static_cast<std::int64_t>(
-                                                                                 args.at(0).list_cell().items.size()))}});
+    return dict({{S("total"), F(total * args.at(1).as_float())},
+                 {S("count"), I(static_cast<std::int64_t>(args.at(0).list_cell().items.size()))}});
 }
 
 // Changes the list it was given: the second run must not see the change.
@@ -70,7 +73,7 @@ zv::Result<RuntimeValue> appends_to_its_input(std::vector<RuntimeValue> args) {
     record(args);
     zv::ListCell& cell = args.at(0).list_cell();
     cell.items.push_back(F(99.0));
-    return D({{S("n"), I(static_cast<std::int64_t>(cell.items.size()))}});
+    return dict({{S("n"), I(static_cast<std::int64_t>(cell.items.size()))}});
 }
 
 zv::Result<RuntimeValue> rejects(std::vector<RuntimeValue> args) {
@@ -85,12 +88,12 @@ zv::Result<RuntimeValue> divides_by_zero(std::vector<RuntimeValue> args) {
 
 zv::Result<RuntimeValue> gives_a_list(std::vector<RuntimeValue> args) {
     record(args);
-    return L({F(1.0)});
+    return list({F(1.0)});
 }
 
 zv::Result<RuntimeValue> integer_key(std::vector<RuntimeValue> args) {
     record(args);
-    return D({{I(1), F(2.0)}, {S("flag"), zv::bool_value(true)}, {S("big"), zv::int_value_from_bigint(zv::BigInteger("100000000000000000000"))}});
+    return dict({{I(1), F(2.0)}, {S("flag"), zv::bool_value(true)}, {S("big"), zv::int_value_from_bigint(zv::BigInteger("100000000000000000000"))}});
 }
 
 // The second run differs from the first in a chosen way.
@@ -99,16 +102,16 @@ SecondRun second_run = SecondRun::Same;
 
 zv::Result<RuntimeValue> second_run_differs(std::vector<RuntimeValue> args) {
     record(args);
-    const RuntimeValue usual = D({{S("a"), F(1.0)}, {S("b"), L({F(2.0), S("x")})}});
+    const RuntimeValue usual = dict({{S("a"), F(1.0)}, {S("b"), list({F(2.0), S("x")})}});
     if (call_log.calls == 1) return usual;
     switch (second_run) {
         case SecondRun::Same: return usual;
-        case SecondRun::Drifts: return D({{S("a"), F(1.5)}, {S("b"), L({F(2.0), S("x")})}});
+        case SecondRun::Drifts: return dict({{S("a"), F(1.5)}, {S("b"), list({F(2.0), S("x")})}});
         case SecondRun::WorkLimit: return zv::unsupported_error("work limit");
         case SecondRun::Rejects: return zv::value_error("nope");
         case SecondRun::NotADict: return I(3);
-        case SecondRun::NewKey: return D({{S("a"), F(1.0)}, {S("c"), F(1.0)}});
-        case SecondRun::FewerKeys: return D({{S("a"), F(1.0)}});
+        case SecondRun::NewKey: return dict({{S("a"), F(1.0)}, {S("c"), F(1.0)}});
+        case SecondRun::FewerKeys: return dict({{S("a"), F(1.0)}});
     }
     return usual;
 }
@@ -117,17 +120,8 @@ RuntimeValue unrepresentable_output;
 
 zv::Result<RuntimeValue> gives_chosen_output(std::vector<RuntimeValue> args) {
     record(args);
-    return D({{S("ok"), F(1.0)}, {S("w_new"), unrepresentable_output}});
+    return dict({{S("ok"), F(1.0)}, {S("w_new"), unrepresentable_output}});
 }
-
-zv::ArgMap args_of(std::initializer_list<std::pair<const char*, zv::ProcedureArg>> entries) {
-    zv::ArgMap args;
-    for (const auto& [name, arg] : entries) args.emplace(name, arg);
-    return args;
-}
-
-zv::ProcedureArg vector_arg(std::vector<double> xs) { return {zv::ProcedureArg::Vector{std::move(xs)}}; }
-zv::ProcedureArg number_arg(double x) { return {zv::ProcedureArg::Number{x}}; }
 
 const orbista::DispatchTable& test_table() {
     static const orbista::DispatchTable table({
@@ -325,11 +319,11 @@ TEST_F(FrameworkTest, OutputsThatAreNotFiniteAreRejected) {
         {"ml_chosen_output", F(kInf), "w_new is too large to represent"},
         {"ml_chosen_output", F(-kInf), "w_new is too large to represent"},
         {"ml_chosen_output", F(kNaN), "w_new is too large to represent"},
-        {"ml_chosen_output", L({F(1.0), L({F(2.0), F(kInf)})}), "w_new is too large to represent"},
-        {"ml_chosen_output", T({F(kNaN)}), "w_new is too large to represent"},
-        {"ml_chosen_output", L({F(1.0), F(1e308)}), nullptr},
+        {"ml_chosen_output", list({F(1.0), list({F(2.0), F(kInf)})}), "w_new is too large to represent"},
+        {"ml_chosen_output", tuple({F(kNaN)}), "w_new is too large to represent"},
+        {"ml_chosen_output", list({F(1.0), F(1e308)}), nullptr},
         {"ml_unbounded_output", F(kInf), nullptr},
-        {"ml_unbounded_output", L({F(-kInf), F(1.0)}), nullptr},
+        {"ml_unbounded_output", list({F(-kInf), F(1.0)}), nullptr},
         {"ml_unbounded_output", F(kNaN), "w_new is too large to represent"},
     };
     for (const Case& c : cases) {
@@ -367,7 +361,7 @@ TEST(DispatchTable, LeavesOutEntriesThatCannotBeDispatched) {
 }
 
 TEST(ResultDistance, OfTheTwoRunsValues) {
-    const RuntimeValue self_holding = L({F(1.0)});
+    const RuntimeValue self_holding = list({F(1.0)});
     self_holding.list_cell().items.push_back(self_holding);
     struct Case {
         const char* label;
@@ -381,21 +375,21 @@ TEST(ResultDistance, OfTheTwoRunsValues) {
         {"below 1e-15 both", F(1e-15 / 2), F(1e-15 / 4), 0.0},
         {"not both below 1e-15", F(1e-15), F(0.5e-15), 0.5},
         {"int and float", I(3), F(3.0), 0.0},
-        {"fraction and float", Frac(1, 4), F(0.25), 0.0},
+        {"fraction and float", frac(1, 4), F(0.25), 0.0},
         {"bool and int", zv::bool_value(true), I(1), 0.0},
         {"equal texts", S("a"), S("a"), 0.0},
         {"different texts", S("a"), S("b"), kInf},
         {"text and number", S("1"), I(1), kInf},
-        {"list and tuple", L({I(1), I(2)}), T({I(1), I(2)}), 0.0},
-        {"different lengths", L({I(1), I(2)}), L({I(1), I(2), I(3)}), kInf},
-        {"empty lists", L({}), L({}), 0.0},
-        {"nested", L({I(1), L({I(2), I(3)})}), L({I(1), L({I(2), I(4)})}), 0.25},
-        {"list and number", L({I(1)}), I(1), kInf},
+        {"list and tuple", list({I(1), I(2)}), tuple({I(1), I(2)}), 0.0},
+        {"different lengths", list({I(1), I(2)}), list({I(1), I(2), I(3)}), kInf},
+        {"empty lists", list({}), list({}), 0.0},
+        {"nested", list({I(1), list({I(2), I(3)})}), list({I(1), list({I(2), I(4)})}), 0.25},
+        {"list and number", list({I(1)}), I(1), kInf},
         {"NaN in both", F(kNaN), F(kNaN), kInf},
         {"same infinity", F(kInf), F(kInf), 0.0},
         {"opposite infinities", F(kInf), F(-kInf), kInf},
         {"None", zv::none_value(), zv::none_value(), kInf},
-        {"dicts", D({}), D({}), kInf},
+        {"dicts", dict({}), dict({}), kInf},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -428,7 +422,7 @@ TEST(ResultDistance, CountsItsNumericStepsOnTheWorkBudget) {
         {"texts count nothing", S("a"), S("b"), 0},
         {"infinities count nothing", F(kInf), F(kInf), 0},
         {"None counts nothing", zv::none_value(), zv::none_value(), 0},
-        {"list: 1 + 4 for the elements, 2 for the max over three", L({F(1.0), F(2.0)}), L({F(1.0), F(2.5)}), 7},
+        {"list: 1 + 4 for the elements, 2 for the max over three", list({F(1.0), F(2.0)}), list({F(1.0), F(2.5)}), 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -465,15 +459,15 @@ TEST(PlainDecimalText, ShortestDigitsWithoutExponent) {
 }
 
 TEST(Ensure, RejectsFalseConditionsWithTheMessage) {
-    const RuntimeValue falsy[] = {I(0), F(0.0), F(-0.0), S(""), L({}), D({}), zv::none_value(), zv::bool_value(false),
-                                  Frac(0, 1)};
+    const RuntimeValue falsy[] = {I(0), F(0.0), F(-0.0), S(""), list({}), dict({}), zv::none_value(), zv::bool_value(false),
+                                  frac(0, 1)};
     for (const RuntimeValue& condition : falsy) {
         SCOPED_TRACE(zv::value_repr(condition));
         const zv::Status status = orbista::ensure(condition, S("weight_decay must be >= 0"));
         ASSERT_FALSE(status.has_value());
         EXPECT_EQ(status.error(), (zv::RuntimeError{zv::ErrorKind::Value, "weight_decay must be >= 0"}));
     }
-    const RuntimeValue truthy[] = {I(1), I(-1), S("x"), L({I(0)}), F(kNaN), zv::bool_value(true)};
+    const RuntimeValue truthy[] = {I(1), I(-1), S("x"), list({I(0)}), F(kNaN), zv::bool_value(true)};
     for (const RuntimeValue& condition : truthy) {
         SCOPED_TRACE(zv::value_repr(condition));
         EXPECT_TRUE(orbista::ensure(condition, S("unused")).has_value());
@@ -501,9 +495,9 @@ TEST(OutputFinishing, TidiesEveryValue) {
         {"rounds half to the nearest", F(2.00000000000049), "2.0"},
         {"large", F(123456789012345678.0), "1.23456789012e+17"},
         {"subnormal stays non-zero", F(1e-320), "1e-320"},
-        {"one third", Frac(1, 3), "0.333333333333"},
-        {"whole fraction becomes a float", Frac(5, 1), "5.0"},
-        {"zero fraction", Frac(0, 1), "0.0"},
+        {"one third", frac(1, 3), "0.333333333333"},
+        {"whole fraction becomes a float", frac(5, 1), "5.0"},
+        {"zero fraction", frac(0, 1), "0.0"},
         {"big integer unchanged", zv::int_value_from_bigint(zv::BigInteger("100000000000000000000")),
          "100000000000000000000"},
         {"int unchanged", I(-7), "-7"},
@@ -513,8 +507,8 @@ TEST(OutputFinishing, TidiesEveryValue) {
         {"NaN unchanged", F(kNaN), "nan"},
         {"infinity unchanged", F(kInf), "inf"},
         {"-infinity unchanged", F(-kInf), "-inf"},
-        {"tuple becomes a list", T({F(1.0), F(2.5)}), "[1.0, 2.5]"},
-        {"nested", L({L({F(1.0 / 3.0), Frac(2, 3)}), T({F(-0.0), I(4)})}),
+        {"tuple becomes a list", tuple({F(1.0), F(2.5)}), "[1.0, 2.5]"},
+        {"nested", list({list({F(1.0 / 3.0), frac(2, 3)}), tuple({F(-0.0), I(4)})}),
          "[[0.333333333333, 0.666666666667], [0.0, 4]]"},
     };
     for (const Case& c : cases) {
@@ -524,28 +518,28 @@ TEST(OutputFinishing, TidiesEveryValue) {
         EXPECT_EQ(zv::value_repr(*tidy), c.repr);
     }
     EXPECT_FALSE(std::signbit(orbista::tidy_output_value(F(-0.0))->as_float()));
-    EXPECT_EQ(orbista::tidy_output_value(Frac(5, 1))->kind(), zv::ValueKind::Float);
+    EXPECT_EQ(orbista::tidy_output_value(frac(5, 1))->kind(), zv::ValueKind::Float);
 }
 
 TEST(OutputFinishing, FinishesTheOutputsDictInOrder) {
-    const RuntimeValue inner = L({F(0.1 + 0.2)});
-    const RuntimeValue outputs = D({{S("z"), inner}, {S("a"), Frac(1, 3)}, {S("m"), T({I(1)})}});
+    const RuntimeValue inner = list({F(0.1 + 0.2)});
+    const RuntimeValue outputs = dict({{S("z"), inner}, {S("a"), frac(1, 3)}, {S("m"), tuple({I(1)})}});
     const zv::Result<RuntimeValue> finished = orbista::finalise_outputs(outputs);
     ASSERT_TRUE(finished.has_value());
     EXPECT_EQ(zv::value_repr(*finished), "{'z': [0.3], 'a': 0.333333333333, 'm': [1]}");
     // New containers: the computation's dict and lists are left as they were.
     EXPECT_FALSE(zv::value_is(*finished, outputs));
     EXPECT_EQ(zv::value_repr(inner), "[0.30000000000000004]");
-    EXPECT_EQ(zv::value_repr(*orbista::finalise_outputs(D({}))), "{}");
+    EXPECT_EQ(zv::value_repr(*orbista::finalise_outputs(dict({}))), "{}");
 
-    const zv::Result<RuntimeValue> with_dict = orbista::finalise_outputs(D({{S("a"), L({D({})})}}));
+    const zv::Result<RuntimeValue> with_dict = orbista::finalise_outputs(dict({{S("a"), list({dict({})})}}));
     ASSERT_FALSE(with_dict.has_value());
     EXPECT_EQ(with_dict.error(), (zv::RuntimeError{zv::ErrorKind::Type, "a number is required"}));
-    const zv::Result<RuntimeValue> not_a_dict = orbista::finalise_outputs(L({F(1.0)}));
+    const zv::Result<RuntimeValue> not_a_dict = orbista::finalise_outputs(list({F(1.0)}));
     ASSERT_FALSE(not_a_dict.has_value());
     EXPECT_NE(not_a_dict.error().kind, zv::ErrorKind::Value);  // a defect, never a rejection
 
-    const RuntimeValue self_holding = L({});
+    const RuntimeValue self_holding = list({});
     self_holding.list_cell().items.push_back(self_holding);
     EXPECT_FALSE(orbista::tidy_output_value(self_holding).has_value());
     self_holding.list_cell().items.clear();

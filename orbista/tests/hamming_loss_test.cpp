@@ -4,6 +4,9 @@
 // matrix readers' rejections of values the engine never passes.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
+#include "support/number_lists.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -12,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -20,22 +22,15 @@ namespace hamming_loss_test {
 
 namespace {
 
-using procedure_test::answer_text;
+using procedure_test::Case;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::expect_rejection;
 using zv::RuntimeValue;
+using zv_test::kNaN;
+using zv_test::rows;
 
 constexpr const char* kKey = "ml_hamming_loss";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
-
-RuntimeValue rows(std::vector<std::vector<double>> matrix) {
-    std::vector<RuntimeValue> items;
-    for (const auto& row : matrix) items.push_back(zv::float_list_value(row));
-    return zv::list_value(std::move(items));
-}
 
 TEST(HammingLoss, CountsWrongEntriesAndExactRows) {
     const std::vector<Case> cases = {
@@ -54,7 +49,7 @@ TEST(HammingLoss, CountsWrongEntriesAndExactRows) {
         {R"({"Y_true": "1 0 1; 0 1 0", "Y_pred": "1 0 0; 0 1 0"})",
          R"({"hamming_loss":0.166666666667,"subset_accuracy":0.5,"n_mismatches":1})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 TEST(HammingLoss, NegativeZeroIsZero) {
@@ -87,12 +82,11 @@ TEST(HammingLoss, RejectsTheShapeBeforeTheEntries) {
         {R"({"Y_true": "[[1, 0, 2], [0, 1, 0]]", "Y_pred": "[[1, 0], [0, 1], [1, 5]]"})", shape},
         {R"({"Y_true": "[[1, 0, 1], [0, 1, 0]]", "Y_pred": "[[1, 0], [0, 1]]"})", shape},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
     EXPECT_EQ(solve_json(kKey, R"({"Y_pred": "[[1, 0], [0, 1]]"})").outcome, "NEEDS_INPUT");
 }
 
 TEST(HammingLoss, DirectCallsReadYTrueCompletelyBeforeYPred) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     const RuntimeValue good = rows({{1, 0}, {0, 1}});
     struct DirectCase {
         RuntimeValue truth;
@@ -104,16 +98,13 @@ TEST(HammingLoss, DirectCallsReadYTrueCompletelyBeforeYPred) {
         {zv::list_value({zv::list_value({})}), good, "Y_true needs at least 1 columns"},
         {zv::float_list_value(std::vector<double>{1, 0}), good, "Y_true needs at least 1 columns"},
         {rows({{1, 0}, {1}}), good, "Y_true must be rectangular"},
-        {rows({{1, nan}}), zv::list_value({}), "every entry of Y_true must be a finite number"},
+        {rows({{1, kNaN}}), zv::list_value({}), "every entry of Y_true must be a finite number"},
         {good, zv::list_value({}), "Y_pred needs at least 1 rows"},
         {good, rows({{1, 0}, {1}}), "Y_pred must be rectangular"},
-        {good, rows({{1, 0}, {nan, 1}}), "every entry of Y_pred must be a finite number"},
+        {good, rows({{1, 0}, {kNaN, 1}}), "every entry of Y_pred must be a finite number"},
     };
     for (const DirectCase& c : cases) {
-        const auto result = orbista::ml_hamming_loss({c.truth, c.predicted});
-        ASSERT_FALSE(result.has_value()) << c.message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, c.message);
+        expect_rejection(orbista::ml_hamming_loss({c.truth, c.predicted}), c.message);
     }
 }
 

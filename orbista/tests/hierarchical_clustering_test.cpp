@@ -4,6 +4,7 @@
 // questions with every documented variant solved.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
 
 #include <orbista/framework/builtin_model.hpp>
 #include <orbista/framework/procedure_entries.hpp>
@@ -22,6 +23,7 @@ namespace {
 
 using procedure_test::answer_text;
 using procedure_test::solve_json;
+using rejections::expect_rejections;
 
 constexpr const char* kKey = "ml_hierarchical_clustering";
 const std::string kRejected = "INVALID_INPUT: Agglomerative hierarchical clustering merge heights: ";
@@ -129,11 +131,7 @@ TEST(HierarchicalClustering, DirectCallsReadTheMatrixFirst) {
         {call(zv::list_value({row, zv::list_value({zv::float_value(1.0), zv::bool_value(true)})})),
          "every entry of X must be a finite number"},
     };
-    for (const auto& [result, message] : cases) {
-        ASSERT_FALSE(result.has_value()) << message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, message);
-    }
+    expect_rejections(cases);
 }
 
 TEST(HierarchicalClustering, DocumentedQuestionsAndTheirVariantsSolve) {

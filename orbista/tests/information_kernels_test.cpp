@@ -4,6 +4,8 @@
 // eigen-decomposition and the component order and sign rules. Expected values
 // come from the stated worked examples and from plain Python over the same
 // operations.
+#include "support/number_lists.hpp"
+
 #include <orbista/procedures/clustering_metrics/contingency.hpp>
 #include <orbista/procedures/dimensionality_reduction/jacobi_eigen.hpp>
 #include <orbista/procedures/information_theory/information_units.hpp>
@@ -24,20 +26,9 @@ namespace information_kernels_test {
 namespace {
 
 using zv::RuntimeValue;
-
-RuntimeValue ints(std::initializer_list<std::int64_t> xs) {
-    std::vector<RuntimeValue> items;
-    for (std::int64_t x : xs) items.push_back(zv::int_value(x));
-    return zv::list_value(std::move(items));
-}
-
-RuntimeValue floats(std::vector<double> xs) { return zv::float_list_value(xs); }
-
-RuntimeValue matrix(std::vector<std::vector<double>> rows) {
-    std::vector<RuntimeValue> items;
-    for (const auto& row : rows) items.push_back(zv::float_list_value(row));
-    return zv::list_value(std::move(items));
-}
+using zv_test::floats;
+using zv_test::ints;
+using zv_test::rows;
 
 std::string repr(const zv::Result<RuntimeValue>& value) {
     if (!value) return "error: " + zv::format_runtime_error(value.error());
@@ -155,23 +146,23 @@ TEST(JacobiEigen, DecomposesSymmetricMatrices) {
     };
     const std::vector<Case> cases = {
         // Already diagonal: returned at once, eigenvalues unsorted.
-        {"diagonal", matrix({{4.0, 0.0}, {0.0, 9.0}}), "([4.0, 9.0], [[1.0, 0.0], [0.0, 1.0]])"},
+        {"diagonal", rows({{4.0, 0.0}, {0.0, 9.0}}), "([4.0, 9.0], [[1.0, 0.0], [0.0, 1.0]])"},
         // Ints stay Ints until a rotation rewrites them.
         {"integer diagonal", zv::list_value({ints({4, 0}), ints({0, 9})}), "([4, 9], [[1.0, 0.0], [0.0, 1.0]])"},
         // The bound underflows to 0.0, and 0.0 <= 0.0.
-        {"zero", matrix({{0.0, 0.0}, {0.0, 0.0}}), "([0.0, 0.0], [[1.0, 0.0], [0.0, 1.0]])"},
-        {"one by one", matrix({{5.0}}), "([5.0], [[1.0]])"},
+        {"zero", rows({{0.0, 0.0}, {0.0, 0.0}}), "([0.0, 0.0], [[1.0, 0.0], [0.0, 1.0]])"},
+        {"one by one", rows({{5.0}}), "([5.0], [[1.0]])"},
         {"empty", zv::list_value({}), "([], [])"},
         // theta = 0.0: t = 1, c = s = 1/sqrt(2); eigenvalues 1 - 2^-52 and 3 - 2^-51.
-        {"theta zero", matrix({{2.0, 1.0}, {1.0, 2.0}}),
+        {"theta zero", rows({{2.0, 1.0}, {1.0, 2.0}}),
          "([0.9999999999999998, 2.9999999999999996], [[0.7071067811865475, 0.7071067811865475], "
          "[-0.7071067811865475, 0.7071067811865475]])"},
         // theta = -0.0 takes its sign: t = -1.
-        {"theta negative zero", matrix({{2.0, -1.0}, {-1.0, 2.0}}),
+        {"theta negative zero", rows({{2.0, -1.0}, {-1.0, 2.0}}),
          "([0.9999999999999998, 2.9999999999999996], [[0.7071067811865475, -0.7071067811865475], "
          "[0.7071067811865475, 0.7071067811865475]])"},
         // A covariance that runs all 100 sweeps.
-        {"three by three", matrix({{2.5, 3.0, 1.5}, {3.0, 4.3, 2.35}, {1.5, 2.35, 3.7}}),
+        {"three by three", rows({{2.5, 3.0, 1.5}, {3.0, 4.3, 2.35}, {1.5, 2.35, 3.7}}),
          "([0.2500000000000002, 8.237976871099429, 2.012023128900569], "
          "[[0.774825941606795, 0.4982829776810479, -0.3890486272517259], "
          "[-0.6258209528362575, 0.6916159193370393, -0.3605766979585636], "
@@ -181,7 +172,7 @@ TEST(JacobiEigen, DecomposesSymmetricMatrices) {
 }
 
 TEST(JacobiEigen, LeavesItsArgumentAndReportsRuntimeErrors) {
-    const RuntimeValue input = matrix({{2.0, 1.0}, {1.0, 2.0}});
+    const RuntimeValue input = rows({{2.0, 1.0}, {1.0, 2.0}});
     ASSERT_TRUE(orbista::jacobi_eigen(input).has_value());
     EXPECT_EQ(zv::value_repr(input), "[[2.0, 1.0], [1.0, 2.0]]");
 
@@ -194,7 +185,7 @@ TEST(JacobiEigen, LeavesItsArgumentAndReportsRuntimeErrors) {
         {"no length", zv::float_value(1.0), zv::ErrorKind::Type},
         {"short row", zv::list_value({floats({1.0, 2.0}), floats({3.0})}), zv::ErrorKind::Index},
         // The stop test squares every entry.
-        {"square beyond the double range", matrix({{1e200, 1.0}, {1.0, 1.0}}), zv::ErrorKind::Overflow},
+        {"square beyond the double range", rows({{1e200, 1.0}, {1.0, 1.0}}), zv::ErrorKind::Overflow},
     };
     for (const Case& c : cases) {
         const auto result = orbista::jacobi_eigen(c.matrix);

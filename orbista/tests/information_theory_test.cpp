@@ -5,7 +5,11 @@
 // worked examples, recomputed in plain Python (math.fsum, math.log, fractions)
 // and rounded to 12 significant digits.
 #include "documented_answers_support.hpp"
+#include "native_runs_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
+#include "support/number_lists.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/dispatch.hpp>
 #include <orbista/framework/procedure_entries.hpp>
@@ -15,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <utility>
 #include <variant>
@@ -25,28 +28,19 @@ namespace information_theory_test {
 
 namespace {
 
+using native_runs::ResidualCase;
+using native_runs::expect_zero_residuals;
+using native_runs::matrix_arg;
+using native_runs::text_arg;
+using native_runs::vector_arg;
+using procedure_test::Case;
 using procedure_test::answer_text;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::rejection_of;
 using zv::RuntimeValue;
-
-struct Case {
-    std::string inputs;
-    std::string expected;
-};
-
-void expect_answers(const char* key, const std::vector<Case>& cases) {
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(key, c.inputs)), c.expected) << c.inputs;
-}
-
-RuntimeValue floats(std::vector<double> xs) { return zv::float_list_value(xs); }
-
-std::string rejection_of(const zv::Result<RuntimeValue>& result) {
-    if (result) return "not rejected";
-    if (result.error().kind != zv::ErrorKind::Value) return "not a rejection: " + zv::format_runtime_error(result.error());
-    return result.error().message;
-}
-
-constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+using zv_test::floats;
+using zv_test::kNaN;
 
 TEST(MutualInformationLabels, InformationAndEntropiesInEachUnit) {
     expect_answers("ml_mutual_information_labels", {
@@ -114,7 +108,7 @@ TEST(KlDivergenceDiscrete, RejectionsInOrder) {
     EXPECT_EQ(solve_json("ml_kl_divergence_discrete", R"({"p": "[0.5, 0.5000000005]", "q": "[0.5, 0.5]", "unit": "bits"})").outcome,
               "SOLVED");
     // Finiteness is checked before positivity.
-    EXPECT_EQ(rejection_of(orbista::ml_kl_divergence_discrete({floats({0.5, kNan}), floats({0.5, 0.5}), zv::str_value("bits")})),
+    EXPECT_EQ(rejection_of(orbista::ml_kl_divergence_discrete({floats({0.5, kNaN}), floats({0.5, 0.5}), zv::str_value("bits")})),
               "every value in p must be a finite number");
     EXPECT_EQ(rejection_of(orbista::ml_kl_divergence_discrete({floats({1.0}), floats({0.5, 0.5}), zv::str_value("bits")})),
               "p needs at least 2 values");
@@ -156,7 +150,7 @@ TEST(JointConditionalEntropy, RejectionsInOrder) {
     const std::vector<std::pair<RuntimeValue, std::string>> direct = {
         {zv::list_value({}), "P needs at least 1 rows"},
         {zv::list_value({floats({0.5, 0.5}), floats({1.0})}), "P must be rectangular"},
-        {zv::list_value({floats({0.5, kNan})}), "every entry of P must be a finite number"},
+        {zv::list_value({floats({0.5, kNaN})}), "every entry of P must be a finite number"},
     };
     for (const auto& [table, message] : direct)
         EXPECT_EQ(rejection_of(orbista::ml_joint_conditional_entropy({table, zv::str_value("bits")})), message);
@@ -257,7 +251,7 @@ TEST(EntropyPerplexity, RejectionsInOrder) {
         {R"({"p": "[0.4, 0.600000002]", "unit": "bits"})", total},
     });
     EXPECT_EQ(rejection_of(orbista::ml_entropy({floats({}), zv::str_value("bits")})), "p needs at least 1 values");
-    EXPECT_EQ(rejection_of(orbista::ml_entropy({floats({0.5, kNan}), zv::str_value("bits")})),
+    EXPECT_EQ(rejection_of(orbista::ml_entropy({floats({0.5, kNaN}), zv::str_value("bits")})),
               "every value in p must be a finite number");
 }
 
@@ -323,31 +317,17 @@ TEST(InformationTheoryProcedures, DocumentedQuestionsGiveTheirWorkedAnswers) {
         });
 }
 
-zv::ProcedureArg vector(std::vector<double> xs) { return {zv::ProcedureArg::Vector{std::move(xs)}}; }
-zv::ProcedureArg text(const char* t) { return {zv::ProcedureArg::Text{t}}; }
-zv::ProcedureArg matrix(std::vector<std::vector<double>> rows) { return {zv::ProcedureArg::Matrix{std::move(rows)}}; }
-
 TEST(InformationTheoryProcedures, SecondRunsRepeatTheFirstExactly) {
-    struct ResidualCase {
-        const char* key;
-        zv::ArgMap args;
-    };
     const std::vector<ResidualCase> cases = {
-        {"ml_mutual_information_labels", {{"x", vector({1, 1, 2, 2, 3, 3, 3, 1})}, {"y", vector({1, 2, 2, 2, 3, 3, 1, 1})}, {"unit", text("bans")}}},
-        {"ml_kl_divergence_discrete", {{"p", vector({0.36, 0.48, 0.16})}, {"q", vector({0.333, 0.333, 0.334})}, {"unit", text("bits")}}},
-        {"ml_joint_conditional_entropy", {{"P", matrix({{0.1, 0.2, 0.1}, {0.3, 0.1, 0.2}})}, {"unit", text("nats")}}},
-        {"ml_information_gain", {{"y", vector({1, 1, 0, 0, 1})}, {"x", vector({0, 1, 1, 2, 2})}}},
-        {"ml_impurity_from_counts", {{"counts", vector({9, 5})}}},
-        {"ml_entropy", {{"p", vector({0.5, 0.25, 0.25})}, {"unit", text("bits")}}},
-        {"ml_gini_split", {{"y", vector({0, 1, 2, 0, 1, 2, 0})}, {"g", vector({0, 0, 0, 1, 1, 1, 2})}}},
+        {"ml_mutual_information_labels", {{"x", vector_arg({1, 1, 2, 2, 3, 3, 3, 1})}, {"y", vector_arg({1, 2, 2, 2, 3, 3, 1, 1})}, {"unit", text_arg("bans")}}},
+        {"ml_kl_divergence_discrete", {{"p", vector_arg({0.36, 0.48, 0.16})}, {"q", vector_arg({0.333, 0.333, 0.334})}, {"unit", text_arg("bits")}}},
+        {"ml_joint_conditional_entropy", {{"P", matrix_arg({{0.1, 0.2, 0.1}, {0.3, 0.1, 0.2}})}, {"unit", text_arg("nats")}}},
+        {"ml_information_gain", {{"y", vector_arg({1, 1, 0, 0, 1})}, {"x", vector_arg({0, 1, 1, 2, 2})}}},
+        {"ml_impurity_from_counts", {{"counts", vector_arg({9, 5})}}},
+        {"ml_entropy", {{"p", vector_arg({0.5, 0.25, 0.25})}, {"unit", text_arg("bits")}}},
+        {"ml_gini_split", {{"y", vector_arg({0, 1, 2, 0, 1, 2, 0})}, {"g", vector_arg({0, 0, 0, 1, 1, 1, 2})}}},
     };
-    for (const ResidualCase& c : cases) {
-        SCOPED_TRACE(c.key);
-        const zv::NativeResult result = orbista::solve_native(c.key, c.args);
-        const auto* solved = std::get_if<zv::NativeResult::Solved>(&result.data);
-        ASSERT_NE(solved, nullptr);
-        EXPECT_EQ(solved->residual, 0.0);
-    }
+    expect_zero_residuals(cases);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // documented questions.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -13,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -21,22 +22,20 @@ namespace kernel_matrices_test {
 
 namespace {
 
+using procedure_test::KeyedCase;
 using procedure_test::answer_text;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::expect_rejections;
+using zv_test::kNaN;
 
 constexpr const char* kRbf = "ml_rbf_kernel_matrix";
 constexpr const char* kPoly = "ml_polynomial_kernel";
 const std::string kRbfRejected = "INVALID_INPUT: RBF (Gaussian) kernel matrix: ";
 const std::string kPolyRejected = "INVALID_INPUT: Polynomial kernel: ";
 
-struct Case {
-    const char* key;
-    const char* inputs;
-    std::string expected;
-};
-
 TEST(RbfKernelMatrix, GramMatrixAndMeanOffDiagonal) {
-    const std::vector<Case> cases = {
+    const std::vector<KeyedCase> cases = {
         // Squared distances 1, 4 and 5: the mean of e^-0.5, e^-2 and e^-2.5.
         {kRbf, R"({"X": "[[0, 0], [1, 0], [0, 2]]", "gamma": 0.5})",
          R"({"K":[[1.0,0.606530659713,0.135335283237],[0.606530659713,1.0,0.0820849986239],[0.135335283237,0.0820849986239,1.0]],"mean_offdiagonal":0.274650313858})"},
@@ -48,7 +47,7 @@ TEST(RbfKernelMatrix, GramMatrixAndMeanOffDiagonal) {
         {kRbf, R"({"X": "[[0, 0], [0, 0]]", "gamma": 0.3})", R"({"K":[[1.0,1.0],[1.0,1.0]],"mean_offdiagonal":1.0})"},
         {kRbf, R"({"X": "[[0], [1]]", "gamma": 1000})", R"({"K":[[1.0,0.0],[0.0,1.0]],"mean_offdiagonal":0.0})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.inputs;
+    expect_answers(cases);
     const zv::SolveResult answer = solve_json(kRbf, R"({"X": "[[0, 0], [1, 0], [0, 2]]", "gamma": 0.5})");
     EXPECT_EQ(answer.solved_for, "mean_offdiagonal");
     ASSERT_TRUE(answer.value.has_value());
@@ -56,7 +55,7 @@ TEST(RbfKernelMatrix, GramMatrixAndMeanOffDiagonal) {
 }
 
 TEST(RbfKernelMatrix, RejectionsInOrder) {
-    const std::vector<Case> cases = {
+    const std::vector<KeyedCase> cases = {
         {kRbf, R"({"X": "[[0, 0], [1, 0]]", "gamma": -1})", kRbfRejected + "gamma must be positive."},
         {kRbf, R"({"X": "[[0, 0], [1, 0]]", "gamma": 0})", kRbfRejected + "gamma must be positive."},
         // The matrix is read before gamma is looked at.
@@ -67,31 +66,26 @@ TEST(RbfKernelMatrix, RejectionsInOrder) {
         {kRbf, R"({"X": "[[0, 1e154], [1e154, 0]]", "gamma": 1})",
          kRbfRejected + "a squared distance between two points is too large to represent in floating point."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.inputs;
+    expect_answers(cases);
     EXPECT_EQ(solve_json(kRbf, R"({"gamma": 0.5})").outcome, "NEEDS_INPUT");
 
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     const zv::RuntimeValue two_points =
         zv::list_value({zv::float_list_value(std::vector<double>{0.0}), zv::float_list_value(std::vector<double>{1.0})});
     auto call = [](zv::RuntimeValue x, zv::RuntimeValue gamma) {
         return orbista::ml_rbf_kernel_matrix(std::vector<zv::RuntimeValue>{std::move(x), std::move(gamma)});
     };
     const std::vector<std::pair<zv::Result<zv::RuntimeValue>, std::string>> direct = {
-        {call(zv::list_value({}), zv::float_value(nan)), "X needs at least 2 rows"},
-        {call(two_points, zv::float_value(nan)), "gamma must be a finite number"},
+        {call(zv::list_value({}), zv::float_value(kNaN)), "X needs at least 2 rows"},
+        {call(two_points, zv::float_value(kNaN)), "gamma must be a finite number"},
         {call(two_points, zv::float_value(INFINITY)), "gamma must be a finite number"},
         {call(two_points, zv::bool_value(true)), "gamma must be a finite number"},
         {call(two_points, zv::float_value(-0.0)), "gamma must be positive"},
     };
-    for (const auto& [result, message] : direct) {
-        ASSERT_FALSE(result.has_value()) << message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, message);
-    }
+    expect_rejections(direct);
 }
 
 TEST(PolynomialKernel, ExactOnTheBinaryValuesOfTheInputs) {
-    const std::vector<Case> cases = {
+    const std::vector<KeyedCase> cases = {
         {kPoly, R"({"x": "[1, 2]", "z": "[3, 4]", "gamma": 1, "coef0": 1, "degree": 2})", R"({"kernel":144.0})"},
         // (0.5 * 2.5 + 2)^3 = 2197/64.
         {kPoly, R"({"x": "[1, -1, 0.5]", "z": "[2, 0, 1]", "gamma": 0.5, "coef0": 2, "degree": 3})", R"({"kernel":34.328125})"},
@@ -108,7 +102,7 @@ TEST(PolynomialKernel, ExactOnTheBinaryValuesOfTheInputs) {
         {kPoly, R"({"x": "[1e300]", "z": "[1e300]", "gamma": 1, "coef0": 0, "degree": 2})",
          kPolyRejected + "kernel is too large to represent."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.inputs;
+    expect_answers(cases);
     const zv::SolveResult answer = solve_json(kPoly, R"({"x": "[1, 2]", "z": "[3, 4]", "gamma": 1, "coef0": 1, "degree": 2})");
     EXPECT_EQ(answer.solved_for, "kernel");
     ASSERT_TRUE(answer.value.has_value());
@@ -123,7 +117,6 @@ TEST(PolynomialKernel, RejectionsInOrder) {
     EXPECT_EQ(solve_json(kPoly, R"({"x": "[1, 2]", "z": "[3, 4]", "gamma": 1, "coef0": 1, "degree": 11})").outcome, "INVALID_INPUT");
     EXPECT_EQ(solve_json(kPoly, R"({"z": "[3, 4]", "gamma": 1, "coef0": 1, "degree": 2})").outcome, "NEEDS_INPUT");
 
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     const zv::RuntimeValue pair = zv::float_list_value(std::vector<double>{1.0, 2.0});
     auto call = [](zv::RuntimeValue x, zv::RuntimeValue z, zv::RuntimeValue gamma, zv::RuntimeValue coef0,
                    zv::RuntimeValue degree) {
@@ -131,13 +124,13 @@ TEST(PolynomialKernel, RejectionsInOrder) {
     };
     const std::string degree = "degree must be a whole number from 1 to 10";
     const std::vector<std::pair<zv::Result<zv::RuntimeValue>, std::string>> cases = {
-        {call(zv::list_value({}), zv::list_value({}), zv::float_value(nan), zv::float_value(nan), zv::int_value(0)),
+        {call(zv::list_value({}), zv::list_value({}), zv::float_value(kNaN), zv::float_value(kNaN), zv::int_value(0)),
          "x needs at least 1 values"},
-        {call(pair, zv::float_list_value(std::vector<double>{nan, 1.0}), zv::float_value(nan), zv::float_value(nan), zv::int_value(0)),
+        {call(pair, zv::float_list_value(std::vector<double>{kNaN, 1.0}), zv::float_value(kNaN), zv::float_value(kNaN), zv::int_value(0)),
          "every value in z must be a finite number"},
-        {call(pair, zv::float_list_value(std::vector<double>{1.0}), zv::float_value(nan), zv::float_value(nan), zv::int_value(0)),
+        {call(pair, zv::float_list_value(std::vector<double>{1.0}), zv::float_value(kNaN), zv::float_value(kNaN), zv::int_value(0)),
          "x and z must have the same length"},
-        {call(pair, pair, zv::float_value(nan), zv::float_value(nan), zv::int_value(0)), "gamma must be a finite number"},
+        {call(pair, pair, zv::float_value(kNaN), zv::float_value(kNaN), zv::int_value(0)), "gamma must be a finite number"},
         {call(pair, pair, zv::float_value(1.0), zv::float_value(-INFINITY), zv::int_value(0)), "coef0 must be a finite number"},
         {call(pair, pair, zv::float_value(1.0), zv::float_value(1.0), zv::int_value(0)), degree},
         {call(pair, pair, zv::float_value(1.0), zv::float_value(1.0), zv::int_value(11)), degree},
@@ -148,11 +141,7 @@ TEST(PolynomialKernel, RejectionsInOrder) {
               zv::int_value_from_bigint(zv::BigInteger("100000000000000000000"))),
          degree},
     };
-    for (const auto& [result, message] : cases) {
-        ASSERT_FALSE(result.has_value()) << message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, message);
-    }
+    expect_rejections(cases);
     // True is the integer 1: the affine kernel 1·5 + 1.
     const auto affine = call(pair, pair, zv::float_value(1.0), zv::float_value(1.0), zv::bool_value(true));
     ASSERT_TRUE(affine.has_value());

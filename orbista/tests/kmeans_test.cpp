@@ -4,6 +4,8 @@
 // model, with their documented answers and rejections.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/number_lists.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 #include <orbista/procedures/classical_algorithms/kmeans_kernels.hpp>
@@ -14,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ namespace {
 
 using procedure_test::answer_text;
 using procedure_test::solve_json;
+using zv_test::kNaN;
+using zv_test::rows;
 
 constexpr const char* kStep = "ml_kmeans_step";
 constexpr const char* kRun = "ml_kmeans";
@@ -31,12 +34,6 @@ const std::string kStepName = "INVALID_INPUT: One k-means iteration (assignment 
 const std::string kRunName = "INVALID_INPUT: k-means clustering from given initial centroids: ";
 const std::string kTie = "a point is exactly equidistant from two centroids (the assignment is ambiguous)";
 const std::string kEmpty = "a cluster became empty (no point is nearest to one of the centroids)";
-
-zv::RuntimeValue matrix(const std::vector<std::vector<double>>& rows) {
-    std::vector<zv::RuntimeValue> out;
-    for (const auto& row : rows) out.push_back(zv::float_list_value(row));
-    return zv::list_value(std::move(out));
-}
 
 std::string repr_or_error(const zv::Result<zv::RuntimeValue>& result) {
     if (!result) return "error: " + result.error().message;
@@ -84,33 +81,32 @@ TEST(KmeansKernels, AssignAndUpdateAreExact) {
         // The tie at the point 2 ends the assignment.
         {{{0}, {2}, {4}}, {{1}, {3}}, "assign: " + kTie},
     };
-    for (const Case& c : cases) EXPECT_EQ(one_iteration(matrix(c.x), matrix(c.c)), c.expected);
+    for (const Case& c : cases) EXPECT_EQ(one_iteration(rows(c.x), rows(c.c)), c.expected);
 }
 
 TEST(KmeansKernels, ChecksShapesInOrder) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::string coordinates = "check: centroids and points must have the same number of coordinates";
     const std::string counts = "check: need at least 2 centroids and no more centroids than points";
     const std::vector<std::pair<std::string, std::string>> cases = {
         {one_iteration(zv::list_value({}), zv::list_value({})), "check: X needs at least 1 rows"},
-        {one_iteration(matrix({{0}}), zv::list_value({})), "check: C needs at least 1 rows"},
-        {one_iteration(matrix({{}, {}}), matrix({{0}})), "check: X needs at least 1 columns"},
+        {one_iteration(rows({{0}}), zv::list_value({})), "check: C needs at least 1 rows"},
+        {one_iteration(rows({{}, {}}), rows({{0}})), "check: X needs at least 1 columns"},
         {one_iteration(zv::list_value({zv::float_list_value(std::vector<double>{1, 2}), zv::float_list_value(std::vector<double>{3})}),
-                       matrix({{0}})),
+                       rows({{0}})),
          "check: X must be rectangular"},
-        {one_iteration(matrix({{0}, {nan}}), matrix({{0}})), "check: every entry of X must be a finite number"},
-        {one_iteration(matrix({{0}, {1}}), matrix({{0}, {INFINITY}})), "check: every entry of C must be a finite number"},
+        {one_iteration(rows({{0}, {kNaN}}), rows({{0}})), "check: every entry of X must be a finite number"},
+        {one_iteration(rows({{0}, {1}}), rows({{0}, {INFINITY}})), "check: every entry of C must be a finite number"},
         // The coordinate test comes before the count test.
-        {one_iteration(matrix({{0, 1}, {1, 2}}), matrix({{0}})), coordinates},
-        {one_iteration(matrix({{0, 1}, {1, 2}}), matrix({{0}, {1}})), coordinates},
-        {one_iteration(matrix({{0}, {1}}), matrix({{0}})), counts},
-        {one_iteration(matrix({{0}, {1}}), matrix({{0}, {1}, {2}})), counts},
+        {one_iteration(rows({{0, 1}, {1, 2}}), rows({{0}})), coordinates},
+        {one_iteration(rows({{0, 1}, {1, 2}}), rows({{0}, {1}})), coordinates},
+        {one_iteration(rows({{0}, {1}}), rows({{0}})), counts},
+        {one_iteration(rows({{0}, {1}}), rows({{0}, {1}, {2}})), counts},
     };
     for (const auto& [got, expected] : cases) EXPECT_EQ(got, expected);
 }
 
 TEST(KmeansKernels, UpdateTakesKAsA64BitCount) {
-    const zv::RuntimeValue xf = matrix({{1}, {3}});
+    const zv::RuntimeValue xf = rows({{1}, {3}});
     const zv::RuntimeValue labels = zv::list_value({zv::int_value(0), zv::int_value(0)});
     EXPECT_EQ(repr_or_error(orbista::kmeans_update(xf, labels, zv::int_value(0))), "[]");
     EXPECT_EQ(repr_or_error(orbista::kmeans_update(xf, labels, zv::bool_value(true))), "[[2.0]]");
@@ -231,15 +227,15 @@ TEST(KmeansProcedures, DocumentedQuestionsGiveTheirWorkedAnswers) {
 
 // Direct calls with values the engine's typed reading never lets through.
 TEST(KmeansProcedures, DirectCallsReadTheirInputs) {
-    const auto no_rows = orbista::ml_kmeans(std::vector<zv::RuntimeValue>{zv::str_value("points"), matrix({{0}, {1}})});
+    const auto no_rows = orbista::ml_kmeans(std::vector<zv::RuntimeValue>{zv::str_value("points"), rows({{0}, {1}})});
     ASSERT_FALSE(no_rows.has_value());
     EXPECT_EQ(no_rows.error().kind, zv::ErrorKind::Value);
     EXPECT_EQ(no_rows.error().message, "X needs at least 1 rows");
     // Integer and tuple inputs are read as floats like the engine's matrices.
     const auto tuples = orbista::ml_kmeans_step(std::vector<zv::RuntimeValue>{
-        zv::tuple_value({zv::tuple_value({zv::int_value(0)}), zv::tuple_value({zv::int_value(2)})}), matrix({{0}, {2}})});
+        zv::tuple_value({zv::tuple_value({zv::int_value(0)}), zv::tuple_value({zv::int_value(2)})}), rows({{0}, {2}})});
     EXPECT_EQ(repr_or_error(tuples), "{'labels': [0, 1], 'new_centroids': [[0.0], [2.0]], 'inertia': 0.0}");
-    const auto short_args = orbista::ml_kmeans_step(std::vector<zv::RuntimeValue>{matrix({{0}})});
+    const auto short_args = orbista::ml_kmeans_step(std::vector<zv::RuntimeValue>{rows({{0}})});
     ASSERT_FALSE(short_args.has_value());
     EXPECT_NE(short_args.error().kind, zv::ErrorKind::Value);
 }

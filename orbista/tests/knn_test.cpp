@@ -3,7 +3,10 @@
 // their rejections in the order they are tested, and the neighbour search
 // called directly.
 #include "documented_answers_support.hpp"
+#include "native_runs_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/number_lists.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/dispatch.hpp>
 #include <orbista/framework/procedure_entries.hpp>
@@ -17,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <utility>
 #include <variant>
@@ -27,30 +29,23 @@ namespace knn_test {
 
 namespace {
 
+using native_runs::ResidualCase;
+using native_runs::expect_zero_residuals;
+using native_runs::integer_arg;
+using native_runs::matrix_arg;
+using native_runs::text_arg;
+using native_runs::vector_arg;
+using procedure_test::KeyedCase;
 using procedure_test::answer_text;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::floats;
+using zv_test::kNaN;
+using zv_test::rows;
 
 constexpr const char* kClassify = "ml_knn_classify";
 constexpr const char* kRegress = "ml_knn_regress";
-
-struct Case {
-    const char* key;
-    const char* inputs;
-    std::string expected;
-};
-
-void expect_answers(const std::vector<Case>& cases) {
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.key << " " << c.inputs;
-}
-
-RuntimeValue floats(std::vector<double> xs) { return zv::float_list_value(xs); }
-
-RuntimeValue matrix(std::vector<std::vector<double>> rows) {
-    std::vector<RuntimeValue> items;
-    for (const std::vector<double>& row : rows) items.push_back(floats(row));
-    return zv::list_value(std::move(items));
-}
 
 TEST(KnnAnswers, ClassifyByMajorityVote) {
     expect_answers({
@@ -197,19 +192,19 @@ TEST(KnnNeighbourSearch, RanksExactlyAndRefusesAnAmbiguousSet) {
     const std::string ambiguous =
         "the k-th and (k+1)-th nearest neighbours are at the same distance (the neighbour set is ambiguous)";
     const std::vector<SearchCase> cases = {
-        {matrix({{0}, {2}}), floats({1}), 1, "euclidean", ambiguous},
-        {matrix({{0}, {2}}), floats({1}), 2, "euclidean", "[0, 1] [1.0, 1.0]"},
-        {matrix({{1, 1}, {2, 1}, {4, 3}, {5, 4}}), floats({3, 2}), 3, "manhattan", "[1, 2, 0] [2.0, 2.0, 3.0]"},
-        {matrix({{1, 1}, {2, 1}, {4, 3}, {5, 4}, {1, 2}, {6, 5}}), floats({3, 2.2}), 3, "euclidean",
+        {rows({{0}, {2}}), floats({1}), 1, "euclidean", ambiguous},
+        {rows({{0}, {2}}), floats({1}), 2, "euclidean", "[0, 1] [1.0, 1.0]"},
+        {rows({{1, 1}, {2, 1}, {4, 3}, {5, 4}}), floats({3, 2}), 3, "manhattan", "[1, 2, 0] [2.0, 2.0, 3.0]"},
+        {rows({{1, 1}, {2, 1}, {4, 3}, {5, 4}, {1, 2}, {6, 5}}), floats({3, 2.2}), 3, "euclidean",
          "[2, 1, 4] [1.2806248474865696, 1.562049935181331, 2.009975124224178]"},
-        {matrix({{0.1}, {0.5}}), floats({0.3}), 1, "manhattan", "[0] [0.19999999999999998]"},
-        {matrix({{1}, {1}, {5}}), floats({0}), 1, "euclidean", ambiguous},
-        {matrix({{1}, {1}, {5}}), floats({0}), 2, "euclidean", "[0, 1] [1.0, 1.0]"},
-        {matrix({{0, 0}, {3, 4}}), floats({0, 0}), 1, "euclidean", "[0] [0.0]"},
-        {matrix({{0, 0}, {3, 4}}), floats({0, 0}), 2, "euclidean", "[0, 1] [0.0, 5.0]"},
+        {rows({{0.1}, {0.5}}), floats({0.3}), 1, "manhattan", "[0] [0.19999999999999998]"},
+        {rows({{1}, {1}, {5}}), floats({0}), 1, "euclidean", ambiguous},
+        {rows({{1}, {1}, {5}}), floats({0}), 2, "euclidean", "[0, 1] [1.0, 1.0]"},
+        {rows({{0, 0}, {3, 4}}), floats({0, 0}), 1, "euclidean", "[0] [0.0]"},
+        {rows({{0, 0}, {3, 4}}), floats({0, 0}), 2, "euclidean", "[0, 1] [0.0, 5.0]"},
         // Any metric other than "euclidean" is Manhattan.
-        {matrix({{0, 3}, {2, 2}}), floats({0, 0}), 1, "euclidean", "[1] [2.8284271247461903]"},
-        {matrix({{0, 3}, {2, 2}}), floats({0, 0}), 1, "cityblock", "[0] [3.0]"},
+        {rows({{0, 3}, {2, 2}}), floats({0, 0}), 1, "euclidean", "[1] [2.8284271247461903]"},
+        {rows({{0, 3}, {2, 2}}), floats({0, 0}), 1, "cityblock", "[0] [3.0]"},
     };
     for (const SearchCase& c : cases) {
         const RuntimeValue y = zv::float_list_value(std::vector<double>(c.X.list_cell().items.size(), 1.0));
@@ -226,8 +221,7 @@ TEST(KnnNeighbourSearch, RanksExactlyAndRefusesAnAmbiguousSet) {
 }
 
 TEST(KnnNeighbourSearch, ReadersAndBoundsRejectInOrder) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const RuntimeValue X = matrix({{0, 0}, {1, 1}, {2, 2}});
+    const RuntimeValue X = rows({{0, 0}, {1, 1}, {2, 2}});
     const RuntimeValue y = floats({0, 1, 1});
     const RuntimeValue x = floats({0, 0});
     const RuntimeValue euclidean = zv::str_value("euclidean");
@@ -239,11 +233,11 @@ TEST(KnnNeighbourSearch, ReadersAndBoundsRejectInOrder) {
         {zv::list_value({}), y, x, zv::int_value(1), "X needs at least 1 rows"},
         {zv::list_value({zv::float_value(1.0)}), y, x, zv::int_value(1), "X needs at least 1 columns"},
         {zv::list_value({floats({0, 0}), floats({1})}), y, x, zv::int_value(1), "X must be rectangular"},
-        {matrix({{0, nan}}), zv::list_value({}), x, zv::int_value(1), "every entry of X must be a finite number"},
+        {rows({{0, kNaN}}), zv::list_value({}), x, zv::int_value(1), "every entry of X must be a finite number"},
         {X, zv::list_value({}), zv::list_value({}), zv::int_value(1), "y needs at least 1 values"},
         {X, floats({0, INFINITY, 1}), x, zv::int_value(1), "every value in y must be a finite number"},
         {X, y, zv::list_value({}), zv::int_value(1), "x needs at least 1 values"},
-        {X, y, floats({0, nan}), zv::int_value(1), "every value in x must be a finite number"},
+        {X, y, floats({0, kNaN}), zv::int_value(1), "every value in x must be a finite number"},
         {X, floats({0, 1}), floats({0}), zv::int_value(9), "y needs one value per row of X"},
         {X, y, floats({0}), zv::int_value(9), "the query x needs one coordinate per column of X"},
         {X, y, x, zv::int_value(0), "k must be between 1 and the number of training points"},
@@ -264,38 +258,23 @@ TEST(KnnNeighbourSearch, ReadersAndBoundsRejectInOrder) {
 }
 
 TEST(KnnNeighbourSearch, SecondRunGivesResidualZero) {
-    const auto vector = [](std::vector<double> xs) { return zv::ProcedureArg{zv::ProcedureArg::Vector{std::move(xs)}}; };
-    const auto rows = [](std::vector<std::vector<double>> m) {
-        return zv::ProcedureArg{zv::ProcedureArg::Matrix{std::move(m)}};
-    };
-    const auto text = [](const char* t) { return zv::ProcedureArg{zv::ProcedureArg::Text{t}}; };
-    const auto integer = [](std::int64_t n) { return zv::ProcedureArg{zv::ProcedureArg::Integer{n}}; };
-    struct ResidualCase {
-        const char* key;
-        zv::ArgMap args;
-    };
     std::vector<ResidualCase> cases;
     cases.push_back({kClassify,
-                     {{"X", rows({{1, 1}, {2, 1}, {4, 3}, {5, 4}, {1, 2}, {6, 5}})},
-                      {"y", vector({0, 0, 1, 1, 0, 1})},
-                      {"x", vector({3, 2.2})},
-                      {"k", integer(3)},
-                      {"metric", text("euclidean")}}});
+                     {{"X", matrix_arg({{1, 1}, {2, 1}, {4, 3}, {5, 4}, {1, 2}, {6, 5}})},
+                      {"y", vector_arg({0, 0, 1, 1, 0, 1})},
+                      {"x", vector_arg({3, 2.2})},
+                      {"k", integer_arg(3)},
+                      {"metric", text_arg("euclidean")}}});
     for (const char* weights : {"uniform", "distance"}) {
         cases.push_back({kRegress,
-                         {{"X", rows({{1, 1}, {2, 1}, {4, 3}, {5, 4}})},
-                          {"y", vector({10, 12, 20, 24})},
-                          {"x", vector({3, 2})},
-                          {"k", integer(3)},
-                          {"metric", text("manhattan")},
-                          {"weights", text(weights)}}});
+                         {{"X", matrix_arg({{1, 1}, {2, 1}, {4, 3}, {5, 4}})},
+                          {"y", vector_arg({10, 12, 20, 24})},
+                          {"x", vector_arg({3, 2})},
+                          {"k", integer_arg(3)},
+                          {"metric", text_arg("manhattan")},
+                          {"weights", text_arg(weights)}}});
     }
-    for (const ResidualCase& c : cases) {
-        const zv::NativeResult result = orbista::solve_native(c.key, c.args);
-        const auto* solved = std::get_if<zv::NativeResult::Solved>(&result.data);
-        ASSERT_NE(solved, nullptr) << c.key;
-        EXPECT_EQ(solved->residual, 0.0) << c.key;
-    }
+    expect_zero_residuals(cases);
 }
 
 }  // namespace

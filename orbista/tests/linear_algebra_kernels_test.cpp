@@ -3,6 +3,11 @@
 // objective, and the shared linear-model check with its exact squared-loss
 // gradient. Exact results are compared by their repr, so that a Fraction that
 // is merely close (or a Float where a Fraction belongs) fails.
+#include "rejections_support.hpp"
+#include "support/number_lists.hpp"
+#include "support/outcome_text.hpp"
+#include "support/special_numbers.hpp"
+
 #include <orbista/procedures/linear_models/exact_linear_solver.hpp>
 #include <orbista/procedures/linear_models/linear_model_checks.hpp>
 #include <orbista/procedures/linear_models/logistic_newton.hpp>
@@ -22,32 +27,19 @@ namespace linear_algebra_kernels_test {
 
 namespace {
 
+using rejections::expect_rejection;
 using zv::RuntimeValue;
-
-RuntimeValue floats(std::initializer_list<double> xs) { return zv::float_list_value(std::vector<double>(xs)); }
-
-RuntimeValue float_rows(std::initializer_list<std::initializer_list<double>> rows) {
-    std::vector<RuntimeValue> lists;
-    for (const auto& row : rows) lists.push_back(floats(row));
-    return zv::list_value(std::move(lists));
-}
-
-RuntimeValue ints(std::initializer_list<std::int64_t> ns) {
-    std::vector<RuntimeValue> values;
-    for (std::int64_t n : ns) values.push_back(zv::int_value(n));
-    return zv::list_value(std::move(values));
-}
+using zv_test::floats;
+using zv_test::ints;
+using zv_test::kInf;
+using zv_test::kNaN;
+using zv_test::outcome;
+using zv_test::rows;
 
 RuntimeValue int_rows(std::initializer_list<std::initializer_list<std::int64_t>> rows) {
     std::vector<RuntimeValue> lists;
     for (const auto& row : rows) lists.push_back(ints(row));
     return zv::list_value(std::move(lists));
-}
-
-// The repr of a result, or the failure as Value("message") and the like.
-std::string shown(const zv::Result<RuntimeValue>& result) {
-    if (result) return zv::value_repr(*result);
-    return zv::format_runtime_error(result.error());
 }
 
 const std::string kSingular = R"x(Value("the linear system is singular (the columns are linearly dependent)"))x";
@@ -64,14 +56,14 @@ TEST(ExactLinearSolver, SolvesExactlyOrRejectsASingularSystem) {
         {int_rows({{1, 2}, {2, 4}}), ints({1, 2}), kSingular},
         {int_rows({{1, 2}, {2, 4}}), ints({1, 7}), kSingular},
         // Nearly singular is still regular when nothing rounds.
-        {float_rows({{1, 1}, {1, 1 + tiny}}), floats({2, 2}), "[Fraction(2, 1), Fraction(0, 1)]"},
+        {rows({{1, 1}, {1, 1 + tiny}}), floats({2, 2}), "[Fraction(2, 1), Fraction(0, 1)]"},
         // A float enters at its exact binary value.
-        {float_rows({{1}}), floats({0.1}), "[Fraction(3602879701896397, 36028797018963968)]"},
+        {rows({{1}}), floats({0.1}), "[Fraction(3602879701896397, 36028797018963968)]"},
         {zv::list_value({}), zv::list_value({}), "[]"},
         {int_rows({{0, 0, 1}, {0, 2, 0}, {3, 0, 0}}), ints({1, 2, 3}), "[Fraction(1, 1), Fraction(1, 1), Fraction(1, 1)]"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(shown(orbista::solve_linear_system(c.A, c.b)), c.expected) << zv::value_repr(c.A);
+        EXPECT_EQ(outcome(orbista::solve_linear_system(c.A, c.b)), c.expected) << zv::value_repr(c.A);
     }
 }
 
@@ -80,7 +72,7 @@ TEST(ExactLinearSolver, LeavesItsArgumentsUnchangedAndReportsContractBreaches) {
     const RuntimeValue b = ints({2, 3});
     ASSERT_TRUE(orbista::solve_linear_system(A, b).has_value());
     // Solved twice from the same matrix: callers rely on that.
-    EXPECT_EQ(shown(orbista::solve_linear_system(A, b)), "[Fraction(3, 1), Fraction(2, 1)]");
+    EXPECT_EQ(outcome(orbista::solve_linear_system(A, b)), "[Fraction(3, 1), Fraction(2, 1)]");
     EXPECT_EQ(zv::value_repr(A), "[[0, 1], [1, 0]]");
     EXPECT_EQ(zv::value_repr(b), "[2, 3]");
 
@@ -99,19 +91,19 @@ TEST(NormalEquations, FitsLeastSquaresWithAnInterceptExactly) {
         RuntimeValue X, y;
         std::string expected;
     } cases[] = {
-        {float_rows({{1}, {2}, {3}}), floats({2, 4, 6}), "([Fraction(2, 1)], Fraction(0, 1))"},
+        {rows({{1}, {2}, {3}}), floats({2, 4, 6}), "([Fraction(2, 1)], Fraction(0, 1))"},
         // The exact binary value of 0.1 for both the weight and the intercept.
-        {float_rows({{0}, {1}}), floats({0.1, 0.2}),
+        {rows({{0}, {1}}), floats({0.1, 0.2}),
          "([Fraction(3602879701896397, 36028797018963968)], Fraction(3602879701896397, 36028797018963968))"},
         // y = 1 + 2·x1 − x2 on four points.
-        {float_rows({{0, 0}, {1, 0}, {0, 1}, {1, 1}}), floats({1, 3, 0, 2}), "([Fraction(2, 1), Fraction(-1, 1)], Fraction(1, 1))"},
+        {rows({{0, 0}, {1, 0}, {0, 1}, {1, 1}}), floats({1, 3, 0, 2}), "([Fraction(2, 1), Fraction(-1, 1)], Fraction(1, 1))"},
         // A constant column repeats the intercept; too few rows; equal columns.
-        {float_rows({{5}, {5}, {5}}), floats({1, 2, 3}), kSingular},
-        {float_rows({{1, 2}, {3, 5}}), floats({1, 2}), kSingular},
-        {float_rows({{1, 1}, {2, 2}, {3, 3}, {4, 4}}), floats({1, 2, 3, 5}), kSingular},
+        {rows({{5}, {5}, {5}}), floats({1, 2, 3}), kSingular},
+        {rows({{1, 2}, {3, 5}}), floats({1, 2}), kSingular},
+        {rows({{1, 1}, {2, 2}, {3, 3}, {4, 4}}), floats({1, 2, 3, 5}), kSingular},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(shown(orbista::normal_equations(c.X, c.y)), c.expected) << zv::value_repr(c.X);
+        EXPECT_EQ(outcome(orbista::normal_equations(c.X, c.y)), c.expected) << zv::value_repr(c.X);
     }
     const auto empty = orbista::normal_equations(zv::list_value({}), zv::list_value({}));
     ASSERT_FALSE(empty.has_value());
@@ -119,33 +111,32 @@ TEST(NormalEquations, FitsLeastSquaresWithAnInterceptExactly) {
 }
 
 TEST(FloatLinearSolver, PivotsOnTheLargestMagnitudeWithARelativeThreshold) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct {
         RuntimeValue A, rhs;
         std::string expected;
     } cases[] = {
-        {float_rows({{2, 1}, {1, 3}}), floats({3, 5}), "[0.8, 1.4]"},
-        {float_rows({{0, 1}, {1, 0}}), floats({2, 3}), "[3.0, 2.0]"},
-        {float_rows({{1, 2}, {2, 4}}), floats({1, 2}), kSingular},
-        {float_rows({{0, 0}, {0, 0}}), floats({1, 2}), kSingular},
+        {rows({{2, 1}, {1, 3}}), floats({3, 5}), "[0.8, 1.4]"},
+        {rows({{0, 1}, {1, 0}}), floats({2, 3}), "[3.0, 2.0]"},
+        {rows({{1, 2}, {2, 4}}), floats({1, 2}), kSingular},
+        {rows({{0, 0}, {0, 0}}), floats({1, 2}), kSingular},
         // The threshold follows the largest entry, so a uniformly tiny matrix
         // is regular.
-        {float_rows({{1e-20, 0}, {0, 1e-20}}), floats({1, 2}), "[1e+20, 2e+20]"},
+        {rows({{1e-20, 0}, {0, 1e-20}}), floats({1, 2}), "[1e+20, 2e+20]"},
         // Of two pivots of equal magnitude the upper one stays: swapping
         // would give 0.05384615384615393 for the first component.
-        {float_rows({{1, 0.3}, {-1, 2.3}}), floats({0.1, 0.3}), "[0.05384615384615384, 0.15384615384615388]"},
-        {float_rows({{4}}), floats({2}), "[0.5]"},
-        {float_rows({{3, 2, -1}, {2, -2, 4}, {-1, 0.5, -1}}), floats({1, -2, 0}), "[1.0, -1.9999999999999996, -1.9999999999999993]"},
+        {rows({{1, 0.3}, {-1, 2.3}}), floats({0.1, 0.3}), "[0.05384615384615384, 0.15384615384615388]"},
+        {rows({{4}}), floats({2}), "[0.5]"},
+        {rows({{3, 2, -1}, {2, -2, 4}, {-1, 0.5, -1}}), floats({1, -2, 0}), "[1.0, -1.9999999999999996, -1.9999999999999993]"},
         // Relative to the largest entry 1e12, a pivot of 1 is below 1e-12 of it.
-        {float_rows({{1e12, 0}, {0, 0.5}}), floats({1, 1}), kSingular},
+        {rows({{1e12, 0}, {0, 0.5}}), floats({1, 1}), kSingular},
         // A NaN pivot is no pivot.
-        {float_rows({{nan, 1}, {1, 1}}), floats({1, 1}), kSingular},
+        {rows({{kNaN, 1}, {1, 1}}), floats({1, 1}), kSingular},
         {zv::list_value({}), zv::list_value({}), "[]"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(shown(orbista::solve_float_system(c.A, c.rhs)), c.expected) << zv::value_repr(c.A);
+        EXPECT_EQ(outcome(orbista::solve_float_system(c.A, c.rhs)), c.expected) << zv::value_repr(c.A);
     }
-    const RuntimeValue A = float_rows({{0, 1}, {1, 0}});
+    const RuntimeValue A = rows({{0, 1}, {1, 0}});
     ASSERT_TRUE(orbista::solve_float_system(A, floats({2, 3})).has_value());
     EXPECT_EQ(zv::value_repr(A), "[[0.0, 1.0], [1.0, 0.0]]");
 }
@@ -156,30 +147,29 @@ TEST(LogisticObjective, AddsTheUnscaledPenaltyToTheScaledLossWithoutOverflow) {
         double b, C;
         std::string expected;
     } cases[] = {
-        {float_rows({{0}}), floats({1}), floats({0}), 0.0, 1.0, "0.6931471805599453"},
+        {rows({{0}}), floats({1}), floats({0}), 0.0, 1.0, "0.6931471805599453"},
         // Every score 0: eight times log 2.
-        {float_rows({{0.5}, {1}, {1.5}, {2}, {2.5}, {3}, {3.5}, {4}}), floats({0, 0, 1, 0, 1, 0, 1, 1}), floats({0}), 0.0,
+        {rows({{0.5}, {1}, {1.5}, {2}, {2.5}, {3}, {3.5}, {4}}), floats({0, 0, 1, 0, 1, 0, 1, 1}), floats({0}), 0.0,
          1.0, "5.545177444479562"},
         // A score of 1000: no loss for label 1, 1000 for label 0, no overflow.
-        {float_rows({{1000}}), floats({1}), floats({1}), 0.0, 1.0, "0.5"},
-        {float_rows({{1000}}), floats({0}), floats({1}), 0.0, 1.0, "1000.5"},
+        {rows({{1000}}), floats({1}), floats({1}), 0.0, 1.0, "0.5"},
+        {rows({{1000}}), floats({0}), floats({1}), 0.0, 1.0, "1000.5"},
         // C scales the loss only: 12.5 + 2·log 2.
-        {float_rows({{0, 0}}), floats({1}), floats({3, 4}), 0.0, 2.0, "13.88629436111989"},
-        {float_rows({{1, -1}, {2, 0.5}}), floats({1, 0}), floats({0.3, -0.2}), 0.1, 2.5, "3.7524397524294275"},
+        {rows({{0, 0}}), floats({1}), floats({3, 4}), 0.0, 2.0, "13.88629436111989"},
+        {rows({{1, -1}, {2, 0.5}}), floats({1, 0}), floats({0.3, -0.2}), 0.1, 2.5, "3.7524397524294275"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(shown(orbista::logistic_objective(c.X, c.y, c.w, zv::float_value(c.b), zv::float_value(c.C))),
+        EXPECT_EQ(outcome(orbista::logistic_objective(c.X, c.y, c.w, zv::float_value(c.b), zv::float_value(c.C))),
                   c.expected)
             << zv::value_repr(c.X) << " w " << zv::value_repr(c.w);
     }
 }
 
 TEST(LinearModelCheck, ReturnsFloatListsOrTheFirstFailingCheck) {
-    const double inf = std::numeric_limits<double>::infinity();
     const RuntimeValue X = int_rows({{1, 2}, {3, 4}, {5, 6}});
     const RuntimeValue y = ints({1, 2, 3});
     const RuntimeValue w = floats({0.1, 0.2});
-    EXPECT_EQ(shown(orbista::linear_model_check(X, y, w, zv::int_value(0))),
+    EXPECT_EQ(outcome(orbista::linear_model_check(X, y, w, zv::int_value(0))),
               "([[1.0, 2.0], [3.0, 4.0], [5.0, 6.0]], [1.0, 2.0, 3.0], [0.1, 0.2])");
 
     const struct {
@@ -190,22 +180,19 @@ TEST(LinearModelCheck, ReturnsFloatListsOrTheFirstFailingCheck) {
         {zv::list_value({zv::list_value({})}), y, w, zv::float_value(0), "X needs at least 1 columns"},
         {zv::list_value({ints({1, 2}), ints({3})}), y, w, zv::float_value(0), "X must be rectangular"},
         // A bad entry of X is reported before a length mismatch of y.
-        {float_rows({{1, 2}, {inf, 4}, {5, 6}}), ints({1, 2}), w, zv::float_value(0), "every entry of X must be a finite number"},
+        {rows({{1, 2}, {kInf, 4}, {5, 6}}), ints({1, 2}), w, zv::float_value(0), "every entry of X must be a finite number"},
         {X, zv::list_value({}), w, zv::float_value(0), "y needs at least 1 values"},
-        {X, floats({1, inf, 3}), w, zv::float_value(0), "every value in y must be a finite number"},
+        {X, floats({1, kInf, 3}), w, zv::float_value(0), "every value in y must be a finite number"},
         {X, y, zv::str_value("w"), zv::float_value(0), "w needs at least 1 values"},
         {X, y, zv::list_value({zv::bool_value(true), zv::float_value(1)}), zv::float_value(0),
          "every value in w must be a finite number"},
         {X, ints({1, 2}), w, zv::float_value(0), "y needs one value per row of X"},
         {int_rows({{1, 2}, {3, 4}}), ints({1, 2}), floats({0.1}), zv::float_value(0), "w needs one weight per column of X"},
         {X, y, w, zv::float_value(std::numeric_limits<double>::quiet_NaN()), "b must be a finite number"},
-        {X, y, w, zv::float_value(-inf), "b must be a finite number"},
+        {X, y, w, zv::float_value(-kInf), "b must be a finite number"},
     };
     for (const auto& c : cases) {
-        const auto result = orbista::linear_model_check(c.X, c.y, c.w, c.b);
-        ASSERT_FALSE(result.has_value()) << c.message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, c.message);
+        expect_rejection(orbista::linear_model_check(c.X, c.y, c.w, c.b), c.message);
     }
 }
 
@@ -215,14 +202,14 @@ TEST(SquaredLossGradient, IsExactForTheBinaryValuesOfTheInputs) {
         double b;
         std::string expected;
     } cases[] = {
-        {float_rows({{1}, {2}, {3}, {4}}), floats({2, 4, 6, 8}), floats({1}), 1.0,
+        {rows({{1}, {2}, {3}, {4}}), floats({2, 4, 6, 8}), floats({1}), 1.0,
          "(Fraction(7, 2), [Fraction(-10, 1)], Fraction(-3, 1))"},
         // An exact fit: every result an exact zero.
-        {float_rows({{1, 0}, {0, 1}, {2, 3}}), floats({1.5, -1.5, -3.5}), floats({1, -2}), 0.5,
+        {rows({{1, 0}, {0, 1}, {2, 3}}), floats({1.5, -1.5, -3.5}), floats({1, -2}), 0.5,
          "(Fraction(0, 1), [Fraction(0, 1), Fraction(0, 1)], Fraction(0, 1))"},
         // The documented example: 0.1 and 0.2 enter at their binary values
         // (the results round to 11/12, [-97/15, -124/15] and -9/5).
-        {float_rows({{1, 2}, {3, 4}, {5, 6}}), floats({1, 2, 3}), floats({0.1, 0.2}), 0.0,
+        {rows({{1, 2}, {3, 4}, {5, 6}}), floats({1, 2, 3}), floats({0.1, 0.2}), 0.0,
          "(Fraction(3569704090242693497417317364636075, 3894222643901120721397872246915072), "
          "[Fraction(-349479331083950465, 54043195528445952), Fraction(-111689270758788293, 13510798882111488)], "
          "Fraction(-32425917317067569, 18014398509481984))"},
@@ -231,7 +218,7 @@ TEST(SquaredLossGradient, IsExactForTheBinaryValuesOfTheInputs) {
         const auto checked = orbista::linear_model_check(c.X, c.y, c.w, zv::float_value(c.b));
         ASSERT_TRUE(checked.has_value());
         const auto& parts = checked->tuple_cell().items;
-        EXPECT_EQ(shown(orbista::squared_loss_gradient(parts[0], parts[1], parts[2], zv::float_value(c.b))), c.expected);
+        EXPECT_EQ(outcome(orbista::squared_loss_gradient(parts[0], parts[1], parts[2], zv::float_value(c.b))), c.expected);
     }
 }
 

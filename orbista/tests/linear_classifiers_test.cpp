@@ -5,6 +5,9 @@
 // Expected values come from the worked examples and from python3 (math.fsum,
 // fractions) following the same order of operations.
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
+#include "support/number_lists.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -13,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -21,34 +23,15 @@ namespace linear_classifiers_test {
 
 namespace {
 
+using procedure_test::Case;
 using procedure_test::answer_text;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
-
-void expect_answers(const char* key, const std::vector<Case>& cases) {
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(key, c.inputs)), c.expected) << c.inputs;
-}
-
-void expect_rejection(const zv::Result<zv::RuntimeValue>& result, const std::string& message) {
-    ASSERT_FALSE(result.has_value()) << message << " / got " << zv::value_repr(*result);
-    EXPECT_EQ(result.error().kind, zv::ErrorKind::Value) << message;
-    EXPECT_EQ(result.error().message, message);
-}
-
-zv::RuntimeValue rows(std::initializer_list<std::initializer_list<double>> values) {
-    std::vector<zv::RuntimeValue> lists;
-    for (const auto& row : values) lists.push_back(zv::float_list_value(std::vector<double>(row)));
-    return zv::list_value(std::move(lists));
-}
-
-zv::RuntimeValue floats(std::initializer_list<double> xs) { return zv::float_list_value(std::vector<double>(xs)); }
-
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
+using rejections::expect_rejection;
+using zv_test::floats;
+using zv_test::kInf;
+using zv_test::kNaN;
+using zv_test::rows;
 
 // --- logistic regression prediction ---
 

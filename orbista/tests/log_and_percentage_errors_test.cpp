@@ -4,6 +4,8 @@
 // the order they are tested.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -11,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -19,21 +20,17 @@ namespace log_and_percentage_errors_test {
 
 namespace {
 
-using procedure_test::answer_text;
-using procedure_test::solve_json;
+using procedure_test::KeyedCase;
+using procedure_test::expect_answers;
+using rejections::expect_rejection;
 using zv::RuntimeValue;
+using zv_test::kNaN;
 
 constexpr const char* kMsle = "ml_mean_squared_log_error";
 constexpr const char* kMape = "ml_mape";
 
-struct Case {
-    const char* key;
-    const char* inputs;
-    std::string expected;
-};
-
 TEST(LogAndPercentageErrors, ComputeTheWorkedValues) {
-    const std::vector<Case> cases = {
+    const std::vector<KeyedCase> cases = {
         {kMsle, R"({"y_true": "[3, 5, 2.5, 7]", "y_pred": "[2.5, 5, 4, 8]"})",
          R"({"msle":0.0397301229846,"rmsle":0.199324165581})"},
         {kMsle, R"({"y_true": "[100, 200]", "y_pred": "[110, 150]"})", R"({"msle":0.0453617649511,"rmsle":0.21298301564})"},
@@ -57,7 +54,7 @@ TEST(LogAndPercentageErrors, ComputeTheWorkedValues) {
         // A predicted 0 is fine.
         {kMape, R"({"y_true": "[5]", "y_pred": "[0]"})", R"({"mape":1.0,"mape_percent":100.0})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.key << " " << c.inputs;
+    expect_answers(cases);
 }
 
 TEST(LogAndPercentageErrors, DocumentedQuestionsGiveTheirWorkedAnswers) {
@@ -78,7 +75,7 @@ TEST(LogAndPercentageErrors, DocumentedQuestionsGiveTheirWorkedAnswers) {
 TEST(LogAndPercentageErrors, RejectInTheOrderOfTheirChecks) {
     const std::string msle = "INVALID_INPUT: Mean squared logarithmic error: ";
     const std::string mape = "INVALID_INPUT: Mean absolute percentage error: ";
-    const std::vector<Case> cases = {
+    const std::vector<KeyedCase> cases = {
         {kMsle, R"({"y_true": "[-3, 5]", "y_pred": "[2.5, 5]"})", msle + "the squared log error needs non-negative values."},
         {kMsle, R"({"y_true": "[3, 5]", "y_pred": "[2.5, -5]"})", msle + "the squared log error needs non-negative values."},
         {kMsle, R"({"y_true": "[-3, 5]", "y_pred": "[2.5]"})", msle + "y_true and y_pred must have the same length."},
@@ -88,11 +85,10 @@ TEST(LogAndPercentageErrors, RejectInTheOrderOfTheirChecks) {
         // The exact mean exists but no double holds it.
         {kMape, R"({"y_true": "[1e-300]", "y_pred": "[1e300]"})", mape + "mape is too large to represent."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.key << " " << c.inputs;
+    expect_answers(cases);
 }
 
 TEST(LogAndPercentageErrors, DirectCallsReadThePairFirst) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     const RuntimeValue good = zv::float_list_value(std::vector<double>{1.0, 2.0});
     struct DirectCase {
         zv::Result<RuntimeValue> (*computation)(std::vector<RuntimeValue>);
@@ -103,16 +99,13 @@ TEST(LogAndPercentageErrors, DirectCallsReadThePairFirst) {
     const std::vector<DirectCase> cases = {
         {&orbista::ml_mean_squared_log_error, zv::list_value({}), good, "y_true needs at least 1 values"},
         {&orbista::ml_mape, good, zv::list_value({}), "y_pred needs at least 1 values"},
-        {&orbista::ml_mean_squared_log_error, zv::float_list_value(std::vector<double>{-1.0, nan}), good,
+        {&orbista::ml_mean_squared_log_error, zv::float_list_value(std::vector<double>{-1.0, kNaN}), good,
          "every value in y_true must be a finite number"},
         {&orbista::ml_mape, zv::float_list_value(std::vector<double>{0.0}),
          zv::list_value({zv::str_value("1")}), "every value in y_pred must be a finite number"},
     };
     for (const DirectCase& c : cases) {
-        const auto result = c.computation({c.y_true, c.y_pred});
-        ASSERT_FALSE(result.has_value()) << c.message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, c.message);
+        expect_rejection(c.computation({c.y_true, c.y_pred}), c.message);
     }
 }
 

@@ -5,6 +5,7 @@
 // perplexity beyond the double range.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -12,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -20,21 +20,17 @@ namespace log_loss_test {
 
 namespace {
 
-using procedure_test::answer_text;
+using procedure_test::KeyedCase;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::kNaN;
 
 constexpr const char* kBinary = "ml_log_loss_binary";
 constexpr const char* kMulti = "ml_log_loss_multiclass";
 
-struct Case {
-    const char* key;
-    const char* inputs;
-    std::string expected;
-};
-
 TEST(BinaryLogLoss, MeanNaturalLogOfTheTrueClassProbability) {
-    const std::vector<Case> cases = {
+    const std::vector<KeyedCase> cases = {
         {kBinary, R"({"y_true": "[1, 0, 1, 1]", "p": "[0.9, 0.2, 0.7, 0.6]"})",
          R"({"log_loss":0.299001158669,"log_loss_bits":0.431367488832})"},
         {kBinary, R"({"y_true": "[0, 0, 1]", "p": "[0.1, 0.4, 0.8]"})",
@@ -50,11 +46,11 @@ TEST(BinaryLogLoss, MeanNaturalLogOfTheTrueClassProbability) {
         {kBinary, R"({"y_true": "[1.0, 0.0]", "p": "[0.9, 0.2]"})",
          R"({"log_loss":0.164252033486,"log_loss_bits":0.236965594166})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.inputs;
+    expect_answers(cases);
 }
 
 TEST(MulticlassLogLoss, MeanNaturalLogOfTheTrueColumnAndItsPerplexity) {
-    const std::vector<Case> cases = {
+    const std::vector<KeyedCase> cases = {
         {kMulti, R"({"y_true": "[0, 2, 1]", "P": "[[0.7, 0.2, 0.1], [0.1, 0.3, 0.6], [0.25, 0.5, 0.25]]"})",
          R"({"log_loss":0.520215916088,"perplexity":1.68239086574})"},
         {kMulti, R"({"y_true": "[1, 1]", "P": "[[0.2, 0.8], [0.6, 0.4]]"})",
@@ -71,7 +67,7 @@ TEST(MulticlassLogLoss, MeanNaturalLogOfTheTrueColumnAndItsPerplexity) {
         // A loss just below ln(DBL_MAX) still has a perplexity.
         {kMulti, R"({"y_true": "[0]", "P": "[[1e-308, 1]]"})", R"({"log_loss":709.196208642,"perplexity":1e+308})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.inputs;
+    expect_answers(cases);
 }
 
 TEST(MulticlassLogLoss, DocumentedQuestionsGiveTheirWorkedAnswers) {
@@ -92,7 +88,7 @@ TEST(MulticlassLogLoss, DocumentedQuestionsGiveTheirWorkedAnswers) {
 TEST(BinaryLogLoss, RejectsInTheOrderOfItsChecks) {
     const std::string name = "INVALID_INPUT: Binary log loss (cross-entropy): ";
     const std::string strict = name + "every probability must lie strictly between 0 and 1.";
-    const std::vector<Case> cases = {
+    const std::vector<KeyedCase> cases = {
         // The documented question.
         {kBinary, R"({"y_true": "[1, 0]", "p": "[1, 0.2]"})", strict},
         {kBinary, R"({"y_true": "[1, 0]", "p": "[0.4, 0]"})", strict},
@@ -103,7 +99,7 @@ TEST(BinaryLogLoss, RejectsInTheOrderOfItsChecks) {
         // A bad label is reported before a bad probability.
         {kBinary, R"({"y_true": "[2, 0]", "p": "[1.5, 0.2]"})", name + "every label in y_true must be 0 or 1."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.inputs;
+    expect_answers(cases);
     EXPECT_EQ(solve_json(kBinary, R"({"p": "[0.5]"})").outcome, "NEEDS_INPUT");
 }
 
@@ -112,7 +108,7 @@ TEST(MulticlassLogLoss, RejectsRowByRowInTheOrderOfItsChecks) {
     const std::string column = name + "every label must be a column index of P (0 to K-1).";
     const std::string range = name + "probabilities must lie between 0 and 1.";
     const std::string sum = name + "every row of P must sum to 1.";
-    const std::vector<Case> cases = {
+    const std::vector<KeyedCase> cases = {
         // The documented question: the first row passes, the second fails.
         {kMulti, R"({"y_true": "[0, 3]", "P": "[[0.7, 0.2, 0.1], [0.1, 0.3, 0.6]]"})", column},
         {kMulti, R"({"y_true": "[-1]", "P": "[[0.5, 0.5]]"})", column},
@@ -131,12 +127,11 @@ TEST(MulticlassLogLoss, RejectsRowByRowInTheOrderOfItsChecks) {
         // whose perplexity no double holds.
         {kMulti, R"({"y_true": "[0]", "P": "[[1e-310, 1]]"})", name + "perplexity is too large to represent."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.inputs;
+    expect_answers(cases);
     EXPECT_EQ(solve_json(kMulti, R"({"P": "[[0.5, 0.5]]"})").outcome, "NEEDS_INPUT");
 }
 
 TEST(MulticlassLogLoss, DirectCallsRejectWhatTheEngineNeverPasses) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     const RuntimeValue one_label = zv::float_list_value(std::vector<double>{0});
     const RuntimeValue one_row = zv::list_value({zv::float_list_value(std::vector<double>{0.5, 0.5})});
     struct DirectCase {
@@ -148,13 +143,13 @@ TEST(MulticlassLogLoss, DirectCallsRejectWhatTheEngineNeverPasses) {
     const std::vector<DirectCase> cases = {
         {kBinary, zv::list_value({}), one_label, "y_true needs at least 1 labels"},
         {kBinary, one_label, zv::list_value({}), "p needs at least 1 values"},
-        {kBinary, one_label, zv::float_list_value(std::vector<double>{nan}), "every value in p must be a finite number"},
+        {kBinary, one_label, zv::float_list_value(std::vector<double>{kNaN}), "every value in p must be a finite number"},
         {kMulti, zv::list_value({}), one_row, "y_true needs at least 1 labels"},
         {kMulti, one_label, zv::list_value({}), "P needs at least 1 rows"},
         {kMulti, one_label, zv::list_value({zv::float_list_value(std::vector<double>{0.5, 0.5}),
                                             zv::float_list_value(std::vector<double>{1})}),
          "P must be rectangular"},
-        {kMulti, one_label, zv::list_value({zv::float_list_value(std::vector<double>{nan, 0.5})}),
+        {kMulti, one_label, zv::list_value({zv::float_list_value(std::vector<double>{kNaN, 0.5})}),
          "every entry of P must be a finite number"},
     };
     for (const DirectCase& c : cases) {

@@ -6,7 +6,11 @@
 // Expected values come from a plain Python reference (math.fsum, the two-branch
 // logistic function, the max-shifted softmax) rounded as the answers are.
 #include "loss_and_gradient_checks_support.hpp"
+#include "native_runs_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
+#include "support/number_lists.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/dispatch.hpp>
 #include <orbista/framework/procedure_entries.hpp>
@@ -19,7 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <utility>
 #include <variant>
@@ -29,28 +32,20 @@ namespace logit_losses_test {
 
 namespace {
 
+using native_runs::ResidualCase;
+using native_runs::expect_zero_residuals;
+using native_runs::integer_arg;
+using native_runs::number_arg;
+using native_runs::vector_arg;
+using procedure_test::Case;
 using procedure_test::answer_text;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::rejection_of;
+using zv_test::floats;
+using zv_test::kNaN;
 
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
-
-void expect_answers(const char* key, const std::vector<Case>& cases) {
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(key, c.inputs)), c.expected) << key << " " << c.inputs;
-}
-
-std::string rejection_of(const zv::Result<zv::RuntimeValue>& result) {
-    if (result.has_value()) return "(no rejection)";
-    if (result.error().kind != zv::ErrorKind::Value) return "(not a Value error)";
-    return result.error().message;
-}
-
-zv::RuntimeValue floats(std::vector<double> xs) { return zv::float_list_value(xs); }
 zv::RuntimeValue number(double x) { return zv::float_value(x); }
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST(MlLogitLossesDocumented, QuestionsAndChecksAnswerAsDocumented) {
     loss_and_gradient_checks::expect_documented_questions_and_checks(
@@ -247,27 +242,14 @@ TEST(MlLogitLossesDirectCalls, ABoolClassIndexCountsAsItsInteger) {
     EXPECT_TRUE(zv::values_equal(*smoothed, *smoothed_int));
 }
 
-zv::ProcedureArg vector_arg(std::vector<double> xs) { return {zv::ProcedureArg::Vector{std::move(xs)}}; }
-zv::ProcedureArg number_arg(double x) { return {zv::ProcedureArg::Number{x}}; }
-zv::ProcedureArg integer_arg(std::int64_t n) { return {zv::ProcedureArg::Integer{n}}; }
-
 TEST(MlLogitLossesResiduals, SecondRunAgreesExactly) {
-    struct ResidualCase {
-        const char* key;
-        zv::ArgMap args;
-    };
     const std::vector<ResidualCase> cases = {
         {"ml_bce_with_logits", {{"y", vector_arg({0, 1})}, {"z", vector_arg({800, -800})}}},
         {"ml_focal_loss", {{"y", vector_arg({1, 0})}, {"z", vector_arg({-800, 800})}, {"gamma", number_arg(2)}, {"alpha", number_arg(0.25)}}},
         {"ml_cross_entropy_logits", {{"z", vector_arg({1000, 0})}, {"y", integer_arg(1)}}},
         {"ml_label_smoothing_cross_entropy", {{"z", vector_arg({2, 1, 0.1})}, {"y", integer_arg(0)}, {"epsilon", number_arg(0.1)}}},
     };
-    for (const ResidualCase& c : cases) {
-        const zv::NativeResult result = orbista::solve_native(c.key, c.args);
-        const auto* solved = std::get_if<zv::NativeResult::Solved>(&result.data);
-        ASSERT_NE(solved, nullptr) << c.key;
-        EXPECT_EQ(solved->residual, 0.0) << c.key;
-    }
+    expect_zero_residuals(cases);
 }
 
 }  // namespace

@@ -15,13 +15,10 @@ namespace lr_schedules_test {
 
 namespace {
 
+using procedure_test::Case;
 using procedure_test::answer_text;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
 
 TEST(StepLrSchedule, DecaysOnceEveryStepSizeEpochs) {
     const std::vector<Case> cases = {
@@ -35,7 +32,7 @@ TEST(StepLrSchedule, DecaysOnceEveryStepSizeEpochs) {
         {R"({"lr0": 0.1, "step_size": 1, "gamma": 0.1, "epoch": 1000})", R"({"lr":0.0,"decays":1000})"},
         {R"({"lr0": 0.1, "step_size": 1, "gamma": 0.5, "epoch": 1000})", R"({"lr":9.33263618503e-303,"decays":1000})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json("ml_step_lr_schedule", c.inputs)), c.expected) << c.inputs;
+    expect_answers("ml_step_lr_schedule", cases);
 }
 
 TEST(StepLrSchedule, RejectsRatesOutOfRange) {

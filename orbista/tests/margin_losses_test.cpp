@@ -6,7 +6,11 @@
 // reference (fractions.Fraction for the hinge losses, math.fsum and
 // math.sqrt for the distances) rounded as the answers are.
 #include "loss_and_gradient_checks_support.hpp"
+#include "native_runs_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
+#include "support/number_lists.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/dispatch.hpp>
 #include <orbista/framework/procedure_entries.hpp>
@@ -16,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <utility>
 #include <variant>
@@ -26,32 +29,19 @@ namespace margin_losses_test {
 
 namespace {
 
+using native_runs::ResidualCase;
+using native_runs::expect_zero_residuals;
+using native_runs::matrix_arg;
+using native_runs::number_arg;
+using native_runs::vector_arg;
+using procedure_test::Case;
 using procedure_test::answer_text;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
-
-void expect_answers(const char* key, const std::vector<Case>& cases) {
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(key, c.inputs)), c.expected) << key << " " << c.inputs;
-}
-
-std::string rejection_of(const zv::Result<zv::RuntimeValue>& result) {
-    if (result.has_value()) return "(no rejection)";
-    if (result.error().kind != zv::ErrorKind::Value) return "(not a Value error)";
-    return result.error().message;
-}
-
-zv::RuntimeValue floats(std::vector<double> xs) { return zv::float_list_value(xs); }
-zv::RuntimeValue rows(std::vector<std::vector<double>> matrix) {
-    std::vector<zv::RuntimeValue> items;
-    for (const std::vector<double>& row : matrix) items.push_back(zv::float_list_value(row));
-    return zv::list_value(std::move(items));
-}
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using rejections::rejection_of;
+using zv_test::floats;
+using zv_test::kNaN;
+using zv_test::rows;
 
 TEST(MlMarginLossesDocumented, QuestionsAndChecksAnswerAsDocumented) {
     loss_and_gradient_checks::expect_documented_questions_and_checks(
@@ -217,26 +207,13 @@ TEST(MlMarginLossesDirectCalls, RejectInTheOrderOfTheChecks) {
     EXPECT_TRUE(orbista::ml_triplet_loss({floats({0.0}), floats({1.0}), floats({2.0}), zv::float_value(-0.0)}).has_value());
 }
 
-zv::ProcedureArg vector_arg(std::vector<double> xs) { return {zv::ProcedureArg::Vector{std::move(xs)}}; }
-zv::ProcedureArg matrix_arg(std::vector<std::vector<double>> xs) { return {zv::ProcedureArg::Matrix{std::move(xs)}}; }
-zv::ProcedureArg number_arg(double x) { return {zv::ProcedureArg::Number{x}}; }
-
 TEST(MlMarginLossesResiduals, SecondRunAgreesExactly) {
-    struct ResidualCase {
-        const char* key;
-        zv::ArgMap args;
-    };
     const std::vector<ResidualCase> cases = {
         {"ml_hinge_loss", {{"y_true", vector_arg({1, -1, 1, -1})}, {"scores", vector_arg({2, -0.5, 0.3, 0.8})}}},
         {"ml_multiclass_hinge_loss", {{"y_true", vector_arg({2, 0})}, {"D", matrix_arg({{0.5, 0.2, 0.4}, {1, 1.5, -1}})}}},
         {"ml_triplet_loss", {{"anchor", vector_arg({1, 2, 3})}, {"positive", vector_arg({1.5, 2, 2})}, {"negative", vector_arg({0, 3, 3.5})}, {"margin", number_arg(0.5)}}},
     };
-    for (const ResidualCase& c : cases) {
-        const zv::NativeResult result = orbista::solve_native(c.key, c.args);
-        const auto* solved = std::get_if<zv::NativeResult::Solved>(&result.data);
-        ASSERT_NE(solved, nullptr) << c.key;
-        EXPECT_EQ(solved->residual, 0.0) << c.key;
-    }
+    expect_zero_residuals(cases);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // questions, and the reader's rejections.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -10,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -18,16 +19,13 @@ namespace minmax_scaler_test {
 
 namespace {
 
-using procedure_test::answer_text;
-using procedure_test::solve_json;
+using procedure_test::Case;
+using procedure_test::expect_answers;
+using rejections::expect_rejection;
 using zv::RuntimeValue;
+using zv_test::kInf;
 
 constexpr const char* kKey = "ml_minmax_scaler";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
 
 TEST(MinmaxScaler, ScalesEachColumnExactly) {
     const std::vector<Case> cases = {
@@ -46,7 +44,7 @@ TEST(MinmaxScaler, ScalesEachColumnExactly) {
         {R"({"X": "[[2.5, -1e300], [2.5, 1e300]]"})",
          R"({"mins":[2.5,-1e+300],"maxs":[2.5,1e+300],"scaled":[[0.0,0.0],[0.0,1.0]]})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 TEST(MinmaxScaler, DocumentedQuestionsGiveTheirWorkedAnswers) {
@@ -61,7 +59,6 @@ TEST(MinmaxScaler, DocumentedQuestionsGiveTheirWorkedAnswers) {
 }
 
 TEST(MinmaxScaler, DirectCallsRejectOnlyThroughTheMatrixReader) {
-    const double inf = std::numeric_limits<double>::infinity();
     auto row = [](std::vector<double> xs) { return zv::float_list_value(xs); };
     struct DirectCase {
         RuntimeValue X;
@@ -72,14 +69,11 @@ TEST(MinmaxScaler, DirectCallsRejectOnlyThroughTheMatrixReader) {
         {zv::str_value("[[1]]"), "X needs at least 1 rows"},
         {zv::list_value({zv::list_value({}), zv::list_value({})}), "X needs at least 1 columns"},
         {zv::list_value({row({1, 2}), row({3})}), "X must be rectangular"},
-        {zv::list_value({row({1, 2}), row({3, inf})}), "every entry of X must be a finite number"},
+        {zv::list_value({row({1, 2}), row({3, kInf})}), "every entry of X must be a finite number"},
         {zv::list_value({zv::list_value({zv::bool_value(true), zv::int_value(1)})}), "every entry of X must be a finite number"},
     };
     for (const DirectCase& c : cases) {
-        const auto result = orbista::ml_minmax_scaler({c.X});
-        ASSERT_FALSE(result.has_value()) << c.message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, c.message);
+        expect_rejection(orbista::ml_minmax_scaler({c.X}), c.message);
     }
 }
 

@@ -4,6 +4,7 @@
 // fractions), the documented questions and the rejections in order.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -14,7 +15,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,21 +23,15 @@ namespace multiclass_confusion_test {
 
 namespace {
 
+using procedure_test::Case;
 using procedure_test::answer_text;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
 using zv::RuntimeValue;
+using zv_test::kNaN;
 
 constexpr const char* kMatrix = "ml_multiclass_confusion_matrix";
 constexpr const char* kAveraged = "ml_precision_recall_f1_averaged";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
-
-void expect_answers(const char* key, const std::vector<Case>& cases) {
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(key, c.inputs)), c.expected) << key << " " << c.inputs;
-}
 
 TEST(MulticlassConfusionMatrix, RowsAreTrueClassesColumnsPredicted) {
     expect_answers(kMatrix, {
@@ -66,9 +60,8 @@ TEST(MulticlassConfusionMatrix, RejectsLabelsThenLengths) {
         {R"({"y_true": "[0, 1, 2]", "y_pred": "[0, 1, -0.5]"})", name + "every label in y_pred must be a whole number."},
         {R"({"y_true": "[0, 1, 2]", "y_pred": "[0, 1, 2, 2]"})", name + "y_true and y_pred must have the same length."},
     });
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     const zv::Result<RuntimeValue> direct = orbista::ml_multiclass_confusion_matrix(
-        {zv::float_list_value(std::vector<double>{1, nan}), zv::float_list_value(std::vector<double>{1, 2})});
+        {zv::float_list_value(std::vector<double>{1, kNaN}), zv::float_list_value(std::vector<double>{1, 2})});
     ASSERT_FALSE(direct.has_value());
     EXPECT_EQ(direct.error().kind, zv::ErrorKind::Value);
     EXPECT_EQ(direct.error().message, "every label in y_true must be a finite number");

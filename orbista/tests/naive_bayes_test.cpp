@@ -4,7 +4,11 @@
 // posterior step called directly for what the engine's typed reading never
 // lets through.
 #include "documented_answers_support.hpp"
+#include "native_runs_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
+#include "support/number_lists.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/dispatch.hpp>
 #include <orbista/framework/procedure_entries.hpp>
@@ -28,37 +32,24 @@ namespace naive_bayes_test {
 
 namespace {
 
+using native_runs::ResidualCase;
+using native_runs::expect_zero_residuals;
+using native_runs::matrix_arg;
+using native_runs::number_arg;
+using native_runs::vector_arg;
+using procedure_test::KeyedCase;
 using procedure_test::answer_text;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::expect_rejection;
 using zv::RuntimeValue;
+using zv_test::floats;
+using zv_test::kNaN;
+using zv_test::rows;
 
 constexpr const char* kGaussian = "ml_gaussian_naive_bayes";
 constexpr const char* kMultinomial = "ml_multinomial_naive_bayes";
 constexpr const char* kBernoulli = "ml_bernoulli_naive_bayes";
-
-struct Case {
-    const char* key;
-    const char* inputs;
-    std::string expected;
-};
-
-void expect_answers(const std::vector<Case>& cases) {
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.key << " " << c.inputs;
-}
-
-RuntimeValue floats(std::vector<double> xs) { return zv::float_list_value(xs); }
-
-RuntimeValue matrix(std::vector<std::vector<double>> rows) {
-    std::vector<RuntimeValue> items;
-    for (const std::vector<double>& row : rows) items.push_back(floats(row));
-    return zv::list_value(std::move(items));
-}
-
-void expect_rejection(const zv::Result<RuntimeValue>& result, const std::string& message) {
-    ASSERT_FALSE(result.has_value()) << message << " / got " << zv::value_repr(*result);
-    EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-    EXPECT_EQ(result.error().message, message);
-}
 
 TEST(NaiveBayesAnswers, ClassifyAsTheWorkedExamplesSay) {
     expect_answers({
@@ -206,8 +197,7 @@ TEST(NaiveBayesAnswers, QuestionsWithoutTheMatrixNeedIt) {
 // Values that never pass the engine's typed reading still get the readers'
 // messages, in the readers' order.
 TEST(NaiveBayesKernels, InputChecksRejectInOrder) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const RuntimeValue X = matrix({{1, 2}, {3, 4}});
+    const RuntimeValue X = rows({{1, 2}, {3, 4}});
     const RuntimeValue y = floats({0, 1});
     const RuntimeValue x = floats({1, 1});
     struct DirectCase {
@@ -219,12 +209,12 @@ TEST(NaiveBayesKernels, InputChecksRejectInOrder) {
         {zv::float_value(1.0), y, x, "X needs at least 1 rows"},
         {zv::list_value({zv::list_value({})}), y, x, "X needs at least 1 columns"},
         {zv::list_value({floats({1, 2}), floats({3})}), y, x, "X must be rectangular"},
-        {matrix({{1, nan}, {3, 4}}), zv::list_value({}), x, "every entry of X must be a finite number"},
+        {rows({{1, kNaN}, {3, 4}}), zv::list_value({}), x, "every entry of X must be a finite number"},
         {X, zv::list_value({}), x, "y needs at least 1 labels"},
         {X, floats({0, INFINITY}), x, "every label in y must be a finite number"},
         {X, floats({0, 0.5}), x, "every label in y must be a whole number"},
         {X, y, zv::list_value({}), "x needs at least 1 values"},
-        {X, y, floats({1, nan}), "every value in x must be a finite number"},
+        {X, y, floats({1, kNaN}), "every value in x must be a finite number"},
         {X, floats({0, 1, 1}), floats({1}), "y needs one label per row of X"},
         {X, y, floats({1}), "x needs one value per column of X"},
         {X, floats({4, 4}), x, "naive Bayes needs at least two classes"},
@@ -276,7 +266,7 @@ TEST(NaiveBayesKernels, PosteriorStepNormalisesAndRefusesTies) {
 }
 
 TEST(NaiveBayesKernels, AlphaMustBeAFiniteNumberFirst) {
-    const RuntimeValue X = matrix({{1, 2}, {0, 4}});
+    const RuntimeValue X = rows({{1, 2}, {0, 4}});
     const RuntimeValue y = floats({0, 1});
     const RuntimeValue x = floats({1, 1});
     for (auto computation : {&orbista::ml_multinomial_naive_bayes, &orbista::ml_bernoulli_naive_bayes}) {
@@ -291,33 +281,19 @@ TEST(NaiveBayesKernels, AlphaMustBeAFiniteNumberFirst) {
 }
 
 TEST(NaiveBayesKernels, SecondRunGivesResidualZero) {
-    const auto vector = [](std::vector<double> xs) { return zv::ProcedureArg{zv::ProcedureArg::Vector{std::move(xs)}}; };
-    const auto rows = [](std::vector<std::vector<double>> m) {
-        return zv::ProcedureArg{zv::ProcedureArg::Matrix{std::move(m)}};
-    };
-    const auto number = [](double v) { return zv::ProcedureArg{zv::ProcedureArg::Number{v}}; };
-    struct ResidualCase {
-        const char* key;
-        zv::ArgMap args;
-    };
     std::vector<ResidualCase> cases;
-    cases.push_back({kGaussian, {{"X", rows({{1}, {1.2}, {0.8}, {3}, {3.3}, {2.9}})}, {"y", vector({0, 0, 0, 1, 1, 1})}, {"x", vector({2})}}});
+    cases.push_back({kGaussian, {{"X", matrix_arg({{1}, {1.2}, {0.8}, {3}, {3.3}, {2.9}})}, {"y", vector_arg({0, 0, 0, 1, 1, 1})}, {"x", vector_arg({2})}}});
     cases.push_back({kMultinomial,
-                     {{"X", rows({{2, 1, 0, 0}, {1, 1, 0, 1}, {0, 0, 3, 1}, {0, 1, 2, 2}})},
-                      {"y", vector({0, 0, 1, 1})},
-                      {"x", vector({1, 0, 1, 0})},
-                      {"alpha", number(1)}}});
+                     {{"X", matrix_arg({{2, 1, 0, 0}, {1, 1, 0, 1}, {0, 0, 3, 1}, {0, 1, 2, 2}})},
+                      {"y", vector_arg({0, 0, 1, 1})},
+                      {"x", vector_arg({1, 0, 1, 0})},
+                      {"alpha", number_arg(1)}}});
     cases.push_back({kBernoulli,
-                     {{"X", rows({{1, 0}, {0, 1}, {1, 1}, {0, 0}})},
-                      {"y", vector({1, 2, 1, 2})},
-                      {"x", vector({0, 1})},
-                      {"alpha", number(0.5)}}});
-    for (const ResidualCase& c : cases) {
-        const zv::NativeResult result = orbista::solve_native(c.key, c.args);
-        const auto* solved = std::get_if<zv::NativeResult::Solved>(&result.data);
-        ASSERT_NE(solved, nullptr) << c.key;
-        EXPECT_EQ(solved->residual, 0.0) << c.key;
-    }
+                     {{"X", matrix_arg({{1, 0}, {0, 1}, {1, 1}, {0, 0}})},
+                      {"y", vector_arg({1, 2, 1, 2})},
+                      {"x", vector_arg({0, 1})},
+                      {"alpha", number_arg(0.5)}}});
+    expect_zero_residuals(cases);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Pair counting: the four exact pair counts of two labellings, from the
 // contingency table's cells, rows, columns and the number of samples.
+#include "support/number_lists.hpp"
+
 #include <orbista/procedures/clustering_metrics/pair_counts.hpp>
 
 #include <zv/py/text_forms.hpp>
@@ -15,11 +17,7 @@ namespace pair_counts_test {
 
 namespace {
 
-zv::RuntimeValue int_labels(const std::vector<std::int64_t>& labels) {
-    std::vector<zv::RuntimeValue> out;
-    for (std::int64_t label : labels) out.push_back(zv::int_value(label));
-    return zv::list_value(std::move(out));
-}
+using zv_test::ints;
 
 std::string counts_text(const zv::RuntimeValue& first, const zv::RuntimeValue& second) {
     const auto counts = orbista::pair_counts(first, second);
@@ -46,21 +44,21 @@ TEST(PairCounts, CountsPairsTogetherInCellsRowsAndColumns) {
         {{0, 1, 0, 1, 2}, {1, 1, 0, 0, 0}, "(0, 2, 4, 10)"},
         {{0, 0, 0, 1, 1, 1, 2, 2, 2}, {0, 0, 1, 1, 2, 2, 0, 1, 2}, "(2, 9, 9, 36)"},
     };
-    for (const Case& c : cases) EXPECT_EQ(counts_text(int_labels(c.first), int_labels(c.second)), c.expected);
+    for (const Case& c : cases) EXPECT_EQ(counts_text(ints(c.first), ints(c.second)), c.expected);
 }
 
 TEST(PairCounts, LabelsEqualByValueAreOneLabelAndCountsStayExact) {
     const zv::RuntimeValue mixed = zv::list_value({zv::float_value(1.0), zv::int_value(1), zv::int_value(2), zv::float_value(2.0)});
-    EXPECT_EQ(counts_text(mixed, int_labels({0, 0, 0, 1})), "(1, 2, 3, 6)");
+    EXPECT_EQ(counts_text(mixed, ints({0, 0, 0, 1})), "(1, 2, 3, 6)");
     // Tuples are iterables too.
-    EXPECT_EQ(counts_text(zv::tuple_value({zv::int_value(0), zv::int_value(0)}), int_labels({4, 4})), "(1, 1, 1, 1)");
+    EXPECT_EQ(counts_text(zv::tuple_value({zv::int_value(0), zv::int_value(0)}), ints({4, 4})), "(1, 1, 1, 1)");
 
     std::vector<std::int64_t> halves, alternating;
     for (int i = 0; i < 20000; ++i) {
         halves.push_back(i < 10000 ? 0 : 1);
         alternating.push_back(i % 2);
     }
-    const auto counts = orbista::pair_counts(int_labels(halves), int_labels(alternating));
+    const auto counts = orbista::pair_counts(ints(halves), ints(alternating));
     ASSERT_TRUE(counts.has_value());
     EXPECT_EQ(zv::value_repr(*counts), "(49990000, 99990000, 99990000, 199990000)");
     for (const zv::RuntimeValue& count : counts->tuple_cell().items) EXPECT_TRUE(count.is(zv::ValueKind::Int));
@@ -71,11 +69,11 @@ TEST(PairCounts, PassesRuntimeErrorsOnUnchanged) {
     const auto empty = orbista::pair_counts(zv::list_value({}), zv::list_value({}));
     ASSERT_FALSE(empty.has_value());
     EXPECT_EQ(empty.error().kind, zv::ErrorKind::Index);
-    const auto not_iterable = orbista::pair_counts(zv::int_value(3), int_labels({1, 2}));
+    const auto not_iterable = orbista::pair_counts(zv::int_value(3), ints({1, 2}));
     ASSERT_FALSE(not_iterable.has_value());
     EXPECT_EQ(not_iterable.error().kind, zv::ErrorKind::Type);
     // Labels that cannot be ordered against each other fail in the table's sort.
-    const auto unordered = orbista::pair_counts(zv::list_value({zv::int_value(1), zv::str_value("a")}), int_labels({1, 2}));
+    const auto unordered = orbista::pair_counts(zv::list_value({zv::int_value(1), zv::str_value("a")}), ints({1, 2}));
     ASSERT_FALSE(unordered.has_value());
     EXPECT_EQ(unordered.error().kind, zv::ErrorKind::Type);
 }

@@ -5,6 +5,8 @@
 // eigenvalues checked independently as roots of the characteristic polynomial.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
+#include "support/number_lists.hpp"
 
 #include <orbista/framework/dispatch.hpp>
 #include <orbista/framework/procedure_entries.hpp>
@@ -26,26 +28,12 @@ namespace pca_test {
 
 namespace {
 
-using procedure_test::answer_text;
+using procedure_test::Case;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::rejection_of;
 using zv::RuntimeValue;
-
-struct Case {
-    std::string inputs;
-    std::string expected;
-};
-
-RuntimeValue rows(std::vector<std::vector<double>> xs) {
-    std::vector<RuntimeValue> items;
-    for (const auto& row : xs) items.push_back(zv::float_list_value(row));
-    return zv::list_value(std::move(items));
-}
-
-std::string rejection_of(const zv::Result<RuntimeValue>& result) {
-    if (result) return "not rejected";
-    if (result.error().kind != zv::ErrorKind::Value) return "not a rejection: " + zv::format_runtime_error(result.error());
-    return result.error().message;
-}
+using zv_test::rows;
 
 TEST(PrincipalComponents, VariancesDirectionAndScores) {
     const std::vector<Case> cases = {
@@ -60,7 +48,7 @@ TEST(PrincipalComponents, VariancesDirectionAndScores) {
         {R"({"X": "[[0.5, 1, 3.5], [1.5, 0, 2], [2, 4, 1], [4, 2.5, 0.5], [3, 3, 3], [1, 2, 2.5]]"})",
          R"({"explained_variance":[3.40040954453,1.13418742097,0.548736367837],"explained_variance_ratio":[0.668933025153,0.223118836912,0.107948137935],"component_1":[0.604802233827,0.634067774159,-0.481842625481],"scores_1":[-2.27672049218,-1.58322209429,1.73729274474,2.2367168639,0.744341953449,-0.858408975624]})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json("ml_pca", c.inputs)), c.expected) << c.inputs;
+    expect_answers("ml_pca", cases);
 }
 
 // The properties the worked examples promise, read from the answer itself.
@@ -101,7 +89,7 @@ TEST(PrincipalComponents, RejectionsInOrder) {
         // Variances beyond what the eigen-solver can square are refused.
         {R"({"X": "[[1e100, 1], [-1e100, 2], [3e100, 0], [0, 5]]"})", name + "the variances of X are too large to decompose."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json("ml_pca", c.inputs)), c.expected) << c.inputs;
+    expect_answers("ml_pca", cases);
     EXPECT_EQ(rejection_of(orbista::ml_pca({rows({{1, 2}, {3}, {4, 5}})})), "X must be rectangular");
     EXPECT_EQ(rejection_of(orbista::ml_pca({rows({{1}, {2}, {std::numeric_limits<double>::infinity()}})})),
               "every entry of X must be a finite number");

@@ -1,6 +1,7 @@
 // Test support: solving a capability of the built-in model from a request
 // written as JSON text, and the answer's values written back as one compact
-// JSON object, so that tables of cases read like the answers users see.
+// JSON object, so that tables of cases read like the answers users see; and
+// the check of such a table.
 #pragma once
 
 #include <orbista/framework/builtin_model.hpp>
@@ -13,6 +14,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace procedure_test {
 
@@ -38,6 +40,29 @@ inline std::string values_json(const zv::SolveResult& result) {
 inline std::string answer_text(const zv::SolveResult& result) {
     if (result.outcome == "SOLVED") return values_json(result);
     return std::string(zv::outcome_text(result.outcome)) + ": " + result.message;
+}
+
+// A request's inputs as JSON text and the answer text it must give.
+struct Case {
+    std::string inputs;
+    std::string expected;
+};
+
+// The same for a table whose rows ask more than one key.
+struct KeyedCase {
+    std::string key;
+    std::string inputs;
+    std::string expected;
+};
+
+inline void expect_answers(std::string_view key, const std::vector<Case>& cases) {
+    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(key, c.inputs)), c.expected) << key << " " << c.inputs;
+}
+
+inline void expect_answers(const std::vector<KeyedCase>& cases) {
+    for (const KeyedCase& c : cases) {
+        EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.key << " " << c.inputs;
+    }
 }
 
 }  // namespace procedure_test

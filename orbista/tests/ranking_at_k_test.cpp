@@ -15,13 +15,9 @@ namespace ranking_at_k_test {
 
 namespace {
 
-using procedure_test::answer_text;
+using procedure_test::Case;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
 
 const std::string kPrecisionName = "INVALID_INPUT: Precision@k and recall@k of a ranking: ";
 const std::string kNdcgName = "INVALID_INPUT: NDCG@k (normalised discounted cumulative gain): ";
@@ -38,7 +34,7 @@ TEST(PrecisionRecallAtK, CountsHitsInTheTopK) {
          R"({"precision_at_k":0.333333333333,"recall_at_k":0.333333333333,"hits":1,"hit_rate":1})"},
         {R"({"rel": "[0, 1]", "n_relevant": 1, "k": 1})", R"({"precision_at_k":0.0,"recall_at_k":0.0,"hits":0,"hit_rate":0})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json("ml_precision_recall_at_k", c.inputs)), c.expected) << c.inputs;
+    expect_answers("ml_precision_recall_at_k", cases);
 
     const zv::SolveResult answer = solve_json("ml_precision_recall_at_k", cases.front().inputs);
     EXPECT_EQ(answer.value, 0.6);
@@ -56,7 +52,7 @@ TEST(PrecisionRecallAtK, RejectionsInOrder) {
         {R"({"rel": "[1, 0, 2]", "n_relevant": 1, "k": 5})", kPrecisionName + "every relevance in rel must be 0 or 1."},
         {R"({"rel": "[1, 0.5]", "n_relevant": 1, "k": 1})", kPrecisionName + "every label in rel must be a whole number."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json("ml_precision_recall_at_k", c.inputs)), c.expected) << c.inputs;
+    expect_answers("ml_precision_recall_at_k", cases);
 }
 
 TEST(PrecisionRecallAtK, DirectCallsRefuseCountsBelowOne) {
@@ -95,7 +91,7 @@ TEST(NdcgAtK, DiscountedGainsOverTheIdealOrder) {
         {R"({"rel": "[1023.5, 1]", "k": 2, "gain": "exponential"})",
          R"({"dcg":1.27116100615e+308,"idcg":1.27116100615e+308,"ndcg":1.0})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json("ml_ndcg_at_k", c.inputs)), c.expected) << c.inputs;
+    expect_answers("ml_ndcg_at_k", cases);
     EXPECT_EQ(solve_json("ml_ndcg_at_k", cases.front().inputs).value, 0.960808194336);
 }
 
@@ -115,7 +111,7 @@ TEST(NdcgAtK, RejectionsInOrder) {
         {R"({"rel": "[1.5e308, 1.5e308]", "k": 2, "gain": "linear"})",
          kNdcgName + "the discounted gains are too large to add up in floating point."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json("ml_ndcg_at_k", c.inputs)), c.expected) << c.inputs;
+    expect_answers("ml_ndcg_at_k", cases);
 }
 
 TEST(NdcgAtK, DirectCallsTreatAnyOtherGainAsLinear) {

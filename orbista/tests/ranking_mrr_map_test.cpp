@@ -3,6 +3,8 @@
 // and the rejections row by row.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -10,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -18,21 +19,17 @@ namespace ranking_mrr_map_test {
 
 namespace {
 
-using procedure_test::answer_text;
-using procedure_test::solve_json;
+using procedure_test::KeyedCase;
+using procedure_test::expect_answers;
+using rejections::expect_rejection;
 using zv::RuntimeValue;
+using zv_test::kNaN;
 
 constexpr const char* kMrr = "ml_mean_reciprocal_rank";
 constexpr const char* kMap = "ml_mean_average_precision";
 
-struct Case {
-    const char* key;
-    const char* inputs;
-    std::string expected;
-};
-
 TEST(RankingMrrMap, ExactMeansOfExactTerms) {
-    const std::vector<Case> cases = {
+    const std::vector<KeyedCase> cases = {
         // 1/3, 1/2, 1: the mean 11/18 is rounded once.
         {kMrr, R"({"R": "[[0, 0, 1], [0, 1, 0], [1, 0, 0]]"})",
          R"({"reciprocal_ranks":[0.333333333333,0.5,1.0],"mrr":0.611111111111})"},
@@ -50,7 +47,7 @@ TEST(RankingMrrMap, ExactMeansOfExactTerms) {
         {kMap, R"({"R": "[[1, 1]]"})", R"({"average_precision":[1.0],"map":1.0})"},
         {kMap, R"({"R": "[[1]]"})", R"({"average_precision":[1.0],"map":1.0})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.key << " " << c.inputs;
+    expect_answers(cases);
 }
 
 TEST(RankingMrrMap, DocumentedQuestionsGiveTheirWorkedAnswers) {
@@ -73,7 +70,7 @@ TEST(RankingMrrMap, RejectRowByRow) {
     const std::string relevance = "every relevance in each row of R must be 0 or 1.";
     const std::string whole = "every label in each row of R must be a whole number.";
     const std::string no_hit = "a query has no relevant item (its average precision is undefined).";
-    const std::vector<Case> cases = {
+    const std::vector<KeyedCase> cases = {
         {kMap, R"({"R": "[[0, 0, 0], [1, 0, 1]]"})", map + no_hit},
         {kMap, R"({"R": "[[1, 0, 1], [0, 0, 0]]"})", map + no_hit},
         // The row without a hit comes before the later row's bad relevance.
@@ -84,11 +81,10 @@ TEST(RankingMrrMap, RejectRowByRow) {
         {kMrr, R"({"R": "[[1, 0.5]]"})", mrr + whole},
         {kMap, R"({"R": "[[1, 0.5]]"})", map + whole},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.key << " " << c.inputs;
+    expect_answers(cases);
 }
 
 TEST(RankingMrrMap, DirectCallsReadTheMatrixFirst) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     auto row = [](std::vector<double> xs) { return zv::float_list_value(xs); };
     struct DirectCase {
         RuntimeValue R;
@@ -99,14 +95,11 @@ TEST(RankingMrrMap, DirectCallsReadTheMatrixFirst) {
         {zv::list_value({zv::list_value({})}), "R needs at least 1 columns"},
         {row({1, 0}), "R needs at least 1 columns"},
         {zv::list_value({row({1, 0}), row({1})}), "R must be rectangular"},
-        {zv::list_value({row({1, nan})}), "every entry of R must be a finite number"},
+        {zv::list_value({row({1, kNaN})}), "every entry of R must be a finite number"},
     };
     for (auto computation : {&orbista::ml_mean_reciprocal_rank, &orbista::ml_mean_average_precision}) {
         for (const DirectCase& c : cases) {
-            const auto result = computation({c.R});
-            ASSERT_FALSE(result.has_value()) << c.message;
-            EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-            EXPECT_EQ(result.error().message, c.message);
+            expect_rejection(computation({c.R}), c.message);
         }
     }
 }

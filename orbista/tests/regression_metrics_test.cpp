@@ -11,15 +11,11 @@ namespace regression_metrics_test {
 
 namespace {
 
-using procedure_test::answer_text;
+using procedure_test::Case;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
 
 constexpr const char* kKey = "ml_regression_metrics";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
 
 TEST(RegressionMetrics, SevenMeasuresFromExactErrors) {
     const std::vector<Case> cases = {
@@ -44,7 +40,7 @@ TEST(RegressionMetrics, SevenMeasuresFromExactErrors) {
         {R"({"y_true": "[0, 3e-160]", "y_pred": "[1e-160, 2e-160]"})",
          R"({"mae":1e-160,"mse":1e-320,"rmse":1e-160,"r2":0.555555555556,"explained_variance":0.555555555556,"median_ae":1e-160,"max_error":1e-160})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 TEST(RegressionMetrics, AnswerValueIsRSquared) {
@@ -65,7 +61,7 @@ TEST(RegressionMetrics, Rejections) {
         // An error whose square leaves the double range cannot give an MSE.
         {R"({"y_true": "[1e200, -1e200]", "y_pred": "[0, 0]"})", name + "mse is too large to represent."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 }  // namespace

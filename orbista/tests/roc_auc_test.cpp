@@ -4,6 +4,8 @@
 // documented questions and the rejections in their order.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -12,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -20,16 +21,15 @@ namespace roc_auc_test {
 
 namespace {
 
-using procedure_test::answer_text;
+using procedure_test::Case;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::expect_rejection;
 using zv::RuntimeValue;
+using zv_test::kInf;
+using zv_test::kNaN;
 
 constexpr const char* kKey = "ml_roc_auc";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
 
 TEST(RocAuc, CountsEveryPositiveNegativePairExactly) {
     const std::vector<Case> cases = {
@@ -44,7 +44,7 @@ TEST(RocAuc, CountsEveryPositiveNegativePairExactly) {
         {R"({"y_true": "[1, 1, 0, 0]", "scores": "[0.1, 0.2, 0.3, 0.4]"})", R"({"auc":0.0,"gini":-1.0,"n_pos":2,"n_neg":2})"},
         {R"({"y_true": "[1.0, 0.0, 1]", "scores": "[0.2, 0.7, 0.9]"})", R"({"auc":0.5,"gini":0.0,"n_pos":2,"n_neg":1})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 // The pair count and the trapezoids under the curve are two ways to the same
@@ -96,13 +96,11 @@ TEST(RocAuc, RejectsInTheOrderOfItsChecks) {
         {R"({"y_true": "[1, 2]", "scores": "[0.2, 0.5]"})", name + "every label in y_true must be 0 or 1."},
         {R"({"y_true": "[-1, 0]", "scores": "[0.2, 0.5]"})", name + "every label in y_true must be 0 or 1."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
     EXPECT_EQ(solve_json(kKey, R"({"scores": "[0.1, 0.9]"})").outcome, "NEEDS_INPUT");
 }
 
 TEST(RocAuc, DirectCallsRejectWhatTheEngineNeverPasses) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double inf = std::numeric_limits<double>::infinity();
     struct DirectCase {
         RuntimeValue y_true;
         RuntimeValue scores;
@@ -110,18 +108,15 @@ TEST(RocAuc, DirectCallsRejectWhatTheEngineNeverPasses) {
     };
     const std::vector<DirectCase> cases = {
         {zv::list_value({}), zv::float_list_value(std::vector<double>{0.5}), "y_true needs at least 1 labels"},
-        {zv::float_list_value(std::vector<double>{inf, 0}), zv::float_list_value(std::vector<double>{0.5, 0.2}),
+        {zv::float_list_value(std::vector<double>{kInf, 0}), zv::float_list_value(std::vector<double>{0.5, 0.2}),
          "every label in y_true must be a finite number"},
-        {zv::float_list_value(std::vector<double>{1, 0}), zv::float_list_value(std::vector<double>{nan, 0.2}),
+        {zv::float_list_value(std::vector<double>{1, 0}), zv::float_list_value(std::vector<double>{kNaN, 0.2}),
          "every value in scores must be a finite number"},
         {zv::list_value({zv::bool_value(true), zv::int_value(0)}), zv::float_list_value(std::vector<double>{0.5, 0.2}),
          "every label in y_true must be a finite number"},
     };
     for (const DirectCase& c : cases) {
-        const auto result = orbista::ml_roc_auc({c.y_true, c.scores});
-        ASSERT_FALSE(result.has_value()) << c.message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, c.message);
+        expect_rejection(orbista::ml_roc_auc({c.y_true, c.scores}), c.message);
     }
 }
 

@@ -4,6 +4,8 @@
 // rejections in their order.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -11,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -19,16 +20,14 @@ namespace roc_curve_test {
 
 namespace {
 
-using procedure_test::answer_text;
+using procedure_test::Case;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::expect_rejection;
 using zv::RuntimeValue;
+using zv_test::kNaN;
 
 constexpr const char* kKey = "ml_roc_curve";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
 
 TEST(RocCurve, RatesAndAreaAreExact) {
     const std::vector<Case> cases = {
@@ -50,7 +49,7 @@ TEST(RocCurve, RatesAndAreaAreExact) {
         {R"({"y_true": "[1.0, 0.0, 1]", "scores": "[0.2, 0.7, 0.9]"})",
          R"({"thresholds":[0.9,0.7,0.2],"fpr":[0.0,0.0,1.0,1.0],"tpr":[0.0,0.5,0.5,1.0],"auc":0.5})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 TEST(RocCurve, DocumentedQuestionsGiveTheirWorkedAnswers) {
@@ -79,12 +78,11 @@ TEST(RocCurve, RejectsInTheOrderOfItsChecks) {
         {R"({"y_true": "[0, 0]", "scores": "[0.1, 0.2]"})",
          name + "the ROC curve needs at least one positive and one negative sample."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
     EXPECT_EQ(solve_json(kKey, R"({"scores": "[0.1, 0.9]"})").outcome, "NEEDS_INPUT");
 }
 
 TEST(RocCurve, DirectCallsRejectWhatTheEngineNeverPasses) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     struct DirectCase {
         RuntimeValue y_true;
         RuntimeValue scores;
@@ -92,18 +90,15 @@ TEST(RocCurve, DirectCallsRejectWhatTheEngineNeverPasses) {
     };
     const std::vector<DirectCase> cases = {
         {zv::list_value({}), zv::float_list_value(std::vector<double>{0.5}), "y_true needs at least 1 labels"},
-        {zv::float_list_value(std::vector<double>{1, nan}), zv::float_list_value(std::vector<double>{0.5, 0.2}),
+        {zv::float_list_value(std::vector<double>{1, kNaN}), zv::float_list_value(std::vector<double>{0.5, 0.2}),
          "every label in y_true must be a finite number"},
         {zv::float_list_value(std::vector<double>{1, 0}), zv::list_value({}), "scores needs at least 1 values"},
-        {zv::float_list_value(std::vector<double>{1, 0}), zv::float_list_value(std::vector<double>{0.5, nan}),
+        {zv::float_list_value(std::vector<double>{1, 0}), zv::float_list_value(std::vector<double>{0.5, kNaN}),
          "every value in scores must be a finite number"},
         {zv::float_list_value(std::vector<double>{1, 0}), zv::str_value("0.5, 0.2"), "scores needs at least 1 values"},
     };
     for (const DirectCase& c : cases) {
-        const auto result = orbista::ml_roc_curve({c.y_true, c.scores});
-        ASSERT_FALSE(result.has_value()) << c.message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, c.message);
+        expect_rejection(orbista::ml_roc_curve({c.y_true, c.scores}), c.message);
     }
 }
 

@@ -1,6 +1,9 @@
 // The score-threshold curve kernel called directly: one point per distinct
 // score in descending order, cumulative Int counts, ties entering together,
 // the first of equal scores standing as the threshold, and the sort key.
+#include "support/number_lists.hpp"
+#include "support/outcome_text.hpp"
+
 #include <orbista/procedures/classification_metrics/roc_points.hpp>
 
 #include <zv/py/text_forms.hpp>
@@ -19,19 +22,9 @@ namespace roc_points_test {
 namespace {
 
 using zv::RuntimeValue;
-
-RuntimeValue ints(std::vector<std::int64_t> xs) {
-    std::vector<RuntimeValue> items;
-    for (std::int64_t x : xs) items.push_back(zv::int_value(x));
-    return zv::list_value(std::move(items));
-}
-
-RuntimeValue floats(std::vector<double> xs) { return zv::float_list_value(xs); }
-
-std::string repr_of(const zv::Result<RuntimeValue>& result) {
-    if (!result) return zv::format_runtime_error(result.error());
-    return zv::value_repr(*result);
-}
+using zv_test::floats;
+using zv_test::ints;
+using zv_test::outcome;
 
 TEST(RocPointsKernel, CountsPositivesAndNegativesAtOrAboveEachDistinctScore) {
     struct Case {
@@ -56,7 +49,7 @@ TEST(RocPointsKernel, CountsPositivesAndNegativesAtOrAboveEachDistinctScore) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const zv::Result<RuntimeValue> points = orbista::roc_points(c.labels, c.scores);
-        EXPECT_EQ(repr_of(points), c.expected);
+        EXPECT_EQ(outcome(points), c.expected);
     }
 }
 
@@ -74,7 +67,7 @@ TEST(RocPointsKernel, TheFirstOfEqualScoresStandsAsTheThreshold) {
 TEST(RocPointsKernel, SortKeyNegatesTheScoreOfAPair) {
     const RuntimeValue key = orbista::score_sort_key();
     const RuntimeValue pair = zv::tuple_value({zv::float_value(0.25), zv::int_value(1)});
-    EXPECT_EQ(repr_of(zv::value_call(key, std::vector<RuntimeValue>{pair})), "-0.25");
+    EXPECT_EQ(outcome(zv::value_call(key, std::vector<RuntimeValue>{pair})), "-0.25");
     // Without an argument it works on None, which cannot be indexed.
     const zv::Result<RuntimeValue> bare = zv::value_call(key, std::vector<RuntimeValue>{});
     ASSERT_FALSE(bare.has_value());

@@ -20,13 +20,10 @@ namespace scalers_test {
 
 namespace {
 
+using procedure_test::Case;
 using procedure_test::answer_text;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
 
 TEST(StandardScaler, ExactMeansAndVariancesOneRootPerColumn) {
     const std::vector<Case> cases = {
@@ -48,7 +45,7 @@ TEST(StandardScaler, ExactMeansAndVariancesOneRootPerColumn) {
         {R"({"X": "[[-1.7e308], [1.7e308], [1.7e308]]"})",
          R"({"means":[5.66666666667e+307],"stds":[1.60277537069e+308],"scaled":[[-1.41421356237],[0.707106781187],[0.707106781187]]})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json("ml_standard_scaler", c.inputs)), c.expected) << c.inputs;
+    expect_answers("ml_standard_scaler", cases);
 }
 
 TEST(StandardScaler, RefusesAColumnWhoseDeviationRoundsToZero) {
@@ -140,7 +137,7 @@ TEST(RobustScaler, MediansAndInterquartileRanges) {
         // Row order changes only the order of the scaled rows.
         {R"({"X": "[[100], [4], [1], [3], [2]]"})", R"({"medians":[3.0],"iqr":[2.0],"scaled":[[48.5],[0.5],[-1.0],[0.0],[-0.5]]})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json("ml_robust_scaler", c.inputs)), c.expected) << c.inputs;
+    expect_answers("ml_robust_scaler", cases);
 }
 
 TEST(Scalers, DirectCallsPassTheMatrixReadersRejections) {

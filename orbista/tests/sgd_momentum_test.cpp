@@ -2,6 +2,8 @@
 // and without Nesterov momentum, and the rejections in the order they are
 // tested.
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
+#include "support/special_numbers.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -10,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -18,15 +19,14 @@ namespace sgd_momentum_test {
 
 namespace {
 
+using procedure_test::Case;
 using procedure_test::answer_text;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::expect_rejections;
+using zv_test::kNaN;
 
 constexpr const char* kKey = "ml_sgd_momentum_step";
-
-struct Case {
-    const char* inputs;
-    const char* expected;
-};
 
 TEST(SgdMomentumStep, UpdatesExactlyAndFinishesOnce) {
     const std::vector<Case> cases = {
@@ -47,7 +47,7 @@ TEST(SgdMomentumStep, UpdatesExactlyAndFinishesOnce) {
         {R"({"w": "[0.1, 0.2, 0.3]", "grad": "[0.3, 0.2, 0.1]", "buf": "[0.7, 0.1, 0.4]", "lr": 0.3, "momentum": 0.7, "nesterov": "yes", "weight_decay": 0.1})",
          R"({"buf_new":[0.8,0.29,0.41],"w_new":[-0.161,0.0731,0.1749]})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 TEST(SgdMomentumStep, AnswersWithTheParametersAsPrimaryRow) {
@@ -83,26 +83,21 @@ TEST(SgdMomentumStep, RejectsHyperparametersOutOfRange) {
 // Values the engine's typed reading never lets through still get the
 // procedure's own messages when the computation is called directly.
 TEST(SgdMomentumStep, DirectCallsCheckVectorsBeforeScalars) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     auto call = [](zv::RuntimeValue w, zv::RuntimeValue grad, zv::RuntimeValue lr) {
         return orbista::ml_sgd_momentum_step({w, grad, zv::float_list_value(std::vector<double>{0.0}), lr,
                                               zv::float_value(0.5), zv::bool_value(false), zv::float_value(0.0)});
     };
     const zv::RuntimeValue one = zv::float_list_value(std::vector<double>{1.0});
     const std::vector<std::pair<zv::Result<zv::RuntimeValue>, std::string>> cases = {
-        {call(zv::float_list_value(std::vector<double>{nan}), zv::float_list_value(std::vector<double>{nan}), zv::float_value(nan)),
+        {call(zv::float_list_value(std::vector<double>{kNaN}), zv::float_list_value(std::vector<double>{kNaN}), zv::float_value(kNaN)),
          "every value in w must be a finite number"},
-        {call(one, zv::float_list_value(std::vector<double>{INFINITY}), zv::float_value(nan)),
+        {call(one, zv::float_list_value(std::vector<double>{INFINITY}), zv::float_value(kNaN)),
          "every value in grad must be a finite number"},
         {call(zv::list_value({}), one, zv::float_value(0.1)), "w needs at least 1 values"},
-        {call(one, one, zv::float_value(nan)), "lr must be a finite number"},
+        {call(one, one, zv::float_value(kNaN)), "lr must be a finite number"},
         {call(one, one, zv::bool_value(true)), "lr must be a finite number"},
     };
-    for (const auto& [result, message] : cases) {
-        ASSERT_FALSE(result.has_value()) << message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, message);
-    }
+    expect_rejections(cases);
 }
 
 }  // namespace

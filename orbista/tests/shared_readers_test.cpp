@@ -1,5 +1,8 @@
 // The shared input readers: what each accepts and returns, and every
 // rejection message in the order the checks run.
+#include "support/special_numbers.hpp"
+#include "support/value_builders.hpp"
+
 #include <orbista/framework/shared_readers.hpp>
 
 #include <zv/bignum/bignum.hpp>
@@ -22,22 +25,22 @@ namespace shared_readers_test {
 namespace {
 
 using zv::RuntimeValue;
+using zv_test::B;
+using zv_test::F;
+using zv_test::I;
+using zv_test::S;
+using zv_test::big;
+using zv_test::kInf;
+using zv_test::kMaxInt;
+using zv_test::kNaN;
+using zv_test::list;
+using zv_test::tuple;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
-
-RuntimeValue F(double x) { return zv::float_value(x); }
-RuntimeValue I(std::int64_t n) { return zv::int_value(n); }
-RuntimeValue B(bool b) { return zv::bool_value(b); }
-RuntimeValue S(const char* text) { return zv::str_value(text); }
-RuntimeValue L(std::initializer_list<RuntimeValue> items) { return zv::list_value(std::vector<RuntimeValue>(items)); }
-RuntimeValue T(std::initializer_list<RuntimeValue> items) { return zv::tuple_value(std::vector<RuntimeValue>(items)); }
 RuntimeValue D(std::initializer_list<std::pair<const char*, RuntimeValue>> entries) {
     std::vector<std::pair<RuntimeValue, RuntimeValue>> pairs;
     for (const auto& [name, value] : entries) pairs.emplace_back(zv::str_value(name), value);
     return zv::dict_value(std::move(pairs));
 }
-RuntimeValue Big(const char* digits) { return zv::int_value_from_bigint(zv::BigInteger(digits)); }
 
 // A reader call whose Status is turned into None, so that every case has the
 // same shape.
@@ -90,7 +93,7 @@ TEST(ScalarReaders, AcceptOrRejectWithTheirMessages) {
     run_cases({
         {"finite float", [] { return status_call(require_finite("lr", F(0.1))); }, nullptr},
         {"integer", [] { return status_call(require_finite("lr", I(3))); }, nullptr},
-        {"big integer within doubles", [] { return status_call(require_finite("lr", Big("100000000000000000000"))); },
+        {"big integer within doubles", [] { return status_call(require_finite("lr", big("100000000000000000000"))); },
          nullptr},
         {"NaN", [] { return status_call(require_finite("lr", F(kNaN))); }, "lr must be a finite number"},
         {"infinity", [] { return status_call(require_finite("lr", F(kInf))); }, "lr must be a finite number"},
@@ -128,52 +131,52 @@ TEST(ScalarReaders, AcceptOrRejectWithTheirMessages) {
 
 TEST(VectorReaders, AcceptOrRejectWithTheirMessages) {
     run_cases({
-        {"numbers", [] { return read_number_vector("y_true", L({I(1), F(2.5)}), 2); }, nullptr, "[1.0, 2.5]"},
-        {"tuple", [] { return read_number_vector("y_true", T({I(1), I(2)}), 1); }, nullptr, "[1.0, 2.0]"},
-        {"too short", [] { return read_number_vector("y_true", L({F(1.0)}), 2); }, "y_true needs at least 2 values"},
+        {"numbers", [] { return read_number_vector("y_true", list({I(1), F(2.5)}), 2); }, nullptr, "[1.0, 2.5]"},
+        {"tuple", [] { return read_number_vector("y_true", tuple({I(1), I(2)}), 1); }, nullptr, "[1.0, 2.0]"},
+        {"too short", [] { return read_number_vector("y_true", list({F(1.0)}), 2); }, "y_true needs at least 2 values"},
         {"a text", [] { return read_number_vector("y_true", S("1 2"), 2); }, "y_true needs at least 2 values"},
         {"a number", [] { return read_number_vector("y_true", F(1.0), 1); }, "y_true needs at least 1 values"},
-        {"empty, literal plural", [] { return read_number_vector("w", L({}), 1); }, "w needs at least 1 values"},
-        {"NaN element", [] { return read_number_vector("y_true", L({F(1.0), F(kNaN)}), 2); },
+        {"empty, literal plural", [] { return read_number_vector("w", list({}), 1); }, "w needs at least 1 values"},
+        {"NaN element", [] { return read_number_vector("y_true", list({F(1.0), F(kNaN)}), 2); },
          "every value in y_true must be a finite number"},
-        {"bool element", [] { return read_number_vector("y_true", L({B(false)}), 1); },
+        {"bool element", [] { return read_number_vector("y_true", list({B(false)}), 1); },
          "every value in y_true must be a finite number"},
-        {"length before elements", [] { return read_number_vector("y_true", L({F(kNaN)}), 2); },
+        {"length before elements", [] { return read_number_vector("y_true", list({F(kNaN)}), 2); },
          "y_true needs at least 2 values"},
 
-        {"labels", [] { return read_label_vector("labels", L({I(0), F(1.0), I(2)}), 1); }, nullptr, "[0, 1, 2]"},
-        {"fractional label", [] { return read_label_vector("labels", L({I(0), F(1.5)}), 1); },
+        {"labels", [] { return read_label_vector("labels", list({I(0), F(1.0), I(2)}), 1); }, nullptr, "[0, 1, 2]"},
+        {"fractional label", [] { return read_label_vector("labels", list({I(0), F(1.5)}), 1); },
          "every label in labels must be a whole number"},
-        {"infinite label", [] { return read_label_vector("labels", L({I(0), F(kInf)}), 1); },
+        {"infinite label", [] { return read_label_vector("labels", list({I(0), F(kInf)}), 1); },
          "every label in labels must be a finite number"},
-        {"no labels", [] { return read_label_vector("labels", L({}), 1); }, "labels needs at least 1 labels"},
+        {"no labels", [] { return read_label_vector("labels", list({}), 1); }, "labels needs at least 1 labels"},
         {"text instead of labels", [] { return read_label_vector("labels", S("0 1"), 1); },
          "labels needs at least 1 labels"},
 
-        {"binary", [] { return read_binary_labels("y_true", L({I(0), I(1), I(1)}), 1); }, nullptr, "[0, 1, 1]"},
-        {"binary floats", [] { return read_binary_labels("y_true", L({F(0.0), F(1.0)}), 1); }, nullptr, "[0, 1]"},
-        {"a 2", [] { return read_binary_labels("y_true", L({I(0), I(2)}), 1); },
+        {"binary", [] { return read_binary_labels("y_true", list({I(0), I(1), I(1)}), 1); }, nullptr, "[0, 1, 1]"},
+        {"binary floats", [] { return read_binary_labels("y_true", list({F(0.0), F(1.0)}), 1); }, nullptr, "[0, 1]"},
+        {"a 2", [] { return read_binary_labels("y_true", list({I(0), I(2)}), 1); },
          "every label in y_true must be 0 or 1"},
-        {"a -1", [] { return read_binary_labels("y_true", L({I(0), I(-1)}), 1); },
+        {"a -1", [] { return read_binary_labels("y_true", list({I(0), I(-1)}), 1); },
          "every label in y_true must be 0 or 1"},
-        {"label checks first", [] { return read_binary_labels("y_true", L({I(2), F(0.5)}), 1); },
+        {"label checks first", [] { return read_binary_labels("y_true", list({I(2), F(0.5)}), 1); },
          "every label in y_true must be a whole number"},
 
-        {"same length", [] { return status_call(require_same_length(L({I(1)}), T({I(2)}), "p", "q")); }, nullptr},
+        {"same length", [] { return status_call(require_same_length(list({I(1)}), tuple({I(2)}), "p", "q")); }, nullptr},
         {"different lengths",
-         [] { return status_call(require_same_length(L({I(1), I(2), I(3)}), L({I(1), I(2), I(3), I(4)}), "p", "q")); },
+         [] { return status_call(require_same_length(list({I(1), I(2), I(3)}), list({I(1), I(2), I(3), I(4)}), "p", "q")); },
          "p and q must have the same length"},
 
         {"one labelling with one cluster",
-         [] { return status_call(require_two_clusters(L({I(1), I(1), I(1)}), L({I(0), I(1)}))); },
+         [] { return status_call(require_two_clusters(list({I(1), I(1), I(1)}), list({I(0), I(1)}))); },
          "each labelling must have at least two clusters"},
         {"second labelling with one cluster",
-         [] { return status_call(require_two_clusters(L({I(0), I(1)}), L({I(2), I(2)}))); },
+         [] { return status_call(require_two_clusters(list({I(0), I(1)}), list({I(2), I(2)}))); },
          "each labelling must have at least two clusters"},
         {"equal values of two kinds count once",
-         [] { return status_call(require_two_clusters(L({I(1), F(1.0)}), L({I(0), I(1)}))); },
+         [] { return status_call(require_two_clusters(list({I(1), F(1.0)}), list({I(0), I(1)}))); },
          "each labelling must have at least two clusters"},
-        {"two clusters each", [] { return status_call(require_two_clusters(L({I(0), I(1)}), L({I(0), I(1)}))); },
+        {"two clusters each", [] { return status_call(require_two_clusters(list({I(0), I(1)}), list({I(0), I(1)}))); },
          nullptr},
     });
 }
@@ -181,62 +184,62 @@ TEST(VectorReaders, AcceptOrRejectWithTheirMessages) {
 TEST(VectorReaders, CommonLengthAndRegressionPairs) {
     run_cases({
         {"common length",
-         [] { return require_common_length(D({{"w", L({I(1), I(-2)})}, {"grad", L({F(0.5), I(1)})}})); }, nullptr,
+         [] { return require_common_length(D({{"w", list({I(1), I(-2)})}, {"grad", list({F(0.5), I(1)})}})); }, nullptr,
          "{'w': [1.0, -2.0], 'grad': [0.5, 1.0]}"},
         {"lengths differ",
          [] {
              return require_common_length(
-                 D({{"w", L({I(1), I(-2)})}, {"grad", L({F(0.5)})}, {"buf", L({I(0), I(0)})}}));
+                 D({{"w", list({I(1), I(-2)})}, {"grad", list({F(0.5)})}, {"buf", list({I(0), I(0)})}}));
          },
          "the vectors (w, grad, buf) must have the same length"},
-        {"an empty vector, literal plural", [] { return require_common_length(D({{"w", L({})}})); },
+        {"an empty vector, literal plural", [] { return require_common_length(D({{"w", list({})}})); },
          "w needs at least 1 values"},
         {"a bad element before the length comparison",
-         [] { return require_common_length(D({{"w", L({I(1), I(2)})}, {"grad", L({F(kNaN)})}})); },
+         [] { return require_common_length(D({{"w", list({I(1), I(2)})}, {"grad", list({F(kNaN)})}})); },
          "every value in grad must be a finite number"},
 
-        {"pair", [] { return read_regression_pair(L({I(1), I(2)}), L({F(3.0), F(4.5)}), 2); }, nullptr,
+        {"pair", [] { return read_regression_pair(list({I(1), I(2)}), list({F(3.0), F(4.5)}), 2); }, nullptr,
          "([1.0, 2.0], [3.0, 4.5])"},
-        {"lengths differ", [] { return read_regression_pair(L({I(1), I(2), I(3)}), L({I(1), I(2)}), 2); },
+        {"lengths differ", [] { return read_regression_pair(list({I(1), I(2), I(3)}), list({I(1), I(2)}), 2); },
          "y_true and y_pred must have the same length"},
         {"short y_pred before the length comparison",
-         [] { return read_regression_pair(L({I(1), I(2), I(3)}), L({I(1)}), 2); }, "y_pred needs at least 2 values"},
-        {"y_true first", [] { return read_regression_pair(L({F(kNaN), I(2)}), L({I(1)}), 2); },
+         [] { return read_regression_pair(list({I(1), I(2), I(3)}), list({I(1)}), 2); }, "y_pred needs at least 2 values"},
+        {"y_true first", [] { return read_regression_pair(list({F(kNaN), I(2)}), list({I(1)}), 2); },
          "every value in y_true must be a finite number"},
     });
 }
 
 TEST(MatrixReaders, AcceptOrRejectWithTheirMessages) {
     run_cases({
-        {"matrix", [] { return read_matrix("X", L({L({I(1), I(2)}), L({I(3), I(4)})}), 1, 1); }, nullptr,
+        {"matrix", [] { return read_matrix("X", list({list({I(1), I(2)}), list({I(3), I(4)})}), 1, 1); }, nullptr,
          "[[1.0, 2.0], [3.0, 4.0]]"},
-        {"tuple rows", [] { return read_matrix("X", T({T({I(1)}), L({F(2.5)})}), 2, 1); }, nullptr, "[[1.0], [2.5]]"},
-        {"no rows, literal plural", [] { return read_matrix("X", L({}), 1, 1); }, "X needs at least 1 rows"},
-        {"too few rows", [] { return read_matrix("X", L({L({I(1)})}), 2, 1); }, "X needs at least 2 rows"},
-        {"empty rows", [] { return read_matrix("X", L({L({}), L({})}), 1, 1); }, "X needs at least 1 columns"},
-        {"flat list", [] { return read_matrix("X", L({I(1), I(2)}), 1, 1); }, "X needs at least 1 columns"},
-        {"a later row that is not a list", [] { return read_matrix("X", L({L({I(1)}), I(2)}), 1, 1); },
+        {"tuple rows", [] { return read_matrix("X", tuple({tuple({I(1)}), list({F(2.5)})}), 2, 1); }, nullptr, "[[1.0], [2.5]]"},
+        {"no rows, literal plural", [] { return read_matrix("X", list({}), 1, 1); }, "X needs at least 1 rows"},
+        {"too few rows", [] { return read_matrix("X", list({list({I(1)})}), 2, 1); }, "X needs at least 2 rows"},
+        {"empty rows", [] { return read_matrix("X", list({list({}), list({})}), 1, 1); }, "X needs at least 1 columns"},
+        {"flat list", [] { return read_matrix("X", list({I(1), I(2)}), 1, 1); }, "X needs at least 1 columns"},
+        {"a later row that is not a list", [] { return read_matrix("X", list({list({I(1)}), I(2)}), 1, 1); },
          "X needs at least 1 columns"},
-        {"too few columns", [] { return read_matrix("X", L({L({I(1)}), L({I(2)})}), 1, 2); },
+        {"too few columns", [] { return read_matrix("X", list({list({I(1)}), list({I(2)})}), 1, 2); },
          "X needs at least 2 columns"},
-        {"ragged", [] { return read_matrix("X", L({L({I(1), I(2)}), L({I(3)})}), 1, 1); }, "X must be rectangular"},
-        {"NaN entry", [] { return read_matrix("X", L({L({I(1), I(2)}), L({I(3), F(kNaN)})}), 1, 1); },
+        {"ragged", [] { return read_matrix("X", list({list({I(1), I(2)}), list({I(3)})}), 1, 1); }, "X must be rectangular"},
+        {"NaN entry", [] { return read_matrix("X", list({list({I(1), I(2)}), list({I(3), F(kNaN)})}), 1, 1); },
          "every entry of X must be a finite number"},
-        {"bool entry", [] { return read_matrix("X", L({L({B(true), I(1)})}), 1, 1); },
+        {"bool entry", [] { return read_matrix("X", list({list({B(true), I(1)})}), 1, 1); },
          "every entry of X must be a finite number"},
-        {"rectangle before entries", [] { return read_matrix("X", L({L({F(kNaN), I(2)}), L({I(3)})}), 1, 1); },
+        {"rectangle before entries", [] { return read_matrix("X", list({list({F(kNaN), I(2)}), list({I(3)})}), 1, 1); },
          "X must be rectangular"},
 
         {"cluster labels",
-         [] { return read_cluster_labels(L({L({I(1)}), L({I(2)}), L({I(3)})}), L({I(0), I(1), F(0.0)})); }, nullptr,
+         [] { return read_cluster_labels(list({list({I(1)}), list({I(2)}), list({I(3)})}), list({I(0), I(1), F(0.0)})); }, nullptr,
          "([[1.0], [2.0], [3.0]], [0, 1, 0])"},
         {"one label short",
-         [] { return read_cluster_labels(L({L({I(1)}), L({I(2)}), L({I(3)})}), L({I(0), I(1)})); },
+         [] { return read_cluster_labels(list({list({I(1)}), list({I(2)}), list({I(3)})}), list({I(0), I(1)})); },
          "labels needs one label per row of X"},
-        {"X first", [] { return read_cluster_labels(L({}), L({})); }, "X needs at least 1 rows"},
-        {"no labels", [] { return read_cluster_labels(L({L({I(1)})}), L({})); }, "labels needs at least 1 labels"},
+        {"X first", [] { return read_cluster_labels(list({}), list({})); }, "X needs at least 1 rows"},
+        {"no labels", [] { return read_cluster_labels(list({list({I(1)})}), list({})); }, "labels needs at least 1 labels"},
 
-        {"counts", [] { return status_call(read_confusion_counts(I(5), I(0), B(true), Big("100000000000000000000"))); },
+        {"counts", [] { return status_call(read_confusion_counts(I(5), I(0), B(true), big("100000000000000000000"))); },
          nullptr},
         {"negative FN", [] { return status_call(read_confusion_counts(I(5), I(0), I(-1), I(3))); },
          "FN must be a whole number >= 0"},
@@ -247,23 +250,23 @@ TEST(MatrixReaders, AcceptOrRejectWithTheirMessages) {
         {"a text count", [] { return status_call(read_confusion_counts(I(1), I(1), I(1), S("2"))); },
          "TN must be a whole number >= 0"},
 
-        {"distribution", [] { return read_distribution("p", L({F(0.5), F(0.5)})); }, nullptr, "[0.5, 0.5]"},
-        {"within 1e-9 of 1", [] { return read_distribution("p", L({F(0.5), F(0.5 + 1e-10)})); }, nullptr,
+        {"distribution", [] { return read_distribution("p", list({F(0.5), F(0.5)})); }, nullptr, "[0.5, 0.5]"},
+        {"within 1e-9 of 1", [] { return read_distribution("p", list({F(0.5), F(0.5 + 1e-10)})); }, nullptr,
          "[0.5, 0.5000000001]"},
-        {"sums to 1.1", [] { return read_distribution("p", L({F(0.5), F(0.6)})); }, "p must sum to 1"},
-        {"a zero probability", [] { return read_distribution("p", L({F(1.0), F(0.0)})); },
+        {"sums to 1.1", [] { return read_distribution("p", list({F(0.5), F(0.6)})); }, "p must sum to 1"},
+        {"a zero probability", [] { return read_distribution("p", list({F(1.0), F(0.0)})); },
          "every probability in p must be positive"},
-        {"a negative probability", [] { return read_distribution("p", L({F(-0.5), F(1.5)})); },
+        {"a negative probability", [] { return read_distribution("p", list({F(-0.5), F(1.5)})); },
          "every probability in p must be positive"},
-        {"one probability", [] { return read_distribution("p", L({F(1.0)})); }, "p needs at least 2 values"},
+        {"one probability", [] { return read_distribution("p", list({F(1.0)})); }, "p needs at least 2 values"},
         // The exact sum leaves the double range: no defect, just not a distribution.
-        {"a sum that overflows", [] { return read_distribution("p", L({F(1e308), F(1e308)})); }, "p must sum to 1"},
+        {"a sum that overflows", [] { return read_distribution("p", list({F(1e308), F(1e308)})); }, "p must sum to 1"},
 
-        {"relevance", [] { return read_relevance_vector("rel", L({I(1), I(0), I(1)})); }, nullptr, "[1, 0, 1]"},
-        {"a 2", [] { return read_relevance_vector("rel", L({I(1), I(0), I(2)})); },
+        {"relevance", [] { return read_relevance_vector("rel", list({I(1), I(0), I(1)})); }, nullptr, "[1, 0, 1]"},
+        {"a 2", [] { return read_relevance_vector("rel", list({I(1), I(0), I(2)})); },
          "every relevance in rel must be 0 or 1"},
-        {"empty, literal plural", [] { return read_relevance_vector("rel", L({})); }, "rel needs at least 1 labels"},
-        {"a half", [] { return read_relevance_vector("rel", L({I(1), F(0.5)})); },
+        {"empty, literal plural", [] { return read_relevance_vector("rel", list({})); }, "rel needs at least 1 labels"},
+        {"a half", [] { return read_relevance_vector("rel", list({I(1), F(0.5)})); },
          "every label in rel must be a whole number"},
     });
 }
@@ -279,10 +282,10 @@ TEST(MatrixReaders, DistributionComparesEveryProbabilityBeforeRejecting) {
         const char* rejection;
     };
     const Case cases[] = {
-        {"zero first of three", L({F(0.0), F(0.5), F(0.5)}), 1 + 3, "every probability in p must be positive"},
-        {"zero last of three", L({F(0.5), F(0.5), F(0.0)}), 1 + 3, "every probability in p must be positive"},
-        {"negative second of four", L({F(0.5), F(-0.5), F(0.5), F(0.5)}), 1 + 4, "every probability in p must be positive"},
-        {"a distribution", L({F(0.25), F(0.75)}), 1 + 2 + 2, nullptr},
+        {"zero first of three", list({F(0.0), F(0.5), F(0.5)}), 1 + 3, "every probability in p must be positive"},
+        {"zero last of three", list({F(0.5), F(0.5), F(0.0)}), 1 + 3, "every probability in p must be positive"},
+        {"negative second of four", list({F(0.5), F(-0.5), F(0.5), F(0.5)}), 1 + 4, "every probability in p must be positive"},
+        {"a distribution", list({F(0.25), F(0.75)}), 1 + 2 + 2, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -301,7 +304,7 @@ TEST(MatrixReaders, DistributionComparesEveryProbabilityBeforeRejecting) {
 // Failures of the runtime operations a reader calls are passed up as they
 // are: they are defects of the caller, never rejections.
 TEST(SharedReaders, RuntimeFailuresPassUpUnchanged) {
-    const RuntimeValue beyond_doubles = Big(("1" + std::string(400, '0')).c_str());
+    const RuntimeValue beyond_doubles = big(("1" + std::string(400, '0')).c_str());
     struct Case {
         const char* label;
         zv::Result<RuntimeValue> outcome;
@@ -309,9 +312,9 @@ TEST(SharedReaders, RuntimeFailuresPassUpUnchanged) {
     };
     const Case cases[] = {
         {"a big integer beyond doubles", status_call(require_finite("n", beyond_doubles)), zv::ErrorKind::Overflow},
-        {"a length of a number", status_call(require_same_length(I(5), L({I(1)}), "a", "b")), zv::ErrorKind::Type},
+        {"a length of a number", status_call(require_same_length(I(5), list({I(1)}), "a", "b")), zv::ErrorKind::Type},
         {"an infinite double as a fraction", to_fraction(F(kInf)), zv::ErrorKind::Overflow},
-        {"common length of a list", require_common_length(L({I(1)})), zv::ErrorKind::Unsupported},
+        {"common length of a list", require_common_length(list({I(1)})), zv::ErrorKind::Unsupported},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -321,21 +324,20 @@ TEST(SharedReaders, RuntimeFailuresPassUpUnchanged) {
 }
 
 TEST(SharedReaders, LeaveTheirArgumentsUnchanged) {
-    const RuntimeValue rows = L({L({I(1), I(2)}), L({I(3), I(4)})});
+    const RuntimeValue rows = list({list({I(1), I(2)}), list({I(3), I(4)})});
     const RuntimeValue matrix = *read_matrix("X", rows, 1, 1);
     EXPECT_EQ(zv::value_repr(rows), "[[1, 2], [3, 4]]");
     // New lists at every level: changing the result does not reach the input.
     matrix.list_cell().items[0].list_cell().items[0] = F(9.0);
     EXPECT_EQ(zv::value_repr(rows), "[[1, 2], [3, 4]]");
 
-    const RuntimeValue vector = L({I(1), I(2)});
+    const RuntimeValue vector = list({I(1), I(2)});
     const RuntimeValue floats = *read_number_vector("v", vector, 1);
     EXPECT_FALSE(zv::value_is(vector, floats));
     EXPECT_EQ(zv::value_repr(vector), "[1, 2]");
 }
 
 TEST(RangeList, CountsFromStartTowardStop) {
-    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
     struct Case {
         std::int64_t step, start, stop;
         std::vector<std::int64_t> expected;
@@ -348,7 +350,7 @@ TEST(RangeList, CountsFromStartTowardStop) {
         {0, 0, 5, {}},
         {1, 3, 0, {}},
         // The next value would leave the 64-bit range: the list ends instead.
-        {2, kMax - 1, kMax, {kMax - 1}},
+        {2, kMaxInt - 1, kMaxInt, {kMaxInt - 1}},
         {-3, std::numeric_limits<std::int64_t>::min() + 1, std::numeric_limits<std::int64_t>::min(),
          {std::numeric_limits<std::int64_t>::min() + 1}},
     };

@@ -4,6 +4,7 @@
 // ties in their order.
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
+#include "rejections_support.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -18,16 +19,13 @@ namespace top_k_accuracy_test {
 
 namespace {
 
-using procedure_test::answer_text;
+using procedure_test::Case;
+using procedure_test::expect_answers;
 using procedure_test::solve_json;
+using rejections::expect_rejection;
 using zv::RuntimeValue;
 
 constexpr const char* kKey = "ml_top_k_accuracy";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
 
 TEST(TopKAccuracy, HitsAreSamplesRankedBelowK) {
     const std::vector<Case> cases = {
@@ -43,7 +41,7 @@ TEST(TopKAccuracy, HitsAreSamplesRankedBelowK) {
         {R"({"y_true": "[0, 1]", "S": "[[0.9, 0.1, 0.2], [0.1, 0.9, 0.2]]", "k": 1})", R"({"top_k_accuracy":1.0,"n_hits":2})"},
         {R"({"y_true": "[2.0, 0]", "S": "[[0.1, 0.2, 0.3], [0.3, 0.2, 0.1]]", "k": 1})", R"({"top_k_accuracy":1.0,"n_hits":2})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 TEST(TopKAccuracy, DocumentedQuestionsGiveTheirWorkedAnswers) {
@@ -85,7 +83,7 @@ TEST(TopKAccuracy, RejectsInTheOrderOfItsChecks) {
         {R"({"y_true": "[5, 0]", "S": "[[0.5, 0.5, 0.3], [0.3, 0.4, 0.2]]", "k": 1})", column},
         {R"({"y_true": "[0, 5]", "S": "[[0.5, 0.5, 0.3], [0.3, 0.4, 0.2]]", "k": 1})", tie},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
     EXPECT_EQ(solve_json(kKey, R"({"S": "[[0.5, 0.2, 0.3]]", "k": 1})").outcome, "NEEDS_INPUT");
     EXPECT_EQ(solve_json(kKey, R"({"y_true": "[0]", "S": "[[0.5, 0.2, 0.3]]", "k": 0})").outcome, "INVALID_INPUT");
 }
@@ -108,10 +106,7 @@ TEST(TopKAccuracy, DirectCallsRejectWhatTheEngineNeverPasses) {
         {labels, tied_zeros, zv::int_value(1), "scores within a row must be distinct (a tie makes the top k ambiguous)"},
     };
     for (const DirectCase& c : cases) {
-        const auto result = orbista::ml_top_k_accuracy({c.y_true, c.S, c.k});
-        ASSERT_FALSE(result.has_value()) << c.message;
-        EXPECT_EQ(result.error().kind, zv::ErrorKind::Value);
-        EXPECT_EQ(result.error().message, c.message);
+        expect_rejection(orbista::ml_top_k_accuracy({c.y_true, c.S, c.k}), c.message);
     }
 }
 

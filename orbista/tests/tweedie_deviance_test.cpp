@@ -11,16 +11,11 @@ namespace tweedie_deviance_test {
 
 namespace {
 
-using procedure_test::answer_text;
-using procedure_test::solve_json;
+using procedure_test::Case;
+using procedure_test::expect_answers;
 
 constexpr const char* kKey = "ml_tweedie_deviance";
 const std::string kName = "INVALID_INPUT: Mean Tweedie deviance (normal, Poisson, gamma, compound Poisson-gamma): ";
-
-struct Case {
-    const char* inputs;
-    std::string expected;
-};
 
 TEST(TweedieDeviance, MeanUnitDevianceOfEachBranch) {
     const std::vector<Case> cases = {
@@ -42,7 +37,7 @@ TEST(TweedieDeviance, MeanUnitDevianceOfEachBranch) {
         // Just above 1 the general formula lies close to the Poisson value.
         {R"({"y_true": "[2, 0, 1, 4]", "y_pred": "[0.5, 0.5, 2, 2]", "power": 1.0000001})", R"({"deviance":1.42601514123})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 TEST(TweedieDeviance, DomainChecksInOrder) {
@@ -59,7 +54,7 @@ TEST(TweedieDeviance, DomainChecksInOrder) {
         // A quotient that underflows to 0.0 has no logarithm.
         {R"({"y_true": "[1e-300]", "y_pred": "[1e300]", "power": 1})", kName + "math domain error."},
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 // Accepted inputs whose deviance leaves the double range are refused with a
@@ -73,7 +68,7 @@ TEST(TweedieDeviance, DevianceBeyondTheDoubleRangeIsRefused) {
         {R"({"y_true": "[1e300]", "y_pred": "[1e-300]", "power": 1})", range},  // t / μ overflows
         {R"({"y_true": "[1.3e154, 1.3e154]", "y_pred": "[0, 0]", "power": 0})", range},  // the sum overflows
     };
-    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+    expect_answers(kKey, cases);
 }
 
 }  // namespace

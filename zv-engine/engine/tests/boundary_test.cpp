@@ -1,6 +1,7 @@
 // Values at the procedure boundary: typed inputs to runtime values and
 // output values to JSON, checked through the written JSON text.
 #include "support/exact_numbers.hpp"
+#include "support/special_numbers.hpp"
 
 #include <zv/py/boundary.hpp>
 #include <zv/native/procedure_arg.hpp>
@@ -16,11 +17,10 @@
 namespace zv::boundary_test {
 namespace {
 
+using zv_test::kInf;
+using zv_test::kNaN;
 using zv_test::power;
 using zv_test::q;
-
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 std::string json_text(const RuntimeValue& v) { return write_json(value_to_json(v)); }
 

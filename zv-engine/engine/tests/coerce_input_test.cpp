@@ -1,5 +1,7 @@
 // Typed input reading: every declared type read from request values and from
 // typed texts, with the exact failure messages.
+#include "support/json_texts.hpp"
+
 #include <zv/request/coerce_input.hpp>
 #include <zv/request/value_texts.hpp>
 #include <zv/num/number_text.hpp>
@@ -13,11 +15,8 @@
 namespace zv::coerce_input_test {
 namespace {
 
-JsonValue json(std::string_view text) {
-    auto parsed = parse_json(text);
-    EXPECT_TRUE(parsed.has_value()) << text;
-    return parsed ? *parsed : JsonValue();
-}
+using zv_test::json;
+
 InputValue from_json(std::string_view text) { return json_input(json(text)); }
 
 std::string numbers_text(const std::vector<double>& xs) {

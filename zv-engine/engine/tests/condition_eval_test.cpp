@@ -1,7 +1,9 @@
+#include "support/formula_trees.hpp"
+#include "support/special_numbers.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "zv/solve/condition_eval.hpp"
@@ -10,16 +12,8 @@
 namespace zv::condition_eval_test {
 namespace {
 
-constexpr double nan_value = std::numeric_limits<double>::quiet_NaN();
-
-FormulaExpr tree(std::string_view text) {
-    auto value = parse_json(text);
-    EXPECT_TRUE(value.has_value()) << text;
-    if (!value) return FormulaExpr();
-    auto node = formula_from_json(*value);
-    EXPECT_TRUE(node.has_value()) << text << ": " << (node ? "" : node.error());
-    return node ? std::move(*node) : FormulaExpr();
-}
+using zv_test::kNaN;
+using zv_test::tree;
 
 TEST(ConditionHolds, OperatorsAgainstZero) {
     struct Case {
@@ -32,7 +26,7 @@ TEST(ConditionHolds, OperatorsAgainstZero) {
         {"<", 0.0, false},    {">=", 0.0, true},   {">=", -0.0, true},  {">=", -1e-300, false},
         {"<=", 0.0, true},    {"<=", 1e-300, false}, {"!=", 1e-12, false}, {"!=", 1.0000001e-12, true},
         {"!=", -2e-12, true}, {"==", 0.0, false},  {"", 1.0, false},    {" >", 1.0, false},
-        {">=", nan_value, false}, {"<=", nan_value, false},
+        {">=", kNaN, false}, {"<=", kNaN, false},
     };
     for (const Case& c : cases) {
         ValueMap values;

@@ -1,3 +1,5 @@
+#include "support/json_texts.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -9,11 +11,7 @@
 namespace zv::explain_test {
 namespace {
 
-JsonValue json(std::string_view text) {
-    auto value = parse_json(text);
-    EXPECT_TRUE(value.has_value()) << text;
-    return value ? std::move(*value) : JsonValue();
-}
+using zv_test::json;
 
 TEST(ExplanationValueText, EveryJsonType) {
     struct Case {

@@ -1,3 +1,6 @@
+#include "support/formula_trees.hpp"
+#include "support/special_numbers.hpp"
+
 #include "zv/formula/complex_kernels.hpp"
 #include "zv/formula/formula_eval.hpp"
 #include "zv/formula/lambert_w.hpp"
@@ -14,18 +17,11 @@
 namespace zv::formula_eval_test {
 namespace {
 
-constexpr double inf_value = std::numeric_limits<double>::infinity();
-constexpr double nan_value = std::numeric_limits<double>::quiet_NaN();
-constexpr double eps = 2.220446049250313e-16;
+using zv_test::kInf;
+using zv_test::kNaN;
+using zv_test::tree;
 
-FormulaExpr tree(std::string_view text) {
-    auto value = parse_json(text);
-    EXPECT_TRUE(value.has_value()) << text;
-    if (!value) return FormulaExpr();
-    auto node = formula_from_json(*value);
-    EXPECT_TRUE(node.has_value()) << text << ": " << (node ? "" : node.error());
-    return node ? std::move(*node) : FormulaExpr();
-}
+constexpr double eps = 2.220446049250313e-16;
 
 // Equal doubles, NaN equal to NaN; `ulps` allows a few units in the last place
 // where a libm function stands between the formula and the expected value.
@@ -71,8 +67,8 @@ TEST(EvalFormula, ValuesOfNodesPowersAndFunctions) {
         {R"({"n": 2.5})", 2.5, 0, 0},
         {R"({"k": "pi"})", 3.141592653589793, 0, 0},
         {R"({"q": [1, 4]})", 0.25, 0, 0},
-        {R"({"q": [1, 0]})", inf_value, 0, 0},
-        {R"({"q": [0, 0]})", nan_value, 0, 0},
+        {R"({"q": [1, 0]})", kInf, 0, 0},
+        {R"({"q": [0, 0]})", kNaN, 0, 0},
         {R"({"c": [3, -4]})", 3, -4, 0},
         {R"({"s": "x"})", 2, 0, 0},
         {R"({"+": []})", 0, 0, 0},
@@ -90,12 +86,12 @@ TEST(EvalFormula, ValuesOfNodesPowersAndFunctions) {
         {R"({"^": [{"n": 8}, {"q": [2, 6]}]})", 2, 0, 0},
         {R"({"^": [{"n": -2}, {"n": 3}]})", -8, 0, 0},
         {R"({"^": [{"n": 2}, {"n": 10}]})", 1024, 0, 0},
-        {R"({"^": [{"n": 10}, {"n": 400}]})", inf_value, 0, 0},
-        {R"({"^": [{"n": 0}, {"n": -0.5}]})", inf_value, 0, 0},
+        {R"({"^": [{"n": 10}, {"n": 400}]})", kInf, 0, 0},
+        {R"({"^": [{"n": 0}, {"n": -0.5}]})", kInf, 0, 0},
         {R"({"^": [{"n": 0}, {"n": 0.5}]})", 0, 0, 0},
         {R"({"^": [{"n": 0}, {"n": 2}]})", 0, 0, 0},
-        {R"({"^": [{"n": 0}, {"n": -1}]})", inf_value, 0, 0},
-        {R"({"^": [{"n": 0}, {"c": [-1, 1]}]})", nan_value, 0, 0},
+        {R"({"^": [{"n": 0}, {"n": -1}]})", kInf, 0, 0},
+        {R"({"^": [{"n": 0}, {"c": [-1, 1]}]})", kNaN, 0, 0},
         {R"({"^": [{"n": 0}, {"c": [1, 1]}]})", 0, 0, 0},
         {R"({"^": [{"n": -4}, {"n": 0.5}]})", 1.2246467991473532e-16, 2, 2},
         {R"({"^": [{"c": [0, 1]}, {"n": 2}]})", -1, 1.2246467991473532e-16, 2},
@@ -103,7 +99,7 @@ TEST(EvalFormula, ValuesOfNodesPowersAndFunctions) {
         {R"({"f": "log", "a": [{"^": [{"n": 10}, {"n": 400}]}]})", 921.0340371976183, 0, 2},
         {R"({"f": "log", "a": [{"^": [{"n": -2}, {"n": 2}]}]})", 1.3862943611198906, 0, 1},
         {R"({"f": "log", "a": [{"n": -1}]})", 0, 3.141592653589793, 0},
-        {R"({"f": "log", "a": [{"n": 0}]})", -inf_value, 0, 0},
+        {R"({"f": "log", "a": [{"n": 0}]})", -kInf, 0, 0},
         {R"({"f": "log", "a": [{"c": [0, 1]}]})", 0, 1.5707963267948966, 0},
         {R"({"f": "log1p", "a": [{"n": -2}]})", 0, 3.141592653589793, 0},
         {R"({"f": "log1p", "a": [{"n": 1e-20}]})", 1e-20, 0, 0},
@@ -200,7 +196,7 @@ TEST(LambertW, BothBranchesAgreeWithTheWorkedExamples) {
         {-0.36787944117144233, false, -1.0},
         {-0.36787944117144233, true, -1.0},
         {0.0, false, 0.0},
-        {inf_value, false, inf_value},
+        {kInf, false, kInf},
     };
     for (const Case& c : cases) {
         const auto w = lambert_w(c.x, c.lower);
@@ -233,15 +229,15 @@ TEST(LambertW, FailuresOutsideTheRealDomain) {
         const char* message;
     };
     const Case cases[] = {
-        {nan_value, false, "LambertW of NaN"},
-        {nan_value, true, "LambertW of NaN"},
+        {kNaN, false, "LambertW of NaN"},
+        {kNaN, true, "LambertW of NaN"},
         {-0.4, false, "LambertW below -1/e has no real value"},
-        {-inf_value, true, "LambertW below -1/e has no real value"},
+        {-kInf, true, "LambertW below -1/e has no real value"},
         // Just past -1/e by more than the rounding slack.
         {-0.3678794411714433, false, "LambertW below -1/e has no real value"},
         {0.5, true, "the lower branch of LambertW is real only for -1/e <= x < 0"},
         {0.0, true, "the lower branch of LambertW is real only for -1/e <= x < 0"},
-        {inf_value, true, "the lower branch of LambertW is real only for -1/e <= x < 0"},
+        {kInf, true, "the lower branch of LambertW is real only for -1/e <= x < 0"},
         // At the top of the double range the iteration's slope overflows.
         {std::numeric_limits<double>::max(), false, "LambertW did not converge"},
     };
@@ -264,10 +260,10 @@ TEST(ComplexKernels, PowerStaysRealWhereItCanAndTakesThePrincipalValueElsewhere)
         {{-2, 0}, {3, 0}, {-8, 0}, 0},
         {{-2, 0}, {-2, 0}, {0.25, 0}, 0},
         {{0, 0}, {0.5, 0}, {0, 0}, 0},
-        {{0, 0}, {-0.5, 0}, {inf_value, 0}, 0},
-        {{0, 0}, {nan_value, 0}, {inf_value, 0}, 0},
+        {{0, 0}, {-0.5, 0}, {kInf, 0}, 0},
+        {{0, 0}, {kNaN, 0}, {kInf, 0}, 0},
         {{0, 0}, {1, 1}, {0, 0}, 0},
-        {{0, 0}, {0, 1}, {nan_value, 0}, 0},
+        {{0, 0}, {0, 1}, {kNaN, 0}, 0},
         {{-8, 0}, {1.0 / 3.0, 0}, {1.0000000000000002, 1.7320508075688772}, 2},
         {{0, 1}, {0, 1}, {0.20787957635076193, 0}, 2},
         {{1, 1}, {2, 0}, {1.2246467991473532e-16, 2.0}, 2},
@@ -280,7 +276,7 @@ TEST(ComplexKernels, PowerStaysRealWhereItCanAndTakesThePrincipalValueElsewhere)
         expect_close(c.expected.im, v.im, c.ulps, what + " im");
     }
 
-    EXPECT_EQ(principal_log({0, 0}), (ComplexParts{-inf_value, 0}));
+    EXPECT_EQ(principal_log({0, 0}), (ComplexParts{-kInf, 0}));
     EXPECT_EQ(principal_log({1, 0}), (ComplexParts{0, 0}));
     EXPECT_EQ(principal_log({-1, 0}), (ComplexParts{0, 3.141592653589793}));
     EXPECT_EQ(principal_log({0, -2}), (ComplexParts{0.6931471805599453, -1.5707963267948966}));
@@ -316,10 +312,10 @@ TEST(EvalFormulaBounded, ValuesAndBoundsOfSimpleTrees) {
         {R"({"^": [{"n": 8}, {"q": [1, 3]}]})", 2, 0, 8.999381301914149e-16},
         // A base that may be zero within its bound: a pole for a negative exponent,
         // e_b to the exponent otherwise.
-        {R"({"^": [{"+": [{"n": 1}, {"n": -1}]}, {"n": -1}]})", inf_value, 0, inf_value},
+        {R"({"^": [{"+": [{"n": 1}, {"n": -1}]}, {"n": -1}]})", kInf, 0, kInf},
         {R"({"^": [{"+": [{"n": 1}, {"n": -1}]}, {"n": 2}]})", 0, 0, 7.888609052210118e-31},
         {R"({"^": [{"n": 0}, {"n": 2}]})", 0, 0, 0},
-        {R"({"^": [{"n": 10}, {"n": 400}]})", inf_value, 0, inf_value},
+        {R"({"^": [{"n": 10}, {"n": 400}]})", kInf, 0, kInf},
         // Calls: the argument's bound through the slope, plus 2ε·|value|.
         {R"({"f": "sin", "a": [{"s": "half"}]})", 0.479425538604203, 0, 3.2393001108319686e-16},
         {R"({"f": "tan", "a": [{"s": "half"}]})", 0.5463024898437905, 0, 3.8676355116170477e-16},

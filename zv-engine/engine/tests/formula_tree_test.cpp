@@ -1,3 +1,5 @@
+#include "support/json_texts.hpp"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -11,6 +13,8 @@
 #include "zv/num/number_text.hpp"
 
 namespace zv::formula_tree_test {
+
+using zv_test::json;
 
 // Readable failure output: a small prefix form of the tree.
 void PrintTo(const FormulaExpr& e, std::ostream* os) {
@@ -60,13 +64,6 @@ FormulaExpr sum(std::vector<FormulaExpr> xs) { return FormulaExpr{FormulaExpr::S
 FormulaExpr prod(std::vector<FormulaExpr> xs) { return FormulaExpr{FormulaExpr::Product{std::move(xs)}}; }
 FormulaExpr call(FormulaFunction f, std::vector<FormulaExpr> args) {
     return FormulaExpr{FormulaExpr::Call{f, std::move(args)}};
-}
-
-JsonValue json(const std::string& text) {
-    auto parsed = parse_json(text);
-    EXPECT_TRUE(parsed.has_value()) << text;
-    if (!parsed) return JsonValue();
-    return std::move(*parsed);
 }
 
 struct ReadCase {

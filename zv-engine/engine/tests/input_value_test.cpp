@@ -1,5 +1,9 @@
 // Request input values: reading from JSON, the texts messages show, quantity
 // texts split into number and unit, and the per-request maps of solve.
+#include "support/input_descriptions.hpp"
+#include "support/json_texts.hpp"
+#include "support/special_numbers.hpp"
+
 #include <zv/base/text_lists.hpp>
 #include <zv/request/input_from_json.hpp>
 #include <zv/request/input_value.hpp>
@@ -11,28 +15,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <vector>
 
 namespace zv::input_value_test {
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-
-JsonValue json(std::string_view text) {
-    auto parsed = parse_json(text);
-    EXPECT_TRUE(parsed.has_value()) << text;
-    return parsed ? *parsed : JsonValue();
-}
-
-// A readable form of an InputValue that tells the variants apart.
-std::string describe(const InputValue& value) {
-    if (const auto n = value.as_int()) return "Int " + std::to_string(*n);
-    if (const auto x = value.as_float()) return "Float " + float_repr(*x);
-    if (const std::string* text = value.as_text()) return "Text " + *text;
-    return "Json " + write_json(*value.as_json());
-}
+using zv_test::describe;
+using zv_test::json;
+using zv_test::kInf;
 
 // ---------------------------------------------------------------------------
 

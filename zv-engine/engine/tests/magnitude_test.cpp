@@ -1,3 +1,5 @@
+#include "support/formula_trees.hpp"
+
 #include "zv/formula/magnitude.hpp"
 
 #include <gtest/gtest.h>
@@ -14,14 +16,7 @@
 namespace zv::magnitude_test {
 namespace {
 
-FormulaExpr tree(std::string_view text) {
-    auto value = parse_json(text);
-    EXPECT_TRUE(value.has_value()) << text;
-    if (!value) return FormulaExpr();
-    auto node = formula_from_json(*value);
-    EXPECT_TRUE(node.has_value()) << text << ": " << (node ? "" : node.error());
-    return node ? std::move(*node) : FormulaExpr();
-}
+using zv_test::tree;
 
 // Trees used by several tables.
 #define TEN_TO(e) R"({"^": [{"n": 10}, {"n": )" #e R"(}]})"

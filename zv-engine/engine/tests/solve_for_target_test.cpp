@@ -1,7 +1,8 @@
+#include "support/special_numbers.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,8 +19,8 @@
 namespace zv::solve_for_target_test {
 namespace {
 
-constexpr double inf_value = std::numeric_limits<double>::infinity();
-constexpr double nan_value = std::numeric_limits<double>::quiet_NaN();
+using zv_test::kInf;
+using zv_test::kNaN;
 
 constexpr const char* kinds_json = R"json({
     "number": {"unit": "1", "dim": []},
@@ -239,7 +240,7 @@ TEST(SolveForTarget, SignViolationQuotesTheTextTheInputWasGivenAs) {
     // Zero is allowed for "nonnegative" and NaN breaks no sign.
     EXPECT_FALSE(violates_sign(0.0, "nonnegative"));
     EXPECT_TRUE(violates_sign(-0.0, "positive"));
-    EXPECT_FALSE(violates_sign(nan_value, "positive"));
+    EXPECT_FALSE(violates_sign(kNaN, "positive"));
     EXPECT_FALSE(violates_sign(-5.0, "negative"));  // an unknown word behaves like "any"
     EXPECT_EQ(sign_requirement_words("positive"), "greater than zero");
     EXPECT_EQ(sign_requirement_words("nonnegative"), "zero or more");
@@ -470,8 +471,8 @@ TEST(RelationResidual, AcceptanceRule) {
     };
     const Case cases[] = {
         {1e-9, 0.0, true},        {1.1e-9, 0.0, false},       {2e-9, 5e-10, true},
-        {2e-9, 4.9e-10, false},   {1.0, inf_value, true},     {2e-9, nan_value, false},
-        {nan_value, 1.0, false},
+        {2e-9, 4.9e-10, false},   {1.0, kInf, true},     {2e-9, kNaN, false},
+        {kNaN, 1.0, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(residual_is_acceptable(RelationResidual{c.residual, c.bound}), c.acceptable)

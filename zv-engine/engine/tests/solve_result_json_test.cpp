@@ -1,7 +1,9 @@
+#include "support/json_texts.hpp"
+#include "support/special_numbers.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <thread>
 
@@ -11,14 +13,9 @@
 namespace zv::solve_result_json_test {
 namespace {
 
-constexpr double nan_value = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf_value = std::numeric_limits<double>::infinity();
-
-JsonValue json(std::string_view text) {
-    auto value = parse_json(text);
-    EXPECT_TRUE(value.has_value()) << text;
-    return value ? std::move(*value) : JsonValue();
-}
+using zv_test::json;
+using zv_test::kInf;
+using zv_test::kNaN;
 
 TEST(SolveResultJson, FailureAnswerHasExactlyFourMembers) {
     EXPECT_EQ(solve_result_json(failure_answer(Outcome::NeedsInput, "k needs a (a thing). Example: k(a=1).")),
@@ -32,7 +29,7 @@ TEST(SolveResultJson, FullRecordInKeyOrderWithoutInputRows) {
     r.value = -0.0;
     r.unit = "m/s";
     r.solved_for = "v";
-    r.si = {{"a", -0.0}, {"b", nan_value}, {"c", 1e16}, {"d", 0.00001}, {"e", -inf_value}};
+    r.si = {{"a", -0.0}, {"b", kNaN}, {"c", 1e16}, {"d", 0.00001}, {"e", -kInf}};
     r.values = {{"v", json("[1, 2.50]"), "m/s"},
                 {"o", json(R"({"k": "x", "n": null})"), ""},
                 {"s", JsonValue::string("te\"xt"), ""},
@@ -42,7 +39,7 @@ TEST(SolveResultJson, FullRecordInKeyOrderWithoutInputRows) {
     r.assumptions = {"no friction", "flat \"ground\""};
     r.name = "Speed";
     r.equation = "v = d / t";
-    r.inputs = {{"d", "m", 3.0, ""}, {"mode", "", nan_value, "fast"}};
+    r.inputs = {{"d", "m", 3.0, ""}, {"mode", "", kNaN, "fast"}};
     EXPECT_EQ(solve_result_json(r),
               R"({"outcome":"SOLVED","message":"say \"hi\"\\\nnext\ttab\u0001\u001f end )"
               "\u00FCn\u00EF \u20AC"
@@ -90,9 +87,9 @@ TEST(SolveResultJson, ValueNumberText) {
         {1.7976931348623157e308, "1.7976931348623157e+308"},
         {-0.0, "-0.0"},
         {0.0, "0.0"},
-        {nan_value, "null"},
-        {inf_value, "null"},
-        {-inf_value, "null"},
+        {kNaN, "null"},
+        {kInf, "null"},
+        {-kInf, "null"},
     };
     for (const Case& c : cases) {
         SolveResult r = failure_answer(Outcome::Solved, "");

@@ -1,7 +1,10 @@
+#include "support/formula_trees.hpp"
+#include "support/json_texts.hpp"
+#include "support/special_numbers.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,8 +22,10 @@
 namespace zv::solve_test {
 namespace {
 
-constexpr double nan_value = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf_value = std::numeric_limits<double>::infinity();
+using zv_test::json;
+using zv_test::kInf;
+using zv_test::kNaN;
+using zv_test::tree;
 
 // A small model: a native procedure with an input of every type and kinds
 // with units, a native procedure with a condition, procedures computed from
@@ -104,18 +109,6 @@ const ModelPack& fixture_pack() {
         return std::move(*loaded);
     }();
     return pack;
-}
-
-JsonValue json(std::string_view text) {
-    auto value = parse_json(text);
-    EXPECT_TRUE(value.has_value()) << text;
-    return value ? std::move(*value) : JsonValue();
-}
-
-FormulaExpr formula(std::string_view text) {
-    auto node = formula_from_json(json(text));
-    EXPECT_TRUE(node.has_value()) << text;
-    return node ? std::move(*node) : FormulaExpr();
 }
 
 // A stand-in for the procedure framework: records what it was given and
@@ -285,8 +278,8 @@ TEST(SolveInputs, InputRowsListNumbersThenTextsInRequestOrder) {
         {"L", "m", 2.0, ""},
         {"x", "", 0.5, ""},
         {"c", "", 1.0, ""},  // kind "integer" is not a kind of the model: no unit
-        {"label", "", nan_value, "alpha"},
-        {"mode", "", nan_value, "slow"},
+        {"label", "", kNaN, "alpha"},
+        {"mode", "", kNaN, "slow"},
     };
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const auto& [name, unit, si, text] = expected[i];
@@ -320,12 +313,12 @@ TEST(SolvePlainNumbers, ReadTextsNumbersAndBooleans) {
         {"blanks anywhere", text_input(" - 2 5 "), -25.0},
         {"unicode white space", text_input("\u00A03\u2003"), 3.0},
         {"negative over negative", text_input("-3/-4"), 0.75},
-        {"infinity over a number", text_input("inf/2"), inf_value},
-        {"nan over a number", text_input("nan/1"), nan_value},
+        {"infinity over a number", text_input("inf/2"), kInf},
+        {"nan over a number", text_input("nan/1"), kNaN},
         {"integer", int_input(-7), -7.0},
         {"large integer rounds to nearest", int_input(9007199254740993), 9007199254740992.0},
         {"float", float_input(0.1), 0.1},
-        {"NaN float from an out-of-range literal", float_input(nan_value), nan_value},
+        {"NaN float from an out-of-range literal", float_input(kNaN), kNaN},
         {"true", json_input(JsonValue::boolean(true)), 1.0},
         {"false", json_input(JsonValue::boolean(false)), 0.0},
         {"Json number built by a caller", json_input(*JsonValue::number_literal("2.50")), 2.5},
@@ -509,8 +502,8 @@ TEST(SolveChecks, ConditionsCompareTheirDifferenceWithZero) {
         {"<=", 1, 1, true},    {"<=", 2, 1, false},
         {"!=", 1e-11, 0, true}, {"!=", 1e-13, 0, false}, {"!=", -1e-11, 0, true},
         {"==", 1, 1, false},   {"", 2, 1, false},    {"=>", 2, 1, false},
-        {">", nan_value, 0, false}, {"<", nan_value, 0, false}, {"!=", nan_value, 0, false},
-        {">", inf_value, 0, true},
+        {">", kNaN, 0, false}, {"<", kNaN, 0, false}, {"!=", kNaN, 0, false},
+        {">", kInf, 0, true},
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -536,14 +529,14 @@ TEST(SolveChecks, ConditionWithoutARealValueDoesNotHold) {
     };
     for (const char* diff : diffs) {
         Fixture f;
-        f.pack.procedures[2].conditions[0].diff = formula(diff);
+        f.pack.procedures[2].conditions[0].diff = tree(diff);
         f.pack.procedures[2].conditions[0].op = "!=";
         const SolveResult r = f.run("cond", {{"a", int_input(-4)}});
         EXPECT_EQ(r.message, "Conditioned: the condition a > b does not hold for these inputs.") << diff;
     }
     // A small imaginary part relative to the real part is ignored.
     Fixture f;
-    f.pack.procedures[2].conditions[0].diff = formula(R"({"+": [{"s": "a"}, {"c": [0, 1e-11]}]})");
+    f.pack.procedures[2].conditions[0].diff = tree(R"({"+": [{"s": "a"}, {"c": [0, 1e-11]}]})");
     EXPECT_EQ(f.run("cond", {{"a", int_input(100)}}).outcome, "SOLVED");
 }
 
@@ -574,9 +567,9 @@ TEST(SolveNative, ResultsMapToOutcomes) {
         {"residual exactly 1e-9", solved({{"total", JsonValue::number(1.0)}}, 1e-9), "SOLVED", ""},
         {"residual just above 1e-9", solved({{"total", JsonValue::number(1.0)}}, above), "INTERNAL_ERROR",
          failed_checks_message.data()},
-        {"residual NaN", solved({{"total", JsonValue::number(1.0)}}, nan_value), "INTERNAL_ERROR",
+        {"residual NaN", solved({{"total", JsonValue::number(1.0)}}, kNaN), "INTERNAL_ERROR",
          failed_checks_message.data()},
-        {"residual infinite", solved({{"total", JsonValue::number(1.0)}}, inf_value), "INTERNAL_ERROR",
+        {"residual infinite", solved({{"total", JsonValue::number(1.0)}}, kInf), "INTERNAL_ERROR",
          failed_checks_message.data()},
     };
     for (const Case& c : cases) {
@@ -671,7 +664,7 @@ TEST(SolveFormulaOutputs, OutputsAreEvaluatedAndEquationsChecked) {
 
 TEST(SolveFormulaOutputs, AnEquationThatDoesNotHoldFailsTheChecks) {
     Fixture f;
-    f.pack.procedures[3].equations[0].rhs = formula(R"({"+": [{"*": [{"s": "w"}, {"s": "h"}]}, {"n": 1}]})");
+    f.pack.procedures[3].equations[0].rhs = tree(R"({"+": [{"*": [{"s": "w"}, {"s": "h"}]}, {"n": 1}]})");
     const SolveResult r = f.run("area", {{"w", int_input(2)}, {"h", int_input(3)}});
     EXPECT_EQ(r.outcome, "INTERNAL_ERROR");
     EXPECT_EQ(r.message, failed_checks_message);
@@ -679,7 +672,7 @@ TEST(SolveFormulaOutputs, AnEquationThatDoesNotHoldFailsTheChecks) {
 
     // An equation side that cannot be evaluated counts as an infinite ratio.
     Fixture g;
-    g.pack.procedures[3].equations[0].rhs = formula(R"({"s": "nowhere"})");
+    g.pack.procedures[3].equations[0].rhs = tree(R"({"s": "nowhere"})");
     EXPECT_EQ(g.run("area", {{"w", int_input(2)}, {"h", int_input(3)}}).outcome, "INTERNAL_ERROR");
 }
 
@@ -729,7 +722,7 @@ TEST(SolveFormulaOutputs, OutcomesOfAnOutputFormula) {
     for (const Case& c : cases) {
         Fixture f;
         auto& output = f.pack.procedures[4].outputs[0];
-        if (c.expr) output.expr = formula(c.expr);
+        if (c.expr) output.expr = tree(c.expr);
         else output.expr.reset();
         const SolveResult r = f.run("formulas", {{"a", float_input(c.a)}});
         EXPECT_EQ(r.outcome, c.outcome) << (c.expr ? c.expr : "no formula");

@@ -1,5 +1,8 @@
 // The readers behind typed input reading: request values as lists, vector and
 // matrix texts, edge texts, number items and whole-number texts.
+#include "support/input_descriptions.hpp"
+#include "support/json_texts.hpp"
+
 #include <zv/request/text_readers.hpp>
 #include <zv/num/number_text.hpp>
 
@@ -13,21 +16,11 @@
 namespace zv::text_readers_test {
 namespace {
 
+using zv_test::describe;
+using zv_test::json;
+
 using Texts = std::vector<std::string>;
 using Rows = std::vector<Texts>;
-
-JsonValue json(std::string_view text) {
-    auto parsed = parse_json(text);
-    EXPECT_TRUE(parsed.has_value()) << text;
-    return parsed ? *parsed : JsonValue();
-}
-
-std::string describe(const InputValue& value) {
-    if (const auto n = value.as_int()) return "Int " + std::to_string(*n);
-    if (const auto x = value.as_float()) return "Float " + float_repr(*x);
-    if (const std::string* text = value.as_text()) return "Text " + *text;
-    return "Json " + write_json(*value.as_json());
-}
 
 std::optional<Texts> list_of(const InputValue& value) {
     auto items = input_as_list(value);

@@ -1,3 +1,5 @@
+#include "support/special_numbers.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +20,8 @@ namespace zv::units_test {
 void PrintTo(const DimExponent& d, std::ostream* os) { *os << d.num << "/" << d.den; }
 
 namespace {
+
+using zv_test::kMaxInt;
 
 // M L T I Θ N J angle, as integers (every case below has whole exponents).
 using IntDims = std::array<std::int64_t, dimension_count>;
@@ -90,12 +94,11 @@ TEST(DimExponentArithmetic, ReducesAndRefusesResultsBeyond64Bits) {
     EXPECT_EQ(multiply_exponents({-2, 3}, {3, 4}), (DimExponent{-1, 2}));
     EXPECT_EQ(make_dim_exponent(4, -6), (DimExponent{-2, 3}));
     EXPECT_FALSE(make_dim_exponent(1, 0).has_value());
-    constexpr std::int64_t big = std::numeric_limits<std::int64_t>::max();
-    EXPECT_FALSE(add_exponents({big, 1}, {1, 1}).has_value());
-    EXPECT_FALSE(multiply_exponents({big, 1}, {2, 1}).has_value());
-    EXPECT_FALSE(multiply_exponents({1, big}, {1, 2}).has_value());
+    EXPECT_FALSE(add_exponents({kMaxInt, 1}, {1, 1}).has_value());
+    EXPECT_FALSE(multiply_exponents({kMaxInt, 1}, {2, 1}).has_value());
+    EXPECT_FALSE(multiply_exponents({1, kMaxInt}, {1, 2}).has_value());
     // Large intermediates that reduce back into range are fine.
-    EXPECT_EQ(multiply_exponents({big, 2}, {2, big}), (DimExponent{1, 1}));
+    EXPECT_EQ(multiply_exponents({kMaxInt, 2}, {2, kMaxInt}), (DimExponent{1, 1}));
 }
 
 // ---------------------------------------------------------------------------

@@ -2,8 +2,10 @@
 // 3.11's where the runtime follows Python; the compensated sum follows
 // CPython 3.12 (worked out by hand below), and sum with a bool start or a
 // text start follows the runtime's own rules.
+#include "support/key_functions.hpp"
 #include "support/outcome_text.hpp"
 #include "support/result_checks.hpp"
+#include "support/special_numbers.hpp"
 #include "support/value_builders.hpp"
 
 #include <zv/py/builtins.hpp>
@@ -28,9 +30,6 @@ using namespace zv;
 using namespace zv_test;
 
 namespace {
-
-const double kInf = std::numeric_limits<double>::infinity();
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 std::vector<RuntimeValue> list_items(const RuntimeValue& v) {
     SharedBorrow b(v.list_cell().borrow);
@@ -417,14 +416,6 @@ TEST(MinMax, OneWorkStepPerComparison) {
     const std::uint64_t before = work_counter();
     ASSERT_TRUE(value_min_max(one, true));
     EXPECT_EQ(work_counter() - before, 3u);
-}
-
-// The key len(x) of a text, counting its calls.
-RuntimeValue length_key(int* calls) {
-    return function_value([calls](std::span<const RuntimeValue> args) -> Result<RuntimeValue> {
-        ++*calls;
-        return int_value(static_cast<std::int64_t>(args[0].as_str().size()));
-    });
 }
 
 TEST(MaxByKey, FirstOfEqualMaximaAfterOneCallPerElement) {

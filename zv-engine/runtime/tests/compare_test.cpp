@@ -2,6 +2,7 @@
 // Expected values are CPython 3.11's unless a case says the runtime
 // deliberately differs (an Int against a Float compares as doubles; NaN
 // fails against exact numbers).
+#include "support/special_numbers.hpp"
 #include "support/symbolic_values.hpp"
 #include "support/value_builders.hpp"
 
@@ -26,9 +27,6 @@ using namespace zv;
 using namespace zv_test;
 
 namespace {
-
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
 
 RuntimeValue identity_function() {
     return function_value([](std::span<const RuntimeValue> args) -> Result<RuntimeValue> { return args[0]; });

@@ -3,6 +3,7 @@
 // worked examples of the runtime's documentation.
 #include "support/error_checks.hpp"
 #include "support/exact_numbers.hpp"
+#include "support/special_numbers.hpp"
 #include "support/value_builders.hpp"
 
 #include <zv/py/convert.hpp>
@@ -15,7 +16,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -24,12 +24,11 @@ namespace {
 
 using zv_test::expect_error;
 using zv_test::frac;
+using zv_test::kInf;
+using zv_test::kMinInt;
+using zv_test::kNaN;
 using zv_test::power;
 using zv_test::q;
-
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr std::int64_t kI64Min = std::numeric_limits<std::int64_t>::min();
 
 BigInteger big(const char* digits) { return BigInteger(digits, 10); }
 
@@ -91,7 +90,7 @@ TEST(ValueToFloat, ConvertsEveryNumberKind) {
         {"true", bool_value(true), 1.0},
         {"false", bool_value(false), 0.0},
         {"2^53+1 rounds to even", int_value(9007199254740993), 9007199254740992.0},
-        {"int min", int_value(kI64Min), -9223372036854775808.0},
+        {"int min", int_value(kMinInt), -9223372036854775808.0},
         {"2^1023", big_value(power(2, 1023)), 8.98846567431158e+307},
         {"2^64+1", big_value(power(2, 64) + 1), 1.8446744073709552e+19},
         {"2^64+2^11 halfway to even", big_value(power(2, 64) + 2048), 1.8446744073709552e+19},
@@ -223,7 +222,7 @@ TEST(ValueToComplex, GivesPairsForNumbersAndNothingOtherwise) {
 
 TEST(ValueToI64, TakesOnlyBoolsAndInts) {
     EXPECT_EQ(value_to_i64(bool_value(true)), 1);
-    EXPECT_EQ(value_to_i64(int_value(kI64Min)), kI64Min);
+    EXPECT_EQ(value_to_i64(int_value(kMinInt)), kMinInt);
     expect_failure(value_to_i64(big_value(power(2, 70))), ErrorKind::Unsupported, "an integer beyond 64 bits");
     for (const RuntimeValue& v : {float_value(2.0), frac(4, 1), str_value("2"), none_value()}) {
         expect_failure(value_to_i64(v), ErrorKind::Type, "an integer is required");
@@ -232,7 +231,7 @@ TEST(ValueToI64, TakesOnlyBoolsAndInts) {
 
 TEST(ExactViews, ExactRationalAndNumberNode) {
     EXPECT_EQ(value_exact_rational(bool_value(true)), ExactRational(1));
-    EXPECT_EQ(value_exact_rational(int_value(kI64Min)), ExactRational(big("-9223372036854775808")));
+    EXPECT_EQ(value_exact_rational(int_value(kMinInt)), ExactRational(big("-9223372036854775808")));
     EXPECT_EQ(value_exact_rational(big_value(power(2, 70))), ExactRational(power(2, 70)));
     EXPECT_EQ(value_exact_rational(frac(-6, 4)), q(-3, 2));
     EXPECT_FALSE(value_exact_rational(float_value(0.5)).has_value());
@@ -293,7 +292,7 @@ TEST(ValueInt, TruncatesNumbersTowardZero) {
         {"-2.7", float_value(-2.7), -2},
         {"-0.0", float_value(-0.0), 0},
         {"2.9e18", float_value(2.9e18), 2900000000000000000},
-        {"-2^63 fits", float_value(-9223372036854775808.0), kI64Min},
+        {"-2^63 fits", float_value(-9223372036854775808.0), kMinInt},
         {"fraction -7/2", frac(-7, 2), -3},
         {"fraction 7/2", frac(7, 2), 3},
         {"fraction big over big", fraction_value(q(power(2, 70) + 1, power(2, 68))), 4},
@@ -331,7 +330,7 @@ TEST(ValueInt, ReadsBaseTenText) {
     };
     const std::vector<Case> cases = {
         {" -1_000 ", -1000}, {"  42 ", 42}, {"+0", 0}, {"-0", 0}, {"00012", 12}, {"1_2_3", 123},
-        {"\u3000 7\u2003", 7}, {"-9223372036854775808", kI64Min},
+        {"\u3000 7\u2003", 7}, {"-9223372036854775808", kMinInt},
     };
     for (const auto& c : cases) expect_int(value_int(str_value(c.text)), c.expected);
     expect_big(value_int(str_value("9223372036854775808")), big("9223372036854775808"));

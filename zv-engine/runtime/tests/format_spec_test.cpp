@@ -1,6 +1,7 @@
 // format(value, spec). Expected texts come from CPython 3.11 wherever this
 // system follows Python, and from the system's own rules where it does not
 // (those cases sit in their own table).
+#include "support/special_numbers.hpp"
 #include "support/value_builders.hpp"
 
 #include <zv/pyfmt/format_spec.hpp>
@@ -18,6 +19,8 @@ namespace format_spec_test {
 
 using namespace zv;
 using zv_test::frac;
+using zv_test::kInf;
+using zv_test::kNaN;
 using zv_test::power;
 
 namespace {
@@ -42,9 +45,6 @@ RuntimeValue pow_value(unsigned base, unsigned e, int sign = 1) {
 RuntimeValue near_double_limit(int offset) {
     return int_value_from_bigint(BigInteger(power(2, 1024) - power(2, 970) + offset));
 }
-
-const double kNan = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
 
 void expect_all(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
@@ -101,7 +101,7 @@ TEST(ValueFormat, WorkedExamples) {
         {float_value(1234.5), ",.2f", "1,234.50"},
         {float_value(0.5), ".0f", "0"},
         {float_value(2.5), ".0e", "2e+00"},
-        {float_value(kNan), "+f", "+nan"},
+        {float_value(kNaN), "+f", "+nan"},
         {float_value(1.5), ">8", "     1.5"},
         {float_value(-1.5), "08.2f", "-0001.50"},
         {float_value(0.1 + 0.2), ",", "0.3"},
@@ -234,7 +234,7 @@ TEST(ValueFormat, OwnReadingsWherePythonDiffers) {
         {float_value(1.5), "E", "1.500000e+00"},
         {float_value(1e300), "G", "1e+300"},
         {float_value(kInf), "F", "inf"},
-        {float_value(kNan), "E", "nan"},
+        {float_value(kNaN), "E", "nan"},
         // No type: twelve significant digits, no ".0" added.
         {float_value(2.0), ",", "2"},
         {float_value(1234567.0), ",", "1,234,567"},
@@ -415,7 +415,7 @@ TEST(ValueFormat, WidthAndPrecisionLimits) {
         {float_value(1.5), ".65536%", too_big},
         {float_value(1.5), ".65537g", too_big},
         {float_value(1.5), ".65537", too_big},
-        {float_value(kNan), ".65536f", too_big},
+        {float_value(kNaN), ".65536f", too_big},
         {float_value(1.5), ".99999999999999999999999999f", too_big},
         {float_value(1.5), ">10.70000f", too_big},
         {int_value(5), ".70000f", too_big},

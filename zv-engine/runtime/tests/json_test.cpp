@@ -9,6 +9,9 @@
 #include <string_view>
 
 #include "support/double_bits.hpp"
+#include "support/json_texts.hpp"
+#include "support/repeated_text.hpp"
+#include "support/special_numbers.hpp"
 #include "zv/json/json.hpp"
 #include "zv/unicode/unicode.hpp"
 
@@ -20,23 +23,14 @@ using zv::JsonType;
 using zv::JsonValue;
 using zv::parse_json;
 using zv::write_json;
+using zv_test::json;
+using zv_test::kInf;
+using zv_test::repeated;
 using zv_test::same_bits;
 
 std::string nested(int depth, std::string_view inner = "") {
     return std::string(static_cast<std::size_t>(depth), '[') + std::string(inner) +
            std::string(static_cast<std::size_t>(depth), ']');
-}
-
-std::string repeated(std::string_view piece, int count) {
-    std::string s;
-    for (int i = 0; i < count; ++i) s += piece;
-    return s;
-}
-
-JsonValue parsed(std::string_view text) {
-    auto v = parse_json(text);
-    EXPECT_TRUE(v.has_value()) << text << " -> " << (v ? "" : v.error().text());
-    return v ? *v : JsonValue();
 }
 
 // ---------------------------------------------------------------------------
@@ -90,7 +84,7 @@ TEST(JsonReader, ValidDocumentsReadAndWriteBack) {
 }
 
 TEST(JsonReader, ReadsStructureAndTypes) {
-    const JsonValue v = parsed(R"({"n":-12,"s":"x","a":[false,{"k":null}],"a":2})");
+    const JsonValue v = json(R"({"n":-12,"s":"x","a":[false,{"k":null}],"a":2})");
     ASSERT_TRUE(v.is_object());
     ASSERT_EQ(v.members().size(), 4u);
     EXPECT_EQ(v.members()[3].name, "a");
@@ -108,7 +102,7 @@ TEST(JsonReader, ReadsStructureAndTypes) {
 }
 
 TEST(JsonReader, EscapedNulIsKeptInsideTheString) {
-    const JsonValue v = parsed(R"("a\u0000b")");
+    const JsonValue v = json(R"("a\u0000b")");
     EXPECT_EQ(v.as_string(), std::string("a\0b", 3));
 }
 
@@ -246,7 +240,6 @@ TEST(JsonNumber, LiteralGrammar) {
 }
 
 TEST(JsonNumber, AsDoubleIsTheNearestDouble) {
-    constexpr double inf = std::numeric_limits<double>::infinity();
     // Expected values from CPython's float() of the same literal.
     const struct {
         std::string text;
@@ -268,11 +261,11 @@ TEST(JsonNumber, AsDoubleIsTheNearestDouble) {
         {"-4.9406564584124654e-324", -5e-324},
         {"2.4703282292062328e-324", 5e-324},
         // Beyond the range: infinities; below it: zeros with the literal's sign.
-        {"1.7976931348623159e+308", inf},
-        {"1e400", inf},
-        {"-1E400", -inf},
-        {std::string(2000, '1'), inf},
-        {"1e99999999999999999999999999", inf},
+        {"1.7976931348623159e+308", kInf},
+        {"1e400", kInf},
+        {"-1E400", -kInf},
+        {std::string(2000, '1'), kInf},
+        {"1e99999999999999999999999999", kInf},
         {"0.00000001e310", 1e302},
         {"2.4703282292062327e-324", 0.0},
         {"1e-400", 0.0},
@@ -338,7 +331,7 @@ TEST(JsonValueBuild, SetKeepsThePlaceOfAnExistingMember) {
     EXPECT_EQ(write_json(o), R"({"a":"x","b":2,"c":null})");
 
     // With duplicates (as read), set changes the first one only.
-    JsonValue d = parsed(R"({"k":1,"k":2})");
+    JsonValue d = json(R"({"k":1,"k":2})");
     d.set("k", JsonValue::boolean(true));
     EXPECT_EQ(write_json(d), R"({"k":true,"k":2})");
 
@@ -347,12 +340,12 @@ TEST(JsonValueBuild, SetKeepsThePlaceOfAnExistingMember) {
 }
 
 TEST(JsonValueBuild, EqualityComparesLiteralsAndOrder) {
-    EXPECT_EQ(parsed("[1,{\"a\":null}]"), parsed(" [ 1 , { \"a\" : null } ] "));
-    EXPECT_NE(parsed("1"), parsed("1.0"));
-    EXPECT_NE(parsed("0"), parsed("-0"));
-    EXPECT_NE(parsed(R"({"a":1,"b":2})"), parsed(R"({"b":2,"a":1})"));
-    EXPECT_NE(parsed(R"("1")"), parsed("1"));
-    EXPECT_NE(parsed("[]"), parsed("{}"));
+    EXPECT_EQ(json("[1,{\"a\":null}]"), json(" [ 1 , { \"a\" : null } ] "));
+    EXPECT_NE(json("1"), json("1.0"));
+    EXPECT_NE(json("0"), json("-0"));
+    EXPECT_NE(json(R"({"a":1,"b":2})"), json(R"({"b":2,"a":1})"));
+    EXPECT_NE(json(R"("1")"), json("1"));
+    EXPECT_NE(json("[]"), json("{}"));
     EXPECT_EQ(JsonValue(), JsonValue::null());
 }
 
@@ -366,7 +359,7 @@ TEST(JsonWriter, EscapesOnlyWhatItMust) {
         "\\u000e\\u000f\\u0010\\u0011\\u0012\\u0013\\u0014\\u0015\\u0016\\u0017\\u0018\\u0019"
         "\\u001a\\u001b\\u001c\\u001d\\u001e\\u001f\\\"\\\\/\x7f\u00e9\u20ac\U0001F600\"";
     EXPECT_EQ(write_json(JsonValue::string(s)), expected);
-    EXPECT_EQ(parsed(expected).as_string(), s);
+    EXPECT_EQ(json(expected).as_string(), s);
 }
 
 TEST(JsonWriter, MalformedUtf8IsReplacedSoTheOutputStaysValid) {
@@ -388,7 +381,7 @@ TEST(JsonWriter, MalformedUtf8IsReplacedSoTheOutputStaysValid) {
 
 TEST(JsonWriter, IndentedLayout) {
     const JsonValue v =
-        parsed(R"({"name":"x","list":[1,2.5,[],{}],"nested":{"a":null,"b":[true,false]}})");
+        json(R"({"name":"x","list":[1,2.5,[],{}],"nested":{"a":null,"b":[true,false]}})");
     // json.dumps(..., indent=2) in CPython.
     const char* expected = R"({
   "name": "x",
@@ -407,7 +400,7 @@ TEST(JsonWriter, IndentedLayout) {
   }
 })";
     EXPECT_EQ(zv::write_json_indented(v), expected);
-    EXPECT_EQ(parsed(zv::write_json_indented(v)), v);
+    EXPECT_EQ(json(zv::write_json_indented(v)), v);
     EXPECT_EQ(zv::write_json_indented(JsonValue::integer(3)), "3");
 }
 

@@ -5,6 +5,7 @@
 // methods (appendleft, popleft) and the set-like add, discard and update.
 #include <zv/py/size_limits.hpp>
 #include "support/method_calls.hpp"
+#include "support/special_numbers.hpp"
 
 #include <zv/py/builtins.hpp>
 #include <zv/py/subscript.hpp>
@@ -35,9 +36,6 @@ struct ListCall {
 void run_list_calls(const std::vector<ListCall>& cases) {
     for (const ListCall& c : cases) check_call(list(c.initial), c.name, c.args, c.result, c.after);
 }
-
-constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
-constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 
 TEST(ListMethods, ChangesAndResults) {
     run_list_calls({
@@ -86,8 +84,8 @@ TEST(ListMethods, InsertPositions) {
         {start, "insert", {I(1), I(9)}, "None", "[1, 9, 2, 3]"},
         {start, "insert", {I(3), I(9)}, "None", "[1, 2, 3, 9]"},
         {start, "insert", {B(true), I(9)}, "None", "[1, 9, 2, 3]"},
-        {start, "insert", {I(kMin), I(9)}, "None", "[9, 1, 2, 3]"},
-        {start, "insert", {I(kMax), I(9)}, "None", "[1, 2, 3, 9]"},
+        {start, "insert", {I(kMinInt), I(9)}, "None", "[9, 1, 2, 3]"},
+        {start, "insert", {I(kMaxInt), I(9)}, "None", "[1, 2, 3, 9]"},
         {{}, "insert", {I(-1), I(9)}, "None", "[9]"},
     });
 }
@@ -99,7 +97,7 @@ TEST(ListMethods, FailuresLeaveTheListAsItWas) {
         {{}, "pop", {I(0)}, "Index", "[]"},
         {start, "pop", {I(3)}, "Index", "[1, 2, 3]"},
         {start, "pop", {I(-4)}, "Index", "[1, 2, 3]"},
-        {start, "pop", {I(kMin)}, "Index", "[1, 2, 3]"},
+        {start, "pop", {I(kMinInt)}, "Index", "[1, 2, 3]"},
         {start, "pop", {F(1.0)}, R"(Type("an integer is required"))", "[1, 2, 3]"},
         {start, "pop", {none_value()}, R"(Type("an integer is required"))", "[1, 2, 3]"},
         {start, "pop", {big("1180591620717411303424")}, R"(Unsupported("an integer beyond 64 bits"))", "[1, 2, 3]"},
@@ -261,7 +259,7 @@ TEST(ListLengthLimit, DISABLED_GrowingInPlacePastTheLimitFailsAsAValue) {
     EXPECT_EQ(l.list_cell().items.size(), half_plus_one);
     EXPECT_EQ(borrow_state(l), 0);
     // The elements replaced count: l[:] = l keeps the length and succeeds.
-    EXPECT_EQ(status_text(value_setslice(l, 0, kMax, l)), "ok");
+    EXPECT_EQ(status_text(value_setslice(l, 0, kMaxInt, l)), "ok");
     EXPECT_EQ(l.list_cell().items.size(), half_plus_one);
 }
 

@@ -1,4 +1,5 @@
 #include "support/double_bits.hpp"
+#include "support/special_numbers.hpp"
 #include "support/value_builders.hpp"
 
 #include <zv/pymath/math_module.hpp>
@@ -21,12 +22,11 @@ namespace math_module_test {
 using namespace zv;
 using zv_test::big;
 using zv_test::frac;
+using zv_test::kInf;
+using zv_test::kNaN;
 using zv_test::power;
 
 namespace {
-
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 std::string describe(const char* name, const RuntimeValue& argument) {
     return std::string(name) + "(" + value_repr(argument) + ")";

@@ -1,3 +1,4 @@
+#include "support/special_numbers.hpp"
 #include "support/value_builders.hpp"
 
 #include <zv/py/text_forms.hpp>
@@ -17,9 +18,8 @@ namespace zv::mpf_test {
 namespace {
 
 using zv_test::big;
-
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+using zv_test::kInf;
+using zv_test::kNaN;
 
 // Every test leaves the thread at the default precision.
 class MpfTest : public ::testing::Test {
@@ -91,11 +91,11 @@ TEST_F(MpfTest, DefaultPrecisionGivesTheNearestDoubleOfTheWideResult) {
         {mpf("2"), "-", mpf("0.5"), 1.5},
         {mpf("0.1", 200), "+", int_value(0), 0.1},
         {big("18446744073709551619"), "-", mpf("0"), 18446744073709551620.0},
-        {mpf("1e308"), "*", int_value(10), inf},
-        {mpf("1"), "/", float_value(inf), 0.0},
+        {mpf("1e308"), "*", int_value(10), kInf},
+        {mpf("1"), "/", float_value(kInf), 0.0},
         {mpf("1"), "/", mpf("-inf"), 0.0},
-        {mpf("1"), "/", float_value(nan), nan},
-        {mpf("inf"), "-", mpf("inf"), nan},
+        {mpf("1"), "/", float_value(kNaN), kNaN},
+        {mpf("inf"), "-", mpf("inf"), kNaN},
     };
     for (const FloatCase& c : cases) {
         const std::string where = text_of(c.a) + " " + std::string(c.op) + " " + text_of(c.b);
@@ -142,7 +142,7 @@ TEST_F(MpfTest, Powers) {
         {mpf("0"), float_value(-0.0), 1.0},
         {mpf("0"), int_value(-1), std::nullopt, zero_division},
         {mpf("-0"), int_value(-2), std::nullopt, zero_division},
-        {mpf("-inf"), int_value(2), inf},
+        {mpf("-inf"), int_value(2), kInf},
         {mpf("-inf"), int_value(-1), 0.0},
         {int_value(2), mpf("10"), 1024.0},
         // Fractional, huge or non-finite exponents: the general power.
@@ -150,24 +150,24 @@ TEST_F(MpfTest, Powers) {
         {mpf("4"), frac("1/2"), 2.0},
         {frac("1/4"), mpf("0.5"), 0.5},
         {mpf("1.0000001"), float_value(1e9), 2.6881038582144647e+43},
-        {mpf("2"), big("1180591620717411303424"), inf},
+        {mpf("2"), big("1180591620717411303424"), kInf},
         {mpf("0.5"), big("1180591620717411303424"), 0.0},
-        {mpf("inf"), float_value(0.5), inf},
-        {mpf("2"), float_value(inf), inf},
-        {mpf("2"), float_value(-inf), 0.0},
-        {mpf("2"), float_value(nan), nan},
-        {mpf("nan"), float_value(0.5), nan},
+        {mpf("inf"), float_value(0.5), kInf},
+        {mpf("2"), float_value(kInf), kInf},
+        {mpf("2"), float_value(-kInf), 0.0},
+        {mpf("2"), float_value(kNaN), kNaN},
+        {mpf("nan"), float_value(0.5), kNaN},
         {mpf("0"), float_value(0.5), 0.0},
-        {mpf("0"), float_value(inf), 0.0},
-        {mpf("0"), float_value(nan), 0.0},
+        {mpf("0"), float_value(kInf), 0.0},
+        {mpf("0"), float_value(kNaN), 0.0},
         {mpf("0"), float_value(-0.5), std::nullopt, zero_division},
-        {mpf("-0"), float_value(-inf), std::nullopt, zero_division},
+        {mpf("-0"), float_value(-kInf), std::nullopt, zero_division},
         // A negative base needs an integer exponent below 1e9.
         {mpf("-2"), float_value(0.5), std::nullopt, complex_power},
         {mpf("-1"), float_value(1e9), std::nullopt, complex_power},
         {mpf("-2"), big("1180591620717411303424"), std::nullopt, complex_power},
         {mpf("-inf"), float_value(0.5), std::nullopt, complex_power},
-        {mpf("-2"), float_value(nan), std::nullopt, complex_power},
+        {mpf("-2"), float_value(kNaN), std::nullopt, complex_power},
         {int_value(-8), mpf("0.5"), std::nullopt, complex_power},
     };
     for (const PowerCase& c : cases) {
@@ -259,8 +259,8 @@ TEST_F(MpfTest, OperandConversionRoundsAtLeastTo64Bits) {
     }
     ASSERT_TRUE(set_mpf_precision(53));
     EXPECT_TRUE(mpfr_signbit(value_to_mpf(float_value(-0.0)).value()->value));
-    EXPECT_TRUE(mpfr_inf_p(value_to_mpf(float_value(-inf)).value()->value));
-    EXPECT_TRUE(mpfr_nan_p(value_to_mpf(float_value(nan)).value()->value));
+    EXPECT_TRUE(mpfr_inf_p(value_to_mpf(float_value(-kInf)).value()->value));
+    EXPECT_TRUE(mpfr_nan_p(value_to_mpf(float_value(kNaN)).value()->value));
     for (const RuntimeValue& other : {none_value(), str_value("1"), complex_value(1, 0), list_value({})}) {
         EXPECT_FALSE(value_to_mpf(other).has_value()) << text_of(other);
     }
@@ -448,9 +448,9 @@ TEST_F(MpfTest, DecimalTextReading) {
         const char* text;
         double nearest;
     };
-    for (const Special& s : {Special{"inf", inf}, Special{"-Infinity", -inf}, Special{"NAN", nan},
-                             Special{"+iNf", inf}, Special{"1e999999999999", inf},
-                             Special{"-1e999999999999", -inf}}) {
+    for (const Special& s : {Special{"inf", kInf}, Special{"-Infinity", -kInf}, Special{"NAN", kNaN},
+                             Special{"+iNf", kInf}, Special{"1e999999999999", kInf},
+                             Special{"-1e999999999999", -kInf}}) {
         Result<Ref<MpFloat>> x = mpf_from_decimal_text(s.text, 53);
         ASSERT_TRUE(x) << s.text;
         const double d = mpf_to_double(**x);

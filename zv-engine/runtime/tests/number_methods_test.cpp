@@ -2,6 +2,7 @@
 // 3.11's; is_integer of ints and Fractions follows the later CPython that
 // has it (always True for an int, True for a whole Fraction).
 #include "support/method_calls.hpp"
+#include "support/special_numbers.hpp"
 
 #include <zv/bignum/bignum.hpp>
 
@@ -9,7 +10,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
 
 namespace number_methods_test {
@@ -31,10 +31,6 @@ void run(const std::vector<Case>& cases) {
         EXPECT_EQ(call(c.receiver, c.name, {}), c.result);
     }
 }
-
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
-constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 
 TEST(NumberMethods, Conjugate) {
     run({
@@ -85,8 +81,8 @@ TEST(NumberMethods, BitLength) {
         {I(-8), "bit_length", "4"},
         {I(8), "bit_length", "4"},
         {I(255), "bit_length", "8"},
-        {I(kMax), "bit_length", "63"},
-        {I(kMin), "bit_length", "64"},
+        {I(kMaxInt), "bit_length", "63"},
+        {I(kMinInt), "bit_length", "64"},
         {big("1267650600228229401496703205376"), "bit_length", "101"},
         {big("-1267650600228229401496703205376"), "bit_length", "101"},
         {F(8.0), "bit_length", R"(Unsupported("method .bit_length"))"},

@@ -6,11 +6,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <random>
 #include <string>
 
 #include "support/double_bits.hpp"
+#include "support/special_numbers.hpp"
 #include "zv/num/decimal_digits.hpp"
 #include "zv/num/number_text.hpp"
 
@@ -22,10 +22,9 @@ using zv::complex_part_text;
 using zv::float_number_text;
 using zv::float_repr;
 using zv::format_number;
+using zv_test::kInf;
+using zv_test::kNaN;
 using zv_test::same_bits;
-
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 double from_bits(std::uint64_t b) { return std::bit_cast<double>(b); }
 
@@ -33,7 +32,7 @@ double from_bits(std::uint64_t b) { return std::bit_cast<double>(b); }
 double read_back(const std::string& s) {
     double v = 0;
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return nan;
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return kNaN;
     return v;
 }
 
@@ -102,17 +101,17 @@ TEST(ShortestTexts, MatchPythonTable) {
 }
 
 TEST(ShortestTexts, NonFiniteValues) {
-    EXPECT_EQ(float_repr(nan), "nan");
-    EXPECT_EQ(float_repr(-nan), "nan");
-    EXPECT_EQ(float_repr(inf), "inf");
-    EXPECT_EQ(float_repr(-inf), "-inf");
-    EXPECT_EQ(complex_part_text(nan), "nan");
-    EXPECT_EQ(complex_part_text(inf), "inf");
-    EXPECT_EQ(complex_part_text(-inf), "-inf");
+    EXPECT_EQ(float_repr(kNaN), "nan");
+    EXPECT_EQ(float_repr(-kNaN), "nan");
+    EXPECT_EQ(float_repr(kInf), "inf");
+    EXPECT_EQ(float_repr(-kInf), "-inf");
+    EXPECT_EQ(complex_part_text(kNaN), "nan");
+    EXPECT_EQ(complex_part_text(kInf), "inf");
+    EXPECT_EQ(complex_part_text(-kInf), "-inf");
     // JSON has no form for them: the writer puts null in their place.
-    EXPECT_EQ(float_number_text(nan), "null");
-    EXPECT_EQ(float_number_text(inf), "null");
-    EXPECT_EQ(float_number_text(-inf), "null");
+    EXPECT_EQ(float_number_text(kNaN), "null");
+    EXPECT_EQ(float_number_text(kInf), "null");
+    EXPECT_EQ(float_number_text(-kInf), "null");
 }
 
 // Random bit patterns, with CPython's texts: repr, JSON text, '.17g', '.12g', '.3g'.
@@ -230,10 +229,10 @@ const FormatCase format_cases[] = {
     {-1234.5678, 4, "-1235"},
     {12345.678, 12, "12345.678"},
     {0.30000000000000004, 12, "0.3"},
-    {nan, 6, "nan"},
-    {-nan, 6, "nan"},
-    {inf, 3, "inf"},
-    {-inf, 3, "-inf"},
+    {kNaN, 6, "nan"},
+    {-kNaN, 6, "nan"},
+    {kInf, 3, "inf"},
+    {-kInf, 3, "-inf"},
 };
 
 TEST(FormatNumber, MatchesPythonGeneralFormat) {

@@ -1,6 +1,8 @@
 // The float literal grammar. Expected values were computed with CPython 3.11's
 // float(); where the engine's grammar is deliberately narrower (white space is
 // Unicode White_Space only, digits are ASCII only) the rows say so.
+#include "support/special_numbers.hpp"
+
 #include <zv/num/parse_float.hpp>
 
 #include <gtest/gtest.h>
@@ -8,14 +10,13 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 
 namespace zv::parse_float_test {
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using zv_test::kInf;
 
 struct ReadCase {
     std::string text;

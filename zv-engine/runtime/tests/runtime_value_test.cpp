@@ -1,3 +1,4 @@
+#include "support/special_numbers.hpp"
 #include "support/symbolic_values.hpp"
 #include "support/value_builders.hpp"
 
@@ -20,6 +21,7 @@ namespace {
 
 using zv_test::expr_number;
 using zv_test::expr_symbol;
+using zv_test::kNaN;
 using zv_test::mpf;
 using zv_test::poly;
 
@@ -51,7 +53,6 @@ TEST(RuntimeValue, IntegerNormalisation) {
 }
 
 TEST(RuntimeValue, Truth) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         RuntimeValue value;
         bool truthy;
@@ -65,10 +66,10 @@ TEST(RuntimeValue, Truth) {
         {int_value_from_bigint(bigint_from_u64(UINT64_MAX)), true},
         {float_value(0.0), false},
         {float_value(-0.0), false},
-        {float_value(nan), true},
+        {float_value(kNaN), true},
         {complex_value(0, 0), false},
         {complex_value(-0.0, 0), false},
-        {complex_value(0, nan), true},
+        {complex_value(0, kNaN), true},
         {fraction_value(rational_from_ints(0, 5)), false},
         {fraction_value(rational_from_ints(1, 5)), true},
         {str_value(""), false},
@@ -88,7 +89,7 @@ TEST(RuntimeValue, Truth) {
         {mpf(0.0, 53), false},
         {mpf(-0.0, 53), false},
         {mpf(HUGE_VAL, 53), true},
-        {mpf(nan, 53), true},
+        {mpf(kNaN, 53), true},
     };
     for (const auto& c : cases) EXPECT_EQ(value_truthy(c.value), c.truthy) << static_cast<int>(c.value.kind());
 }

@@ -1,7 +1,9 @@
 // The three-way comparison and the stable sorts. Expected orders are
 // CPython 3.11's, except where a sort meets NaN or an unorderable pair: the
 // runtime fails there (and reports the last failing comparison).
+#include "support/key_functions.hpp"
 #include "support/outcome_text.hpp"
+#include "support/special_numbers.hpp"
 #include "support/value_builders.hpp"
 
 #include <zv/py/compare.hpp>
@@ -27,17 +29,6 @@ using namespace zv;
 using namespace zv_test;
 
 namespace {
-
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-
-// The key len(x) of a text, counting its calls.
-RuntimeValue length_key(int* calls) {
-    return function_value([calls](std::span<const RuntimeValue> args) -> Result<RuntimeValue> {
-        ++*calls;
-        return int_value(static_cast<std::int64_t>(args[0].as_str().size()));
-    });
-}
 
 // The key that reads element 0 of a tuple.
 RuntimeValue first_item_key() {

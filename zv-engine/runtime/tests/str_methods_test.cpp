@@ -3,6 +3,7 @@
 // U+001C..U+001F, title() cutting at spaces only, split at the empty text,
 // line feeds only in splitlines, unused count and fill arguments), the
 // comment on the case says so.
+#include "support/special_numbers.hpp"
 #include "support/value_builders.hpp"
 
 #include <zv/py/str_methods.hpp>
@@ -406,18 +407,17 @@ TEST(StrMethods, Padding) {
 
 TEST(StrMethods, ResultsBeyondTheSizeLimitFail) {
     constexpr auto limit = static_cast<std::int64_t>(kTextByteLimit);
-    constexpr std::int64_t max64 = std::numeric_limits<std::int64_t>::max();
     const std::string thousand(1000, 'a');
     const RuntimeValue long_text = str_value(std::string(300'000, 'x'));  // 1001 copies pass the limit
     const RuntimeValue megabyte = str_value(std::string(1 << 20, ','));
     check_errors({
         {"", "ljust", {I(limit + 1)}, kTooLarge},
-        {"ab", "center", {I(max64)}, kTooLarge},
-        {"ab", "rjust", {I(max64), S("x")}, kTooLarge},
+        {"ab", "center", {I(kMaxInt)}, kTooLarge},
+        {"ab", "rjust", {I(kMaxInt), S("x")}, kTooLarge},
         // The fill character's bytes count, not only the width.
         {"", "rjust", {I(limit / 2 + 1), S("é")}, kTooLarge},
         {"", "zfill", {I(limit + 1)}, kTooLarge},
-        {"-", "zfill", {I(max64)}, kTooLarge},
+        {"-", "zfill", {I(kMaxInt)}, kTooLarge},
         {thousand, "replace", {S(""), long_text}, kTooLarge},
         {thousand, "replace", {S("a"), long_text}, kTooLarge},
     });

@@ -1,6 +1,9 @@
 // Subscripting, slicing, item and slice assignment and membership. Expected
 // values were computed once with CPython 3.11 unless a comment says the
 // runtime deliberately differs (BigInt indexes, the messages).
+#include "support/number_lists.hpp"
+#include "support/special_numbers.hpp"
+
 #include <zv/py/subscript.hpp>
 
 #include <zv/py/compare.hpp>
@@ -19,16 +22,13 @@
 namespace zv::subscript_test {
 namespace {
 
-constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
-constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+using zv_test::ints;
+using zv_test::kMaxInt;
+using zv_test::kMinInt;
+
 using Bound = std::optional<std::int64_t>;
 constexpr std::nullopt_t none = std::nullopt;
 
-RuntimeValue ints(std::initializer_list<std::int64_t> xs) {
-    std::vector<RuntimeValue> out;
-    for (auto x : xs) out.push_back(int_value(x));
-    return list_value(std::move(out));
-}
 RuntimeValue range_list(std::int64_t n) {
     std::vector<RuntimeValue> out;
     for (std::int64_t i = 0; i < n; ++i) out.push_back(int_value(i));
@@ -55,7 +55,7 @@ TEST(ReadIndex, ReadsBoolsAndIntsAndRejectsEverythingElse) {
         {bool_value(false), "0"},
         {bool_value(true), "1"},
         {int_value(-7), "-7"},
-        {int_value(kMin), "-9223372036854775808"},
+        {int_value(kMinInt), "-9223372036854775808"},
         {two_to_64(), "Unsupported(\"an integer beyond 64 bits\")"},
         {int_value_from_bigint(-(BigInteger(1) << 70)), "Unsupported(\"an integer beyond 64 bits\")"},
         {float_value(1.0), "Type(\"an integer is required\")"},
@@ -76,8 +76,8 @@ TEST(NormalizeIndex, CountsFromTheEndWithoutOverflow) {
     EXPECT_FALSE(normalize_index(3, 3));
     EXPECT_FALSE(normalize_index(-4, 3));
     EXPECT_FALSE(normalize_index(0, 0));
-    EXPECT_FALSE(normalize_index(kMin, 3));
-    EXPECT_FALSE(normalize_index(kMax, 3));
+    EXPECT_FALSE(normalize_index(kMinInt, 3));
+    EXPECT_FALSE(normalize_index(kMaxInt, 3));
 }
 
 TEST(GetItem, PositionsOfListsTuplesAndTexts) {
@@ -98,8 +98,8 @@ TEST(GetItem, PositionsOfListsTuplesAndTexts) {
         {list, bool_value(false), "ok:10"},
         {list, int_value(3), "Index"},
         {list, int_value(-4), "Index"},
-        {list, int_value(kMin), "Index"},
-        {list, int_value(kMax), "Index"},
+        {list, int_value(kMinInt), "Index"},
+        {list, int_value(kMaxInt), "Index"},
         {list, float_value(1.0), "Type(\"an integer is required\")"},
         {list, two_to_64(), "Unsupported(\"an integer beyond 64 bits\")"},
         {ints({}), int_value(0), "Index"},
@@ -211,11 +211,11 @@ TEST(Slice, ListBoundsAndSteps) {
         {2, 2, none, "ok:[]"},
         {3, 1, none, "ok:[]"},
         // Extreme bounds and steps must neither overflow nor loop.
-        {none, none, kMin, "ok:[4]"},
-        {none, none, kMax, "ok:[0]"},
-        {kMin, kMax, none, "ok:[0, 1, 2, 3, 4]"},
-        {kMax, kMin, -1, "ok:[4, 3, 2, 1, 0]"},
-        {kMax, kMin, kMin, "ok:[4]"},
+        {none, none, kMinInt, "ok:[4]"},
+        {none, none, kMaxInt, "ok:[0]"},
+        {kMinInt, kMaxInt, none, "ok:[0, 1, 2, 3, 4]"},
+        {kMaxInt, kMinInt, -1, "ok:[4, 3, 2, 1, 0]"},
+        {kMaxInt, kMinInt, kMinInt, "ok:[4]"},
         {none, none, 0, "Value(\"slice step cannot be zero\")"},
     };
     for (const auto& c : cases)
@@ -304,7 +304,7 @@ TEST(SetItem, ListPositions) {
         {bool_value(true), "ok", "[10, 9, 30]"},
         {int_value(5), "Index", "[10, 20, 30]"},
         {int_value(-4), "Index", "[10, 20, 30]"},
-        {int_value(kMin), "Index", "[10, 20, 30]"},
+        {int_value(kMinInt), "Index", "[10, 20, 30]"},
         {float_value(1.0), "Type(\"an integer is required\")", "[10, 20, 30]"},
         {two_to_64(), "Unsupported(\"an integer beyond 64 bits\")", "[10, 20, 30]"},
     };
@@ -367,8 +367,8 @@ TEST(SetSlice, ReplacesGrowsAndShrinks) {
         {5, -100, 2, {}, "[2, 3, 4]"},
         {5, 5, 5, {7, 8}, "[0, 1, 2, 3, 4, 7, 8]"},
         {0, 0, 0, {1}, "[1]"},
-        {5, kMax, kMin, {9}, "[0, 1, 2, 3, 4, 9]"},
-        {5, kMin, kMax, {9}, "[9]"},
+        {5, kMaxInt, kMinInt, {9}, "[0, 1, 2, 3, 4, 9]"},
+        {5, kMinInt, kMaxInt, {9}, "[9]"},
     };
     for (const auto& c : cases) {
         const RuntimeValue list = range_list(c.n);
@@ -417,7 +417,7 @@ TEST(SetSliceStepped, ExtendedSlicesNeedMatchingSizes) {
         {none, none, -2, ints({}), "Value(\"attempt to assign sequence of size 0 to extended slice of size 3\")",
          unchanged},
         {10, 20, 3, ints({}), "ok", unchanged},
-        {none, none, kMin, ints({9}), "ok", "[0, 1, 2, 3, 9]"},
+        {none, none, kMinInt, ints({9}), "ok", "[0, 1, 2, 3, 9]"},
         // A step of 1 is a plain range that may grow or shrink.
         {1, 3, 1, ints({7, 7, 7, 7}), "ok", "[0, 7, 7, 7, 7, 3, 4]"},
         {3, 1, none, ints({7}), "ok", "[0, 1, 2, 7, 3, 4]"},

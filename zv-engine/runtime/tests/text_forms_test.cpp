@@ -1,4 +1,6 @@
 #include <zv/py/size_limits.hpp>
+#include "support/repeated_text.hpp"
+#include "support/special_numbers.hpp"
 #include "support/value_builders.hpp"
 
 #include <zv/py/text_forms.hpp>
@@ -16,8 +18,10 @@
 namespace text_forms_test {
 
 using namespace zv;
+using zv_test::kNaN;
 using zv_test::mpf_from_decimal;
 using zv_test::power;
+using zv_test::repeated;
 
 namespace {
 
@@ -67,7 +71,6 @@ TEST(TextForms, StringRepr) {
 }
 
 TEST(TextForms, ComplexNumbers) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         double re, im;
         std::string text;
@@ -77,12 +80,12 @@ TEST(TextForms, ComplexNumbers) {
         {0.0, 1, "1j"},
         {-0.0, 1, "(-0+1j)"},
         {0.0, -0.0, "-0j"},
-        {1, nan, "(1+nanj)"},
+        {1, kNaN, "(1+nanj)"},
         {1e16, 1, "(1e+16+1j)"},
         {1, -HUGE_VAL, "(1-infj)"},
         {1.5, -2.5, "(1.5-2.5j)"},
-        {0.0, nan, "nanj"},
-        {nan, 0.0, "(nan+0j)"},
+        {0.0, kNaN, "nanj"},
+        {kNaN, 0.0, "(nan+0j)"},
     };
     for (const auto& c : cases) EXPECT_EQ(value_repr(complex_value(c.re, c.im)), c.text);
 }
@@ -144,16 +147,6 @@ TEST(TextForms, ContainerThatHoldsItselfPrintsAnEllipsis) {
     d.dict_cell().items.clear();
     inner.list_cell().items.clear();
 }
-
-namespace {
-
-std::string repeated(const std::string& piece, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) out += piece;
-    return out;
-}
-
-}  // namespace
 
 TEST(TextForms, DeepNestingPrintsAnEllipsisPastOneThousandContainers) {
     const auto wrap_list = [](RuntimeValue v) { return list_value({std::move(v)}); };

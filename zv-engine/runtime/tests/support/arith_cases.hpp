@@ -3,6 +3,7 @@
 #pragma once
 
 #include "result_checks.hpp"
+#include "special_numbers.hpp"
 #include "value_builders.hpp"
 
 #include <zv/py/arith.hpp>
@@ -12,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,10 +20,6 @@
 namespace zv_test {
 
 using namespace zv;
-
-inline constexpr std::int64_t kMinInt = std::numeric_limits<std::int64_t>::min();
-inline constexpr double kInf = std::numeric_limits<double>::infinity();
-inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 inline RuntimeValue C(double re, double im) { return complex_value(re, im); }
 // base ** exp + add, exactly.
