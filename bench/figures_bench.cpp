@@ -2,6 +2,8 @@
 // procedure's first documented question; the median and the worst
 // procedure, and how many ran into the 250 ms cap of the evaluator), the
 // Adam step's worked example alone, and writing one SVG document.
+#include "solve_benchmarks.hpp"
+
 #include <orbista/framework/builtin_model.hpp>
 #include <zv/figures/figure_builder.hpp>
 #include <zv/figures/line_plot.hpp>
@@ -14,8 +16,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -31,17 +33,10 @@ const std::vector<DocumentedAnswer>& documented_answers() {
     static const std::vector<DocumentedAnswer> answers = [] {
         const zv::ModelPack& pack = orbista::builtin_model();
         std::vector<DocumentedAnswer> out;
-        std::map<std::string, bool> seen;
-        for (const zv::JsonValue& form : pack.forms) {
-            const zv::JsonValue* outcome = form.find("outcome");
-            if (outcome == nullptr || !outcome->is_string() || outcome->as_string() != "SOLVED") continue;
-            zv::JsonValue request = zv::JsonValue::object();
-            request.append_member("key", *form.find("key"));
-            request.append_member("inputs", *form.find("inputs"));
+        for (solve_benchmarks::DocumentedForm& form : solve_benchmarks::documented_solved_forms()) {
+            if (form.number != 1) continue;
             DocumentedAnswer a;
-            a.request = zv::read_solve_request(request);
-            if (seen[a.request.key]) continue;
-            seen[a.request.key] = true;
+            a.request = std::move(form.request);
             const std::uint64_t c0 = zv::work_counter();
             a.answer = zv::solve(pack, a.request);
             a.steps = zv::work_counter() - c0;
