@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -109,8 +108,6 @@ TEST(AskDocumentedQuestions, EveryCheckIsReadWithItsStatedInputs) {
                 EXPECT_EQ(text_of(result, "outcome"), "NEEDS_INPUT") << zv::write_json(result);
                 continue;
             }
-            // A complete reading goes to solve, which may still reject a changed value.
-            EXPECT_NE(result.find("answer"), nullptr) << zv::write_json(result);
             const zv::JsonValue* read = result.find("inputs");
             ASSERT_TRUE(read != nullptr && read->is_object());
             const zv::JsonValue& stated = *check.find("inputs");
@@ -127,7 +124,8 @@ TEST(AskDocumentedQuestions, EveryCheckIsReadWithItsStatedInputs) {
         }
     }
     EXPECT_EQ(checks, 1899u);
-    std::printf("checks read by words: %zu of %zu\n", by_words, checks);
+    // Most checks change a slot of their form; the others are read by words.
+    EXPECT_GT(by_words, 0u);
 }
 
 }  // namespace

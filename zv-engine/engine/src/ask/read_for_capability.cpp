@@ -1,6 +1,8 @@
 // Reading a question against one procedure by the values it states by name.
 #include "zv/ask/read_for_capability.hpp"
 
+#include "reading_passes.hpp"
+
 #include <map>
 #include <optional>
 #include <string>
@@ -135,7 +137,12 @@ CapabilityReading read_for_capability(const ModelPack& pack, const QuestionIndex
             state.reading.needs.push_back(input.symbol);
         }
     }
-    state.reading.target = asked_output(procedure, tokens);
+    const reading_passes::PassInput in = reading_passes::pass_input(pack, index, procedure, tokens);
+    reading_passes::add_optional_mentions(in, state.reading);
+    reading_passes::add_asked_output(in, state.reading);
+    reading_passes::add_foreign_word(in, state.reading);
+    reading_passes::add_telling_word(in, state.reading);
+    reading_passes::add_asked_phrase(in, state.reading);
     return std::move(state.reading);
 }
 

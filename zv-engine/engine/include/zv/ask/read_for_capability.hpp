@@ -18,7 +18,10 @@ namespace zv {
 //
 // This reading binds only values stated by name ("lr = 0.001", "beta1: 0.9",
 // "w = [1, -2]", "norm = l2") and counts every other stated number or list as
-// unread, so that it never guesses where a value belongs.
+// unread, so that it never guesses where a value belongs. Its word checks
+// (the asked output and phrase, words of other capabilities, the words that
+// tell capabilities with the same inputs apart) add doubts and the reading
+// score.
 CapabilityReading read_for_capability(const ModelPack& pack, const QuestionIndex& index, const Procedure& procedure,
                                       std::span<const QuestionToken> tokens);
 
