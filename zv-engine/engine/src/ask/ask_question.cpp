@@ -163,15 +163,20 @@ AskResult as_ambiguous(AskResult result, std::string message) {
     return result;
 }
 
-AskResult choose(const ModelPack& pack, const QuestionIndex& index, std::span<const ScoredCapability> scored,
-                 const std::vector<CapabilityReading>& candidates, const std::vector<std::string>& notes) {
+}  // namespace zv::ask_question_detail
+
+namespace zv {
+
+AskResult choose_reading(const ModelPack& pack, const QuestionIndex& index, std::span<const ScoredCapability> scored,
+                         const std::vector<CapabilityReading>& candidates, const std::vector<std::string>& notes) {
+    namespace aq = ask_question_detail;
     if (candidates.empty()) {
         const std::string suffix = notes.empty() ? std::string() : " (" + join_texts(notes, "; ") + ")";
         AskResult result = plain_ask_result("OUT_OF_SCOPE", "No capability of this model reads this question" +
                                                                 suffix +
                                                                 ". Search the capabilities, or use a documented example.");
         result.append_member("alternatives",
-                             alternatives_json(pack, first_hit_keys(scored, index, out_of_scope_alternatives)));
+                             alternatives_json(pack, first_hit_keys(scored, index, aq::out_of_scope_alternatives)));
         return result;
     }
     const auto best_it = std::find_if(candidates.begin(), candidates.end(),
@@ -180,7 +185,7 @@ AskResult choose(const ModelPack& pack, const QuestionIndex& index, std::span<co
     if (best_it == candidates.end()) {
         std::vector<std::string> keys;
         for (const CapabilityReading& c : candidates)
-            if (c.key != top.key && keys.size() < incomplete_alternatives) keys.push_back(c.key);
+            if (c.key != top.key && keys.size() < aq::incomplete_alternatives) keys.push_back(c.key);
         return answer_reading(pack, top, "reader", alternatives_json(pack, keys));
     }
     const CapabilityReading& best = *best_it;
@@ -191,22 +196,18 @@ AskResult choose(const ModelPack& pack, const QuestionIndex& index, std::span<co
         AskResult result = answer_reading(pack, best, "reader", alternatives_json(pack, rivals));
         std::vector<std::string> keys{best.key};
         keys.insert(keys.end(), rivals.begin(), rivals.end());
-        return as_ambiguous(std::move(result), "This question can be read by several capabilities (" +
+        return aq::as_ambiguous(std::move(result), "This question can be read by several capabilities (" +
                                                    join_texts(keys, ", ") + "): choose one.");
     }
-    const float best_ahead = best.score * well_ahead_factor;
+    const float best_ahead = best.score * aq::well_ahead_factor;
     if (top.key == best.key || best_ahead > top.score)
         return answer_reading(pack, best, "reader", JsonValue::array());
     const std::array<std::string, 1> best_key{best.key};
     AskResult result = answer_reading(pack, top, "reader", alternatives_json(pack, best_key));
-    return as_ambiguous(std::move(result), "This could be " + capability_name_and_kind(pack, top.key).first +
+    return aq::as_ambiguous(std::move(result), "This could be " + capability_name_and_kind(pack, top.key).first +
                                                " or " + capability_name_and_kind(pack, best.key).first +
                                                ": choose one.");
 }
-
-}  // namespace zv::ask_question_detail
-
-namespace zv {
 
 AskResult plain_ask_result(std::string_view outcome, std::string message) {
     AskResult result = JsonValue::object();
@@ -254,7 +255,7 @@ AskResult ask_question(const ModelPack& pack, std::string_view question) {
         if (formula_complete) keep_formula_readings(candidates, pack.relations);
     }
     if (ask_debug_enabled()) write_ask_debug(candidates);
-    return aq::choose(pack, *index, scored, candidates, notes);
+    return choose_reading(pack, *index, scored, candidates, notes);
 }
 
 }  // namespace zv

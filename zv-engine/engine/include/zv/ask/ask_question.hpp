@@ -4,9 +4,15 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "zv/ask/answer_reading.hpp"
+#include "zv/ask/capability_reading.hpp"
+#include "zv/ask/capability_search.hpp"
+#include "zv/ask/question_index.hpp"
 #include "zv/pack/model_pack.hpp"
 
 namespace zv {
@@ -22,6 +28,15 @@ inline constexpr std::size_t debug_max_lines = 8;
 // "message". With ZV_ASK_DEBUG=1 one line per candidate goes to standard
 // error.
 AskResult ask_question(const ModelPack& pack, std::string_view question);
+
+// The last step of ask_question: the outcome among the ordered candidate
+// readings. None: "OUT_OF_SCOPE" (the notes in its message). None complete:
+// the first, with up to 4 other keys as alternatives. Otherwise the first
+// complete one, "AMBIGUOUS" when later complete ones rival it, or when the
+// first candidate is an incomplete reading of another capability scoring at
+// least 1.5 times as much.
+AskResult choose_reading(const ModelPack& pack, const QuestionIndex& index, std::span<const ScoredCapability> scored,
+                         const std::vector<CapabilityReading>& candidates, const std::vector<std::string>& notes);
 
 // {"outcome", "capability": null, "inputs": {}, "target": null, "message"}.
 AskResult plain_ask_result(std::string_view outcome, std::string message);
