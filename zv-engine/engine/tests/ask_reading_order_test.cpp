@@ -82,7 +82,7 @@ TEST(TargetMeaningWords, HeadWordsInWordForm) {
 
 TEST(ReadingLists, FiltersKeysAndNames) {
     std::vector<zv::CapabilityReading> readings = {reading("logit", 3), reading("rel", 2), reading("x", 1)};
-    zv::keep_formula_readings(readings, pack().relations);
+    zv::keep_readings_of(readings, pack().relations);
     EXPECT_EQ(keys(readings), "rel");
     const zv::QuestionIndexHandle index = zv::question_index(pack());
     const std::vector<zv::ScoredCapability> scored = {{2, 5.0f}, {0, 4.0f}};

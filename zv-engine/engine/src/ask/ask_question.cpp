@@ -252,7 +252,7 @@ AskResult ask_question(const ModelPack& pack, std::string_view question) {
         const bool formula_complete = std::any_of(candidates.begin(), candidates.end(), [&](const CapabilityReading& c) {
             return c.complete() && find_relation(pack, c.key) != nullptr;
         });
-        if (formula_complete) keep_formula_readings(candidates, pack.relations);
+        if (formula_complete) keep_readings_of(candidates, pack.relations);
     }
     if (ask_debug_enabled()) write_ask_debug(candidates);
     return choose_reading(pack, *index, scored, candidates, notes);

@@ -50,7 +50,7 @@ bool is_rival(const CapabilityReading& best, const CapabilityReading& later, con
     return later_words && best_words && *later_words == *best_words && within_same >= best.score;
 }
 
-void keep_formula_readings(std::vector<CapabilityReading>& readings, std::span<const Relation> relations) {
+void keep_readings_of(std::vector<CapabilityReading>& readings, std::span<const Relation> relations) {
     std::erase_if(readings, [&](const CapabilityReading& reading) {
         return std::none_of(relations.begin(), relations.end(),
                             [&](const Relation& relation) { return relation.key == reading.key; });

@@ -32,7 +32,7 @@ std::optional<std::vector<std::string>> target_meaning_words(const ModelPack& pa
 
 // Keeps, in order, the readings whose key is the key of one of the model's
 // relations.
-void keep_formula_readings(std::vector<CapabilityReading>& readings, std::span<const Relation> relations);
+void keep_readings_of(std::vector<CapabilityReading>& readings, std::span<const Relation> relations);
 
 // The keys of the first n scored capabilities, in order.
 std::vector<std::string> first_hit_keys(std::span<const ScoredCapability> scored, const QuestionIndex& index,
