@@ -134,7 +134,7 @@ TEST(BuiltinSearch, WarmUpAndTypedQueries) {
 
 TEST(BuiltinAsk, BadInputNeverGivesADefect) {
     const std::vector<std::string> texts = {
-        std::string("Adam step: w = [1, -2]\xff\xfe, grad = \x01", 33),
+        std::string("Adam step: w = [1, -2]\xff\xfe, grad = \x01\0 v", 37),
         std::string(1000000, '['),
         std::string(1999, '[') + "]",
         "Adam step: w = [1e999, -2], grad = [0.5, -1], m = [0, 0], v = [0, 0], t = 1, lr = 1e999, beta1 = 0.9, "

@@ -17,10 +17,16 @@ namespace ask_bad_input_test {
 
 namespace {
 
+// The bytes of a literal, embedded NUL characters included.
+template <std::size_t N>
+std::string bytes(const char (&text)[N]) {
+    return std::string(text, N - 1);
+}
+
 std::vector<std::string> bad_texts() {
     std::vector<std::string> texts = {
-        std::string("\xff\xfe\x80 Sum: a = \xc3", 14),
-        std::string("Sum\0: a = 1,\x01 b = \x7f 2\x1b[0m", 27),
+        bytes("\xff\xfe\x80 Sum: a = \xc3"),
+        bytes("Sum\0: a = 1,\x01 b = \x7f 2\x1b[0m"),
         "\xed\xa0\x80\xf4\x90\x80\x80 a = [1, 2\xe2\x82",
         std::string(1000000, 'a'),
         std::string(1000000, '['),
