@@ -1,0 +1,121 @@
+// ask_question over the built-in model: documented questions, a question read
+// by words against several capabilities, and questions of 2000 characters of
+// mixed words and numbers. "median_us" and "worst_us" are the median and the
+// slowest single question seen.
+#include <orbista/framework/builtin_model.hpp>
+
+#include <zv/ask/ask_question.hpp>
+#include <zv/ask/capability_search.hpp>
+#include <zv/ask/question_index.hpp>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+const zv::ModelPack& pack() { return orbista::builtin_model(); }
+
+std::vector<std::string> documented_questions() {
+    std::vector<std::string> questions;
+    for (const zv::JsonValue& form : pack().forms) questions.push_back(form.find("q")->as_string());
+    return questions;
+}
+
+// Asks the questions in turn, one per iteration, and reports the median and
+// the slowest single question.
+void ask_in_turn(benchmark::State& state, const std::vector<std::string>& questions) {
+    zv::question_index(pack());  // built before timing
+    std::size_t next = 0;
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        zv::AskResult result = zv::ask_question(pack(), questions[next]);
+        benchmark::DoNotOptimize(result);
+        const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+        times.push_back(took.count());
+        next = (next + 1) % questions.size();
+    }
+    if (times.empty()) return;
+    std::sort(times.begin(), times.end());
+    state.counters["median_us"] = times[times.size() / 2];
+    state.counters["worst_us"] = times.back();
+}
+
+void BM_AskDocumentedQuestion(benchmark::State& state) {
+    static const std::vector<std::string> questions = documented_questions();
+    ask_in_turn(state, questions);
+}
+BENCHMARK(BM_AskDocumentedQuestion)->Unit(benchmark::kMicrosecond);
+
+void BM_AskQuestionReadByWords(benchmark::State& state) {
+    static const std::vector<std::string> questions = {
+        "What is the mean squared error of y_true = [1, 2, 3] and y_pred = [1, 2, 4]?",
+        "Adam step: lr = 0.001, w = [1, -2], grad = [0.5, -1], m = [0, 0], v = [0, 0], t = 1, beta1 = 0.9, "
+        "beta2 = 0.999, eps = 1e-08",
+        "Compute the precision and recall of the predictions y_pred = [1, 0, 1, 1] for labels y_true = [1, 1, 0, 1]",
+        "What learning rate does the cosine schedule give at epoch 30 of 100 from 0.1?",
+    };
+    ask_in_turn(state, questions);
+}
+BENCHMARK(BM_AskQuestionReadByWords)->Unit(benchmark::kMicrosecond);
+
+// Questions of 2000 characters and fewer than 400 tokens: vocabulary words
+// and numbers in turn, named values of many procedures, one long list,
+// distinct words, and words cut to five letters.
+std::vector<std::string> long_questions() {
+    const zv::QuestionIndexHandle index = zv::question_index(pack());
+    std::vector<std::string> words;
+    for (const std::string& word : index->vocabulary)
+        if (word.size() >= 4 && word.find_first_not_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos)
+            words.push_back(word);
+    const auto cut = [](std::string text) {
+        text.resize(std::min<std::size_t>(text.size(), 2000));
+        return text;
+    };
+    std::string mixed;
+    for (std::size_t i = 0; mixed.size() < 2000; ++i) mixed += words[(i * 37) % words.size()] + " " + std::to_string(i) + " ";
+    std::string named;
+    for (std::size_t i = 0; named.size() < 2000; ++i) {
+        const zv::Procedure& procedure = pack().procedures[(i * 11) % pack().procedures.size()];
+        for (const zv::InputSpec& input : procedure.inputs)
+            named += input.symbol + " = 0.00012345678" + std::to_string(i) + ", ";
+    }
+    std::string list = "Adam step: w = [";
+    for (std::size_t i = 0; list.size() < 1990; ++i) list += std::to_string(i % 10) + ", ";
+    list += "1]";
+    std::string distinct;
+    for (std::size_t i = 0; distinct.size() < 2000; ++i) distinct += words[(i * 7) % words.size()] + " ";
+    std::string short_words;
+    for (std::size_t i = 0; short_words.size() < 2000; ++i) short_words += words[(i * 13) % words.size()].substr(0, 5) + " ";
+    return {cut(mixed), cut(named), cut(list), cut(distinct), cut(short_words)};
+}
+
+void BM_AskLongMixedQuestion(benchmark::State& state) {
+    static const std::vector<std::string> questions = long_questions();
+    const std::vector<std::string> one = {questions[static_cast<std::size_t>(state.range(0))]};
+    ask_in_turn(state, one);
+}
+BENCHMARK(BM_AskLongMixedQuestion)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+void BM_SearchCapabilities(benchmark::State& state) {
+    zv::question_index(pack());
+    for (auto _ : state) {
+        std::string hits = zv::search_capabilities(pack(), "mean squared err", 20);
+        benchmark::DoNotOptimize(hits);
+    }
+}
+BENCHMARK(BM_SearchCapabilities)->Unit(benchmark::kMicrosecond);
+
+void BM_BuildQuestionIndex(benchmark::State& state) {
+    for (auto _ : state) {
+        zv::QuestionIndex index = zv::build_question_index(pack());
+        benchmark::DoNotOptimize(index);
+    }
+}
+BENCHMARK(BM_BuildQuestionIndex)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,133 @@
+// Every documented question of the built-in model, asked in words, gives its
+// documented outcome (and capability when it is answered), and every check
+// question is read with the inputs its check states.
+#include <orbista/framework/builtin_model.hpp>
+
+#include <zv/ask/ask_question.hpp>
+#include <zv/ask/documented_form.hpp>
+#include <zv/json/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace ask_documented_questions_test {
+
+namespace {
+
+const zv::ModelPack& pack() { return orbista::builtin_model(); }
+
+std::string text_of(const zv::JsonValue& object, std::string_view name) {
+    const zv::JsonValue* value = object.find(name);
+    return value != nullptr && value->is_string() ? value->as_string() : std::string();
+}
+
+// A number the reader read agrees with the text a check states for it ("2"
+// and 2.0): both are compared as lists of numbers.
+bool read_agrees(const zv::JsonValue& read, const zv::JsonValue& stated) {
+    if (read.is_number() && stated.is_string())
+        return zv::values_agree(zv::JsonValue::string(read.number_text()), stated, false);
+    return zv::values_agree(read, stated, false);
+}
+
+TEST(AskDocumentedQuestions, EveryFormGivesItsDocumentedOutcome) {
+    std::size_t asked = 0;
+    for (const zv::JsonValue& form : pack().forms) {
+        const std::string question = text_of(form, "q");
+        const std::string outcome = text_of(form, "outcome");
+        SCOPED_TRACE(question);
+        const zv::AskResult result = zv::ask_question(pack(), question);
+        ++asked;
+        EXPECT_EQ(text_of(result, "outcome"), outcome) << zv::write_json(result);
+        EXPECT_EQ(text_of(result, "reading"), "form");
+        if (outcome == "SOLVED") {
+            EXPECT_EQ(text_of(result, "capability"), text_of(form, "key"));
+        }
+    }
+    EXPECT_EQ(asked, 491u);
+}
+
+// Whether the reading by words cannot read every input of this procedure
+// when the question states them all by name: it binds no word to a boolean
+// input ("bias = yes"), and it finds an input by its lower-cased symbol, so
+// of two symbols that differ only in case (X and x) the first takes both.
+bool unreadable_by_words(const zv::Procedure& procedure) {
+    std::set<std::string> lowered;
+    for (const zv::InputSpec& input : procedure.inputs) {
+        if (input.type == "boolean") return true;
+        std::string lower = input.symbol;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!lowered.insert(lower).second) return true;
+    }
+    return false;
+}
+
+TEST(AskDocumentedQuestions, CheckWithABooleanWordNeedsItsInput) {
+    // The form keeps buf fixed: lr = 0.1 is also the first element of buf's
+    // list, so neither becomes a slot and this check is read by words.
+    const zv::AskResult result = zv::ask_question(
+        pack(), "SGD momentum step: w = [1, -2], grad = [0.5, -1], buf = [0.24, 0.2], lr = 0.1, momentum = 0.9, "
+                "nesterov = no, weight_decay = 0");
+    EXPECT_EQ(text_of(result, "outcome"), "NEEDS_INPUT");
+    EXPECT_EQ(text_of(result, "reading"), "reader");
+    EXPECT_EQ(zv::write_json(*result.find("needs")), R"(["nesterov"])");
+    EXPECT_EQ(zv::write_json(*result.find("inputs")),
+              R"({"w":[1,-2],"grad":[0.5,-1],"buf":[0.24,0.2],"lr":0.1,"momentum":0.9,"weight_decay":0.0})");
+}
+
+TEST(AskDocumentedQuestions, EveryCheckIsReadWithItsStatedInputs) {
+    // A check that is itself a documented question gives that question's
+    // outcome (the first test covers it).
+    std::map<std::string, std::string> documented;
+    for (const zv::JsonValue& form : pack().forms) documented.emplace(text_of(form, "q"), text_of(form, "outcome"));
+    std::size_t checks = 0;
+    std::size_t by_words = 0;
+    for (const zv::JsonValue& form : pack().forms) {
+        const zv::JsonValue* list = form.find("checks");
+        if (list == nullptr || !list->is_array()) continue;
+        const std::string key = text_of(form, "key");
+        const zv::Procedure* procedure = zv::find_procedure(pack(), key);
+        ASSERT_NE(procedure, nullptr) << key;
+        for (const zv::JsonValue& check : list->items()) {
+            const std::string question = text_of(check, "q");
+            SCOPED_TRACE(question);
+            ++checks;
+            const zv::AskResult result = zv::ask_question(pack(), question);
+            if (const auto it = documented.find(question); it != documented.end()) {
+                EXPECT_EQ(text_of(result, "outcome"), it->second);
+                continue;
+            }
+            EXPECT_EQ(text_of(result, "capability"), key) << zv::write_json(result);
+            const bool read_by_words = text_of(result, "reading") == "reader";
+            by_words += read_by_words ? 1 : 0;
+            if (read_by_words && unreadable_by_words(*procedure)) {
+                EXPECT_EQ(text_of(result, "outcome"), "NEEDS_INPUT") << zv::write_json(result);
+                continue;
+            }
+            const zv::JsonValue* read = result.find("inputs");
+            ASSERT_TRUE(read != nullptr && read->is_object());
+            const zv::JsonValue& stated = *check.find("inputs");
+            EXPECT_EQ(read->members().size(), stated.members().size()) << zv::write_json(result);
+            for (const zv::JsonValue::Member& input : stated.members()) {
+                const zv::JsonValue* value = read->find(input.name);
+                if (value == nullptr) {
+                    ADD_FAILURE() << input.name << " not read: " << zv::write_json(result);
+                    continue;
+                }
+                EXPECT_TRUE(read_agrees(*value, input.value))
+                    << input.name << ": read " << zv::write_json(*value) << ", stated " << zv::write_json(input.value);
+            }
+        }
+    }
+    EXPECT_EQ(checks, 1899u);
+    // Most checks change a slot of their form; the others are read by words.
+    EXPECT_GT(by_words, 0u);
+}
+
+}  // namespace
+
+}  // namespace ask_documented_questions_test
