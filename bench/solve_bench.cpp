@@ -1,5 +1,6 @@
 // solve around a trivial native entry: the cost the engine adds to every
 // procedure request (reading inputs, checks, the argument map, the answer).
+#include <zv/native/arg_map.hpp>
 #include <zv/pack/model_pack_loader.hpp>
 #include <zv/solve/solve.hpp>
 

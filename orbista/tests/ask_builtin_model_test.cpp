@@ -3,6 +3,7 @@
 // questions asked from several threads at once.
 #include <orbista/framework/builtin_model.hpp>
 
+#include <zv/pack/pack_lookups.hpp>
 #include <zv/ask/ask_question.hpp>
 #include <zv/ask/capability_search.hpp>
 #include <zv/ask/model_fingerprint.hpp>

@@ -3,6 +3,7 @@
 // question is read with the inputs its check states.
 #include <orbista/framework/builtin_model.hpp>
 
+#include <zv/pack/pack_lookups.hpp>
 #include <zv/ask/ask_question.hpp>
 #include <zv/ask/documented_form.hpp>
 #include <zv/json/json.hpp>

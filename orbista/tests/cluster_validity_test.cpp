@@ -13,6 +13,7 @@
 #include <orbista/framework/dispatch.hpp>
 #include <orbista/framework/procedure_entries.hpp>
 
+#include <zv/native/arg_map.hpp>
 #include <zv/native/native_result.hpp>
 #include <zv/py/value.hpp>
 

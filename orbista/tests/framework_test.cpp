@@ -10,6 +10,8 @@
 #include <orbista/framework/output_finishing.hpp>
 #include <orbista/framework/rejection.hpp>
 
+#include <zv/base/text_lists.hpp>
+#include <zv/native/arg_map.hpp>
 #include <zv/bignum/bignum.hpp>
 #include <zv/json/json.hpp>
 #include <zv/py/text_forms.hpp>

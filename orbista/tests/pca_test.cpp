@@ -11,6 +11,7 @@
 #include <orbista/framework/dispatch.hpp>
 #include <orbista/framework/procedure_entries.hpp>
 
+#include <zv/native/arg_map.hpp>
 #include <zv/native/native_result.hpp>
 #include <zv/json/json.hpp>
 #include <zv/py/value.hpp>

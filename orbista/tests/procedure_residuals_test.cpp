@@ -7,6 +7,7 @@
 
 #include <orbista/framework/dispatch.hpp>
 
+#include <zv/native/arg_map.hpp>
 #include <zv/native/native_result.hpp>
 #include <zv/native/procedure_arg.hpp>
 

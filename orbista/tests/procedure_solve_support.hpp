@@ -6,6 +6,7 @@
 
 #include <orbista/framework/builtin_model.hpp>
 
+#include <zv/solve/outcome.hpp>
 #include <zv/solve/solve.hpp>
 #include <zv/solve/solve_result.hpp>
 #include <zv/json/json.hpp>

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "zv/formula/symbol_values.hpp"
 #include "zv/solve/condition_eval.hpp"
 #include "zv/json/json.hpp"
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <variant>
 
+#include "zv/native/arg_map.hpp"
 #include "zv/pack/model_pack_loader.hpp"
 #include "zv/figures/figure_evaluator.hpp"
 #include "zv/py/work_budget.hpp"

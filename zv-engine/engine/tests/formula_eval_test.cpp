@@ -1,6 +1,7 @@
 #include "support/formula_trees.hpp"
 #include "support/special_numbers.hpp"
 
+#include "zv/formula/symbol_values.hpp"
 #include "zv/formula/complex_kernels.hpp"
 #include "zv/formula/formula_eval.hpp"
 #include "zv/formula/lambert_w.hpp"

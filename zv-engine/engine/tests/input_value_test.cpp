@@ -4,6 +4,7 @@
 #include "support/json_texts.hpp"
 #include "support/special_numbers.hpp"
 
+#include <zv/formula/symbol_values.hpp>
 #include <zv/base/text_lists.hpp>
 #include <zv/request/input_from_json.hpp>
 #include <zv/request/input_value.hpp>

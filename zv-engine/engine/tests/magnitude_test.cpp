@@ -1,5 +1,6 @@
 #include "support/formula_trees.hpp"
 
+#include "zv/formula/symbol_values.hpp"
 #include "zv/formula/magnitude.hpp"
 
 #include <gtest/gtest.h>

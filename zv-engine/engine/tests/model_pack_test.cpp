@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "zv/native/arg_map.hpp"
 #include "zv/pack/json_fields.hpp"
 #include "zv/pack/model_pack.hpp"
 #include "zv/pack/model_pack_loader.hpp"

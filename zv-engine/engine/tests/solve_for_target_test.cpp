@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "zv/solve/solve_maps.hpp"
+#include "zv/formula/symbol_values.hpp"
 #include "zv/pack/model_pack.hpp"
 #include "zv/pack/model_pack_loader.hpp"
 #include "zv/solve/relation_residual.hpp"

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "zv/pack/model_pack_loader.hpp"
 #include <zv/pack/pack_lookups.hpp>
 #include "zv/request/input_value.hpp"
 #include "zv/pack/model_pack.hpp"

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "zv/solve/outcome.hpp"
 #include "zv/solve/answer_cache.hpp"
 #include "zv/solve/solve_result.hpp"
 

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "zv/pack/model_pack_loader.hpp"
 #include "zv/base/text_lists.hpp"
 #include "zv/native/arg_map.hpp"
 #include "zv/request/value_texts.hpp"

@@ -1,4 +1,6 @@
 // Building the AskResult of a chosen reading.
+#include "zv/solve/outcome.hpp"
+#include "zv/base/text_lists.hpp"
 #include "zv/ask/answer_reading.hpp"
 
 #include "zv/ask/reading_order.hpp"
@@ -98,8 +100,8 @@ AskResult answer_reading(const ModelPack& pack, const CapabilityReading& reading
     }
     const std::optional<std::string> solve_target = formula ? reading.target : std::nullopt;
     const SolveResult answer = solve(pack, reading.key, reading.inputs, solve_target);
-    result.append_member("outcome", JsonValue::string(answer.outcome));
-    result.append_member("message", JsonValue::string(answer.outcome == "SOLVED" ? name + "." : answer.message));
+    result.append_member("outcome", JsonValue::string(std::string(outcome_text(answer.outcome))));
+    result.append_member("message", JsonValue::string(answer.outcome == Outcome::Solved ? name + "." : answer.message));
     result.append_member("answer", solve_result_json_value(answer));
     return result;
 }

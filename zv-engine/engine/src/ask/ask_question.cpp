@@ -1,5 +1,7 @@
 // Answering a question in words: length checks, the documented pass, the
 // word scores, the candidate readings and the choice among them.
+#include "zv/pack/pack_lookups.hpp"
+#include "zv/base/text_lists.hpp"
 #include "zv/ask/ask_question.hpp"
 
 #include <array>

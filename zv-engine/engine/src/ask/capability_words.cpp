@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "reading_passes.hpp"
+#include "zv/pack/pack_lookups.hpp"
 #include "zv/ask/asked_output.hpp"
 #include "zv/ask/question_words.hpp"
 #include "zv/ask/text_sorts.hpp"

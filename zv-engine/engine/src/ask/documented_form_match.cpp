@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "zv/request/input_from_json.hpp"
+#include "zv/units/unit_text.hpp"
 #include "zv/ask/documented_form.hpp"
 #include "zv/ask/stated_values.hpp"
 #include "zv/ask/word_forms.hpp"

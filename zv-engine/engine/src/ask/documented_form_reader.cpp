@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "zv/pack/pack_lookups.hpp"
 #include "zv/ask/documented_form.hpp"
 #include "zv/ask/stated_values.hpp"
 #include "zv/unicode/unicode.hpp"

@@ -1,5 +1,6 @@
 // The formula context of a question: reader terms, stated values, asked words
 // and the asked label.
+#include "zv/pack/pack_lookups.hpp"
 #include "zv/ask/formula_context.hpp"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 // Formula readings: target, situation, value assignment, implied values,
 // needs and doubts of each relation among the best-scored capabilities.
+#include "zv/pack/pack_lookups.hpp"
+#include "zv/pack/model_pack_loader.hpp"
 #include "zv/ask/formula_reading.hpp"
 
 #include <algorithm>

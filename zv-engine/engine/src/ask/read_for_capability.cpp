@@ -1,4 +1,5 @@
 // Reading a question against one procedure by the values it states by name.
+#include "zv/pack/pack_lookups.hpp"
 #include "zv/ask/read_for_capability.hpp"
 
 #include "reading_passes.hpp"

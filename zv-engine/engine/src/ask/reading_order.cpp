@@ -1,4 +1,5 @@
 // Reading order, rivals and capability names.
+#include "zv/pack/pack_lookups.hpp"
 #include "zv/ask/reading_order.hpp"
 
 #include <algorithm>

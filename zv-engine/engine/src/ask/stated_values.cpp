@@ -1,5 +1,6 @@
 // Kept question range, units after numbers, input values as JSON, JSON
 // equality.
+#include "zv/units/unit_text.hpp"
 #include "zv/ask/stated_values.hpp"
 
 #include <algorithm>

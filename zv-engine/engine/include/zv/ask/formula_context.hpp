@@ -13,7 +13,8 @@
 #include "zv/ask/word_context.hpp"
 #include "zv/ask/word_forms.hpp"
 #include "zv/pack/model_pack.hpp"
-#include "zv/units/units.hpp"
+#include "zv/units/dimensions.hpp"
+#include "zv/units/unit_text.hpp"
 
 namespace zv {
 

@@ -16,7 +16,8 @@
 #include "zv/ask/word_forms.hpp"
 #include "zv/json/json.hpp"
 #include "zv/request/input_value.hpp"
-#include "zv/units/units.hpp"
+#include "zv/units/dimensions.hpp"
+#include "zv/units/unit_text.hpp"
 
 namespace zv {
 

@@ -9,7 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "zv/pack/native_result.hpp"  // TransparentTextHash
+#include "zv/native/native_result.hpp"  // TransparentTextHash
 
 namespace zv {
 

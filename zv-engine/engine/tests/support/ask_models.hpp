@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "zv/pack/model_pack_loader.hpp"
 #include "zv/json/json.hpp"
 #include "zv/pack/model_pack.hpp"
 
