@@ -12,7 +12,7 @@ function(zv_add_tests dir)
   # Test code is mostly tables and assertion macros: optimising it costs far
   # more build time than it saves in run time. The libraries keep their level.
   target_compile_options(${ZT_NAME} PRIVATE -O0)
-  set_target_properties(${ZT_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${ZT_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 24)
   add_test(NAME ${ZT_NAME} COMMAND ${ZT_NAME})
 endfunction()
 

@@ -1,5 +1,7 @@
 // format(value, spec) with any spec text over a fixed set of values of every
 // number kind and a text: the first byte picks the value.
+#include "fuzz_targets.hpp"
+
 #include "fuzz_bytes.hpp"
 
 #include <zv/pyfmt/format_spec.hpp>
@@ -36,7 +38,7 @@ zv::RuntimeValue value_for(std::uint8_t selector) {
 
 }  // namespace format_spec_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+int fuzz::format_spec(const std::uint8_t* data, std::size_t size) {
     fuzz::FuzzBytes bytes(data, size);
     const zv::RuntimeValue value = format_spec_fuzz::value_for(bytes.take_byte());
     (void)zv::value_format(value, bytes.rest());

@@ -1,6 +1,8 @@
 // Typed reading of one request input: vectors, matrices and edges written as
 // text (or as JSON), and the single-value types. The first byte picks the
 // declared type and whether the rest is read as JSON.
+#include "fuzz_targets.hpp"
+
 #include "fuzz_bytes.hpp"
 
 #include <zv/json/json.hpp>
@@ -14,7 +16,7 @@
 #include <cstdint>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+int fuzz::input_readers(const std::uint8_t* data, std::size_t size) {
     static constexpr std::array<const char*, 8> kTypes = {"vector", "matrix", "edges", "integer",
                                                           "number", "boolean", "choice", "text"};
     fuzz::FuzzBytes bytes(data, size);

@@ -1,5 +1,7 @@
 // The JSON reader on any bytes; what it reads must write and read back to
 // the same text.
+#include "fuzz_targets.hpp"
+
 #include <zv/json/json.hpp>
 
 #include <cstddef>
@@ -8,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+int fuzz::json_reader(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     auto parsed = zv::parse_json(text);
     if (!parsed) return 0;

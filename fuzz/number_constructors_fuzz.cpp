@@ -1,4 +1,6 @@
 // int(text), float(text) and Fraction(text) on any text.
+#include "fuzz_targets.hpp"
+
 #include <zv/py/convert.hpp>
 #include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>
@@ -8,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+int fuzz::number_constructors(const std::uint8_t* data, std::size_t size) {
     const zv::RuntimeValue text = zv::str_value(std::string(reinterpret_cast<const char*>(data), size));
     if (auto n = zv::value_int(text)) (void)zv::value_repr(*n);
     if (auto x = zv::value_float(text)) (void)zv::value_repr(*x);

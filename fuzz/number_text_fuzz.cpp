@@ -1,5 +1,7 @@
 // Number text: a double read from any text writes back (repr and JSON forms)
 // and reads again to the same bits.
+#include "fuzz_targets.hpp"
+
 #include <zv/num/number_text.hpp>
 #include <zv/num/parse_float.hpp>
 
@@ -16,7 +18,7 @@ bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; 
 
 }  // namespace number_text_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+int fuzz::number_text(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto x = zv::parse_float_text(text);
     if (!x) return 0;

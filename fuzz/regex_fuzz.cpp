@@ -1,6 +1,8 @@
 // Regular expressions: a pattern, a subject and a replacement template from
 // any bytes; the first byte picks the pattern method. Backtracking is bounded
 // by the runtime's limits, so every call must end in a value or an error.
+#include "fuzz_targets.hpp"
+
 #include "fuzz_bytes.hpp"
 
 #include <zv/py/call_method.hpp>
@@ -13,7 +15,7 @@
 #include <cstdint>
 #include <string_view>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+int fuzz::regex(const std::uint8_t* data, std::size_t size) {
     static constexpr std::array<std::string_view, 7> kMethods = {"match", "search", "fullmatch", "findall",
                                                                  "split", "sub",    "subn"};
     fuzz::FuzzBytes bytes(data, size);

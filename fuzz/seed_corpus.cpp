@@ -1,8 +1,8 @@
-// Writes the starting corpus of every fuzz target: the documented questions
-// of the built-in model as requests and inputs, the unit table, and small
+// The starting corpus of every fuzz target: the documented questions of the
+// built-in model as requests and inputs, the unit table, and small
 // hand-picked texts for the runtime's readers.
-//
-// Usage: fuzz_seed_corpus OUT_DIR   (writes OUT_DIR/<target>/seed-N)
+#include "fuzz_targets.hpp"
+
 #include <orbista/framework/builtin_model.hpp>
 
 #include <zv/json/json.hpp>
@@ -43,8 +43,8 @@ void add_documented_forms(Corpus& corpus) {
         request.append_member("key", *key);
         request.append_member("inputs", *inputs);
         const std::string document = zv::write_json(request);
-        corpus["solve_request_fuzz"].push_back(document);
-        corpus["json_reader_fuzz"].push_back(document);
+        corpus["solve_request"].push_back(document);
+        corpus["json_reader"].push_back(document);
 
         for (std::size_t p = 0; p < pack.procedures.size(); ++p) {
             const zv::Procedure& procedure = pack.procedures[p];
@@ -56,35 +56,35 @@ void add_documented_forms(Corpus& corpus) {
                 if (value != nullptr) lines += typed_text(*value);
                 for (std::size_t t = 0; value != nullptr && t < std::size(kReaderTypes); ++t) {
                     if (procedure.inputs[i].type == kReaderTypes[t]) {
-                        corpus["input_readers_fuzz"].push_back(selected(static_cast<std::uint8_t>(t), typed_text(*value)));
+                        corpus["input_readers"].push_back(selected(static_cast<std::uint8_t>(t), typed_text(*value)));
                     }
                 }
             }
-            corpus["solve_inputs_fuzz"].push_back(selected(static_cast<std::uint8_t>(p), lines));
+            corpus["solve_inputs"].push_back(selected(static_cast<std::uint8_t>(p), lines));
         }
     }
 }
 
 void add_units(Corpus& corpus) {
-    for (const zv::UnitTableEntry& entry : zv::unit_table()) corpus["unit_text_fuzz"].emplace_back(entry.symbol);
+    for (const zv::UnitTableEntry& entry : zv::unit_table()) corpus["unit_text"].emplace_back(entry.symbol);
     for (const char* text : {"km/h", "m^2", "kg*m/s^2", "kg·m²/s²", "1/s", "mol/L", "°C", "degC", "km^3/(kg*s^2)",
                              "3.5 km/h", "-2e3m", ".5", "12 kWh"}) {
-        corpus["unit_text_fuzz"].emplace_back(text);
+        corpus["unit_text"].emplace_back(text);
     }
 }
 
 void add_runtime_texts(Corpus& corpus) {
     for (const char* text : {"0", "-0", "1.5", "1e400", "-1e-400", "inf", "-Infinity", "nan", "  12_345.6_7  ",
                              "0.1", "5e-324", "1.7976931348623157e308", "9007199254740993", "+.5e-3"}) {
-        corpus["number_text_fuzz"].emplace_back(text);
-        corpus["number_constructors_fuzz"].emplace_back(text);
+        corpus["number_text"].emplace_back(text);
+        corpus["number_constructors"].emplace_back(text);
     }
     for (const char* text : {"1/3", " -22/7 ", "3.25", "1e-5", "0x1f", "1_000_000", "123456789012345678901234567890"}) {
-        corpus["number_constructors_fuzz"].emplace_back(text);
+        corpus["number_constructors"].emplace_back(text);
     }
     const char* specs[] = {"", ">10.3f", "+,.2e", "08.3%", "^#20x", "_b", "=+12,d", ".12g", "<*30s", ".3"};
     for (std::uint8_t value = 0; value < 14; ++value) {
-        for (const char* spec : specs) corpus["format_spec_fuzz"].push_back(selected(value, spec));
+        for (const char* spec : specs) corpus["format_spec"].push_back(selected(value, spec));
     }
     const char* regexes[][3] = {{"(\\d+)-(\\d+)", "10-20 and 30-40", "\\2:\\1"},
                                 {"(?P<word>\\w+)\\s*", "alpha beta  gamma", "<\\g<word>>"},
@@ -94,37 +94,33 @@ void add_runtime_texts(Corpus& corpus) {
                                 {"(?<=a)b(?!c)", "abacab", "B"}};
     for (std::uint8_t method = 0; method < 7; ++method) {
         for (const auto& r : regexes) {
-            corpus["regex_fuzz"].push_back(selected(method, std::string(r[0]) + '\0' + r[1] + '\0' + r[2]));
+            corpus["regex"].push_back(selected(method, std::string(r[0]) + '\0' + r[1] + '\0' + r[2]));
         }
     }
     for (const char* text : {"[1, 2, 3]", "1 2 3", "[[1, 2], [3, 4]]", "1 2; 3 4", "A-B 4, B–C 2.5; C D 1", "12",
                              "1,000", "true", "micro"}) {
-        for (std::uint8_t type = 0; type < 8; ++type) corpus["input_readers_fuzz"].push_back(selected(type, text));
+        for (std::uint8_t type = 0; type < 8; ++type) corpus["input_readers"].push_back(selected(type, text));
     }
-    corpus["input_readers_fuzz"].push_back(selected(0x80, "[1, 2.5, \"3\"]"));
-    corpus["input_readers_fuzz"].push_back(selected(0x81, "[[1, 2], [3, 4]]"));
-    corpus["json_reader_fuzz"].emplace_back(R"({"a": [1, -0, 1e400, "\u00e9\ud83d\ude00"], "b": {"c": null}})");
+    corpus["input_readers"].push_back(selected(0x80, "[1, 2.5, \"3\"]"));
+    corpus["input_readers"].push_back(selected(0x81, "[[1, 2], [3, 4]]"));
+    corpus["json_reader"].emplace_back(R"({"a": [1, -0, 1e400, "\u00e9\ud83d\ude00"], "b": {"c": null}})");
 }
 
 }  // namespace seed_corpus
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: fuzz_seed_corpus OUT_DIR\n");
-        return 2;
-    }
+int fuzz::write_seed_corpus(const char* dir) {
     seed_corpus::Corpus corpus;
     seed_corpus::add_documented_forms(corpus);
     seed_corpus::add_units(corpus);
     seed_corpus::add_runtime_texts(corpus);
     for (const auto& [target, seeds] : corpus) {
-        const std::filesystem::path folder = std::filesystem::path(argv[1]) / target;
+        const std::filesystem::path folder = std::filesystem::path(dir) / target;
         std::filesystem::create_directories(folder);
         for (std::size_t i = 0; i < seeds.size(); ++i) {
             std::ofstream out(folder / ("seed-" + std::to_string(i)), std::ios::binary | std::ios::trunc);
             out << seeds[i];
             if (!out) {
-                std::fprintf(stderr, "fuzz_seed_corpus: cannot write %s\n", (folder / ("seed-" + std::to_string(i))).c_str());
+                std::fprintf(stderr, "fuzz seeds: cannot write %s\n", (folder / ("seed-" + std::to_string(i))).c_str());
                 return 1;
             }
         }

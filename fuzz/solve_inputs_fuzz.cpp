@@ -1,6 +1,8 @@
 // Structured requests: the first byte picks a procedure of the built-in
 // model, the rest gives its inputs in declared order, one text per line, as a
 // person types them into the capability's form.
+#include "fuzz_targets.hpp"
+
 #include "fuzz_bytes.hpp"
 
 #include <orbista/framework/builtin_model.hpp>
@@ -19,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+int fuzz::solve_inputs(const std::uint8_t* data, std::size_t size) {
     const zv::ModelPack& pack = orbista::builtin_model();
     fuzz::FuzzBytes bytes(data, size);
     const zv::Procedure& procedure = pack.procedures[bytes.take_byte() % pack.procedures.size()];

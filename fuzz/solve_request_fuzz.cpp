@@ -1,5 +1,7 @@
 // A capability request as a JSON document, read and solved against the
 // built-in model; every answer must write as JSON that reads back.
+#include "fuzz_targets.hpp"
+
 #include <orbista/framework/builtin_model.hpp>
 
 #include <zv/json/json.hpp>
@@ -11,7 +13,7 @@
 #include <cstdlib>
 #include <string_view>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+int fuzz::solve_request(const std::uint8_t* data, std::size_t size) {
     auto document = zv::parse_json(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!document) return 0;
     const zv::SolveResult answer = zv::solve(orbista::builtin_model(), zv::read_solve_request(*document));
