@@ -42,6 +42,7 @@ RuntimeValue D(std::initializer_list<std::pair<RuntimeValue, RuntimeValue>> entr
     return zv::dict_value(std::vector<std::pair<RuntimeValue, RuntimeValue>>(entries));
 }
 RuntimeValue Frac(long n, long d) { return zv::fraction_value(zv::ExactRational(n, d)); }
+RuntimeValue Big(const std::string& digits) { return zv::int_value_from_bigint(zv::BigInteger(digits)); }
 
 // What the test computations saw: how often they ran and their arguments.
 struct CallLog {
@@ -328,6 +329,13 @@ TEST_F(FrameworkTest, OutputsThatAreNotFiniteAreRejected) {
         {"ml_chosen_output", L({F(1.0), L({F(2.0), F(kInf)})}), "w_new is too large to represent"},
         {"ml_chosen_output", T({F(kNaN)}), "w_new is too large to represent"},
         {"ml_chosen_output", L({F(1.0), F(1e308)}), nullptr},
+        // An integer is written with all its digits up to the runtime's limit
+        // of 4300; one digit more would be written as null.
+        {"ml_chosen_output", Big(std::string(4300, '9')), nullptr},
+        {"ml_chosen_output", L({I(1), Big("-" + std::string(4300, '9'))}), nullptr},
+        {"ml_chosen_output", Big("1" + std::string(4300, '0')), "w_new is too large to represent"},
+        {"ml_chosen_output", L({I(1), Big("-1" + std::string(4300, '0'))}), "w_new is too large to represent"},
+        {"ml_unbounded_output", Big("1" + std::string(20000, '0')), "w_new is too large to represent"},
         {"ml_unbounded_output", F(kInf), nullptr},
         {"ml_unbounded_output", L({F(-kInf), F(1.0)}), nullptr},
         {"ml_unbounded_output", F(kNaN), "w_new is too large to represent"},
@@ -381,6 +389,12 @@ TEST(ResultDistance, OfTheTwoRunsValues) {
         {"below 1e-15 both", F(1e-15 / 2), F(1e-15 / 4), 0.0},
         {"not both below 1e-15", F(1e-15), F(0.5e-15), 0.5},
         {"int and float", I(3), F(3.0), 0.0},
+        {"ints: the relative difference", I(3), I(4), 0.25},
+        // Integers beyond the doubles compare exactly, not through float().
+        {"equal ints beyond the doubles", Big("1" + std::string(400, '0')), Big("1" + std::string(400, '0')), 0.0},
+        {"ints beyond the doubles", Big("4" + std::string(400, '0')), Big("3" + std::string(400, '0')), 0.25},
+        {"ints of opposite signs", Big("1" + std::string(400, '0')), Big("-1" + std::string(400, '0')), 2.0},
+        {"ints of 30000 digits one apart", Big("1" + std::string(30000, '0')), Big(std::string(30000, '9')), 0.0},
         {"fraction and float", Frac(1, 4), F(0.25), 0.0},
         {"bool and int", zv::bool_value(true), I(1), 0.0},
         {"equal texts", S("a"), S("a"), 0.0},
