@@ -8,7 +8,9 @@
 
 #include <zv/bignum/bignum.hpp>
 #include <zv/json/json.hpp>
+#include <zv/py/convert.hpp>
 #include <zv/py/text_forms.hpp>
+#include <zv/pyfmt/format_spec.hpp>
 #include <zv/py/value.hpp>
 #include <zv/py/work_budget.hpp>
 
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <string>
@@ -539,6 +542,33 @@ TEST(OutputFinishing, TidiesEveryValue) {
     }
     EXPECT_FALSE(std::signbit(orbista::tidy_output_value(F(-0.0))->as_float()));
     EXPECT_EQ(orbista::tidy_output_value(Frac(5, 1))->kind(), zv::ValueKind::Float);
+}
+
+// A finite float is rounded without going through a format specification;
+// it must give exactly float(format(x, ".12g")) as the runtime computes it,
+// across the whole range of doubles and at the halfway points of the 12th
+// digit.
+TEST(OutputFinishing, RoundsFloatsLikeTheTwelveDigitFormat) {
+    std::vector<double> xs = {0.1234567890125, 0.1234567890135, 1.0000000000005, 2.5e-308, 4.9e-324,
+                              1.7976931348623157e308, 999999999999.5, 9.999999999995e-5, 123456789012.5};
+    std::uint64_t state = 0x9E3779B97F4A7C15ull;
+    for (int i = 0; i < 20000; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        double x = 0.0;
+        std::memcpy(&x, &state, sizeof x);
+        if (std::isfinite(x) && x != 0.0) xs.push_back(x);
+    }
+    for (const double x : xs) {
+        const zv::Result<std::string> text = zv::value_format(F(x), ".12g");
+        ASSERT_TRUE(text.has_value());
+        const zv::Result<RuntimeValue> expected = zv::value_float(S(text->c_str()));
+        ASSERT_TRUE(expected.has_value());
+        const zv::Result<RuntimeValue> tidy = orbista::tidy_output_value(F(x));
+        ASSERT_TRUE(tidy.has_value());
+        ASSERT_EQ(tidy->as_float(), expected->as_float()) << zv::value_repr(F(x));
+    }
 }
 
 TEST(OutputFinishing, FinishesTheOutputsDictInOrder) {

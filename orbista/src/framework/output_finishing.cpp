@@ -7,6 +7,8 @@
 #include <zv/pyfmt/format_spec.hpp>
 #include <zv/pymath/math_module.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -17,6 +19,17 @@ namespace output_finishing_impl {
 // Outputs are built by the computations, so a list that holds itself would be
 // a defect; the bound keeps finishing from recursing without end on one.
 constexpr std::size_t kMaxOutputNesting = 1000;
+
+// float(format(x, ".12g")) of a finite, non-zero double, without the
+// format-specification machinery: to_chars gives the same correctly rounded
+// 12 significant digits, and from_chars reads them back to the nearest double.
+double rounded_to_12_digits(double x) {
+    char text[48];
+    const auto written = std::to_chars(text, text + sizeof text, x, std::chars_format::scientific, 11);
+    double rounded = x;
+    std::from_chars(text, written.ptr, rounded, std::chars_format::scientific);
+    return rounded + 0.0;
+}
 
 zv::Result<zv::RuntimeValue> tidy_at_depth(const zv::RuntimeValue& value, std::size_t depth) {
     switch (value.kind()) {
@@ -31,6 +44,13 @@ zv::Result<zv::RuntimeValue> tidy_at_depth(const zv::RuntimeValue& value, std::s
     }
     zv::RuntimeValue number = value;
     if (value.is(zv::ValueKind::Fraction)) number = TRY(zv::value_float(value));
+    if (number.is(zv::ValueKind::Float)) {
+        // Most outputs are floats: the same value as the general path below.
+        const double x = number.as_float();
+        if (x == 0.0) return zv::float_value(0.0);
+        if (!std::isfinite(x)) return number;
+        return zv::float_value(rounded_to_12_digits(x));
+    }
     if (number.is(zv::ValueKind::List) || number.is(zv::ValueKind::Tuple)) {
         if (depth >= kMaxOutputNesting) return zv::other_error("output values nested too deeply");
         std::vector<zv::RuntimeValue> finished;
