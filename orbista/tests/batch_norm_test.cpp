@@ -91,6 +91,8 @@ TEST(BatchNormForward, Rejections) {
         // A positive variance too small for a double cannot be divided by.
         {R"({"X": "[[0], [5e-324]]", "gamma": "[1]", "beta": "[0]", "eps": 0})",
          name + "a feature's variance is too small to represent as a double and eps = 0."},
+        // An exact variance of 1e616 has no double.
+        {R"({"X": "[[1e308], [-1e308]]", "gamma": "[1]", "beta": "[0]", "eps": 0})", name + "batch_var is too large to represent."},
     };
     for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
 }

@@ -140,6 +140,9 @@ TEST(Conv2dForward, Rejections) {
         {R"({"image": "[[1, 2], [3, 4]]", "kernel": "[[1, 1, 1, 1, 1]]", "stride": 1, "padding": 1})",
          name + "the kernel is larger than the padded image."},
         {R"({"image": "[[1]]", "kernel": "[[2]]", "stride": 1, "padding": 101})", name + "padding must be at most 100."},
+        // Exact sums beyond the doubles: each entry, or only their total.
+        {R"({"image": "[[1e308, 1e308]]", "kernel": "[[1e308]]", "stride": 1, "padding": 0})", name + "output is too large to represent."},
+        {R"({"image": "[[1e308, 1e308]]", "kernel": "[[1]]", "stride": 1, "padding": 0})", name + "output_sum is too large to represent."},
     };
     for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kConv, c.inputs)), c.expected) << c.inputs;
 }

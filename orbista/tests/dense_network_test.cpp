@@ -302,6 +302,9 @@ TEST(Backpropagation, RejectionsInTheOrderTested) {
         // An output error too large to square is the input's doing.
         {R"({"x": "[1]", "t": "[0]", "W1": "[[1]]", "b1": "[0]", "activation": "relu", "W2": "[[1e200]]", "b2": "[0]", "loss": "mse"})",
          name + "loss overflows the range of doubles (an output is too far from its target)."},
+        // Squares that fit, whose sum does not.
+        {R"({"x": "[1]", "t": "[0, 0]", "W1": "[[1]]", "b1": "[0]", "activation": "relu", "W2": "[[1e154], [-1e154]]", "b2": "[0, 0]", "loss": "mse"})",
+         name + "loss overflows the range of doubles (an output is too far from its target)."},
     };
     for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kBackprop, c.inputs)), c.expected) << c.inputs;
 }
