@@ -549,7 +549,8 @@ TEST(OutputFinishing, TidiesEveryValue) {
 // across the whole range of doubles and at the halfway points of the 12th
 // digit.
 TEST(OutputFinishing, RoundsFloatsLikeTheTwelveDigitFormat) {
-    std::vector<double> xs = {0.1234567890125, 0.1234567890135, 1.0000000000005, 2.5e-308, 4.9e-324,
+    std::vector<double> xs = {0.1234567890125, 0.1234567890135, 1.0000000000005, 2.5e-308, 4.9e-324, 1.23456789012345e-310,
+                              -3.3e-320, 2.2250738585072009e-308,
                               1.7976931348623157e308, 999999999999.5, 9.999999999995e-5, 123456789012.5};
     std::uint64_t state = 0x9E3779B97F4A7C15ull;
     for (int i = 0; i < 20000; ++i) {

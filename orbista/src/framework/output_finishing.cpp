@@ -10,7 +10,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <system_error>
 
 namespace orbista {
 
@@ -22,12 +24,15 @@ constexpr std::size_t kMaxOutputNesting = 1000;
 
 // float(format(x, ".12g")) of a finite, non-zero double, without the
 // format-specification machinery: to_chars gives the same correctly rounded
-// 12 significant digits, and from_chars reads them back to the nearest double.
-double rounded_to_12_digits(double x) {
+// 12 significant digits, and from_chars reads them back to the nearest double
+// (nullopt should it report a range error; the general path then decides).
+std::optional<double> rounded_to_12_digits(double x) {
     char text[48];
     const auto written = std::to_chars(text, text + sizeof text, x, std::chars_format::scientific, 11);
-    double rounded = x;
-    std::from_chars(text, written.ptr, rounded, std::chars_format::scientific);
+    if (written.ec != std::errc()) return std::nullopt;
+    double rounded = 0.0;
+    const auto read = std::from_chars(text, written.ptr, rounded, std::chars_format::scientific);
+    if (read.ec != std::errc()) return std::nullopt;
     return rounded + 0.0;
 }
 
@@ -49,7 +54,7 @@ zv::Result<zv::RuntimeValue> tidy_at_depth(const zv::RuntimeValue& value, std::s
         const double x = number.as_float();
         if (x == 0.0) return zv::float_value(0.0);
         if (!std::isfinite(x)) return number;
-        return zv::float_value(rounded_to_12_digits(x));
+        if (const std::optional<double> rounded = rounded_to_12_digits(x)) return zv::float_value(*rounded);
     }
     if (number.is(zv::ValueKind::List) || number.is(zv::ValueKind::Tuple)) {
         if (depth >= kMaxOutputNesting) return zv::other_error("output values nested too deeply");
