@@ -20,6 +20,7 @@ namespace top_k_accuracy_test {
 namespace {
 
 using procedure_test::Case;
+using procedure_test::answer_text;
 using procedure_test::expect_answers;
 using procedure_test::solve_json;
 using rejections::expect_rejection;

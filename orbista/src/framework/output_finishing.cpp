@@ -64,19 +64,6 @@ zv::Result<zv::RuntimeValue> tidy_at_depth(const zv::RuntimeValue& value, std::s
         }
         return zv::list_value(std::move(finished));
     }
-    if (number.is(zv::ValueKind::Float)) {
-        // The same value as format(x, ".12g") read back: both round the exact
-        // double to 12 digits correctly, but this builds no format spec and
-        // no text value for each of the many floats an answer holds.
-        const double x = number.as_float();
-        if (x == 0) return zv::float_value(0.0);
-        if (!std::isfinite(x)) return number;
-        char digits[32];
-        const auto written = std::to_chars(digits, digits + sizeof digits, x, std::chars_format::general, 12);
-        double rounded = 0.0;
-        std::from_chars(digits, written.ptr, rounded);
-        return zv::float_value(rounded + 0.0);
-    }
     if (zv::values_equal(number, zv::int_value(0))) return zv::float_value(0.0);
     const zv::RuntimeValue finite = TRY(zv::math_call("isfinite", number));
     if (!zv::value_truthy(finite)) return number;
