@@ -9,6 +9,7 @@
 #include <zv/py/work_budget.hpp>
 #include <zv/solve/solve.hpp>
 
+#include <chrono>
 #include <string>
 
 namespace figure_raster_test {
@@ -35,8 +36,11 @@ TEST(FigureRaster, EveryFigureOfEveryDocumentedAnswerRenders) {
         const zv::SolveResult answer = zv::solve(pack, read);
         const std::uint64_t steps = zv::work_counter() - c0;
         ASSERT_EQ(answer.outcome, "SOLVED") << read.key;
-        const std::vector<zv::Figure> drawn = zv::draw_figures(pack, read.key, read.inputs, read.target, std::nullopt,
-                                                               std::nullopt, zv::HandedAnswer{answer, steps});
+        // A clock that never moves: which figures appear must not depend on
+        // how fast a sanitizer build runs; the time cap has tests of its own.
+        const std::vector<zv::Figure> drawn =
+            zv::draw_figures(pack, read.key, read.inputs, read.target, std::nullopt, std::nullopt,
+                             zv::HandedAnswer{answer, steps}, [] { return std::chrono::nanoseconds(0); });
         EXPECT_FALSE(drawn.empty()) << read.key;
         EXPECT_LE(drawn.size(), 4u) << read.key;
         for (const zv::Figure& figure : drawn) {

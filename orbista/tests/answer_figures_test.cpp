@@ -10,6 +10,7 @@
 #include <zv/py/work_budget.hpp>
 #include <zv/solve/solve.hpp>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,11 @@ Answered figures_of(std::string_view key, const zv::RequestInputs& inputs) {
     zv::SolveResult answer = zv::solve(pack, key, inputs, std::nullopt);
     const std::uint64_t steps = zv::work_counter() - c0;
     EXPECT_EQ(answer.outcome, "SOLVED") << answer.message;
+    // A clock that never moves: the figures must not depend on how fast this
+    // machine (or a sanitizer build) runs; the time cap has tests of its own.
     std::vector<zv::Figure> figures = zv::draw_figures(pack, key, inputs, std::nullopt, std::nullopt, std::nullopt,
-                                                       zv::HandedAnswer{answer, steps});
+                                                       zv::HandedAnswer{answer, steps},
+                                                       [] { return std::chrono::nanoseconds(0); });
     return {std::move(answer), std::move(figures)};
 }
 
