@@ -17,6 +17,8 @@
 #include <zv/py/sort.hpp>
 #include <zv/py/subscript.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -33,6 +35,11 @@ namespace ml_pca_impl {
 // all 64 entries of an 8 × 8 matrix stays far below the largest double, and a
 // rotation keeps that sum.
 constexpr double kPcaLargestCovariance = 1e150;
+// Below this, the squares that the eigen-solver's stop test sums fall among
+// the subnormal doubles or to zero, and the test would end the decomposition
+// before it begins: covariances whose largest entry is positive but smaller
+// are refused, as the ones beyond the upper bound are.
+constexpr double kPcaSmallestCovariance = 1e-150;
 
 }  // namespace ml_pca_impl
 
@@ -64,6 +71,7 @@ Result<RuntimeValue> ml_pca(std::vector<RuntimeValue> args) {
         for (std::size_t j = 0; j < d; ++j) deviations[r].push_back(TRY(zv::value_sub(exact[r][j], means[j])));
     }
     const RuntimeValue degrees = zv::int_value(static_cast<std::int64_t>(n) - 1);
+    double largest_entry = 0.0;
     std::vector<RuntimeValue> covariance;
     covariance.reserve(d);
     for (std::size_t i = 0; i < d; ++i) {
@@ -81,10 +89,14 @@ Result<RuntimeValue> ml_pca(std::vector<RuntimeValue> args) {
             TRY_STATUS(ensure(
                 TRY(zv::value_le(TRY(zv::value_abs(entry)), zv::float_value(ml_pca_impl::kPcaLargestCovariance))),
                 "the variances of X are too large to decompose"));
+            largest_entry = std::max(largest_entry, std::fabs(entry.as_float()));
             covariance_row.push_back(entry);
         }
         covariance.push_back(zv::list_value(std::move(covariance_row)));
     }
+    // All zero is left to the rank check, which names it.
+    TRY_STATUS(ensure(largest_entry == 0.0 || largest_entry >= ml_pca_impl::kPcaSmallestCovariance,
+                      "the variances of X are too small to decompose"));
 
     const RuntimeValue decomposition = TRY(jacobi_eigen(zv::list_value(std::move(covariance))));
     const RuntimeValue& eigenvalues = decomposition.tuple_cell().items[0];
