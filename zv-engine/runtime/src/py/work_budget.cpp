@@ -24,6 +24,20 @@ Status work_step() {
     return unsupported_error("work limit");
 }
 
+Status work_steps(std::uint64_t count) {
+    if (count == 0) return {};
+    work_budget::WorkBudget& b = work_budget::budget;
+    if (b.counter < b.limit && count <= b.limit - b.counter) {
+        b.counter += count;
+        return {};
+    }
+    // As many single steps would stop at the first one past the limit, which
+    // still counts.
+    b.counter = (b.counter < b.limit ? b.limit : b.counter) + 1;
+    b.limit_reached = true;
+    return unsupported_error("work limit");
+}
+
 std::uint64_t work_counter() { return work_budget::budget.counter; }
 
 void set_work_limit(std::uint64_t limit) { work_budget::budget.limit = limit; }
