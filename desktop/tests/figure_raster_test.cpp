@@ -6,6 +6,8 @@
 
 #include <orbista/framework/builtin_model.hpp>
 #include <zv/figures/figure_builder.hpp>
+#include <zv/native/arg_map.hpp>
+#include <zv/native/native_result.hpp>
 #include <zv/pack/model_pack_loader.hpp>
 #include <zv/py/work_budget.hpp>
 #include <zv/solve/solve.hpp>

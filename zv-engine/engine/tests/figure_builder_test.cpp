@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "zv/native/arg_map.hpp"
+#include "zv/native/native_result.hpp"
 #include "zv/pack/model_pack_loader.hpp"
 #include "zv/figures/figure_builder.hpp"
 #include "zv/figures/figure_context.hpp"

@@ -13,6 +13,8 @@
 #include "zv/figures/figure_context.hpp"
 #include "zv/figures/genotype_figures.hpp"
 #include "zv/figures/genotypes.hpp"
+#include "zv/native/arg_map.hpp"
+#include "zv/native/native_result.hpp"
 #include "zv/pack/model_pack_loader.hpp"
 #include "zv/solve/solve.hpp"
 

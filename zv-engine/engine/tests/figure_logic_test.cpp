@@ -16,6 +16,8 @@
 #include "zv/figures/logic_readers.hpp"
 #include "zv/figures/truth_grids.hpp"
 #include "zv/figures/truth_table_figure.hpp"
+#include "zv/native/arg_map.hpp"
+#include "zv/native/native_result.hpp"
 #include "zv/pack/model_pack_loader.hpp"
 #include "zv/solve/solve.hpp"
 

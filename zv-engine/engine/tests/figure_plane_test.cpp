@@ -15,6 +15,8 @@
 #include "zv/figures/network_figure.hpp"
 #include "zv/figures/points_figure.hpp"
 #include "zv/figures/roots_figure.hpp"
+#include "zv/native/arg_map.hpp"
+#include "zv/native/native_result.hpp"
 #include "zv/pack/model_pack_loader.hpp"
 #include "zv/solve/solve.hpp"
 

@@ -14,6 +14,8 @@
 #include "zv/figures/figure_data_readers.hpp"
 #include "zv/figures/letter_shift.hpp"
 #include "zv/figures/prefix_figures.hpp"
+#include "zv/native/arg_map.hpp"
+#include "zv/native/native_result.hpp"
 #include "zv/pack/model_pack_loader.hpp"
 #include "zv/solve/solve.hpp"
 #include "zv/unicode/unicode.hpp"

@@ -14,6 +14,8 @@
 #include "zv/figures/plot_frame.hpp"
 #include "zv/figures/svg_text.hpp"
 #include "zv/figures/value_texts.hpp"
+#include "zv/json/json.hpp"
+#include "zv/native/procedure_arg.hpp"
 #include "zv/num/number_text.hpp"
 #include "zv/request/coerce_input.hpp"
 #include "zv/unicode/unicode.hpp"
