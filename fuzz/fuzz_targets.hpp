@@ -19,6 +19,7 @@ struct NamedTarget {
 int format_spec(const std::uint8_t* data, std::size_t size);
 int input_readers(const std::uint8_t* data, std::size_t size);
 int json_reader(const std::uint8_t* data, std::size_t size);
+int logic_text(const std::uint8_t* data, std::size_t size);
 int number_constructors(const std::uint8_t* data, std::size_t size);
 int number_text(const std::uint8_t* data, std::size_t size);
 int regex(const std::uint8_t* data, std::size_t size);

@@ -104,6 +104,10 @@ void add_runtime_texts(Corpus& corpus) {
     corpus["input_readers"].push_back(selected(0x80, "[1, 2.5, \"3\"]"));
     corpus["input_readers"].push_back(selected(0x81, "[[1, 2], [3, 4]]"));
     corpus["json_reader"].emplace_back(R"({"a": [1, -0, 1e400, "\u00e9\ud83d\ude00"], "b": {"c": null}})");
+    for (const char* text : {"a = 1, b = false", "x: True; y=t", "(p -> q) <-> r", "NOT x AND y_2 | 1",
+                             "\xC2\xAC" "a \xE2\x88\xA7 b \xE2\x87\x94 c", "a <=> b => c"}) {
+        corpus["logic_text"].emplace_back(text);
+    }
 }
 
 }  // namespace seed_corpus
