@@ -82,22 +82,43 @@ std::uint64_t order_count(double x) {
     return static_cast<std::uint64_t>(x);
 }
 
-// The derivative of the given order. Work counts the tree sizes of the
+// The work a derivative stands for: its nodes, and the limbs of its numbers,
+// whose size grows with the order as fast as the tree may (exp(2*x) has
+// derivatives 2**n*exp(2*x)). Stops counting past the limit.
+std::uint64_t derivative_work(const Expr& e, std::uint64_t limit) {
+    std::uint64_t work = 0;
+    std::vector<const Expr*> pending{&e};
+    while (!pending.empty() && work <= limit) {
+        const Expr* node = pending.back();
+        pending.pop_back();
+        work += 1;
+        if (node->tag == ExprTag::Number) {
+            work += mpz_size(node->number.get_num_mpz_t()) + mpz_size(node->number.get_den_mpz_t());
+        }
+        for (const auto& child : node->args) pending.push_back(child.get());
+    }
+    return work;
+}
+
+// The derivative of the given order. Work counts the sizes of the
 // derivatives taken by the whole call.
 Result<Ref<Expr>> repeated_derivative(Ref<Expr> e, const std::string& x, std::uint64_t order, std::uint64_t& work) {
     ExprList seen{e};
     for (std::uint64_t step = 1; step <= order; ++step) {
         Ref<Expr> d = differentiate_expr(e, x);
         if (is_number(*d, 0)) return d;
-        work += expr_tree_size(*d, kDerivativeWorkLimit);
+        work += derivative_work(*d, kDerivativeWorkLimit);
         if (work > kDerivativeWorkLimit) return unsupported_error("derivative too large to compute");
-        for (std::size_t j = 0; j < seen.size(); ++j) {
-            if (!exprs_same(*seen[j], *d)) continue;
-            // Derivative `step` repeats derivative j: the rest runs in a cycle.
-            const std::uint64_t period = step - j;
-            return seen[j + (order - j) % period];
+        if (step < kRepeatWindow) {
+            // seen holds every derivative before this one.
+            for (std::size_t j = 0; j < seen.size(); ++j) {
+                if (!exprs_same(*seen[j], *d)) continue;
+                // Derivative `step` repeats derivative j: the rest runs in a cycle.
+                const std::uint64_t period = step - j;
+                return seen[j + (order - j) % period];
+            }
+            seen.push_back(d);
         }
-        if (seen.size() < kRepeatWindow) seen.push_back(d);
         e = std::move(d);
     }
     return e;

@@ -16,10 +16,10 @@ namespace zv {
 // 1 + tan(x)**2, nothing simplified beyond them). Never fails.
 Ref<Expr> differentiate_expr(const Ref<Expr>& e, std::string_view name);
 
-// One call of "diff" takes its repeated derivatives while their tree sizes
-// add up to at most this many nodes. A derivative that becomes 0 or repeats
+// One call of "diff" takes its repeated derivatives while their sizes (nodes
+// and the limbs of their numbers) add up to at most this much. A derivative that becomes 0 or repeats
 // an earlier one ends the repetition early, so sin(x) or x**3 take any order.
-inline constexpr std::uint64_t kDerivativeWorkLimit = 1'000'000;
+inline constexpr std::uint64_t kDerivativeWorkLimit = 100'000;
 
 // diff(e, x, [order], y, [order], ...): arguments as the module function
 // receives them, the expression first.
