@@ -15,7 +15,22 @@
 namespace zv::sym_canonical_test {
 namespace {
 
-using namespace zv_test;
+using zv_test::num;
+using zv_test::half;
+using zv_test::sym;
+using zv_test::x;
+using zv_test::y;
+using zv_test::pi;
+using zv_test::E;
+using zv_test::zoo;
+using zv_test::nan_expr;
+using zv_test::add;
+using zv_test::mul;
+using zv_test::pow;
+using zv_test::fn;
+using zv_test::neg;
+using zv_test::text;
+using zv_test::same_tree;
 
 struct TextCase {
     const char* label;

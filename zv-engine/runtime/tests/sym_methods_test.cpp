@@ -21,7 +21,29 @@
 namespace zv::sym_methods_test {
 namespace {
 
-using namespace zv_test;
+using zv_test::num;
+using zv_test::half;
+using zv_test::x;
+using zv_test::y;
+using zv_test::pi;
+using zv_test::E;
+using zv_test::zoo;
+using zv_test::nan_expr;
+using zv_test::add;
+using zv_test::mul;
+using zv_test::pow;
+using zv_test::fn;
+using zv_test::neg;
+using zv_test::expr_of_text;
+using zv_test::I;
+using zv_test::F;
+using zv_test::B;
+using zv_test::S;
+using zv_test::big;
+using zv_test::frac;
+using zv_test::list;
+using zv_test::dict;
+using zv_test::repr;
 
 RuntimeValue X() { return expr_value(x()); }
 RuntimeValue Y() { return expr_value(y()); }

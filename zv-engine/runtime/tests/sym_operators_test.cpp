@@ -19,7 +19,21 @@
 namespace zv::sym_operators_test {
 namespace {
 
-using namespace zv_test;
+using zv_test::num;
+using zv_test::x;
+using zv_test::y;
+using zv_test::nan_expr;
+using zv_test::add;
+using zv_test::expr_of_text;
+using zv_test::I;
+using zv_test::F;
+using zv_test::B;
+using zv_test::S;
+using zv_test::big;
+using zv_test::frac;
+using zv_test::list;
+using zv_test::tuple;
+using zv_test::repr;
 
 using Operator = std::function<Result<RuntimeValue>(const RuntimeValue&, const RuntimeValue&)>;
 

@@ -20,7 +20,21 @@
 namespace zv::sym_poly_test {
 namespace {
 
-using namespace zv_test;
+using zv_test::num;
+using zv_test::half;
+using zv_test::x;
+using zv_test::pi;
+using zv_test::mul;
+using zv_test::pow;
+using zv_test::fn;
+using zv_test::text;
+using zv_test::expr_of_text;
+using zv_test::I;
+using zv_test::F;
+using zv_test::B;
+using zv_test::S;
+using zv_test::frac;
+using zv_test::repr;
 
 Result<RuntimeValue> make_poly(const RuntimeValue& v, const char* generator) {
     const std::vector<RuntimeValue> args{v, expr_value(zv::symbol_expr(generator))};

@@ -20,7 +20,14 @@
 namespace zv::sym_reader_test {
 namespace {
 
-using namespace zv_test;
+using zv_test::num;
+using zv_test::x;
+using zv_test::pi;
+using zv_test::expr_of_text;
+using zv_test::I;
+using zv_test::F;
+using zv_test::S;
+using zv_test::repr;
 
 // The printed expression, or the reader's message.
 std::string reading(std::string_view source) {

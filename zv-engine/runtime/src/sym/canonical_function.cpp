@@ -130,7 +130,6 @@ std::optional<Ref<Expr>> extract_negation(const Ref<Expr>& x) {
 }
 
 Ref<Expr> apply_function(FunctionId f, Ref<Expr> x) {
-    using namespace canonical_function;
     if (x->tag == ExprTag::ComplexInfinity) {
         const bool keeps = f == FunctionId::Log || f == FunctionId::Abs;
         return constant_expr(keeps ? ExprTag::ComplexInfinity : ExprTag::NaN);
@@ -142,43 +141,43 @@ Ref<Expr> apply_function(FunctionId f, Ref<Expr> x) {
         case FunctionId::Tan:
         case FunctionId::Sec:
         case FunctionId::Csc:
-        case FunctionId::Cot: return circular(f, std::move(x));
+        case FunctionId::Cot: return canonical_function::circular(f, std::move(x));
         case FunctionId::Asin:
             if (is_number(*x, 0)) return integer_expr(0);
-            if (is_number(*x, 1)) return pi_over(2, 1);
-            if (is_number(*x, -1)) return pi_over(2, -1);
-            return with_symmetry(f, std::move(x));
+            if (is_number(*x, 1)) return canonical_function::pi_over(2, 1);
+            if (is_number(*x, -1)) return canonical_function::pi_over(2, -1);
+            return canonical_function::with_symmetry(f, std::move(x));
         case FunctionId::Acos:
-            if (is_number(*x, 0)) return pi_over(2, 1);
+            if (is_number(*x, 0)) return canonical_function::pi_over(2, 1);
             if (is_number(*x, 1)) return integer_expr(0);
             if (is_number(*x, -1)) return constant_expr(ExprTag::Pi);
-            return apply_node(f, std::move(x));
+            return canonical_function::apply_node(f, std::move(x));
         case FunctionId::Atan:
             if (is_number(*x, 0)) return integer_expr(0);
-            if (is_number(*x, 1)) return pi_over(4, 1);
-            if (is_number(*x, -1)) return pi_over(4, -1);
-            return with_symmetry(f, std::move(x));
+            if (is_number(*x, 1)) return canonical_function::pi_over(4, 1);
+            if (is_number(*x, -1)) return canonical_function::pi_over(4, -1);
+            return canonical_function::with_symmetry(f, std::move(x));
         case FunctionId::Sinh:
         case FunctionId::Tanh:
             if (is_number(*x, 0)) return integer_expr(0);
-            return with_symmetry(f, std::move(x));
+            return canonical_function::with_symmetry(f, std::move(x));
         case FunctionId::Cosh:
             if (is_number(*x, 0)) return integer_expr(1);
-            return with_symmetry(f, std::move(x));
+            return canonical_function::with_symmetry(f, std::move(x));
         case FunctionId::Exp:
             if (is_number(*x, 0)) return integer_expr(1);
             if (is_number(*x, 1)) return constant_expr(ExprTag::EulerE);
             if (is_apply_of(*x, FunctionId::Log)) return x->args[0];
-            return apply_node(f, std::move(x));
+            return canonical_function::apply_node(f, std::move(x));
         case FunctionId::Log:
             if (is_number(*x, 1)) return integer_expr(0);
             if (is_number(*x, 0)) return constant_expr(ExprTag::ComplexInfinity);
             if (x->tag == ExprTag::EulerE) return integer_expr(1);
             if (is_apply_of(*x, FunctionId::Exp)) return x->args[0];
-            return apply_node(f, std::move(x));
-        case FunctionId::Abs: return absolute(std::move(x));
+            return canonical_function::apply_node(f, std::move(x));
+        case FunctionId::Abs: return canonical_function::absolute(std::move(x));
     }
-    return apply_node(f, std::move(x));
+    return canonical_function::apply_node(f, std::move(x));
 }
 
 }  // namespace zv

@@ -1,7 +1,6 @@
 // make_power and the exact powers of numbers.
 #include <zv/sym/canonical.hpp>
 
-#include <array>
 #include <vector>
 
 namespace zv {

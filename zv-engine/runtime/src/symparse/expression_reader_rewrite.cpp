@@ -148,10 +148,9 @@ std::string regex_replace_all(std::string_view pattern, std::string_view replace
 }
 
 std::string rewrite_expression_text(std::string_view trimmed) {
-    using namespace expression_reader_rewrite;
-    std::string text = replace_characters(std::string(trimmed));
-    text = rewrite_function_powers(std::move(text));
-    text = rewrite_letter_runs(text);
+    std::string text = expression_reader_rewrite::replace_characters(std::string(trimmed));
+    text = expression_reader_rewrite::rewrite_function_powers(std::move(text));
+    text = expression_reader_rewrite::rewrite_letter_runs(text);
     text = regex_replace_all("(\\d)\\s*(?![eE][-+]?\\d)([A-Za-z(])", "\\1*\\2", text);
     text = regex_replace_all("\\)\\s*([A-Za-z0-9(])", ")*\\1", text);
     return text;
