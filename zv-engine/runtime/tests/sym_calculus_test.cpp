@@ -1,6 +1,6 @@
 // Differentiation, expansion and integration, reached as the runtime reaches
 // them (the module function "diff", the methods "expand" and "integrate").
-// Expected values are the worked examples of the calculus Parts; the
+// Expected values are the documented worked examples of the calculus; the
 // binomial coefficient is CPython 3.11's math.comb.
 #include "support/outcome_text.hpp"
 #include "support/sym_exprs.hpp"

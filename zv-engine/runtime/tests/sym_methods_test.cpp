@@ -1,6 +1,6 @@
 // The methods of Expr values, the module functions by name and numeric
-// evaluation. Expected values are the worked examples of the method and
-// module Parts; the doubles are CPython 3.11's (math.pi, math.e,
+// evaluation. Expected values are the documented worked examples of the
+// methods and module functions; the doubles are CPython 3.11's (math.pi, math.e,
 // (math.pi - 4) ** 3, math.sqrt(2), 1/3, float(2**70)).
 #include "support/outcome_text.hpp"
 #include "support/sym_exprs.hpp"

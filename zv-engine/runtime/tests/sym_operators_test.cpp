@@ -1,6 +1,6 @@
 // The runtime's arithmetic operators with Expr and Poly operands: the
 // expression route, the polynomial route and its fallback to expressions.
-// Expected values are the worked examples of the operator Part.
+// Expected values are the documented worked examples of the operators.
 #include "support/outcome_text.hpp"
 #include "support/sym_exprs.hpp"
 #include "support/value_builders.hpp"

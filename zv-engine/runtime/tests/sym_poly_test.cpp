@@ -1,6 +1,6 @@
 // Polynomials over the rationals: building them from expressions, their
 // arithmetic, and their methods through the runtime's method dispatch.
-// Expected values are the worked examples of the polynomial Parts; the exact
+// Expected values are the documented worked examples of polynomials; the exact
 // value of the double 0.1 is CPython 3.11's (0.1).as_integer_ratio().
 #include "support/outcome_text.hpp"
 #include "support/sym_exprs.hpp"

@@ -1,6 +1,6 @@
 // The expression tokenizer and parser: tokens, number literals, the shape of
 // the parse tree and the sizes of the constructs kept only by their size.
-// Expected values are the worked examples of the tokenizer and parser Parts.
+// Expected values are the documented worked examples of the tokenizer and parser.
 #include <zv/symparse/parser.hpp>
 #include <zv/symparse/tokenizer.hpp>
 

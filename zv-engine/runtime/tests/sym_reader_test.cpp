@@ -1,7 +1,7 @@
 // The expression text reader end to end: calculator notation, accepted names
 // and numbers, every refusal with its message, the limits, and input built to
-// cost time or memory. Expected values are the worked examples of the reader
-// Parts; printed results are pinned where they differ from other algebra
+// cost time or memory. Expected values are the reader's documented worked
+// examples; printed results are pinned where they differ from other algebra
 // systems on purpose.
 #include "support/outcome_text.hpp"
 #include "support/sym_exprs.hpp"
