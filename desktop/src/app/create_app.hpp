@@ -1,0 +1,16 @@
+// The application object the window runner drives: fonts and theme installed
+// into the GUI context, the application state created with its start
+// options, and the per-frame update.
+#pragma once
+
+#include "app/window.hpp"
+#include "core/app_start.hpp"
+
+#include <memory>
+
+namespace desktop {
+
+// The window runner's creation callback: the window and its GUI context exist.
+std::unique_ptr<WindowApp> create_app(const WindowServices& services, const StartOptions& options);
+
+}  // namespace desktop
