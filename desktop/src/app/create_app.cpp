@@ -16,8 +16,8 @@ namespace desktop::create_app_impl {
 
 class DesktopApp final : public WindowApp {
 public:
-    DesktopApp(const WindowServices& services, const StartOptions& options)
-        : fonts_(install_fonts(*ImGui::GetIO().Fonts)),
+    DesktopApp(const WindowServices& services, const StartOptions& options, const UiFonts& fonts)
+        : fonts_(fonts),
           // ImGui starts in its own default style, a dark one; it does not
           // learn the system's light or dark setting.
           state_(start_theme(options.theme, style_is_dark(ImGui::GetStyle()))) {
@@ -42,8 +42,9 @@ private:
 
 namespace desktop {
 
-std::unique_ptr<WindowApp> create_app(const WindowServices& services, const StartOptions& options) {
-    return std::make_unique<create_app_impl::DesktopApp>(services, options);
+std::unique_ptr<WindowApp> create_app(const WindowServices& services, const StartOptions& options,
+                                      const UiFonts& fonts) {
+    return std::make_unique<create_app_impl::DesktopApp>(services, options, fonts);
 }
 
 }  // namespace desktop

@@ -5,12 +5,15 @@
 
 #include "app/window.hpp"
 #include "core/app_start.hpp"
+#include "ui/fonts.hpp"
 
 #include <memory>
 
 namespace desktop {
 
-// The window runner's creation callback: the window and its GUI context exist.
-std::unique_ptr<WindowApp> create_app(const WindowServices& services, const StartOptions& options);
+// The window runner's creation callback: the window and its GUI context
+// exist, and the context shares the atlas of `fonts`.
+std::unique_ptr<WindowApp> create_app(const WindowServices& services, const StartOptions& options,
+                                      const UiFonts& fonts);
 
 }  // namespace desktop

@@ -8,7 +8,10 @@
 #include "core/embedded_files.hpp"
 #include "core/version.hpp"
 
+#include "ui/fonts.hpp"
+
 #include <cstdio>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -45,9 +48,12 @@ int desktop_main(int argc, const char* const* argv) {
     options.title = window_title();
     options.app_id = program_name();
     options.icon_png = embedded_window_icon();
+    // The fonts are rasterised while the window and its OpenGL context open.
+    const std::shared_future<PreparedFonts> fonts = std::async(std::launch::async, &prepare_fonts).share();
+    options.font_atlas = [&] { return fonts.get().atlas; };
     const StartOptions start = line.options;
-    const auto ran =
-        run_window(options, [&](const WindowServices& services) { return create_app(services, start); });
+    const auto ran = run_window(
+        options, [&](const WindowServices& services) { return create_app(services, start, fonts.get().fonts); });
     if (!ran) {
         attach_parent_console();
         desktop_main_impl::print_line(stderr, "ZEVRIK could not open its window: " + ran.error());

@@ -171,7 +171,7 @@ std::expected<void, std::string> run_window(const WindowOptions& options, const 
     glfwSetWindowFocusCallback(session.handle, &window::on_focus);
 
     IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
+    ImGui::CreateContext(options.font_atlas ? options.font_atlas() : nullptr);
     session.imgui = true;
     ImGuiIO& io = ImGui::GetIO();
     // The program writes no files: no layout file, no log.

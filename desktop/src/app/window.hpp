@@ -6,6 +6,8 @@
 
 #include "core/raster_figure.hpp"
 
+#include <imgui.h>
+
 #include <expected>
 #include <functional>
 #include <memory>
@@ -23,6 +25,10 @@ struct WindowOptions {
     int min_width = 760;
     int min_height = 520;
     std::span<const unsigned char> icon_png;  // no icon when it does not decode
+    // The font atlas the GUI context shares, asked for right before the
+    // context is made (so it can be built while the window opens); none for
+    // the toolkit's own.
+    std::function<ImFontAtlas*()> font_atlas;
 };
 
 // What the runner offers the application.

@@ -28,6 +28,14 @@ ImFont* add_family(ImFontAtlas& atlas, float size, std::initializer_list<Embedde
         config.OversampleV = 1;
         ImFont* added = atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(data.data()),
                                                    static_cast<int>(data.size()), size, &config, glyph_ranges());
+        // ImGui copies bytes it does not own; the embedded ones outlive the
+        // atlas, so the copy goes and the atlas reads them in place.
+        ImFontConfig& kept = atlas.ConfigData.back();
+        if (kept.FontData != data.data()) {
+            if (kept.FontDataOwnedByAtlas) IM_FREE(kept.FontData);
+            kept.FontData = const_cast<unsigned char*>(data.data());
+            kept.FontDataOwnedByAtlas = false;
+        }
         if (!merge) font = added;
         merge = true;
     }
@@ -80,6 +88,16 @@ UiFonts install_fonts(ImFontAtlas& atlas) {
                                         {EmbeddedFont::SerifBold, EmbeddedFont::Serif, EmbeddedFont::Sans});
     atlas.Build();
     return fonts;
+}
+
+PreparedFonts prepare_fonts() {
+    auto* atlas = new ImFontAtlas();
+    const UiFonts fonts = install_fonts(*atlas);
+    unsigned char* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    atlas->GetTexDataAsRGBA32(&pixels, &width, &height);
+    return {atlas, fonts};
 }
 
 ImFont* UiFonts::family(std::string_view name) const {

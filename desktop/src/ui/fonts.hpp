@@ -32,6 +32,15 @@ struct UiFonts {
 // toolkit's default. Calling it again gives the same families.
 UiFonts install_fonts(ImFontAtlas& atlas);
 
+// An atlas of its own with the program's families and its pixels made, for
+// a GUI context to share. It touches no GUI context, so it can be prepared on
+// another thread while the window opens. The atlas is never freed.
+struct PreparedFonts {
+    ImFontAtlas* atlas = nullptr;
+    UiFonts fonts;
+};
+PreparedFonts prepare_fonts();
+
 // The characters the atlas holds: Latin, Greek, punctuation, arrows,
 // mathematical operators and every character of the embedded catalogue and
 // model descriptor. Built once, never freed (the atlas keeps a pointer).
