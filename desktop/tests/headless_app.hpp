@@ -38,6 +38,7 @@ inline constexpr int key_left = 263;
 inline constexpr int key_down = 264;
 inline constexpr int key_up = 265;
 inline constexpr int key_keypad_enter = 335;
+inline constexpr int key_k = 'K';
 
 // The program's fonts, rasterised once for every headless context.
 inline const desktop::PreparedFonts& shared_fonts() {
@@ -99,6 +100,8 @@ public:
         io.LogFilename = nullptr;
         io.DisplaySize = ImVec2(1320, 860);
         io.DeltaTime = 1.0f / 60.0f;
+        // As the window's OpenGL 3.2 renderer: long texts need vertex offsets.
+        io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
         io.KeyMap[ImGuiKey_Tab] = key_tab;
         io.KeyMap[ImGuiKey_LeftArrow] = key_left;
         io.KeyMap[ImGuiKey_RightArrow] = key_right;

@@ -2,6 +2,7 @@
 // (the job generation, the theme and the figures they were made for), what a
 // failed start or a failing computation shows, and the textures of applied
 // figures. Workers are queued, so each test decides the order of replies.
+#include "app/platform.hpp"
 #include "core/jobs.hpp"
 #include "core/open_capability.hpp"
 
@@ -319,6 +320,25 @@ TEST_F(Jobs, FiguresWithoutAnImageGetNoTexture) {
     EXPECT_EQ(shown[1].texture, nullptr);
     EXPECT_EQ(shown[1].figure.slug, "not-drawn");
     EXPECT_EQ(app.texture_names, std::vector<std::string>{"fig-drawn"});
+}
+
+TEST(RealWorkers, TheAdamStepIsComputedOnAWorkerThread) {
+    HeadlessApp app(false, desktop::default_job_work());
+    app.context.spawn_worker = [](desktop::WorkerBody body) {
+        return desktop::spawn_thread(desktop::worker_stack_bytes, std::move(body));
+    };
+    desktop::open_capability(app.state, app.context, "orbista", "ml_adam_step", true);
+    ASSERT_TRUE(app.frames_until([&] { return !app.state.capability_page()->busy; }));
+    const CapabilityPage& page = *app.state.capability_page();
+    ASSERT_TRUE(page.answer.has_value());
+    EXPECT_EQ(page.answer->outcome, "SOLVED");
+    EXPECT_TRUE(page.answer->solved);
+    bool has_w_new = false;
+    for (const desktop::ValueLine& line : page.answer->lines) has_w_new = has_w_new || line.name == "w_new";
+    EXPECT_TRUE(has_w_new);
+    EXPECT_GE(page.answer->elapsed_ms, 0.0);
+    for (const desktop::ShownFigure& shown : page.figures)
+        EXPECT_EQ(shown.texture != nullptr, shown.figure.image != nullptr) << shown.figure.slug;
 }
 
 TEST(ReplyChannelAfterTheWindow, AWorkerFinishingAfterTheStateIsGoneDropsItsReply) {

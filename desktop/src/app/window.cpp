@@ -151,8 +151,12 @@ std::expected<void, std::string> run_window(const WindowOptions& options, const 
     if (glfwInit() == GLFW_FALSE) return std::unexpected(window::error_or("the window system could not start"));
     window::Session session;
 
+    // OpenGL 3.2 core: from 3.2 on the renderer draws lists of more than
+    // 65,536 vertices (long texts) with 16-bit indices and vertex offsets.
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 2);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
     glfwWindowHintString(GLFW_X11_CLASS_NAME, options.app_id.c_str());
     glfwWindowHintString(GLFW_X11_INSTANCE_NAME, options.app_id.c_str());
     session.handle = glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
@@ -178,8 +182,10 @@ std::expected<void, std::string> run_window(const WindowOptions& options, const 
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     session.glfw_backend = ImGui_ImplGlfw_InitForOpenGL(session.handle, true);
-    session.gl_backend = session.glfw_backend && ImGui_ImplOpenGL3_Init("#version 130");
-    if (!session.gl_backend) return std::unexpected(window::error_or("OpenGL 3 could not be started"));
+    session.gl_backend = session.glfw_backend && ImGui_ImplOpenGL3_Init("#version 150");
+    if (!session.gl_backend) return std::unexpected(window::error_or("OpenGL 3.2 could not be started"));
+    if ((io.BackendFlags & ImGuiBackendFlags_RendererHasVtxOffset) == 0)
+        return std::unexpected(std::string("the OpenGL renderer cannot draw long texts (OpenGL 3.2 is needed)"));
     window::set_window_alive(true);
 
     WindowServices services;
