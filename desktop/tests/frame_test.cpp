@@ -234,6 +234,11 @@ TEST_F(Frames, LongAndWideTextsDrawWithoutTrouble) {
     desktop::open_capability(app.state, app.context, "orbista", "ml_adam_step", false);
     app.state.capability_page()->title = std::string(20000, 'T');
     app.frames(2);
+    // A minimised window has no size at all.
+    ImGui::GetIO().DisplaySize = ImVec2(0, 0);
+    app.frames(2);
+    ImGui::GetIO().DisplaySize = ImVec2(760, 520);
+    app.frames(2);
 }
 
 TEST(PageLayout, ColumnsAndWidths) {
