@@ -41,17 +41,21 @@ case "$window" in
   *) fail "the window is not 1320 x 860: $window" ;;
 esac
 
-# The embedded icon, decoded.
+# A few frames to draw.
+sleep 1
+
 id=$(echo "$window" | awk '{print $1}')
+xwininfo -id "$id" | grep -q "Map State: IsViewable" || fail "the window is not shown"
+
+# The embedded icon, decoded.
 icon=$(xprop -id "$id" -notype -f _NET_WM_ICON 32c _NET_WM_ICON | cut -c1-40)
 case "$icon" in
   "_NET_WM_ICON = 256, 256,"*) ;;
   *) fail "the window has no 256 x 256 icon: $icon" ;;
 esac
 
-# A few frames to draw, then the picture: the top bar and the central page
-# in the dark theme's panel and background colours.
-sleep 1
+# The picture: the top bar and the central page in the dark theme's panel
+# and background colours.
 import -window root "$shot"
 pixel() { convert "$shot" -format "%[hex:p{$1,$2}]" info: | cut -c1-6; }
 [ "$(pixel 5 30)" = "17161D" ] || fail "the top bar is not drawn (pixel $(pixel 5 30), see $shot)"

@@ -157,12 +157,15 @@ std::expected<void, std::string> run_window(const WindowOptions& options, const 
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 2);
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
     glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    // Shown once its icon and limits are set.
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     glfwWindowHintString(GLFW_X11_CLASS_NAME, options.app_id.c_str());
     glfwWindowHintString(GLFW_X11_INSTANCE_NAME, options.app_id.c_str());
     session.handle = glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
     if (session.handle == nullptr) return std::unexpected(window::error_or("the window could not be created"));
     glfwSetWindowSizeLimits(session.handle, options.min_width, options.min_height, GLFW_DONT_CARE, GLFW_DONT_CARE);
     window::set_icon(session.handle, options.icon_png);
+    glfwShowWindow(session.handle);
     glfwMakeContextCurrent(session.handle);
     glfwSwapInterval(1);
 
