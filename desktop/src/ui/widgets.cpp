@@ -4,6 +4,7 @@
 
 #include <imgui_internal.h>
 
+#include <cfloat>
 #include <string>
 
 namespace desktop::widgets {
@@ -52,11 +53,14 @@ void card(const Palette& palette, float width, const std::function<void(float in
     const ImVec2 start = ImGui::GetCursorScreenPos();
     const float inner = std::max(width - 2 * widgets::card_margin, 1.0f);
     ImGui::SetCursorScreenPos(ImVec2(start.x + widgets::card_margin, start.y + widgets::card_margin));
+    // What does not wrap (a long link) is cut at the card's inner edge.
+    ImGui::PushClipRect(ImVec2(start.x, -FLT_MAX), ImVec2(start.x + widgets::card_margin + inner, FLT_MAX), true);
     ImGui::BeginGroup();
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + inner);
     body(inner);
     ImGui::PopTextWrapPos();
     ImGui::EndGroup();
+    ImGui::PopClipRect();
     const float height = ImGui::GetItemRectMax().y - start.y + widgets::card_margin;
     splitter.SetCurrentChannel(list, 0);
     const ImVec2 end(start.x + width, start.y + height);
