@@ -26,4 +26,8 @@ BinaryScaled binary_scaled(std::span<const double> xs);
 // numerator * 2^exponent / denominator as a reduced rational; denominator > 0.
 zv::ExactRational scaled_ratio(const zv::BigInteger& numerator, long exponent, const zv::BigInteger& denominator);
 
+// The double nearest to numerator * 2^exponent / denominator (ties to even),
+// the value the rational of scaled_ratio rounds to; denominator > 0.
+double scaled_ratio_to_double(const zv::BigInteger& numerator, long exponent, const zv::BigInteger& denominator);
+
 }  // namespace orbista

@@ -91,7 +91,7 @@ Result<RuntimeValue> ml_pca(std::vector<RuntimeValue> args) {
             zv::BigInteger sum = 0;
             for (std::size_t r = 0; r < n; ++r) sum += deviations[r][i] * deviations[r][j];
             entries[i][j] = entries[j][i] = zv::float_value(
-                zv::rational_to_double(scaled_ratio(sum, columns[i].exponent + columns[j].exponent, divisor)));
+                scaled_ratio_to_double(sum, columns[i].exponent + columns[j].exponent, divisor));
         }
     }
     std::vector<RuntimeValue> covariance;
@@ -147,7 +147,7 @@ Result<RuntimeValue> ml_pca(std::vector<RuntimeValue> args) {
         terms.reserve(d);
         // Each exact deviation is rounded once before the product.
         for (std::size_t k = 0; k < d; ++k) {
-            const double deviation = zv::rational_to_double(scaled_ratio(deviations[r][k], columns[k].exponent, count));
+            const double deviation = scaled_ratio_to_double(deviations[r][k], columns[k].exponent, count);
             terms.push_back(TRY(zv::value_mul(zv::float_value(deviation), component_items[k])));
         }
         scores.push_back(TRY(zv::value_fsum(zv::list_value(std::move(terms)))));
