@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <variant>
@@ -90,6 +91,21 @@ TEST(SilhouetteScore, DirectCallsReadPointsBeforeLabels) {
         {{rows({{1}, {2}}), floats({0, kNaN})}, "every label in labels must be a finite number"},
     };
     for (const auto& [args, message] : cases) EXPECT_EQ(rejection_of(orbista::ml_silhouette_score(args)), message);
+}
+
+// The distance table grows with the square of the points times the features,
+// and the features have no declared bound: beyond 2^24 coordinate
+// differences the silhouette is refused before any distance is formed.
+TEST(SilhouetteScore, RefusesDistanceTablesBeyondItsWorkBound) {
+    const std::string message = "X has too many points and features: the silhouette takes at most 16777216 "
+                                "coordinate differences (points x points x features)";
+    const RuntimeValue labels = floats({0, 0, 0, 0, 1, 1, 1, 1});
+    auto points = [](std::size_t features) {
+        std::vector<std::vector<double>> xs(8, std::vector<double>(features, 0.0));
+        for (std::size_t i = 0; i < 8; ++i) xs[i][0] = static_cast<double>(i);
+        return rows(xs);
+    };
+    EXPECT_EQ(rejection_of(orbista::ml_silhouette_score({points(262145), labels})), message);
 }
 
 TEST(DaviesBouldinIndex, WorstScatterRatiosAveraged) {

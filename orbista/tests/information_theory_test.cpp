@@ -104,6 +104,10 @@ TEST(KlDivergenceDiscrete, RejectionsInOrder) {
         {R"({"p": "[0.5, 0.5]", "q": "[0.2, 0.3, 0.5]", "unit": "bits"})", name + "p and q must have the same length."},
         // The tolerance is absolute and inclusive of 1e-9.
         {R"({"p": "[0.5, 0.500000002]", "q": "[0.5, 0.5]", "unit": "bits"})", name + "p must sum to 1."},
+        // A positive q too small to divide by: p / q overflows, KL(p || q)
+        // is infinite in both runs and is refused, never shown as null.
+        {R"({"p": "[0.5, 0.5]", "q": "[1.0, 5e-324]", "unit": "bits"})", name + "kl_pq is too large to represent."},
+        {R"({"p": "[1.0, 5e-324]", "q": "[0.5, 0.5]", "unit": "nats"})", name + "kl_qp is too large to represent."},
     });
     EXPECT_EQ(solve_json("ml_kl_divergence_discrete", R"({"p": "[0.5, 0.5000000005]", "q": "[0.5, 0.5]", "unit": "bits"})").outcome,
               "SOLVED");
