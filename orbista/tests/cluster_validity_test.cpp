@@ -150,6 +150,21 @@ TEST(DaviesBouldinIndex, RejectionsInOrder) {
     });
 }
 
+// The centroid distances grow with the square of the clusters times the
+// features: beyond 2^24 coordinate differences the index is refused, after
+// the cluster count and before any distance is formed.
+TEST(DaviesBouldinIndex, RefusesCentroidTablesBeyondItsWorkBound) {
+    std::vector<std::vector<double>> xs(65, std::vector<double>(4097, 0.0));
+    std::vector<double> labels;
+    for (std::size_t i = 0; i < 65; ++i) {
+        xs[i][0] = static_cast<double>(i);
+        labels.push_back(static_cast<double>(i % 64));
+    }
+    EXPECT_EQ(rejection_of(orbista::ml_davies_bouldin_index({rows(xs), floats(labels)})),
+              "X has too many clusters and features: the Davies-Bouldin index takes at most 16777216 coordinate "
+              "differences (clusters x clusters x features)");
+}
+
 TEST(CalinskiHarabaszIndex, ExactDispersions) {
     expect_answers("ml_calinski_harabasz_index", {
         {R"({"X": "[[0], [1], [5], [6], [11]]", "labels": "[0, 0, 1, 1, 2]"})",
