@@ -64,7 +64,10 @@ TEST(BinaryScaled, QuotientsRoundLikeTheExactRational) {
         // 2^53 + 1 and 2^53 + 3 lie halfway between two doubles: ties go to the even one.
         {big("9007199254740993"), 0, zv::BigInteger(1), 9007199254740992.0},
         {big("9007199254740995"), 0, zv::BigInteger(1), 9007199254740996.0},
-        // Just above the halfway point, only the remainder tells.
+        // Just above the halfway point, only the remainder tells: in one word
+        // and in several.
+        {big("18014398509481987"), 0, zv::BigInteger(2), 9007199254740994.0},
+        {big("18014398509481985"), -1, zv::BigInteger(1), 9007199254740992.0},
         {big("90071992547409930000000000000000000001"), 0, big("10000000000000000000000"), 9007199254740994.0},
         // A long numerator and denominator.
         {big("123456789012345678901234567890123456789012345678901234567890"), -40,

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace orbista {
 
@@ -30,6 +31,32 @@ OddTimesPower odd_times_power(double x) {
 // of what lies below it, still rounds to the double the exact value rounds
 // to: the rounding position is far above that bit.
 constexpr long kQuotientBits = 66;
+
+// |numerator| * 2^exponent / denominator for two one-word magnitudes: a
+// quotient of 56 or 57 bits in 128-bit arithmetic, the remainder folded into
+// its last bit, converted once. Nothing when the result is not a normal
+// double.
+std::optional<double> word_ratio_to_double(std::uint64_t numerator, long exponent, std::uint64_t denominator) {
+    const int numerator_bits = 64 - __builtin_clzll(numerator);
+    const int denominator_bits = 64 - __builtin_clzll(denominator);
+    const int shift = 56 + denominator_bits - numerator_bits;
+    unsigned __int128 dividend = numerator;
+    unsigned __int128 divisor = denominator;
+    if (shift >= 0)
+        dividend <<= shift;
+    else
+        divisor <<= -shift;
+    const unsigned __int128 quotient = dividend / divisor;
+    std::uint64_t bits = static_cast<std::uint64_t>(quotient);
+    if (quotient * divisor != dividend) bits |= 1;
+    const double rounded = static_cast<double>(bits);
+    int binary_exponent = 0;
+    std::frexp(rounded, &binary_exponent);
+    const long scale = exponent - shift;
+    const long result_exponent = static_cast<long>(binary_exponent) + scale;
+    if (result_exponent <= DBL_MIN_EXP || result_exponent > DBL_MAX_EXP) return std::nullopt;
+    return std::ldexp(rounded, static_cast<int>(scale));
+}
 
 }  // namespace binary_scaled_impl
 
@@ -69,6 +96,11 @@ zv::ExactRational scaled_ratio(const zv::BigInteger& numerator, long exponent, c
 double scaled_ratio_to_double(const zv::BigInteger& numerator, long exponent, const zv::BigInteger& denominator) {
     const int sign = mpz_sgn(numerator.get_mpz_t());
     if (sign == 0) return 0.0;
+    if (mpz_size(numerator.get_mpz_t()) == 1 && mpz_size(denominator.get_mpz_t()) == 1) {
+        if (const std::optional<double> quick = binary_scaled_impl::word_ratio_to_double(
+                mpz_getlimbn(numerator.get_mpz_t(), 0), exponent, mpz_getlimbn(denominator.get_mpz_t(), 0)))
+            return sign < 0 ? -*quick : *quick;
+    }
     // |numerator| * 2^shift / denominator as a whole quotient of 66 or 67
     // bits with the remainder folded into its last bit; then 64 bits of it
     // with the bits below folded in the same way, which the conversion to
