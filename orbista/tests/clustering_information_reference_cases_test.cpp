@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace clustering_information_reference_cases_test {
@@ -116,6 +117,37 @@ TEST(ClusteringInformationReferenceCases, AgreeWithScikitLearnAndScipy) {
         // a first entry negative beside a larger positive one
         {"ml_pca", R"({"X": "[[1, 5], [2, 3], [3, 2], [4, -1], [5, -3]]"})",
          R"({"explained_variance":[12.6605071112,0.0394928888401],"explained_variance_ratio":[0.996890323713,0.00310967628662],"component_1":[-0.441535049686,0.897244002431],"scores_1":[4.29259730861,2.05657425406,0.717795201945,-2.41547185503,-4.65149490958]})"},
+    });
+}
+
+// Cases whose reference is exact arithmetic rather than scikit-learn: its
+// expected mutual information takes another order of operations and
+// differs in the 12th digit on long labellings, and the dispersions of
+// coordinates of very different scales need exact fractions.
+TEST(ClusteringInformationReferenceCases, AgreeWithExactArithmetic) {
+    // 500 labels in 23 classes against 29 clusters: mutual information,
+    // expected mutual information and AMI summed with mpmath at 50 digits.
+    std::string true_labels = "[";
+    std::string predicted = "[";
+    for (int i = 0; i < 500; ++i) {
+        true_labels += (i > 0 ? ", " : "") + std::to_string(i % 23);
+        predicted += (i > 0 ? ", " : "") + std::to_string((i * 7) % 29);
+    }
+    expect_answers(std::vector<KeyedCase>{
+        {"ml_adjusted_mutual_information",
+         R"({"labels_true": ")" + true_labels + R"(]", "labels_pred": ")" + predicted + R"(]", "method": "geometric"})",
+         R"({"ami":-0.163110540335,"expected_mi":0.702968267588,"mutual_information":0.28767142466})"},
+        // coordinates from the smallest subnormal to 1e100: B and W as fractions
+        {"ml_calinski_harabasz_index",
+         R"({"X": "[[5e-324, 1e100], [1e-310, -1e100], [3.0, 0.5], [-2.5e-310, 7.0]]", "labels": "[0, 0, 1, 1]"})",
+         R"({"calinski_harabasz":1.63125e-199,"between":16.3125,"within":2e+200})"},
+        {"ml_calinski_harabasz_index",
+         R"({"X": "[[0.1, 1e-200], [0.2, 3e-200], [0.3, -1e-200], [5.0, 2e-200], [7.25, 0.0]]", "labels": "[0, 0, 0, 1, 1]"})",
+         R"({"calinski_harabasz":49.536599706,"between":42.12675,"within":2.55125})"},
+        // a point whose mates and a whole other cluster sit on it scores 0
+        // (scikit-learn agrees)
+        {"ml_silhouette_score", R"({"X": "[[0], [0], [0], [0], [7], [8]]", "labels": "[0, 0, 1, 1, 2, 2]"})",
+         R"({"silhouette":0.28869047619,"samples":[0.0,0.0,0.0,0.0,0.857142857143,0.875]})"},
     });
 }
 
