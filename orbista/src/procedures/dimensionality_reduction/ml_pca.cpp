@@ -140,17 +140,19 @@ Result<RuntimeValue> ml_pca(std::vector<RuntimeValue> args) {
     const std::vector<RuntimeValue> component_items = shortcuts::items_of(component);
     const RuntimeValue total = TRY(zv::value_fsum(zv::list_value(variances)));
 
+    // The direction's entries are Floats, so each term is a product of two
+    // doubles, added by the correctly rounded sum.
+    std::vector<double> direction_entries;
+    direction_entries.reserve(d);
+    for (const RuntimeValue& entry : component_items) direction_entries.push_back(TRY(zv::value_to_float(entry)));
     std::vector<RuntimeValue> scores;
     scores.reserve(n);
+    std::vector<double> terms(d, 0.0);
     for (std::size_t r = 0; r < n; ++r) {
-        std::vector<RuntimeValue> terms;
-        terms.reserve(d);
         // Each exact deviation is rounded once before the product.
-        for (std::size_t k = 0; k < d; ++k) {
-            const double deviation = scaled_ratio_to_double(deviations[r][k], columns[k].exponent, count);
-            terms.push_back(TRY(zv::value_mul(zv::float_value(deviation), component_items[k])));
-        }
-        scores.push_back(TRY(zv::value_fsum(zv::list_value(std::move(terms)))));
+        for (std::size_t k = 0; k < d; ++k)
+            terms[k] = scaled_ratio_to_double(deviations[r][k], columns[k].exponent, count) * direction_entries[k];
+        scores.push_back(zv::float_value(TRY(zv::fsum_of_doubles(terms))));
     }
     std::vector<RuntimeValue> ratios;
     ratios.reserve(d);
