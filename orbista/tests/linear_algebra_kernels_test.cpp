@@ -129,6 +129,12 @@ TEST(FloatLinearSolver, PivotsOnTheLargestMagnitudeWithARelativeThreshold) {
         {rows({{3, 2, -1}, {2, -2, 4}, {-1, 0.5, -1}}), floats({1, -2, 0}), "[1.0, -1.9999999999999996, -1.9999999999999993]"},
         // Relative to the largest entry 1e12, a pivot of 1 is below 1e-12 of it.
         {rows({{1e12, 0}, {0, 0.5}}), floats({1, 1}), kSingular},
+        // A pivot of exactly 1e-12 times the largest entry is used; the next
+        // double below it is not.
+        {rows({{1, 0}, {0, 1e-12}}), floats({1, 1}), "[1.0, 1000000000000.0]"},
+        {rows({{2, 0}, {0, 2e-12}}), floats({1, 3}), "[0.5, 1500000000000.0]"},
+        {rows({{1, 0}, {0, 9.999999999999998e-13}}), floats({1, 1}), kSingular},
+        {rows({{2, 0}, {0, 1.9999999999999996e-12}}), floats({1, 3}), kSingular},
         // A NaN pivot is no pivot.
         {rows({{kNaN, 1}, {1, 1}}), floats({1, 1}), kSingular},
         {zv::list_value({}), zv::list_value({}), "[]"},

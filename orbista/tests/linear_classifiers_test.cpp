@@ -58,18 +58,24 @@ TEST(LogisticRegressionPredict, ClassifiesByTheSignOfTheLogit) {
         });
 }
 
-TEST(LogisticRegressionPredict, RejectsMismatchesAndLogitsBeyondTheDoubleRange) {
+TEST(LogisticRegressionPredict, RejectsMismatchesAndLeavesOverflowToTheRuntime) {
     const std::string prefix = "INVALID_INPUT: Logistic regression prediction from given weights: ";
-    const std::string too_large = prefix + "logits is too large to represent.";
     expect_answers("ml_logistic_regression_predict",
                    {
                        {R"({"w": "[1, 2, 3]", "b": 0, "X": "[[1, 2], [3, 4]]"})", prefix + "w needs one weight per column of X."},
-                       // An infinite product, infinities of both signs, and
-                       // finite products whose sum overflows.
-                       {R"({"w": "[1e200]", "b": 0, "X": "[[1e200]]"})", too_large},
-                       {R"({"w": "[1e200, -1e200]", "b": 0, "X": "[[1e200, 1e200]]"})", too_large},
-                       {R"({"w": "[1e308, 1e308]", "b": 0, "X": "[[1, 1]]"})", too_large},
+                       // Products beyond the double range are not refused by
+                       // the computation: an infinite logit is not answered,
+                       // infinities of both signs fail the exactly rounded sum
+                       // with its own Value error, and finite products whose
+                       // sum overflows are the runtime's Overflow.
+                       {R"({"w": "[1e200]", "b": 0, "X": "[[1e200]]"})", prefix + "logits is too large to represent."},
+                       {R"({"w": "[1e200, -1e200]", "b": 0, "X": "[[1e200, 1e200]]"})", prefix + "-inf + inf in fsum."},
+                       {R"({"w": "[1e308]", "b": 1e308, "X": "[[1]]"})", prefix + "logits is too large to represent."},
                    });
+    const auto overflow =
+        orbista::ml_logistic_regression_predict({floats({1e308, 1e308}), zv::float_value(0), rows({{1, 1}})});
+    ASSERT_FALSE(overflow.has_value());
+    EXPECT_EQ(overflow.error().kind, zv::ErrorKind::Overflow);
     const auto call = [](zv::RuntimeValue w, zv::RuntimeValue b, zv::RuntimeValue X) {
         return orbista::ml_logistic_regression_predict({w, b, X});
     };

@@ -149,9 +149,12 @@ TEST(LassoRegression, DirectCallsCheckAlphaAndRefuseSumsBeyondTheDoubleRange) {
     expect_rejection(call(X, zv::float_value(kNaN)), "alpha must be a finite number");
     expect_rejection(call(X, zv::float_value(kInf)), "alpha must be a finite number");
     expect_rejection(call(rows({{1}, {kInf}, {3}}), zv::float_value(0.1)), "every entry of X must be a finite number");
-    // Finite entries whose float column sum overflows on the way.
-    expect_rejection(call(rows({{1e308}, {1e308}, {-1e308}}), zv::float_value(0.1)),
-                     "the inputs are too large: a sum leaves the range of doubles");
+    // Finite entries whose float column sum, centred square or correlation
+    // leaves the double range on the way.
+    const char* too_large = "the inputs are too large: a square or a sum leaves the range of doubles";
+    expect_rejection(call(rows({{1e308}, {1e308}, {-1e308}}), zv::float_value(0.1)), too_large);
+    expect_rejection(call(rows({{1e300}, {-1e300}, {1e300}}), zv::float_value(0.1)), too_large);
+    expect_rejection(call(rows({{1e200}, {-1e200}, {0}}), zv::float_value(0.1)), too_large);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -34,9 +35,18 @@ namespace ml_lasso_regression_impl {
 
 constexpr int kLassoMaxSweeps = 20000;
 
-// Finite inputs of extreme size can make a float sum of the descent leave
-// the double range; they are refused rather than answered as a defect.
-constexpr std::string_view kLassoRangeMessage = "the inputs are too large: a sum leaves the range of doubles";
+// Finite inputs of extreme size can make a float square or sum of the
+// descent leave the double range; they are refused rather than answered as a
+// defect.
+constexpr std::string_view kLassoRangeMessage =
+    "the inputs are too large: a square or a sum leaves the range of doubles";
+
+// x ** 2 by the runtime's float power, whose overflow is refused like a sum's.
+Result<RuntimeValue> lasso_square(const RuntimeValue& x) {
+    Result<RuntimeValue> square = zv::value_pow(x, zv::int_value(2));
+    if (!square && square.error().kind == zv::ErrorKind::Overflow) return zv::value_error(std::string(kLassoRangeMessage));
+    return square;
+}
 
 Result<RuntimeValue> lasso_max_of_two(const RuntimeValue& a, const RuntimeValue& b) {
     const RuntimeValue pair[] = {a, b};
@@ -72,13 +82,12 @@ Result<LassoActiveSet> lasso_descent(const Rows& X, const Row& y, const RuntimeV
     yc.reserve(n);
     for (const RuntimeValue& target : y) yc.push_back(TRY(zv::value_sub(target, y_mean)));
 
-    const RuntimeValue two = zv::int_value(2);
     Row S;
     S.reserve(p);
     for (std::size_t j = 0; j < p; ++j) {
         Row squares;
         squares.reserve(n);
-        for (const Row& row : Xc) squares.push_back(TRY(zv::value_pow(row[j], two)));
+        for (const Row& row : Xc) squares.push_back(TRY(lasso_square(row[j])));
         S.push_back(TRY(linear_support::float_sum_in_range(std::move(squares), kLassoRangeMessage)));
     }
     bool every_feature_varies = true;
