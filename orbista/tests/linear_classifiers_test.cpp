@@ -113,6 +113,23 @@ TEST(LogisticRegressionFit, ConvergesByFullNewtonSteps) {
         });
 }
 
+// Three features: the fitted parameters agree with a trust-region Newton
+// minimisation of the same objective in SciPy (gradient tolerance 1e-14) to
+// 1e-15, and with scikit-learn's LogisticRegression to its tolerance.
+TEST(LogisticRegressionFit, AgreesWithAnIndependentMinimisation) {
+    const std::string X3 =
+        "[[0.2, 1.1, -0.5], [1.4, -0.3, 0.8], [-0.7, 0.9, 1.6], [2.2, 0.1, -1.2], [0.3, -1.5, 0.4], [-1.1, 0.6, -0.9], "
+        "[1.8, 1.7, 0.2], [-0.2, -0.8, -1.7], [0.9, 0.3, 1.1], [-1.6, -1.2, 0.7]]";
+    expect_answers(
+        "ml_logistic_regression_fit",
+        {
+            {R"({"X": ")" + X3 + R"(", "y": "[1, 1, 0, 1, 0, 0, 1, 0, 1, 0]", "C": 2})",
+             R"({"w":[1.78588205912,0.949723857731,0.018506119757],"b":-0.602854094411,"objective":5.3687037026,"train_accuracy":1.0})"},
+            {R"({"X": ")" + X3 + R"(", "y": "[1, 0, 0, 1, 0, 1, 1, 0, 0, 1]", "C": 1})",
+             R"({"w":[-0.187998911897,0.64324815299,-0.601335626599],"b":0.0297365099299,"objective":5.77147041732,"train_accuracy":0.8})"},
+        });
+}
+
 TEST(LogisticRegressionFit, RejectsInTheOrderTested) {
     const std::string prefix = "INVALID_INPUT: Logistic regression fit (L2, stated C): ";
     const std::string labels = prefix + "labels must be 0 and 1, both present.";
@@ -230,6 +247,18 @@ TEST(LinearSvmDecision, GivesExactDecisionValuesAndFloatDistances) {
              R"({"decision":[2.77555756156e-17],"classes":[1],"margin_width":20.0,"distances":[2.77555756156e-16]})"},
             {R"({"w": "[3, 4]", "b": 5, "X": "[[1, 1], [-1, -1], [0, 0]]"})",
              R"({"decision":[12.0,-2.0,5.0],"classes":[1,-1,1],"margin_width":0.4,"distances":[2.4,0.4,1.0]})"},
+        });
+}
+
+// Decision values exact on the binary inputs (they round to the decimals a
+// NumPy dot product comes near), margin and distances by the float norm.
+TEST(LinearSvmDecision, AgreesWithNumPy) {
+    expect_answers(
+        "ml_linear_svm_decision",
+        {
+            {R"({"w": "[0.7, -1.3, 2.1]", "b": -0.4, "X": "[[1.0, 0.5, 0.2], [-0.3, 1.1, 0.9], [2.2, -0.6, -0.8], [0.5, 0.3, 0.4]]"})",
+             R"({"decision":[0.07,-0.15,0.24,0.4],"classes":[1,-1,1,1],"margin_width":0.779089387132,)"
+             R"("distances":[0.0272681285496,0.0584317040349,0.0934907264558,0.155817877426]})"},
         });
 }
 
