@@ -81,43 +81,52 @@ void BM_KfoldCvLinearRegression(benchmark::State& state) {
 }
 BENCHMARK(BM_KfoldCvLinearRegression)->Args({8, 10})->Args({8, 500})->Unit(benchmark::kMillisecond);
 
+// Arguments: rows, columns.
 void BM_LassoRegression(benchmark::State& state) {
-    solve_request(state, request_of("ml_lasso_regression", inputs_of({{"X", text(rows_text(100, 10))},
-                                                                      {"y", text(targets_text(100))},
+    const int rows = static_cast<int>(state.range(0));
+    solve_request(state, request_of("ml_lasso_regression", inputs_of({{"X", text(rows_text(rows, static_cast<int>(state.range(1))))},
+                                                                      {"y", text(targets_text(rows))},
                                                                       {"alpha", zv::JsonValue::number(0.05)}})));
 }
-BENCHMARK(BM_LassoRegression)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LassoRegression)->Args({100, 10})->Args({500, 40})->Unit(benchmark::kMillisecond);
 
-// Two nearly equal columns and a tiny penalty: the descent creeps for
-// thousands of sweeps before the exact phase confirms its active set.
+// Nearly equal columns and a tiny penalty: the descent creeps for thousands
+// of sweeps. With 2 columns it settles within its 20000 sweeps and the exact
+// phase confirms its active set; with 40 it uses up the 1000 sweeps allowed
+// for 500 × 40 entries and is refused.
 void BM_LassoRegressionSlowDescent(benchmark::State& state) {
-    const std::string X = solve_benchmarks::matrix_text(500, 2, [](int i, int j) {
-        return decimal(value_at(i, 0) / 10.0 + (j == 1 ? value_at(i, 3) / 300.0 : 0.0));
+    const int columns = static_cast<int>(state.range(0));
+    const std::string X = solve_benchmarks::matrix_text(500, columns, [](int i, int j) {
+        return decimal(value_at(i, 0) / 10.0 + (j > 0 ? value_at(i, j + 2) / 300.0 : 0.0));
     });
     const std::string y = list_text(500, [](int i) {
         return decimal(value_at(i, 0) / 10.0 * 2.0 + value_at(i, 3) / 300.0 + value_at(i, 9) / 100.0);
     });
-    solve_request(state, request_of("ml_lasso_regression",
-                                    inputs_of({{"X", text(X)}, {"y", text(y)}, {"alpha", zv::JsonValue::number(1e-06)}})));
+    solve_expecting(state,
+                    request_of("ml_lasso_regression",
+                               inputs_of({{"X", text(X)}, {"y", text(y)}, {"alpha", zv::JsonValue::number(1e-06)}})),
+                    columns == 2 ? zv::Outcome::Solved : zv::Outcome::InvalidInput);
 }
-BENCHMARK(BM_LassoRegressionSlowDescent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LassoRegressionSlowDescent)->Arg(2)->Arg(40)->Unit(benchmark::kMillisecond);
 
 void BM_LogisticRegressionFit(benchmark::State& state) {
-    solve_request(state, request_of("ml_logistic_regression_fit", inputs_of({{"X", text(rows_text(500, 8))},
+    const int columns = static_cast<int>(state.range(0));
+    solve_request(state, request_of("ml_logistic_regression_fit", inputs_of({{"X", text(rows_text(500, columns))},
                                                                              {"y", text(mixed_labels_text(500))},
                                                                              {"C", zv::JsonValue::number(1.0)}})));
 }
-BENCHMARK(BM_LogisticRegressionFit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LogisticRegressionFit)->Arg(8)->Unit(benchmark::kMillisecond);
 
 // Separable data and a huge C: all 200 Newton steps, then the rejection.
 void BM_LogisticRegressionFitNoConvergence(benchmark::State& state) {
+    const int columns = static_cast<int>(state.range(0));
     solve_expecting(state,
-                    request_of("ml_logistic_regression_fit", inputs_of({{"X", text(rows_text(500, 8))},
+                    request_of("ml_logistic_regression_fit", inputs_of({{"X", text(rows_text(500, columns))},
                                                                         {"y", text(separable_labels_text(500))},
                                                                         {"C", zv::JsonValue::number(1e6)}})),
                     zv::Outcome::InvalidInput);
 }
-BENCHMARK(BM_LogisticRegressionFitNoConvergence)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LogisticRegressionFitNoConvergence)->Arg(8)->Unit(benchmark::kMillisecond);
 
 void BM_LogisticRegressionPredict(benchmark::State& state) {
     solve_request(state, request_of("ml_logistic_regression_predict",

@@ -75,11 +75,9 @@ TEST(LinearModelLimits, AnswerAtTheBoundAndRefuseBeyondIt) {
         {"ml_logistic_regression_fit", inputs(whole_number_matrix(10, 8, 6), alternating_labels(10), R"(, "C": 1)"),
          inputs(whole_number_matrix(10, 9, 6), alternating_labels(10), R"(, "C": 1)"),
          "INVALID_INPUT: Logistic regression fit (L2, stated C): X must have at most 8 columns."},
-        // The lasso's descent costs with every entry: 100 × 10, then 91 × 11.
-        {"ml_lasso_regression", inputs(whole_number_matrix(100, 10, 7), whole_number_vector(100, 8), R"(, "alpha": 0.5)"),
-         inputs(whole_number_matrix(91, 11, 7), whole_number_vector(91, 8), R"(, "alpha": 0.5)"),
-         "INVALID_INPUT: Lasso regression coefficients (stated alpha): X must have at most 1000 entries (rows times "
-         "columns)."},
+        {"ml_lasso_regression", inputs(whole_number_matrix(60, 40, 7), whole_number_vector(60, 8), R"(, "alpha": 0.5)"),
+         inputs(whole_number_matrix(60, 41, 7), whole_number_vector(60, 8), R"(, "alpha": 0.5)"),
+         "INVALID_INPUT: Lasso regression coefficients (stated alpha): X must have at most 40 columns."},
     };
     for (const LimitCase& c : cases) {
         SCOPED_TRACE(c.key);
@@ -102,9 +100,52 @@ TEST(LinearModelLimits, TheProceduresOwnChecksComeFirst) {
              "samples."},
             {"ml_logistic_regression_fit", inputs(wide, "[1, 1]", R"(, "C": 1)"),
              "INVALID_INPUT: Logistic regression fit (L2, stated C): labels must be 0 and 1, both present."},
-            {"ml_lasso_regression", inputs(whole_number_matrix(91, 11, 7), whole_number_vector(91, 8), R"(, "alpha": 0)"),
+            {"ml_lasso_regression", inputs(whole_number_matrix(60, 41, 7), whole_number_vector(60, 8), R"(, "alpha": 0)"),
              "INVALID_INPUT: Lasso regression coefficients (stated alpha): alpha must be positive."},
         });
+}
+
+// Columns that all follow the first closely, and targets near a line in the
+// first two, as decimals with six places: with a tiny penalty the lasso's
+// descent creeps for many thousands of sweeps.
+std::string nearly_equal_columns(int rows, int columns) {
+    const auto value_at = [](int i, int j) {
+        return ((i + 1) * 37 + (j + 3) * 101 + i * j * 13 + i * i * 7) % 2003 / 100.15 - 10.0;
+    };
+    std::string text = "[";
+    for (int i = 0; i < rows; ++i) {
+        text += i == 0 ? "[" : ", [";
+        for (int j = 0; j < columns; ++j) {
+            const double x = value_at(i, 0) / 10.0 + (j > 0 ? value_at(i, j + 2) / 300.0 : 0.0);
+            text += (j == 0 ? "" : ", ") + std::to_string(x);
+        }
+        text += "]";
+    }
+    text += "]";
+    return text;
+}
+
+std::string targets_near_a_line(int rows) {
+    const auto value_at = [](int i, int j) {
+        return ((i + 1) * 37 + (j + 3) * 101 + i * j * 13 + i * i * 7) % 2003 / 100.15 - 10.0;
+    };
+    std::string text = "[";
+    for (int i = 0; i < rows; ++i) {
+        text += (i == 0 ? "" : ", ") +
+                std::to_string(value_at(i, 0) / 10.0 * 2.0 + value_at(i, 3) / 300.0 + value_at(i, 9) / 100.0);
+    }
+    return text + "]";
+}
+
+// Beyond 1000 entries the descent gets 20000000 / (rows × columns) sweeps
+// instead of 20000 (here 16666 for 100 × 12); one that does not settle in
+// them is refused rather than run for seconds.
+TEST(LinearModelLimits, LassoDescentOfALargeXThatDoesNotSettleIsRefused) {
+    EXPECT_EQ(answer_text(solve_json("ml_lasso_regression",
+                                     inputs(nearly_equal_columns(100, 12), targets_near_a_line(100),
+                                            R"(, "alpha": 1e-06)"))),
+              "INVALID_INPUT: Lasso regression coefficients (stated alpha): the coordinate descent did not settle "
+              "within the sweeps allowed for an X of this size (20000000 divided by rows times columns).");
 }
 
 }  // namespace

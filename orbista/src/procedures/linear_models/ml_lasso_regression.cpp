@@ -20,6 +20,7 @@
 #include <zv/pyfrac/fraction.hpp>
 #include <zv/py/work_budget.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -36,6 +37,15 @@ using zv::RuntimeValue;
 namespace ml_lasso_regression_impl {
 
 constexpr int kLassoMaxSweeps = 20000;
+
+// A larger X gets as many sweeps as 20000 sweeps over 1000 entries cost (about
+// half a second); a descent that has not settled by then is refused rather
+// than left to run for many seconds. Up to 1000 entries nothing changes.
+constexpr std::size_t kLassoSweepEntries = std::size_t{kLassoMaxSweeps} * 1000;
+
+constexpr std::string_view kLassoUnsettledMessage =
+    "the coordinate descent did not settle within the sweeps allowed for an X of this size (20000000 divided by "
+    "rows times columns)";
 
 // Finite inputs of extreme size can make a float square or sum of the
 // descent leave the double range; they are refused rather than answered as a
@@ -96,10 +106,12 @@ Result<LassoActiveSet> lasso_sweeps(const std::vector<std::vector<double>>& Xc, 
                                     const std::vector<double>& S, double lambda) {
     const std::size_t p = Xc.size();
     const std::size_t n = yc.size();
+    const std::size_t allowed_sweeps = std::min<std::size_t>(kLassoMaxSweeps, kLassoSweepEntries / (n * p));
     std::vector<double> w(p, 0.0);
     std::vector<double> r = yc;
     std::vector<double> terms(n);
-    for (int sweep = 0; sweep < kLassoMaxSweeps; ++sweep) {
+    bool settled = false;
+    for (std::size_t sweep = 0; sweep < allowed_sweeps && !settled; ++sweep) {
         double largest_change = 0.0;
         for (std::size_t j = 0; j < p; ++j) {
             const std::vector<double>& x = Xc[j];
@@ -123,8 +135,11 @@ Result<LassoActiveSet> lasso_sweeps(const std::vector<std::vector<double>>& Xc, 
         TRY_STATUS(zv::work_steps(p + 2));
         double largest_weight = std::fabs(w[0]);
         for (std::size_t j = 1; j < p; ++j) largest_weight = lasso_max(largest_weight, std::fabs(w[j]));
-        if (largest_change <= 1e-13 * lasso_max(1.0, largest_weight)) break;
+        settled = largest_change <= 1e-13 * lasso_max(1.0, largest_weight);
     }
+    // Running out of the 20000 sweeps is no failure; running out of the
+    // smaller allowance of a large X is.
+    TRY_STATUS(ensure(settled || allowed_sweeps == std::size_t{kLassoMaxSweeps}, kLassoUnsettledMessage));
 
     LassoActiveSet active;
     for (std::size_t j = 0; j < p; ++j) {
@@ -195,9 +210,7 @@ Result<RuntimeValue> ml_lasso_regression(std::vector<RuntimeValue> args) {
     TRY_STATUS(ensure(zv::values_equal(linear_support::size_value(y.size()), count), "y needs one value per row of X"));
     TRY_STATUS(require_finite("alpha", alpha));
     TRY_STATUS(ensure(TRY(zv::value_lt(zv::int_value(0), alpha)), "alpha must be positive"));
-    TRY_STATUS(ensure(n * p <= linear_support::kLassoMaxEntries,
-                      "X must have at most " + std::to_string(linear_support::kLassoMaxEntries) +
-                          " entries (rows times columns)"));
+    TRY_STATUS(linear_support::require_columns_at_most(p, linear_support::kLassoMaxColumns));
 
     const ml_lasso_regression_impl::LassoActiveSet active = TRY(ml_lasso_regression_impl::lasso_descent(X, y, alpha));
 

@@ -99,14 +99,16 @@ inline zv::Result<Rows> exact_rows(const Rows& rows) {
 // The largest feature matrices the fits take. No Part bounds the columns of
 // X, and the cost of an exact fit grows with about the fifth power of the
 // columns (d³ eliminations on numbers whose length grows with d), that of
-// the lasso's descent (up to 20000 sweeps) and of the logistic fit (up to
-// 200 Newton steps) with the size of X; each bound keeps the slowest request
-// on 500 rows of full-precision values within about a second.
+// the logistic fit (up to 200 Newton steps) with n·d² exactly rounded sums
+// per step, whose terms spread widely on separable data; each bound
+// keeps the slowest request on 500 rows of full-precision values within
+// about a second. The lasso's exact phase is bounded like the ridge's; its
+// descent gets fewer sweeps when X is large (see its source).
 inline constexpr std::size_t kRidgeMaxColumns = 40;
 inline constexpr std::size_t kLoocvMaxColumns = 10;
 inline constexpr std::size_t kKfoldCvMaxColumns = 8;
 inline constexpr std::size_t kLogisticFitMaxColumns = 8;
-inline constexpr std::size_t kLassoMaxEntries = 1000;
+inline constexpr std::size_t kLassoMaxColumns = 40;
 
 // "X must have at most {limit} columns" unless X has at most that many.
 inline zv::Status require_columns_at_most(std::size_t columns, std::size_t limit) {
