@@ -92,7 +92,7 @@ BENCHMARK(BM_LassoRegression)->Args({100, 10})->Args({500, 40})->Unit(benchmark:
 
 // Nearly equal columns and a tiny penalty: the descent creeps for thousands
 // of sweeps. With 2 columns it settles within its 20000 sweeps and the exact
-// phase confirms its active set; with 40 it uses up the 1000 sweeps allowed
+// phase confirms its active set; with 40 it uses up the 500 sweeps allowed
 // for 500 × 40 entries and is refused.
 void BM_LassoRegressionSlowDescent(benchmark::State& state) {
     const int columns = static_cast<int>(state.range(0));
@@ -117,13 +117,14 @@ void BM_LogisticRegressionFit(benchmark::State& state) {
 }
 BENCHMARK(BM_LogisticRegressionFit)->Arg(8)->Unit(benchmark::kMillisecond);
 
-// Separable data and a huge C: all 200 Newton steps, then the rejection.
+// Separable data and a huge C: all 200 Newton steps, their sums spread over
+// many exponents, then the rejection (the slowest fit within the bound).
 void BM_LogisticRegressionFitNoConvergence(benchmark::State& state) {
     const int columns = static_cast<int>(state.range(0));
     solve_expecting(state,
                     request_of("ml_logistic_regression_fit", inputs_of({{"X", text(rows_text(500, columns))},
                                                                         {"y", text(separable_labels_text(500))},
-                                                                        {"C", zv::JsonValue::number(1e6)}})),
+                                                                        {"C", zv::JsonValue::number(1e9)}})),
                     zv::Outcome::InvalidInput);
 }
 BENCHMARK(BM_LogisticRegressionFitNoConvergence)->Arg(8)->Unit(benchmark::kMillisecond);

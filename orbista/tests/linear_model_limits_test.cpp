@@ -137,15 +137,15 @@ std::string targets_near_a_line(int rows) {
     return text + "]";
 }
 
-// Beyond 1000 entries the descent gets 20000000 / (rows × columns) sweeps
-// instead of 20000 (here 16666 for 100 × 12); one that does not settle in
+// Beyond 1000 entries the descent gets 10000000 / (rows × columns) sweeps
+// instead of 20000 (here 8333 for 100 × 12); one that does not settle in
 // them is refused rather than run for seconds.
 TEST(LinearModelLimits, LassoDescentOfALargeXThatDoesNotSettleIsRefused) {
     EXPECT_EQ(answer_text(solve_json("ml_lasso_regression",
                                      inputs(nearly_equal_columns(100, 12), targets_near_a_line(100),
                                             R"(, "alpha": 1e-06)"))),
               "INVALID_INPUT: Lasso regression coefficients (stated alpha): the coordinate descent did not settle "
-              "within the sweeps allowed for an X of this size (20000000 divided by rows times columns).");
+              "within the sweeps allowed for an X of this size (10000000 divided by rows times columns).");
 }
 
 }  // namespace

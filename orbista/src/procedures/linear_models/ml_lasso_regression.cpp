@@ -20,7 +20,6 @@
 #include <zv/pyfrac/fraction.hpp>
 #include <zv/py/work_budget.hpp>
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -38,13 +37,16 @@ namespace ml_lasso_regression_impl {
 
 constexpr int kLassoMaxSweeps = 20000;
 
-// A larger X gets as many sweeps as 20000 sweeps over 1000 entries cost (about
-// half a second); a descent that has not settled by then is refused rather
-// than left to run for many seconds. Up to 1000 entries nothing changes.
-constexpr std::size_t kLassoSweepEntries = std::size_t{kLassoMaxSweeps} * 1000;
+// Up to 1000 entries the descent has its 20000 sweeps (about 0.4 s). A larger
+// X gets 10000000 / (rows × columns) sweeps, the cost of 10000 sweeps over
+// 1000 entries, so that with the exact phase of 40 active columns both runs
+// of a request stay within about a second; a descent that has not settled
+// by then is refused rather than left to run for many seconds.
+constexpr std::size_t kLassoFullSweepEntries = 1000;
+constexpr std::size_t kLassoSweepEntries = 10000000;
 
 constexpr std::string_view kLassoUnsettledMessage =
-    "the coordinate descent did not settle within the sweeps allowed for an X of this size (20000000 divided by "
+    "the coordinate descent did not settle within the sweeps allowed for an X of this size (10000000 divided by "
     "rows times columns)";
 
 // Finite inputs of extreme size can make a float square or sum of the
@@ -106,7 +108,8 @@ Result<LassoActiveSet> lasso_sweeps(const std::vector<std::vector<double>>& Xc, 
                                     const std::vector<double>& S, double lambda) {
     const std::size_t p = Xc.size();
     const std::size_t n = yc.size();
-    const std::size_t allowed_sweeps = std::min<std::size_t>(kLassoMaxSweeps, kLassoSweepEntries / (n * p));
+    const std::size_t allowed_sweeps =
+        n * p <= kLassoFullSweepEntries ? std::size_t{kLassoMaxSweeps} : kLassoSweepEntries / (n * p);
     std::vector<double> w(p, 0.0);
     std::vector<double> r = yc;
     std::vector<double> terms(n);
