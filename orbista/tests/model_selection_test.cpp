@@ -231,6 +231,19 @@ TEST(LoocvLinearRegression, EqualsTheExactRefitsOnEveryLeftOutSample) {
                    });
 }
 
+// Random features and targets with two decimals: the press and its mean
+// agree with scikit-learn's cross_val_score of LinearRegression under
+// LeaveOneOut (negated mean squared errors, summed).
+TEST(LoocvLinearRegression, AgreesWithScikitLearn) {
+    expect_answers("ml_loocv_linear_regression",
+                   {
+                       {R"({"X": "[[1.11, 0.44], [-0.12, -4.64], [0.86, -4.25], [1.82, 1.21], [1.66, 1.66], [0.6, -1.07], [-0.61, 3.02], [-1.16, -0.46]]", "y": "[-0.19, 3.62, 2.43, -1.12, -1.37, 1.16, -0.79, 2.1]"})",
+                        R"({"press":0.776185068019,"loocv_mse":0.0970231335024})"},
+                       {R"({"X": "[[2.62, -1.53, -0.09], [5.63, -1.99, -3.24], [-0.85, 3.61, 4.07], [-2.43, 1.14, 0.01], [-1.18, -3.89, 2.05], [-1.72, 0.6, 0.16], [3.74, 2.35, -2.31], [-0.52, 2.07, -2.67], [-0.78, 0.46, -3.23]]", "y": "[0.06, -3.03, -2.88, 2.35, 9.63, 2.52, -8.34, -3.14, 0.84]"})",
+                        R"({"press":3.42928834648,"loocv_mse":0.381032038498})"},
+                   });
+}
+
 TEST(LoocvLinearRegression, RejectsInTheOrderTested) {
     const std::string prefix = "INVALID_INPUT: Leave-one-out cross-validation of linear regression (PRESS): ";
     expect_answers("ml_loocv_linear_regression",
