@@ -35,7 +35,7 @@ zv::Result<zv::RuntimeValue> squared_distance_of_floats(const std::vector<zv::Ru
     squares.reserve(pairs);
     for (std::size_t i = 0; i < pairs; ++i)
         squares.push_back(TRY(zv::float_power(xs[i].as_float() - ys[i].as_float(), 2.0)).as_float());
-    return zv::float_value(TRY(zv::fsum_of_doubles(squares)));
+    return zv::float_value(TRY(zv::fsum_doubles(squares)));
 }
 
 }  // namespace squared_distance_impl

@@ -118,7 +118,7 @@ Result<RuntimeValue> adjusted_mi_expected(const AdjustedMiMarginals& sums, const
             }
         }
     }
-    return zv::float_value(TRY(zv::fsum_of_doubles(terms)));
+    return zv::float_value(TRY(zv::fsum_doubles(terms)));
 }
 
 }  // namespace ml_adjusted_mutual_information_impl

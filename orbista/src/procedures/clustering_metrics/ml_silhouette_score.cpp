@@ -40,7 +40,7 @@ Result<double> silhouette_mean_distance(const std::vector<double>& row, const st
     std::vector<double> distances;
     distances.reserve(indices.size());
     for (std::size_t j : indices) distances.push_back(row[j]);
-    return TRY(zv::fsum_of_doubles(distances)) / static_cast<double>(indices.size());
+    return TRY(zv::fsum_doubles(distances)) / static_cast<double>(indices.size());
 }
 
 // The Euclidean distance of two points: the square root of the
@@ -58,7 +58,7 @@ Result<double> silhouette_distance(const std::vector<double>& a, const std::vect
             return zv::value_error("the coordinates of X are too large to compute distances with");
         squares.push_back(TRY(std::move(square)).as_float());
     }
-    Result<double> sum = zv::fsum_of_doubles(squares);
+    Result<double> sum = zv::fsum_doubles(squares);
     if (!sum && sum.error().kind == zv::ErrorKind::Overflow)
         return zv::value_error("the coordinates of X are too large to compute distances with");
     return std::sqrt(TRY(std::move(sum)));

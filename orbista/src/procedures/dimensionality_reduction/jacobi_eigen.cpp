@@ -191,7 +191,7 @@ private:
         for (std::size_t i = 0; i < n_; ++i)
             for (std::size_t j = 0; j < n_; ++j)
                 if ((i == j) == diagonal) squares[count++] = TRY(zv::float_power(at(i, j), 2.0)).as_float();
-        return zv::fsum_of_doubles(std::span<const double>(squares.data(), count));
+        return zv::fsum_doubles(std::span<const double>(squares.data(), count));
     }
 
     // off <= 1e-34 * max(diag, 1e-300).

@@ -152,7 +152,7 @@ Result<RuntimeValue> ml_pca(std::vector<RuntimeValue> args) {
         // Each exact deviation is rounded once before the product.
         for (std::size_t k = 0; k < d; ++k)
             terms[k] = scaled_ratio_to_double(deviations[r][k], columns[k].exponent, count) * direction_entries[k];
-        scores.push_back(zv::float_value(TRY(zv::fsum_of_doubles(terms))));
+        scores.push_back(zv::float_value(TRY(zv::fsum_doubles(terms))));
     }
     std::vector<RuntimeValue> ratios;
     ratios.reserve(d);

@@ -124,10 +124,10 @@ Result<RuntimeValue> value_fsum(const RuntimeValue& iterable) {
     std::vector<double> xs;
     xs.reserve(elements.size());
     for (const RuntimeValue& element : elements) xs.push_back(TRY(value_to_float(element)));
-    return float_value(TRY(fsum_of_doubles(xs)));
+    return float_value(TRY(fsum_doubles(xs)));
 }
 
-Result<double> fsum_of_doubles(std::span<const double> xs) {
+Result<double> fsum_doubles(std::span<const double> xs) {
     sums::ExactPartials sum;
     // Infinities and NaNs are summed apart and decide the result alone. As
     // in CPython, one clears the partials so far, and the finite elements

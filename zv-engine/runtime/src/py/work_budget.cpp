@@ -25,16 +25,14 @@ Status work_step() {
 }
 
 Status work_steps(std::uint64_t count) {
-    if (count == 0) return {};
-    work_budget::WorkBudget& b = work_budget::budget;
-    if (b.counter < b.limit && count <= b.limit - b.counter) {
-        b.counter += count;
+    work_budget::WorkBudget& budget = work_budget::budget;
+    const std::uint64_t room = budget.counter <= budget.limit ? budget.limit - budget.counter : 0;
+    if (count <= room || budget.limit == std::numeric_limits<std::uint64_t>::max()) {
+        budget.counter += count;
         return {};
     }
-    // As many single steps would stop at the first one past the limit, which
-    // still counts.
-    b.counter = (b.counter < b.limit ? b.limit : b.counter) + 1;
-    b.limit_reached = true;
+    budget.counter += room + 1;  // the step that passes the limit counts, as in work_step
+    budget.limit_reached = true;
     return unsupported_error("work limit");
 }
 
