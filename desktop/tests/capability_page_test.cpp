@@ -1,6 +1,7 @@
 // The capability page in a window without a window: its controls record
 // requests that the page carries out after its cards.
 #include "core/job_work.hpp"
+#include "core/model_descriptors.hpp"
 #include "core/open_capability.hpp"
 #include "headless_app.hpp"
 
@@ -8,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace capability_page_test {
 namespace {
@@ -21,10 +23,10 @@ void tall() { ImGui::GetIO().DisplaySize = ImVec2(1320, 1100); }
 
 // Where the button `label` of the central panel can be hovered: a coarse
 // scan, fine enough for buttons 30 points high.
-std::optional<ImVec2> find_button(HeadlessApp& app, const char* label) {
+std::optional<ImVec2> find_button(HeadlessApp& app, const char* label, float step = 24) {
     const ImGuiID id = app.widget_id(central, label);
-    for (float y = 60; y < 1100; y += 24) {
-        for (float x = 340; x < 1320; x += 24) {
+    for (float y = 60; y < 1100; y += step) {
+        for (float x = 340; x < 1320; x += step) {
             ImGui::GetIO().MousePos = ImVec2(x, y);
             app.frame();
             if (ImGui::GetCurrentContext()->HoveredId == id) return ImVec2(x, y);
@@ -96,6 +98,32 @@ TEST(CapabilityPage, EnterInAValueFieldComputes) {
     app.press(headless_app::key_enter);
     EXPECT_EQ(app.workers.size(), 1u);
     EXPECT_EQ(app.active_id(), 0u);
+}
+
+desktop::SearchHit adam_hit() {
+    desktop::SearchHit hit;
+    hit.key = "ml_adam_step";
+    hit.title = "Adam optimizer: one update";
+    hit.model_display = "Orbista";
+    hit.model_id = desktop::builtin_models()[0].id;
+    return hit;
+}
+
+TEST(NotReadCard, AClosestCapabilityIsOpenedAndComputedAtOnce) {
+    HeadlessApp app;
+    tall();
+    app.state.ask_text = "  what now  ";
+    app.state.ask_not_read = desktop::AskNotRead{"No model reads this question.", {adam_hit()}};
+    app.frame();
+    EXPECT_TRUE(std::holds_alternative<desktop::HomePage>(app.state.page)) << "the card stands above the home page";
+    const auto link = find_button(app, "##linknot-read-0", 8);
+    ASSERT_TRUE(link);
+    app.click(*link);
+    EXPECT_FALSE(app.state.ask_not_read);
+    const desktop::CapabilityPage* page = app.state.capability_page();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->key, "ml_adam_step");
+    EXPECT_EQ(app.workers.size(), 1u);
 }
 
 }  // namespace

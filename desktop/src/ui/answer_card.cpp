@@ -53,7 +53,7 @@ namespace desktop {
 void draw_answer_card(const ComputedAnswer& answer, const Palette& palette, const UiFonts& fonts) {
     styled_text(fonts.bold, 17.0f, answer.solved ? palette.green() : palette.red(), outcome_badge(answer.outcome));
     if (!answer.solved) {
-        styled_text(fonts.proportional, text_styles.body, palette.foreground(), answer.message);
+        styled_text(fonts.proportional, text_styles.body, default_text_colour(), answer.message);
         return;
     }
     for (std::size_t i = 0; i < answer.lines.size(); ++i) {

@@ -57,7 +57,7 @@ void draw_capability_header(std::string_view model_id, std::string_view title, s
     }
     if (!cap->purpose.empty()) {
         vertical_space(gap);
-        styled_text(fonts.proportional, text_styles.body, palette.foreground(), cap->purpose);
+        styled_text(fonts.proportional, text_styles.body, default_text_colour(), cap->purpose);
     }
     if (cap->conditions.empty()) return;
     vertical_space(gap);
