@@ -128,6 +128,7 @@ void busy_indicator(Rgba8 colour) {
 }
 
 void draw_compute_row(bool busy, PageActions& actions, const Palette& palette, const UiFonts& fonts) {
+    const float row_top = ImGui::GetCursorPosY();
     ImGui::PushStyleColor(ImGuiCol_Button, imgui_vec4(compute_fill));
     ImGui::PushStyleColor(ImGuiCol_ButtonHovered, imgui_vec4(scale_channels(compute_fill, 1.1f)));
     ImGui::PushStyleColor(ImGuiCol_ButtonActive, imgui_vec4(scale_channels(compute_fill, 0.9f)));
@@ -152,6 +153,9 @@ void draw_compute_row(bool busy, PageActions& actions, const Palette& palette, c
     }
     const char* offline = "Runs on this computer, offline.";
     flow_item(text_width(fonts.proportional, text_styles.small, offline), false);
+    // Beside the 30-point buttons, centred on them.
+    if (ImGui::GetCursorPosY() == row_top)
+        ImGui::SetCursorPosY(row_top + (30.0f - text_styles.small) * 0.5f - ImGui::GetStyle().FramePadding.y);
     styled_text(fonts.proportional, text_styles.small, palette.muted(), offline, false);
 }
 
