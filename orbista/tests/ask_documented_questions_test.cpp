@@ -1,6 +1,7 @@
 // Every documented question of the built-in model, asked in words, gives its
 // documented outcome (and capability when it is answered), and every check
-// question is read with the inputs its check states.
+// question is read with the inputs its check states, but for the inputs no
+// question in words can state by name, which the answer still needs.
 #include <orbista/framework/builtin_model.hpp>
 
 #include <zv/pack/pack_lookups.hpp>
@@ -52,18 +53,27 @@ TEST(AskDocumentedQuestions, EveryFormGivesItsDocumentedOutcome) {
     EXPECT_EQ(asked, 491u);
 }
 
-// Whether the reading by words cannot read every input of this procedure
-// when the question states them all by name: it binds no word to a boolean
-// input ("bias = yes"), and it finds an input by its lower-cased symbol, so
-// of two symbols that differ only in case (X and x) the first takes both.
-bool unreadable_by_words(const zv::Procedure& procedure) {
-    std::set<std::string> lowered;
+// The inputs of a procedure that a question in words cannot state by name:
+// no reading binds a word to a boolean input ("bias = yes"), and a name finds
+// the first input whose lower-cased symbol it equals, so of two symbols that
+// differ only in case (X and x) the first takes both values and the second
+// stays needed.
+std::set<std::string> unreadable_by_words(const zv::Procedure& procedure) {
+    std::set<std::string> unreadable;
+    std::map<std::string, std::string> by_lower;
     for (const zv::InputSpec& input : procedure.inputs) {
-        if (input.type == "boolean") return true;
+        if (input.type == "boolean") unreadable.insert(input.symbol);
         std::string lower = input.symbol;
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (!lowered.insert(lower).second) return true;
+        const auto [first, added] = by_lower.emplace(lower, input.symbol);
+        if (!added) unreadable.insert({first->second, input.symbol});
     }
+    return unreadable;
+}
+
+bool holds_text(const zv::JsonValue& array, std::string_view text) {
+    for (const zv::JsonValue& item : array.items())
+        if (item.is_string() && item.as_string() == text) return true;
     return false;
 }
 
@@ -78,6 +88,23 @@ TEST(AskDocumentedQuestions, CheckWithABooleanWordNeedsItsInput) {
     EXPECT_EQ(zv::write_json(*result.find("needs")), R"(["nesterov"])");
     EXPECT_EQ(zv::write_json(*result.find("inputs")),
               R"({"w":[1,-2],"grad":[0.5,-1],"buf":[0.24,0.2],"lr":0.1,"momentum":0.9,"weight_decay":0.0})");
+    // "no" also changes the meaning of the question.
+    EXPECT_EQ(text_of(result, "message"),
+              "This looks like SGD with momentum: one update, but the question could not be read completely (it "
+              "needs: nesterov; the word 'no' changes the meaning in a way this reader does not read). Check the "
+              "inputs and solve it from the form.");
+}
+
+TEST(AskDocumentedQuestions, CheckWithSymbolsDifferingInCaseNeedsTheSecond) {
+    const zv::AskResult result = zv::ask_question(
+        pack(), "kNN regression: X = [[1], [2], [3], [10]], y = [1.5, 2.5, 3, 9], x = [2.4], k = 3, metric = "
+                "euclidean, weights = uniform");
+    EXPECT_EQ(text_of(result, "reading"), "reader");
+    EXPECT_EQ(text_of(result, "outcome"), "NEEDS_INPUT");
+    EXPECT_EQ(zv::write_json(*result.find("needs")), R"(["x"])");
+    EXPECT_EQ(zv::write_json(*result.find("inputs")),
+              R"({"X":[2.4],"y":[1.5,2.5,3,9],"k":3.0,"metric":"euclidean","weights":"uniform"})");
+    EXPECT_NE(text_of(result, "message").find("X is given twice"), std::string::npos);
 }
 
 TEST(AskDocumentedQuestions, EveryCheckIsReadWithItsStatedInputs) {
@@ -105,15 +132,21 @@ TEST(AskDocumentedQuestions, EveryCheckIsReadWithItsStatedInputs) {
             EXPECT_EQ(text_of(result, "capability"), key) << zv::write_json(result);
             const bool read_by_words = text_of(result, "reading") == "reader";
             by_words += read_by_words ? 1 : 0;
-            if (read_by_words && unreadable_by_words(*procedure)) {
-                EXPECT_EQ(text_of(result, "outcome"), "NEEDS_INPUT") << zv::write_json(result);
-                continue;
-            }
+            const std::set<std::string> unreadable =
+                read_by_words ? unreadable_by_words(*procedure) : std::set<std::string>();
             const zv::JsonValue* read = result.find("inputs");
             ASSERT_TRUE(read != nullptr && read->is_object());
             const zv::JsonValue& stated = *check.find("inputs");
-            EXPECT_EQ(read->members().size(), stated.members().size()) << zv::write_json(result);
             for (const zv::JsonValue::Member& input : stated.members()) {
+                if (unreadable.contains(input.name)) {
+                    // Stated but not readable: the answer waits for it.
+                    EXPECT_EQ(text_of(result, "outcome"), "NEEDS_INPUT") << input.name;
+                    const zv::JsonValue* needs = result.find("needs");
+                    if (read->find(input.name) == nullptr) {
+                        EXPECT_TRUE(needs != nullptr && holds_text(*needs, input.name)) << zv::write_json(result);
+                    }
+                    continue;
+                }
                 const zv::JsonValue* value = read->find(input.name);
                 if (value == nullptr) {
                     ADD_FAILURE() << input.name << " not read: " << zv::write_json(result);
@@ -122,6 +155,11 @@ TEST(AskDocumentedQuestions, EveryCheckIsReadWithItsStatedInputs) {
                 EXPECT_TRUE(read_agrees(*value, input.value))
                     << input.name << ": read " << zv::write_json(*value) << ", stated " << zv::write_json(input.value);
             }
+            // Nothing is read that the check does not state.
+            std::size_t extra = 0;
+            for (const zv::JsonValue::Member& input : read->members())
+                extra += stated.find(input.name) == nullptr && !unreadable.contains(input.name) ? 1 : 0;
+            EXPECT_EQ(extra, 0u) << zv::write_json(result);
         }
     }
     EXPECT_EQ(checks, 1899u);
