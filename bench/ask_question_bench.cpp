@@ -1,7 +1,8 @@
-// ask_question over the built-in model: documented questions, a question read
-// by words against several capabilities, and questions of 2000 characters of
-// mixed words and numbers. "median_us" and "worst_us" are the median and the
-// slowest single question seen.
+// ask_question over the built-in model: documented questions, questions read
+// by words against several capabilities (named values, and a table of
+// undocumented questions), and questions of 2000 characters of mixed words and
+// numbers. "median_us" and "worst_us" are the median and the slowest single
+// question seen.
 #include <orbista/framework/builtin_model.hpp>
 
 #include <zv/ask/ask_question.hpp>
@@ -62,6 +63,34 @@ void BM_AskQuestionReadByWords(benchmark::State& state) {
     ask_in_turn(state, questions);
 }
 BENCHMARK(BM_AskQuestionReadByWords)->Unit(benchmark::kMicrosecond);
+
+// Questions that no documented question matches, each read against up to 12
+// candidate capabilities: values stated by name in another order, numbers and
+// lists placed by their words, named choices, units, and questions that end
+// incomplete, rejected or with doubts.
+void BM_AskUndocumentedQuestion(benchmark::State& state) {
+    static const std::vector<std::string> questions = {
+        "Adam step: lr = 0.001, w = [1, -2], grad = [0.5, -1], m = [0, 0], v = [0, 0], t = 1, beta1 = 0.9, "
+        "beta2 = 0.999, eps = 1e-08",
+        "Adam step: lr = 0.001, w = [1, -2], grad = [0.5, -1], m = [0, 0], v = [0, -1], t = 1, beta1 = 0.9, "
+        "beta2 = 0.999, eps = 1e-08",
+        "Adam step: w = [1, -2], grad = [0.5, -1]",
+        "Adam step: lr = 0.001, w = [1, -2], grad = [0.5, -1], m = [0, 0], v = [0, 0], t = 1, beta1 = 0.9, "
+        "beta2 = 0.999, eps = 1e-08, not bias-corrected",
+        "K-fold sizes: k = 3, n = 10",
+        "K-fold sizes for 10 samples and 3 folds",
+        "Matthews correlation coefficient: TN = 45, FN = 5, FP = 10, TP = 40",
+        "Softmax with temperature 2 of the logits [1, 2, 3]",
+        "Cohen's kappa with linear weights of the ratings [0, 1, 2] and [0, 2, 2]",
+        "What is the area under the ROC curve of the labels [0, 1, 1, 0] and the scores [0.2, 0.9, 0.7, 0.4]?",
+        "Train test split of 1000 samples with 20 % for testing",
+        "What is the regression mae of y_true = [3, 5, 2.5] and y_pred = [2.5, 5, 3]?",
+        "Convolution output size for an input of size 32 with kernel 3, stride 1, padding 1 and dilation 1",
+        "What is the entropy in bits of p = [0.5, 0.25, 0.25]?",
+    };
+    ask_in_turn(state, questions);
+}
+BENCHMARK(BM_AskUndocumentedQuestion)->Unit(benchmark::kMicrosecond);
 
 // Questions of 2000 characters and fewer than 400 tokens: vocabulary words
 // and numbers in turn, named values of many procedures, one long list,

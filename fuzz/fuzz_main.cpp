@@ -13,7 +13,8 @@ namespace fuzz {
 
 namespace fuzz_main {
 
-constexpr std::array<NamedTarget, 9> kTargets = {{
+constexpr std::array<NamedTarget, 10> kTargets = {{
+        {"ask_question", &ask_question},
         {"format_spec", &format_spec},
         {"input_readers", &input_readers},
         {"json_reader", &json_reader},
