@@ -50,7 +50,9 @@ std::int64_t saturating_truncate(double x) {
     return static_cast<std::int64_t>(std::trunc(x));
 }
 
-std::vector<FreeNumber> free_numbers(const PassInput& in, const ReadingState& state) {
+// With no input to place them in, only their count matters: their units and
+// words are not read.
+std::vector<FreeNumber> free_numbers(const PassInput& in, const ReadingState& state, bool with_words) {
     const auto& tokens = in.tokens;
     std::vector<FreeNumber> numbers;
     for (std::size_t t = 0; t < tokens.size(); ++t) {
@@ -59,6 +61,10 @@ std::vector<FreeNumber> free_numbers(const PassInput& in, const ReadingState& st
         if (t > 0 && tokens[t - 1].text == "^") continue;
         FreeNumber number;
         number.token = t;
+        if (!with_words) {
+            numbers.push_back(std::move(number));
+            continue;
+        }
         number.unit = read_unit_after(tokens, tokens.size(), t);
         number.percentage = t + 1 < tokens.size() && tokens[t + 1].text == "%";
         const std::size_t extra = number.percentage ? 1 : number.unit ? number.unit->tokens : 0;
@@ -154,10 +160,10 @@ namespace zv::reading_passes {
 
 void bind_unnamed_numbers(const PassInput& in, ReadingState& state) {
     namespace un = unnamed_numbers;
-    const std::vector<un::FreeNumber> numbers = un::free_numbers(in, state);
     std::vector<un::NumberInput> columns;
     for (const InputSpec* input : unbound_inputs(in.procedure, state.bound, is_numeric_type))
         columns.push_back({input, input_word_set(*input)});
+    const std::vector<un::FreeNumber> numbers = un::free_numbers(in, state, !columns.empty());
     ScoreMatrix scores(numbers.size(), std::vector<float>(columns.size(), 0.0f));
     for (std::size_t r = 0; r < numbers.size(); ++r)
         for (std::size_t c = 0; c < columns.size(); ++c) scores[r][c] = un::cell_score(in, numbers[r], columns[c]);
