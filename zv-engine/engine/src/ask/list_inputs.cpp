@@ -66,11 +66,13 @@ std::vector<std::size_t> number_run(std::span<const QuestionToken> tokens, const
 
 std::vector<StatedList> find_lists(const PassInput& in, ReadingState& state) {
     const auto& tokens = in.tokens;
-    const bool has_list_input = std::any_of(in.procedure.inputs.begin(), in.procedure.inputs.end(),
-                                            [](const InputSpec& input) { return reading_passes::is_list_type(input.type); });
-    const auto parenthesised = static_cast<std::size_t>(std::count_if(tokens.begin(), tokens.end(), [](const QuestionToken& t) {
-        return t.kind == TokenKind::List && t.text.starts_with('(');
-    }));
+    const bool has_list_input =
+        std::any_of(in.procedure.inputs.begin(), in.procedure.inputs.end(),
+                    [](const InputSpec& input) { return reading_passes::is_list_type(input.type); });
+    const auto parenthesised =
+        static_cast<std::size_t>(std::count_if(tokens.begin(), tokens.end(), [](const QuestionToken& t) {
+            return t.kind == TokenKind::List && t.text.starts_with('(');
+        }));
     std::vector<StatedList> lists;
     std::size_t i = 0;
     while (i < tokens.size()) {
@@ -125,7 +127,8 @@ bool assign_by_words(const PassInput& in, ReadingState& state, const std::vector
     }
     const Assignment assignment = assign_by_scores(scores, list_margin);
     if (assignment.unassigned_rows.empty() && assignment.pairs.size() == lists.size()) {
-        for (const auto& [r, c] : assignment.pairs) state.bound.insert_or_assign(inputs[c]->symbol, json_input(lists[r].value));
+        for (const auto& [r, c] : assignment.pairs)
+            state.bound.insert_or_assign(inputs[c]->symbol, json_input(lists[r].value));
         return true;
     }
     if (any_positive) state.reading.doubts.emplace_back("which list is which is not clear from the words before them");
