@@ -27,23 +27,34 @@ std::vector<std::string> documented_questions() {
 }
 
 // Asks the questions in turn, one per iteration, and reports the median and
-// the slowest single question.
+// the slowest single question seen, and "slowest_question_us", the median
+// time of the question that is slowest in the median (less moved by the odd
+// preempted run than the slowest single time).
 void ask_in_turn(benchmark::State& state, const std::vector<std::string>& questions) {
     zv::question_index(pack());  // built before timing
     std::size_t next = 0;
     std::vector<double> times;
+    std::vector<std::vector<double>> by_question(questions.size());
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         zv::AskResult result = zv::ask_question(pack(), questions[next]);
         benchmark::DoNotOptimize(result);
         const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
         times.push_back(took.count());
+        by_question[next].push_back(took.count());
         next = (next + 1) % questions.size();
     }
     if (times.empty()) return;
-    std::sort(times.begin(), times.end());
-    state.counters["median_us"] = times[times.size() / 2];
+    const auto median = [](std::vector<double>& values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["median_us"] = median(times);
     state.counters["worst_us"] = times.back();
+    double slowest = 0.0;
+    for (std::vector<double>& question_times : by_question)
+        if (!question_times.empty()) slowest = std::max(slowest, median(question_times));
+    state.counters["slowest_question_us"] = slowest;
 }
 
 void BM_AskDocumentedQuestion(benchmark::State& state) {

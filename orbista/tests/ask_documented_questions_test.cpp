@@ -1,7 +1,7 @@
 // Every documented question of the built-in model, asked in words, gives its
 // documented outcome (and capability when it is answered), and every check
-// question is read with the inputs its check states, but for the inputs no
-// question in words can state by name, which the answer still needs.
+// question is read with the inputs its check states, but for the boolean
+// inputs, which no question in words can state and the answer still needs.
 #include <orbista/framework/builtin_model.hpp>
 
 #include <zv/pack/pack_lookups.hpp>
@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <map>
 #include <set>
 #include <string>
@@ -53,21 +52,12 @@ TEST(AskDocumentedQuestions, EveryFormGivesItsDocumentedOutcome) {
     EXPECT_EQ(asked, 491u);
 }
 
-// The inputs of a procedure that a question in words cannot state by name:
-// no reading binds a word to a boolean input ("bias = yes"), and a name finds
-// the first input whose lower-cased symbol it equals, so of two symbols that
-// differ only in case (X and x) the first takes both values and the second
-// stays needed.
+// The inputs of a procedure that a question in words cannot state by name: no
+// reading binds a word to a boolean input ("bias = yes").
 std::set<std::string> unreadable_by_words(const zv::Procedure& procedure) {
     std::set<std::string> unreadable;
-    std::map<std::string, std::string> by_lower;
-    for (const zv::InputSpec& input : procedure.inputs) {
+    for (const zv::InputSpec& input : procedure.inputs)
         if (input.type == "boolean") unreadable.insert(input.symbol);
-        std::string lower = input.symbol;
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        const auto [first, added] = by_lower.emplace(lower, input.symbol);
-        if (!added) unreadable.insert({first->second, input.symbol});
-    }
     return unreadable;
 }
 
@@ -95,16 +85,22 @@ TEST(AskDocumentedQuestions, CheckWithABooleanWordNeedsItsInput) {
               "inputs and solve it from the form.");
 }
 
-TEST(AskDocumentedQuestions, CheckWithSymbolsDifferingInCaseNeedsTheSecond) {
+TEST(AskDocumentedQuestions, CheckWithSymbolsDifferingInCaseReadsEach) {
+    // X and x differ only in case: each takes the value stated with its own
+    // name, and neither is given twice. The question is still not answered:
+    // its words name no result of the capability.
     const zv::AskResult result = zv::ask_question(
         pack(), "kNN regression: X = [[1], [2], [3], [10]], y = [1.5, 2.5, 3, 9], x = [2.4], k = 3, metric = "
                 "euclidean, weights = uniform");
     EXPECT_EQ(text_of(result, "reading"), "reader");
     EXPECT_EQ(text_of(result, "outcome"), "NEEDS_INPUT");
-    EXPECT_EQ(zv::write_json(*result.find("needs")), R"(["x"])");
+    EXPECT_EQ(zv::write_json(*result.find("needs")), "[]");
     EXPECT_EQ(zv::write_json(*result.find("inputs")),
-              R"({"X":[2.4],"y":[1.5,2.5,3,9],"k":3.0,"metric":"euclidean","weights":"uniform"})");
-    EXPECT_NE(text_of(result, "message").find("X is given twice"), std::string::npos);
+              R"({"X":[[1],[2],[3],[10]],"y":[1.5,2.5,3,9],"x":[2.4],"k":3.0,"metric":"euclidean","weights":"uniform"})");
+    EXPECT_EQ(text_of(result, "message"),
+              "This looks like k-nearest-neighbour regression of a query point, but the question could not be read "
+              "completely (the question does not name a result this capability gives; the asked 'knn' is not a word "
+              "of this capability). Check the inputs and solve it from the form.");
 }
 
 TEST(AskDocumentedQuestions, EveryCheckIsReadWithItsStatedInputs) {

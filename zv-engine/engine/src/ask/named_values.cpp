@@ -15,9 +15,15 @@ namespace zv::named_values {
 
 using reading_passes::ReadingState;
 
-const InputSpec* input_named(const Procedure& procedure, std::string_view lower_name) {
+// The input whose symbol is the name as written; else the first whose symbol
+// lower-cased is the name lower-cased ("LR" states lr). The written form goes
+// first so that of two symbols that differ only in case (X and x) each takes
+// its own value.
+const InputSpec* input_named(const Procedure& procedure, const QuestionToken& name) {
     for (const InputSpec& input : procedure.inputs)
-        if (unicode::to_lower(input.symbol) == lower_name) return &input;
+        if (input.symbol == name.text) return &input;
+    for (const InputSpec& input : procedure.inputs)
+        if (unicode::to_lower(input.symbol) == name.lower) return &input;
     return nullptr;
 }
 
@@ -93,7 +99,7 @@ void bind_named_values(const PassInput& in, ReadingState& state) {
     for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Word || (tokens[i + 1].text != "=" && tokens[i + 1].text != ":")) continue;
         const std::size_t v = i + 2;
-        const InputSpec* input = nv::input_named(in.procedure, tokens[i].lower);
+        const InputSpec* input = nv::input_named(in.procedure, tokens[i]);
         if (input == nullptr) {
             // A value of another capability's symbol is hidden from the
             // passes that place values by their words.
