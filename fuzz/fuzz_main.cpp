@@ -13,11 +13,13 @@ namespace fuzz {
 
 namespace fuzz_main {
 
-constexpr std::array<NamedTarget, 10> kTargets = {{
+constexpr std::array<NamedTarget, 12> kTargets = {{
         {"ask_question", &ask_question},
+        {"expression_reader", &expression_reader},
         {"format_spec", &format_spec},
         {"input_readers", &input_readers},
         {"json_reader", &json_reader},
+        {"logic_text", &logic_text},
         {"number_constructors", &number_constructors},
         {"number_text", &number_text},
         {"regex", &regex},

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -117,6 +118,64 @@ TEST(ActivationKernels, SigmoidAndLogSigmoid) {
     // A NaN fails the 0 <= x test and comes out as NaN, with no error.
     EXPECT_TRUE(std::isnan(float_of(orbista::sigmoid(zv::float_value(std::nan(""))))));
     EXPECT_TRUE(std::isnan(float_of(orbista::log_sigmoid(zv::float_value(std::nan(""))))));
+}
+
+// Independent values: scipy.special (softmax, log_softmax, expit, log_expit),
+// which orders its operations differently, so agreement is to a few units in
+// the last place (or to the smallest double near zero).
+TEST(ActivationKernels, AgreeWithSciPyOnLargeLogits) {
+    auto near = [](double got, double want) {
+        EXPECT_LE(std::fabs(got - want), 4 * std::numeric_limits<double>::epsilon() * std::fabs(want) + 1e-300)
+            << got << " against " << want;
+    };
+    struct ListCase {
+        std::vector<double> logits;
+        std::vector<double> softmax;
+        std::vector<double> log_softmax;
+    };
+    const std::vector<ListCase> lists = {
+        // exp(710) alone would overflow.
+        {{710.0, 709.0, -710.0},
+         {0.7310585786300049, 0.26894142136999516, 0.0},
+         {-0.3132616875182228, -1.3132616875182228, -1420.3132616875182}},
+        {{1e5, 1e5 - 1, 1e5 - 2},
+         {0.6652409557748219, 0.24472847105479772, 0.09003057317038045},
+         {-0.40760596444438024, -1.4076059644443801, -2.40760596444438}},
+        {{-1e5, -1e5 - 3}, {0.9525741268224334, 0.04742587317756678}, {-0.04858735157374197, -3.048587351573742}},
+        {{3.5, -2.25, 0.0, 7.75, -30.0},
+         {0.014057028025133887, 4.474043885439435e-05, 0.0004244854650532446, 0.9854737460709585, 3.9721749377210457e-17},
+         {-4.264632792956336, -10.014632792956336, -7.764632792956336, -0.01463279295633616, -37.764632792956334}},
+        {{1e-300, -1e-300, 0.0},
+         {0.3333333333333333, 0.3333333333333333, 0.3333333333333333},
+         {-1.0986122886681096, -1.0986122886681096, -1.0986122886681096}},
+    };
+    for (const ListCase& c : lists) {
+        const RuntimeValue argument = zv::float_list_value(c.logits);
+        const std::vector<double> p = float_items(orbista::softmax(argument));
+        const std::vector<double> lp = float_items(orbista::log_softmax(argument));
+        ASSERT_EQ(p.size(), c.softmax.size());
+        ASSERT_EQ(lp.size(), c.log_softmax.size());
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            near(p[i], c.softmax[i]);
+            near(lp[i], c.log_softmax[i]);
+        }
+    }
+    struct ScalarCase {
+        double x;
+        double sigmoid;
+        double log_sigmoid;
+    };
+    const std::vector<ScalarCase> scalars = {
+        {30.0, 0.9999999999999065, -9.357622968839737e-14},   {-30.0, 9.357622968839299e-14, -30.000000000000092},
+        {36.7, 0.9999999999999998, -1.1518409493076097e-16},  {-36.7, 1.1518409493076095e-16, -36.7},
+        {745.0, 1.0, -5e-324},                               {-709.0, 1.216780750623423e-308, -709.0},
+        {1e-20, 0.5, -0.6931471805599453},                    {-1e-20, 0.5, -0.6931471805599453},
+    };
+    for (const ScalarCase& c : scalars) {
+        SCOPED_TRACE(c.x);
+        near(float_of(orbista::sigmoid(zv::float_value(c.x))), c.sigmoid);
+        near(float_of(orbista::log_sigmoid(zv::float_value(c.x))), c.log_sigmoid);
+    }
 }
 
 TEST(ActivationKernels, PassRuntimeErrorsOnUnchanged) {

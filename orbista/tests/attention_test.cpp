@@ -37,6 +37,16 @@ using zv_test::rows;
 constexpr const char* kSdpa = "ml_scaled_dot_product_attention";
 constexpr const char* kMha = "ml_multihead_attention";
 
+// The text of a rows x columns matrix with every entry `entry`.
+std::string filled_matrix(int rows, int columns, const char* entry) {
+    std::string row = "[";
+    for (int j = 0; j < columns; ++j) row += std::string(j == 0 ? "" : ", ") + entry;
+    row += "]";
+    std::string text = "[";
+    for (int i = 0; i < rows; ++i) text += (i == 0 ? "" : ", ") + row;
+    return text + "]";
+}
+
 TEST(ScaledDotProductAttention, DocumentedAnswers) {
     documented_answers::expect_documented_answers(
         {kSdpa},
@@ -70,6 +80,20 @@ TEST(ScaledDotProductAttention, WeightsAndOutputs) {
     expect_answers(kSdpa, cases);
 }
 
+// Independent values: NumPy (Q @ K.T / sqrt(d), weights @ V) and SciPy softmax;
+// the last case has scores in the hundreds and a weight of 4e-277.
+TEST(ScaledDotProductAttention, AgreesWithNumPy) {
+    const std::vector<Case> cases = {
+        {R"({"Q": [[1.0, 0.5], [-0.5, 2.0], [0.25, -1.0]], "K": [[0.5, 1.0], [-1.0, 0.0], [2.0, 0.5], [0.0, -0.75]], "V": [[1.0, 0.0, 2.0], [0.5, -1.0, 0.0], [3.0, 1.5, -0.5], [-2.0, 0.25, 1.0]], "causal": false})",
+         R"({"weights":[[0.247425529803,0.0601532868214,0.598839205309,0.0935819780661],[0.554399955263,0.229064332191,0.160846340128,0.0556893724176],[0.132144705694,0.205580835284,0.245332887042,0.41694157198]],"output":[[1.88685583301,0.861501015659,0.289013435017],[1.04009239691,0.0261275211062,1.08406611288],[0.137050640502,0.266653888273,0.558564539848]],"output_sum":6.1499253832})"},
+        {R"({"Q": [[1.0, 0.0, 2.0], [0.5, 1.5, -1.0], [2.0, 2.0, 0.0], [-1.0, 0.5, 0.5]], "K": [[0.0, 1.0, 1.0], [1.0, -1.0, 0.5], [0.5, 0.5, 0.5], [2.0, 0.0, -1.0]], "V": [[1.0], [-2.0], [0.5], [4.0]], "causal": true})",
+         R"({"weights":[[1.0,0.0,0.0,0.0],[0.760368441858,0.239631558142,0.0,0.0],[0.431937101222,0.136125797557,0.431937101222,0.0],[0.508456346069,0.138703873996,0.285439213552,0.0674005663836]],"output":[[1.0],[0.281105325574],[0.375654056718],[0.643370470387]],"output_sum":2.30012985268})"},
+        {R"({"Q": [[30.0, 0.0]], "K": [[30.0, 0.0], [0.0, 30.0], [29.0, 1.0]], "V": [[1.0, 2.0], [3.0, 4.0], [5.0, 6.0]], "causal": false})",
+         R"({"weights":[[0.999999999387,4.13698677555e-277,6.12664623716e-10]],"output":[[1.00000000245,2.00000000245]],"output_sum":3.0000000049})"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kSdpa, c.inputs)), c.expected) << c.inputs;
+}
+
 TEST(ScaledDotProductAttention, RejectsMismatchedShapes) {
     const std::string name = "INVALID_INPUT: Scaled dot-product attention: ";
     const std::vector<Case> cases = {
@@ -86,6 +110,22 @@ TEST(ScaledDotProductAttention, RejectsMismatchedShapes) {
          name + "a weighted sum overflows the range of doubles (the values are too large)."},
     };
     expect_answers(kSdpa, cases);
+}
+
+// Q, K and V have no size limit of their own; the work of one run is bounded
+// instead, after the shape checks: n_q n_k (d + d_v) products at most.
+TEST(ScaledDotProductAttention, RejectsMoreThanTwoMillionProducts) {
+    const std::string name = "INVALID_INPUT: Scaled dot-product attention: ";
+    // 1000 x 1001 x (1 + 1) products.
+    const std::string inputs = R"({"Q": ")" + filled_matrix(1000, 1, "0.5") + R"(", "K": ")" +
+                               filled_matrix(1001, 1, "0.25") + R"(", "V": ")" + filled_matrix(1001, 1, "1") +
+                               R"(", "causal": "no"})";
+    EXPECT_EQ(answer_text(solve_json(kSdpa, inputs)), name + "the attention is too large (more than 2000000 products).");
+    // The mask's shape check comes first.
+    const std::string masked = R"({"Q": ")" + filled_matrix(1000, 1, "0.5") + R"(", "K": ")" +
+                               filled_matrix(1001, 1, "0.25") + R"(", "V": ")" + filled_matrix(1001, 1, "1") +
+                               R"(", "causal": "yes"})";
+    EXPECT_EQ(answer_text(solve_json(kSdpa, masked)), name + "a causal mask needs as many queries as keys.");
 }
 
 TEST(ScaledDotProductAttention, DirectCallsReadQThenKThenV) {
@@ -131,6 +171,20 @@ TEST(MultiheadAttention, HeadsSplitTheModelDimension) {
               R"({"weights":[[0.54368632228,0.188238974263,0.268074703456],[0.248255078258,0.248255078258,0.503489843485]],"output":[[1.07983572919,0.724388381176],[1.25523476523,1.25523476523]],"output_sum":4.31469364082})");
 }
 
+// Independent values: NumPy attention per column block, each head rounded to
+// 12 significant digits before the blocks are joined and summed.
+TEST(MultiheadAttention, AgreesWithNumPy) {
+    const std::vector<Case> cases = {
+        {R"({"Q": [[1.0, 0.5, -0.5, 2.0, 0.25, -1.0], [0.0, 1.0, 1.0, 0.0, -2.0, 0.5]], "K": [[0.5, 1.0, -1.0, 0.0, 2.0, 0.5], [0.0, -0.75, 1.0, 1.0, 0.0, 0.5], [1.5, 0.5, 0.5, -0.5, 1.0, 1.0]], "V": [[1.0, 0.0, 2.0, 0.5, -1.0, 0.0], [3.0, 1.5, -0.5, -2.0, 0.25, 1.0], [0.0, 2.0, 1.0, 1.0, 0.5, -1.5]], "heads": 3})",
+         R"({"output":[[0.693588497642,1.28872209049,0.384561901878,-0.98428721615,-0.231488562432,-0.0787687191099],[0.938797490506,0.92333139179,0.353888920638,-0.60466250223,0.24899909158,0.418615464362]],"output_sum":3.35129784896})"},
+        {R"({"Q": [[1.0, 0.5, -0.5, 2.0, 0.25, -1.0], [0.0, 1.0, 1.0, 0.0, -2.0, 0.5]], "K": [[0.5, 1.0, -1.0, 0.0, 2.0, 0.5], [0.0, -0.75, 1.0, 1.0, 0.0, 0.5], [1.5, 0.5, 0.5, -0.5, 1.0, 1.0]], "V": [[1.0, 0.0, 2.0, 0.5, -1.0, 0.0], [3.0, 1.5, -0.5, -2.0, 0.25, 1.0], [0.0, 2.0, 1.0, 1.0, 0.5, -1.5]], "heads": 2})",
+         R"({"output":[[0.781524994607,1.05630499892,1.27478000431,-1.03989520086,-0.0597605688297,0.489455577505],[1.13444031197,1.34521006729,0.81382065551,-1.0839447072,0.227361604406,0.310145867996]],"output_sum":5.24944360562})"},
+        {R"({"Q": [[1.0, 0.5, -0.5, 2.0, 0.25, -1.0], [0.0, 1.0, 1.0, 0.0, -2.0, 0.5]], "K": [[0.5, 1.0, -1.0, 0.0, 2.0, 0.5], [0.0, -0.75, 1.0, 1.0, 0.0, 0.5], [1.5, 0.5, 0.5, -0.5, 1.0, 1.0]], "V": [[1.0, 0.0, 2.0, 0.5, -1.0, 0.0], [3.0, 1.5, -0.5, -2.0, 0.25, 1.0], [0.0, 2.0, 1.0, 1.0, 0.5, -1.5]], "heads": 6})",
+         R"({"output":[[0.65195704712,0.99418480512,1.24354398256,-1.58848180314,-0.192412230562,0.0346069247622],[1.33333333333,0.827792183418,0.216550089697,-0.166666666667,0.259482306986,-0.281982630319]],"output_sum":3.33190734231})"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kMha, c.inputs)), c.expected) << c.inputs;
+}
+
 TEST(MultiheadAttention, RejectsWidthsRowsAndHeads) {
     const std::string name = "INVALID_INPUT: Multi-head attention (identity projections): ";
     const std::string divisible = name + "the model dimension must be divisible by the number of heads.";
@@ -145,6 +199,22 @@ TEST(MultiheadAttention, RejectsWidthsRowsAndHeads) {
          name + "K and V need the same number of rows."},
     };
     expect_answers(kMha, cases);
+}
+
+TEST(MultiheadAttention, RejectsMoreThanTwoMillionProducts) {
+    const std::string name = "INVALID_INPUT: Multi-head attention (identity projections): ";
+    // The heads together: 500 x 1001 x (2 + 2) products, whatever their number.
+    const std::string K = filled_matrix(1001, 2, "0.25");
+    const std::string V = filled_matrix(1001, 2, "1");
+    for (const char* heads : {"1", "2"}) {
+        const std::string inputs = R"({"Q": ")" + filled_matrix(500, 2, "0.5") + R"(", "K": ")" + K + R"(", "V": ")" +
+                                   V + R"(", "heads": )" + heads + "}";
+        EXPECT_EQ(answer_text(solve_json(kMha, inputs)), name + "the attention is too large (more than 2000000 products).");
+    }
+    const std::string three_heads = R"({"Q": ")" + filled_matrix(500, 2, "0.5") + R"(", "K": ")" + K + R"(", "V": ")" +
+                                    V + R"(", "heads": 3})";
+    EXPECT_EQ(answer_text(solve_json(kMha, three_heads)),
+              name + "the model dimension must be divisible by the number of heads.");
 }
 
 TEST(MultiheadAttention, DirectCallsTestTheHeadsKindBeforeDividing) {

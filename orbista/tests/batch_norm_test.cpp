@@ -23,6 +23,8 @@ namespace batch_norm_test {
 namespace {
 
 using procedure_test::Case;
+using procedure_test::answer_text;
+using procedure_test::solve_json;
 using procedure_test::expect_answers;
 using rejections::expect_rejections;
 using zv::RuntimeValue;
@@ -63,6 +65,20 @@ TEST(BatchNormForward, ExactMeansAndBiasedVariances) {
     expect_answers(kKey, cases);
 }
 
+// Independent values: NumPy (X.mean(0), X.var(0), gamma (X - mean) /
+// sqrt(var + eps) + beta), the means and variances exact with fractions.
+TEST(BatchNormForward, AgreesWithNumPy) {
+    const std::vector<Case> cases = {
+        {R"({"X": [[0.5, -1.2, 3.0], [1.5, 0.3, -2.0], [-0.25, 2.2, 1.0], [2.0, 0.0, 0.5]], "gamma": [1.0, 0.5, -2.0], "beta": [0.0, 1.0, 0.25], "eps": 0.001})",
+         R"({"output":[[-0.500951689853,0.374889743406,-2.41665681754],[0.644080744097,0.989752290876,3.19735753517],[-1.35972601532,1.76857818434,-0.171051076453],[1.21659696107,0.866779781382,0.390350358818]],"batch_mean":[0.9375,0.325,0.625],"batch_var":[0.76171875,1.486875,3.171875]})"},
+        {R"({"X": [[0.001, 1000000.0], [0.002, -1000000.0], [0.004, 3000000.0]], "gamma": [2.0, 1.0], "beta": [-1.0, 0.0], "eps": 0.0})",
+         R"({"output":[[-3.1380899353,0.0],[-1.53452248382,-1.22474487139],[1.67261241912,1.22474487139]],"batch_mean":[0.00233333333333,1000000.0],"batch_var":[1.55555555556e-6,2666666666670.0]})"},
+        {R"({"X": [[1.0], [2.0], [3.0], [4.0], [100.0]], "gamma": [1.0], "beta": [0.0], "eps": 1e-05})",
+         R"({"output":[[-0.538284614875],[-0.512652014167],[-0.487019413459],[-0.46138681275],[1.99934285525]],"batch_mean":[22.0],"batch_var":[1522.0]})"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
+}
+
 TEST(BatchNormForward, Rejections) {
     const std::string name = "INVALID_INPUT: Batch normalisation forward pass (training mode): ";
     const std::string per_column = name + "gamma and beta need one entry per column (feature) of X.";
@@ -76,6 +92,8 @@ TEST(BatchNormForward, Rejections) {
         // A positive variance too small for a double cannot be divided by.
         {R"({"X": "[[0], [5e-324]]", "gamma": "[1]", "beta": "[0]", "eps": 0})",
          name + "a feature's variance is too small to represent as a double and eps = 0."},
+        // An exact variance of 1e616 has no double.
+        {R"({"X": "[[1e308], [-1e308]]", "gamma": "[1]", "beta": "[0]", "eps": 0})", name + "batch_var is too large to represent."},
     };
     expect_answers(kKey, cases);
 }

@@ -52,6 +52,8 @@ TEST(CalibrationError, BinsByExactValueAndWeighsEachGapByItsShare) {
         {R"({"y_true": "[1, 0]", "p": "[0.3, 0.25]", "n_bins": 10})", R"({"ece":0.225,"mce":0.225,"n_nonempty_bins":1})"},
         {R"({"y_true": "[1, 0]", "p": "[0.5, 0.55]", "n_bins": 10})", R"({"ece":0.025,"mce":0.025,"n_nonempty_bins":1})"},
         {R"({"y_true": "[1]", "p": "[0.6]", "n_bins": 5})", R"({"ece":0.4,"mce":0.4,"n_nonempty_bins":1})"},
+        // 0.6 in bin 2 (gap 0.4), 0.7 in bin 3 (gap 0.7): ece 11/20.
+        {R"({"y_true": "[1, 0]", "p": "[0.6, 0.7]", "n_bins": 5})", R"({"ece":0.55,"mce":0.7,"n_nonempty_bins":2})"},
         {R"({"y_true": "[1, 0]", "p": "[0.5, 0.5]", "n_bins": 2})", R"({"ece":0.0,"mce":0.0,"n_nonempty_bins":1})"},
         {R"({"y_true": "[1, 1, 1]", "p": "[1.0, 1.0, 1.0]", "n_bins": 3})", R"({"ece":0.0,"mce":0.0,"n_nonempty_bins":1})"},
         // Empty bins take no part: 8 probabilities in 3 of 10 bins.

@@ -38,6 +38,16 @@ using zv_test::rows;
 constexpr const char* kConv = "ml_conv2d_forward";
 constexpr const char* kPool = "ml_pooling";
 
+// The text of a rows x columns matrix with every entry `entry`.
+std::string filled_matrix(int rows, int columns, const char* entry) {
+    std::string row = "[";
+    for (int j = 0; j < columns; ++j) row += std::string(j == 0 ? "" : ", ") + entry;
+    row += "]";
+    std::string text = "[";
+    for (int i = 0; i < rows; ++i) text += (i == 0 ? "" : ", ") + row;
+    return text + "]";
+}
+
 TEST(Conv2dForward, DocumentedAnswers) {
     documented_answers::expect_documented_answers(
         {kConv},
@@ -91,6 +101,26 @@ TEST(Conv2dForward, StrideAndPaddingGeometry) {
     EXPECT_EQ(*widest.value, 3.0);
 }
 
+// Independent values: exact sums with fractions.Fraction, matched against
+// scipy.signal.correlate2d of the zero-padded image taken every stride-th
+// entry: non-square kernels, strides that skip rows and columns, padding
+// wider than the image.
+TEST(Conv2dForward, AgreesWithScipyCorrelate) {
+    const std::vector<Case> cases = {
+        {R"({"image": [[1, 2, 0, -1, 3], [0.5, 1, 2, 2, -2], [3, -1, 0, 1, 1], [2, 2, -3, 0.25, 1], [0, 1, 1, 1, 4]], "kernel": [[1, 0, -1], [2, 1, 0]], "stride": 2, "padding": 1})",
+         R"({"output":[[1.0,4.0,1.0],[2.0,-3.0,5.0],[-2.0,4.75,6.25]],"output_sum":19.0})"},
+        {R"({"image": [[1, 2, 3, 4, 5, 6], [0, 1, 0, 1, 0, 1], [2, 0, 2, 0, 2, 0], [1, 1, 1, 1, 1, 1]], "kernel": [[0.5, -1, 0.5], [1, 0, -1], [0.25, 0.25, 0.25]], "stride": 2, "padding": 0})",
+         R"({"output":[[1.0,1.0]],"output_sum":2.0})"},
+        {R"({"image": [[1, 2, 3], [4, 5, 6], [7, 8, 9]], "kernel": [[3]], "stride": 3, "padding": 2})",
+         R"({"output":[[0.0,0.0,0.0],[0.0,15.0,0.0],[0.0,0.0,0.0]],"output_sum":15.0})"},
+        {R"({"image": [[1, -2], [3, 0.5]], "kernel": [[1, 2, 1], [0, 1, 0], [-1, 0, 1], [2, 2, 2]], "stride": 1, "padding": 1})",
+         R"({"output":[[1.5,-5.0]],"output_sum":-3.5})"},
+        {R"({"image": [[0.1, 0.7, -0.3, 1.9], [2.2, -1.1, 0.4, 0.6], [1.3, 0.0, -0.8, 0.9]], "kernel": [[0.3, -0.2], [0.1, 0.5]], "stride": 1, "padding": 0})",
+         R"({"output":[[-0.44,0.36,-0.13],[1.01,-0.81,0.37]],"output_sum":0.36})"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kConv, c.inputs)), c.expected) << c.inputs;
+}
+
 TEST(Conv2dForward, Rejections) {
     const std::string name = "INVALID_INPUT: 2-D convolution of an image with a kernel (deep-learning convention): ";
     const std::vector<Case> cases = {
@@ -99,8 +129,31 @@ TEST(Conv2dForward, Rejections) {
         {R"({"image": "[[1, 2], [3, 4]]", "kernel": "[[1, 1, 1, 1, 1]]", "stride": 1, "padding": 1})",
          name + "the kernel is larger than the padded image."},
         {R"({"image": "[[1]]", "kernel": "[[2]]", "stride": 1, "padding": 101})", name + "padding must be at most 100."},
+        // Exact sums beyond the doubles: each entry, or only their total.
+        {R"({"image": "[[1e308, 1e308]]", "kernel": "[[1e308]]", "stride": 1, "padding": 0})", name + "output is too large to represent."},
+        {R"({"image": "[[1e308, 1e308]]", "kernel": "[[1]]", "stride": 1, "padding": 0})", name + "output_sum is too large to represent."},
     };
     expect_answers(kConv, cases);
+}
+
+// Image and kernel have no size limit of their own; the work of one run is
+// bounded instead, after the checks of the inputs.
+TEST(Conv2dForward, RejectsMoreThanAMillionProducts) {
+    const std::string name = "INVALID_INPUT: 2-D convolution of an image with a kernel (deep-learning convention): ";
+    // 1002 positions of a 1 x 1000 kernel: 1002000 products.
+    const std::string image = filled_matrix(1, 2001, "1");
+    const std::string kernel = filled_matrix(1, 1000, "0.5");
+    EXPECT_EQ(answer_text(solve_json(kConv, R"({"image": ")" + image + R"(", "kernel": ")" + kernel +
+                                                R"(", "stride": 1, "padding": 0})")),
+              name + "the convolution is too large (more than 1000000 products).");
+    // The padding check comes first.
+    EXPECT_EQ(answer_text(solve_json(kConv, R"({"image": ")" + image + R"(", "kernel": ")" + kernel +
+                                                R"(", "stride": 1, "padding": 101})")),
+              name + "padding must be at most 100.");
+    // A stride that leaves 1001 positions: 1001000 products; 1000 positions would pass.
+    EXPECT_EQ(answer_text(solve_json(kConv, R"({"image": ")" + filled_matrix(1, 3001, "1") + R"(", "kernel": ")" +
+                                                kernel + R"(", "stride": 2, "padding": 0})")),
+              name + "the convolution is too large (more than 1000000 products).");
 }
 
 TEST(Conv2dForward, DirectCallsCheckImageKernelStridePadding) {
@@ -162,6 +215,37 @@ TEST(Pooling, WindowsAndExactMeans) {
          R"({"max_pool":[[0.123456789012,0.0]],"avg_pool":[[0.123456789012,0.0]]})"},
     };
     expect_answers(kPool, cases);
+}
+
+// Independent values: numpy sliding_window_view taken every stride-th window,
+// the means exact with fractions.Fraction; windows that do not tile the map.
+TEST(Pooling, AgreesWithNumPyWindows) {
+    const std::vector<Case> cases = {
+        {R"({"X": [[1, -2, 3, 0, 5], [4, 1, -1, 2, 2], [0, 3, 2, -4, 1], [7, -1, 0, 1, 0], [2, 2, 6, 1, -3]], "size": 2, "stride": 2})",
+         R"({"max_pool":[[4.0,3.0],[7.0,2.0]],"avg_pool":[[1.0,1.0],[2.25,-0.25]]})"},
+        {R"({"X": [[1, -2, 3, 0, 5, 1, 1], [4, 1, -1, 2, 2, 0, -1], [0, 3, 2, -4, 1, 8, 2], [7, -1, 0, 1, 0, 2, 3]], "size": 3, "stride": 2})",
+         R"({"max_pool":[[4.0,5.0,8.0]],"avg_pool":[[1.22222222222,1.11111111111,2.11111111111]]})"},
+        {R"({"X": [[1, -2, 3, 0, 5], [4, 1, -1, 2, 2], [0, 3, 2, -4, 1], [7, -1, 0, 1, 0], [2, 2, 6, 1, -3]], "size": 2, "stride": 3})",
+         R"({"max_pool":[[4.0,5.0],[7.0,1.0]],"avg_pool":[[1.0,2.25],[2.5,-0.25]]})"},
+        {R"({"X": [[-0.5, -0.25], [-1.5, -0.125]], "size": 2, "stride": 1})",
+         R"({"max_pool":[[-0.125]],"avg_pool":[[-0.59375]]})"},
+        {R"({"X": [[0.1, 0.2, 0.3], [0.4, 0.5, 0.6]], "size": 2, "stride": 1})",
+         R"({"max_pool":[[0.5,0.6]],"avg_pool":[[0.3,0.4]]})"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kPool, c.inputs)), c.expected) << c.inputs;
+}
+
+TEST(Pooling, RejectsMoreThanAMillionWindowEntries) {
+    const std::string name = "INVALID_INPUT: Max pooling and average pooling: ";
+    // 51 x 51 windows of 50 x 50 entries: 6502500.
+    const std::string map = filled_matrix(100, 100, "0.5");
+    EXPECT_EQ(answer_text(solve_json(kPool, R"({"X": ")" + map + R"(", "size": 50, "stride": 1})")),
+              name + "the pooling is too large (more than 1000000 window entries).");
+    EXPECT_EQ(answer_text(solve_json(kPool, R"({"X": ")" + map + R"(", "size": 101, "stride": 1})")),
+              name + "the pooling window is larger than the input.");
+    // 1 x 1 windows over the whole map: 10000 entries.
+    const zv::SolveResult small = solve_json(kPool, R"({"X": ")" + map + R"(", "size": 1, "stride": 1})");
+    EXPECT_EQ(small.outcome, "SOLVED") << small.message;
 }
 
 TEST(Pooling, Rejections) {

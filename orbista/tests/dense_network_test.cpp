@@ -27,6 +27,8 @@ namespace dense_network_test {
 namespace {
 
 using procedure_test::Case;
+using procedure_test::answer_text;
+using procedure_test::solve_json;
 using procedure_test::expect_answers;
 using rejections::expect_rejections;
 using zv::RuntimeValue;
@@ -171,6 +173,20 @@ TEST(DenseForwardPass, OutputActivationsAndLargestOutput) {
     expect_answers(kForward, cases);
 }
 
+// Independent values: NumPy (W x + b, np.tanh) and SciPy (expit, softmax),
+// rounded to 12 significant digits; the last case has logits in the hundreds.
+TEST(DenseForwardPass, AgreesWithNumPy) {
+    const std::vector<Case> cases = {
+        {R"({"x": [0.3, -1.2, 2.5], "W1": [[0.4, -0.6, 0.2], [1.1, 0.3, -0.5], [-0.7, 0.8, 0.9]], "b1": [0.05, -0.1, 0.2], "activation": "relu", "W2": [[0.5, -1.5, 0.25], [-0.3, 0.6, 1.2]], "b2": [0.1, -0.2], "output": "softmax"})",
+         R"({"hidden":[1.39,0.0,1.28],"output":[0.548843734947,0.451156265053],"max_output":0.548843734947})"},
+        {R"({"x": [0.3, -1.2, 2.5], "W1": [[0.4, -0.6, 0.2], [1.1, 0.3, -0.5], [-0.7, 0.8, 0.9]], "b1": [0.05, -0.1, 0.2], "activation": "tanh", "W2": [[0.5, -1.5, 0.25], [-0.3, 0.6, 1.2]], "b2": [0.1, -0.2], "output": "sigmoid"})",
+         R"({"hidden":[0.883170888915,-0.880951268047,0.856484915472],"output":[0.888660736927,0.508564130111],"max_output":0.888660736927})"},
+        {R"({"x": [2.0, -1.0], "W1": [[1.5, 0.5], [-2.0, 1.0]], "b1": [0.0, 0.25], "activation": "sigmoid", "W2": [[300.0, 400.0], [290.0, 405.0], [-800.0, 10.0]], "b2": [0.0, 0.0, 0.0], "output": "softmax"})",
+         R"({"hidden":[0.924141819979,0.00857748541371],"output":[0.999898822277,0.000101177722822,0.0],"max_output":0.999898822277})"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kForward, c.inputs)), c.expected) << c.inputs;
+}
+
 TEST(DenseForwardPass, RejectsShapesAndSumsBeyondTheDoubles) {
     const std::string name = "INVALID_INPUT: Forward pass of a one-hidden-layer dense network: ";
     const std::vector<Case> cases = {
@@ -235,6 +251,20 @@ TEST(Backpropagation, GradientsOfBothLosses) {
     expect_answers(kBackprop, cases);
 }
 
+// Independent values: the gradients written out in NumPy (np.outer, W2.T @ d2,
+// SciPy softmax and log_softmax), themselves checked by central differences.
+TEST(Backpropagation, AgreesWithNumPyGradients) {
+    const std::vector<Case> cases = {
+        {R"({"x": [0.3, -1.2, 2.5], "t": [0.1, 0.2, 0.3, 0.4], "W1": [[0.4, -0.6, 0.2], [1.1, 0.3, -0.5], [-0.7, 0.8, 0.9]], "b1": [0.05, -0.1, 0.2], "activation": "tanh", "W2": [[0.5, -1.5, 0.25], [-0.3, 0.6, 1.2], [0.9, 0.1, -0.4], [0.0, 0.7, 0.3]], "b2": [0.1, -0.2, 0.0, 0.05], "loss": "cross_entropy"})",
+         R"({"loss":2.21503803208,"dW1":[[0.0121894586797,-0.0487578347189,0.101578822331],[-0.0830126966028,0.332050786411,-0.69177247169],[-0.00059718396737,0.00238873586948,-0.00497653306142]],"db1":[0.0406315289324,-0.276708988676,-0.00199061322457],"dW2":[[0.54166266281,-0.540301334255,0.525295733582],[-0.0949537856753,0.0947151439732,-0.0920846532858],[-0.151347256063,0.150966884005,-0.146774133345],[-0.295361621072,0.294619306276,-0.286436946952]],"db2":[0.613315802874,-0.107514623576,-0.171368030765,-0.334433148532]})"},
+        {R"({"x": [0.3, -1.2, 2.5], "t": [1.0, -0.5, 0.25, 2.0], "W1": [[0.4, -0.6, 0.2], [1.1, 0.3, -0.5], [-0.7, 0.8, 0.9]], "b1": [0.05, -0.1, 0.2], "activation": "sigmoid", "W2": [[0.5, -1.5, 0.25], [-0.3, 0.6, 1.2], [0.9, 0.1, -0.4], [0.0, 0.7, 0.3]], "b2": [0.1, -0.2, 0.0, 0.05], "loss": "mse"})",
+         R"({"loss":1.03263427539,"dW1":[[-0.0114638362482,0.0458553449928,-0.0955319687349],[0.0119393812908,-0.0477575251632,0.09949484409],[0.0165560714361,-0.0662242857443,0.137967261967]],"db1":[-0.038212787494,0.039797937636,0.0551869047869],"dW2":[[-0.242421306265,-0.0608660210081,-0.236927722583],[0.448078452301,0.112501466605,0.437924408863],[0.0711142104816,0.0178550272492,0.0695026695148],[-0.630289767722,-0.158250241426,-0.616006577699]],"db2":[-0.302802466972,0.559683729306,0.088827004121,-0.787279383624]})"},
+        {R"({"x": [0.3, -1.2, 2.5], "t": [1.0, -0.5, 0.25, 2.0], "W1": [[0.4, -0.6, 0.2], [1.1, 0.3, -0.5], [-0.7, 0.8, 0.9]], "b1": [0.05, -0.1, 0.2], "activation": "relu", "W2": [[0.5, -1.5, 0.25], [-0.3, 0.6, 1.2], [0.9, 0.1, -0.4], [0.0, 0.7, 0.3]], "b2": [0.1, -0.2, 0.0, 0.05], "loss": "mse"})",
+         R"({"loss":1.17956575,"dW1":[[0.010785,-0.04314,0.089875],[0.0,0.0,0.0],[0.1599225,-0.63969,1.3326875]],"db1":[0.03595,0.0,0.533075],"dW2":[[0.079925,0.0,0.0736],[0.986205,0.0,0.90816],[0.339855,0.0,0.31296],[-1.08837,0.0,-1.00224]],"db2":[0.0575,0.7095,0.2445,-0.783]})"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kBackprop, c.inputs)), c.expected) << c.inputs;
+}
+
 TEST(Backpropagation, RejectionsInTheOrderTested) {
     const std::string name = "INVALID_INPUT: Backpropagation gradients of a one-hidden-layer network: ";
     const std::string not_distribution = name + "the target t must be a probability distribution for cross-entropy.";
@@ -264,6 +294,9 @@ TEST(Backpropagation, RejectionsInTheOrderTested) {
          not_distribution},
         // An output error too large to square is the input's doing.
         {R"({"x": "[1]", "t": "[0]", "W1": "[[1]]", "b1": "[0]", "activation": "relu", "W2": "[[1e200]]", "b2": "[0]", "loss": "mse"})",
+         name + "loss overflows the range of doubles (an output is too far from its target)."},
+        // Squares that fit, whose sum does not.
+        {R"({"x": "[1]", "t": "[0, 0]", "W1": "[[1]]", "b1": "[0]", "activation": "relu", "W2": "[[1e154], [-1e154]]", "b2": "[0, 0]", "loss": "mse"})",
          name + "loss overflows the range of doubles (an output is too far from its target)."},
     };
     expect_answers(kBackprop, cases);

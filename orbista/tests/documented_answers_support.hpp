@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <map>
 #include <set>
 #include <string>
@@ -51,6 +52,31 @@ inline void expect_documented_answers(const std::set<std::string>& keys,
     for (const auto& [question, answer] : expected) {
         EXPECT_TRUE(seen.contains(question)) << "not documented as solved: " << question;
     }
+}
+
+// The checks of the documented "SOLVED" question `question`, each solved with
+// the inputs it states, must give the answer texts of `expected`, in the
+// order the form lists its checks.
+inline void expect_documented_check_answers(const std::string& question, const std::vector<std::string>& expected) {
+    SCOPED_TRACE(question);
+    for (const zv::JsonValue& form : orbista::builtin_model().forms) {
+        const zv::JsonValue* q = form.find("q");
+        const zv::JsonValue* checks = form.find("checks");
+        if (q == nullptr || !q->is_string() || q->as_string() != question || checks == nullptr) continue;
+        ASSERT_TRUE(checks->is_array());
+        ASSERT_EQ(checks->items().size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const zv::JsonValue& check = checks->items()[i];
+            SCOPED_TRACE(check.find("q")->as_string());
+            zv::JsonValue request = zv::JsonValue::object();
+            request.append_member("key", *form.find("key"));
+            request.append_member("inputs", *check.find("inputs"));
+            const zv::SolveResult answer = zv::solve(orbista::builtin_model(), zv::read_solve_request(request));
+            EXPECT_EQ(procedure_test::answer_text(answer), expected[i]);
+        }
+        return;
+    }
+    ADD_FAILURE() << "not documented as solved with checks";
 }
 
 }  // namespace documented_answers

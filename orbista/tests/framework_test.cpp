@@ -14,7 +14,9 @@
 #include <zv/native/arg_map.hpp>
 #include <zv/bignum/bignum.hpp>
 #include <zv/json/json.hpp>
+#include <zv/py/convert.hpp>
 #include <zv/py/text_forms.hpp>
+#include <zv/pyfmt/format_spec.hpp>
 #include <zv/py/value.hpp>
 #include <zv/py/work_budget.hpp>
 
@@ -23,6 +25,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <string>
@@ -39,6 +42,7 @@ using native_runs::number_arg;
 using native_runs::vector_arg;
 using zv::RuntimeValue;
 using zv_test::F;
+using zv_test::big;
 using zv_test::I;
 using zv_test::S;
 using zv_test::dict;
@@ -311,28 +315,40 @@ TEST_F(FrameworkTest, DebugDiagnosticsGoToStandardError) {
 
 // An answer never carries null where a number should be: an output that is
 // not finite is a rejection, unless the procedure declares it may be infinite.
-TEST_F(FrameworkTest, OutputsThatAreNotFiniteAreRejected) {
+TEST_F(FrameworkTest, OutputsThatAreNotFiniteAreRejectedOrFailTheirCheck) {
     struct Case {
         const char* key;
         RuntimeValue output;
-        const char* rejection;  // nullptr: solved
+        const char* rejection;  // nullptr: solved; kFailsCheck: the second run disagrees
     };
+    // A NaN differs from itself, so its answer fails the check of the second
+    // run (the engine's residual refusal) before it could be rejected.
+    static const char* const kFailsCheck = "check fails";
     const Case cases[] = {
         {"ml_chosen_output", F(kInf), "w_new is too large to represent"},
         {"ml_chosen_output", F(-kInf), "w_new is too large to represent"},
-        {"ml_chosen_output", F(kNaN), "w_new is too large to represent"},
+        {"ml_chosen_output", F(kNaN), kFailsCheck},
         {"ml_chosen_output", list({F(1.0), list({F(2.0), F(kInf)})}), "w_new is too large to represent"},
-        {"ml_chosen_output", tuple({F(kNaN)}), "w_new is too large to represent"},
+        {"ml_chosen_output", tuple({F(kNaN)}), kFailsCheck},
         {"ml_chosen_output", list({F(1.0), F(1e308)}), nullptr},
+        // An integer is written with all its digits up to the runtime's limit
+        // of 4300; one digit more would be written as null.
+        {"ml_chosen_output", big(std::string(4300, '9')), nullptr},
+        {"ml_chosen_output", list({I(1), big("-" + std::string(4300, '9'))}), nullptr},
+        {"ml_chosen_output", big("1" + std::string(4300, '0')), "w_new is too large to represent"},
+        {"ml_chosen_output", list({I(1), big("-1" + std::string(4300, '0'))}), "w_new is too large to represent"},
+        {"ml_unbounded_output", big("1" + std::string(20000, '0')), "w_new is too large to represent"},
         {"ml_unbounded_output", F(kInf), nullptr},
         {"ml_unbounded_output", list({F(-kInf), F(1.0)}), nullptr},
-        {"ml_unbounded_output", F(kNaN), "w_new is too large to represent"},
+        {"ml_unbounded_output", F(kNaN), kFailsCheck},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key + (" " + zv::value_repr(c.output)));
         unrepresentable_output = c.output;
         const zv::NativeResult result = dispatch(c.key, args_of({{"x", vector_arg({1.0})}}));
-        if (c.rejection != nullptr) {
+        if (c.rejection == kFailsCheck) {
+            EXPECT_FALSE(solved(result).residual <= 1e-9);
+        } else if (c.rejection != nullptr) {
             const auto* r = std::get_if<zv::NativeResult::Rejected>(&result.data);
             ASSERT_NE(r, nullptr);
             EXPECT_EQ(r->message, c.rejection);
@@ -377,6 +393,12 @@ TEST(ResultDistance, OfTheTwoRunsValues) {
         {"below 1e-15 both", F(1e-15 / 2), F(1e-15 / 4), 0.0},
         {"not both below 1e-15", F(1e-15), F(0.5e-15), 0.5},
         {"int and float", I(3), F(3.0), 0.0},
+        {"ints: the relative difference", I(3), I(4), 0.25},
+        // Integers beyond the doubles compare exactly, not through float().
+        {"equal ints beyond the doubles", big("1" + std::string(400, '0')), big("1" + std::string(400, '0')), 0.0},
+        {"ints beyond the doubles", big("4" + std::string(400, '0')), big("3" + std::string(400, '0')), 0.25},
+        {"ints of opposite signs", big("1" + std::string(400, '0')), big("-1" + std::string(400, '0')), 2.0},
+        {"ints of 30000 digits one apart", big("1" + std::string(30000, '0')), big(std::string(30000, '9')), 0.0},
         {"fraction and float", frac(1, 4), F(0.25), 0.0},
         {"bool and int", zv::bool_value(true), I(1), 0.0},
         {"equal texts", S("a"), S("a"), 0.0},
@@ -495,6 +517,9 @@ TEST(OutputFinishing, TidiesEveryValue) {
         {"0.1 + 0.2", F(0.1 + 0.2), "0.3"},
         {"fifteen digits", F(1.23456789012345), "1.23456789012"},
         {"rounds half to the nearest", F(2.00000000000049), "2.0"},
+        {"an exact tie goes to the even digit", F(123456789012.5), "123456789012.0"},
+        {"an exact tie goes up to the even digit", F(123456789013.5), "123456789014.0"},
+        {"the largest double", F(1.7976931348623157e308), "1.79769313486e+308"},
         {"large", F(123456789012345678.0), "1.23456789012e+17"},
         {"subnormal stays non-zero", F(1e-320), "1e-320"},
         {"one third", frac(1, 3), "0.333333333333"},
@@ -521,6 +546,34 @@ TEST(OutputFinishing, TidiesEveryValue) {
     }
     EXPECT_FALSE(std::signbit(orbista::tidy_output_value(F(-0.0))->as_float()));
     EXPECT_EQ(orbista::tidy_output_value(frac(5, 1))->kind(), zv::ValueKind::Float);
+}
+
+// A finite float is rounded without going through a format specification;
+// it must give exactly float(format(x, ".12g")) as the runtime computes it,
+// across the whole range of doubles and at the halfway points of the 12th
+// digit.
+TEST(OutputFinishing, RoundsFloatsLikeTheTwelveDigitFormat) {
+    std::vector<double> xs = {0.1234567890125, 0.1234567890135, 1.0000000000005, 2.5e-308, 4.9e-324, 1.23456789012345e-310,
+                              -3.3e-320, 2.2250738585072009e-308,
+                              1.7976931348623157e308, 999999999999.5, 9.999999999995e-5, 123456789012.5};
+    std::uint64_t state = 0x9E3779B97F4A7C15ull;
+    for (int i = 0; i < 20000; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        double x = 0.0;
+        std::memcpy(&x, &state, sizeof x);
+        if (std::isfinite(x) && x != 0.0) xs.push_back(x);
+    }
+    for (const double x : xs) {
+        const zv::Result<std::string> text = zv::value_format(F(x), ".12g");
+        ASSERT_TRUE(text.has_value());
+        const zv::Result<RuntimeValue> expected = zv::value_float(S(text->c_str()));
+        ASSERT_TRUE(expected.has_value());
+        const zv::Result<RuntimeValue> tidy = orbista::tidy_output_value(F(x));
+        ASSERT_TRUE(tidy.has_value());
+        ASSERT_EQ(tidy->as_float(), expected->as_float()) << zv::value_repr(F(x));
+    }
 }
 
 TEST(OutputFinishing, FinishesTheOutputsDictInOrder) {

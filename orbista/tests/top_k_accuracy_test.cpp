@@ -20,6 +20,7 @@ namespace top_k_accuracy_test {
 namespace {
 
 using procedure_test::Case;
+using procedure_test::answer_text;
 using procedure_test::expect_answers;
 using procedure_test::solve_json;
 using rejections::expect_rejection;
@@ -42,6 +43,29 @@ TEST(TopKAccuracy, HitsAreSamplesRankedBelowK) {
         {R"({"y_true": "[2.0, 0]", "S": "[[0.1, 0.2, 0.3], [0.3, 0.2, 0.1]]", "k": 1})", R"({"top_k_accuracy":1.0,"n_hits":2})"},
     };
     expect_answers(kKey, cases);
+}
+
+// Rows of 2000 classes whose score grows with the column, so that the true
+// class t has rank K - 1 - t; a tie between the first and the last column (also
+// 0.0 against -0.0) is found however far apart the two entries stand.
+TEST(TopKAccuracy, WideRowsAreRankedAndTiesFoundAcrossTheRow) {
+    constexpr int kClasses = 2000;
+    const auto row = [](const std::string& first, const std::string& last) {
+        std::string text = "[" + first;
+        for (int j = 1; j + 1 < kClasses; ++j) text += ", " + std::to_string(j);
+        return text + ", " + last + "]";
+    };
+    const std::string distinct = row("0.0", std::to_string(kClasses - 1));
+    const auto request = [&](const std::string& rows) {
+        return R"({"y_true": "[1999, 0, 1500]", "S": ")" + rows + R"(]", "k": 600})";
+    };
+    // Ranks 0, 1999 and 499 (sklearn's top_k_accuracy_score gives 2/3 too).
+    EXPECT_EQ(answer_text(solve_json(kKey, request("[" + distinct + ", " + distinct + ", " + distinct))),
+              R"({"top_k_accuracy":0.666666666667,"n_hits":2})");
+    const std::string tie = "INVALID_INPUT: Top-k accuracy: scores within a row must be distinct (a tie makes the top k "
+                            "ambiguous).";
+    EXPECT_EQ(answer_text(solve_json(kKey, request("[" + distinct + ", " + distinct + ", " + row("0.5", "0.5")))), tie);
+    EXPECT_EQ(answer_text(solve_json(kKey, request("[" + distinct + ", " + row("0.0", "-0.0") + ", " + distinct))), tie);
 }
 
 TEST(TopKAccuracy, DocumentedQuestionsGiveTheirWorkedAnswers) {

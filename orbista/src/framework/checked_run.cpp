@@ -2,6 +2,7 @@
 #include <orbista/framework/checked_run.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
 
+#include <zv/bignum/bignum.hpp>
 #include <zv/py/arith.hpp>
 #include <zv/py/boundary.hpp>
 #include <zv/native/procedure_arg.hpp>
@@ -80,6 +81,21 @@ zv::Result<zv::RuntimeValue> finite_distance(const zv::RuntimeValue& x, const zv
     return zv::value_truediv(d, larger);
 }
 
+bool is_exact_integer(const zv::RuntimeValue& value) {
+    return value.is(zv::ValueKind::Int) || value.is(zv::ValueKind::BigInt);
+}
+
+// Two integers compare exactly: a count beyond the doubles (a parameter count
+// of huge layers) is no reason for the check to fail, and equal counts are 0.
+zv::Result<zv::RuntimeValue> integer_distance(const zv::RuntimeValue& x, const zv::RuntimeValue& y) {
+    const zv::RuntimeValue d = TRY(zv::value_abs(TRY(zv::value_sub(x, y))));
+    if (zv::values_equal(d, zv::int_value(0))) return zv::float_value(0.0);
+    const zv::RuntimeValue both[] = {TRY(zv::value_abs(x)), TRY(zv::value_abs(y))};
+    const zv::RuntimeValue larger = TRY(zv::value_min_max(both, true));
+    // The exact quotient rounded once; it lies between 0 and 2.
+    return zv::value_truediv(d, larger);
+}
+
 zv::Result<zv::RuntimeValue> distance_at_depth(const zv::RuntimeValue& a, const zv::RuntimeValue& b, int depth) {
     if (reader_support::is_sequence(a) || reader_support::is_sequence(b)) {
         if (!reader_support::is_sequence(a) || !reader_support::is_sequence(b)) return zv::float_value(kInfinity);
@@ -101,6 +117,7 @@ zv::Result<zv::RuntimeValue> distance_at_depth(const zv::RuntimeValue& a, const 
         b.is(zv::ValueKind::Bool)) {
         return zv::float_value(zv::values_equal(a, b) ? 0.0 : kInfinity);
     }
+    if (is_exact_integer(a) && is_exact_integer(b)) return integer_distance(a, b);
     const std::optional<double> x = TRY(comparable_double(a));
     const std::optional<double> y = TRY(comparable_double(b));
     if (!x || !y) return zv::float_value(kInfinity);
@@ -117,6 +134,13 @@ bool holds_unrepresentable(const zv::RuntimeValue& value, bool allow_infinite, i
             if (holds_unrepresentable(element, allow_infinite, depth + 1)) return true;
         }
         return false;
+    }
+    // An integer whose decimal text would pass the runtime's digit limit is
+    // written to the answer as null. Below 14285 bits there are surely fewer
+    // than 4300 digits, and nothing needs writing out to tell.
+    if (value.is(zv::ValueKind::BigInt)) {
+        const zv::BigInteger& n = value.as_bigint();
+        return zv::bigint_bit_length(n) >= 14285 && !zv::int_text_limited(n).has_value();
     }
     double x = 0.0;
     if (value.is(zv::ValueKind::Float)) {
@@ -258,18 +282,22 @@ zv::NativeResult run_checked(const DispatchEntry& entry, zv::Result<zv::RuntimeV
         result.data = zv::NativeResult::NotHandled{};
         return result;
     }
-    // An answer never shows null in place of a number it could not represent.
-    if (const std::optional<std::string> name = checked_run_impl::first_unrepresentable_output(entry, *first)) {
-        result.data = zv::NativeResult::Rejected{*name + " is too large to represent"};
-        return result;
-    }
     zv::NativeResult::Solved solved;
-    for (const auto& [key, value] : checked_run_impl::dict_items(*first))
-        solved.outputs.emplace_back(zv::value_str(key), zv::value_to_json(value));
     solved.residual = checked_run_impl::measure_residual(entry, *first, args);
-    if (debug_diagnostics_enabled() && !(solved.residual <= 1e-9)) {
+    const bool checked = solved.residual <= 1e-9;
+    if (debug_diagnostics_enabled() && !checked) {
         checked_run_impl::write_diagnostic("check failed: residual " + plain_decimal_text(solved.residual));
     }
+    // An answer that passed its check never shows null in place of a number
+    // it could not represent (a NaN never passes: it differs from itself).
+    if (checked) {
+        if (const std::optional<std::string> name = checked_run_impl::first_unrepresentable_output(entry, *first)) {
+            result.data = zv::NativeResult::Rejected{*name + " is too large to represent"};
+            return result;
+        }
+    }
+    for (const auto& [key, value] : checked_run_impl::dict_items(*first))
+        solved.outputs.emplace_back(zv::value_str(key), zv::value_to_json(value));
     result.data = std::move(solved);
     return result;
 }

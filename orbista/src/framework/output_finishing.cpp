@@ -7,8 +7,12 @@
 #include <zv/pyfmt/format_spec.hpp>
 #include <zv/pymath/math_module.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <system_error>
 
 namespace orbista {
 
@@ -17,6 +21,20 @@ namespace output_finishing_impl {
 // Outputs are built by the computations, so a list that holds itself would be
 // a defect; the bound keeps finishing from recursing without end on one.
 constexpr std::size_t kMaxOutputNesting = 1000;
+
+// float(format(x, ".12g")) of a finite, non-zero double, without the
+// format-specification machinery: to_chars gives the same correctly rounded
+// 12 significant digits, and from_chars reads them back to the nearest double
+// (nullopt should it report a range error; the general path then decides).
+std::optional<double> rounded_to_12_digits(double x) {
+    char text[48];
+    const auto written = std::to_chars(text, text + sizeof text, x, std::chars_format::scientific, 11);
+    if (written.ec != std::errc()) return std::nullopt;
+    double rounded = 0.0;
+    const auto read = std::from_chars(text, written.ptr, rounded, std::chars_format::scientific);
+    if (read.ec != std::errc()) return std::nullopt;
+    return rounded + 0.0;
+}
 
 zv::Result<zv::RuntimeValue> tidy_at_depth(const zv::RuntimeValue& value, std::size_t depth) {
     switch (value.kind()) {
@@ -31,6 +49,13 @@ zv::Result<zv::RuntimeValue> tidy_at_depth(const zv::RuntimeValue& value, std::s
     }
     zv::RuntimeValue number = value;
     if (value.is(zv::ValueKind::Fraction)) number = TRY(zv::value_float(value));
+    if (number.is(zv::ValueKind::Float)) {
+        // Most outputs are floats: the same value as the general path below.
+        const double x = number.as_float();
+        if (x == 0.0) return zv::float_value(0.0);
+        if (!std::isfinite(x)) return number;
+        if (const std::optional<double> rounded = rounded_to_12_digits(x)) return zv::float_value(*rounded);
+    }
     if (number.is(zv::ValueKind::List) || number.is(zv::ValueKind::Tuple)) {
         if (depth >= kMaxOutputNesting) return zv::other_error("output values nested too deeply");
         std::vector<zv::RuntimeValue> finished;

@@ -17,8 +17,9 @@ namespace orbista {
 // A Value error becomes Rejected with its text; any other error NotHandled
 // ("internal error: {}" on stderr under ZV_DEBUG); a value that is not a dict
 // NotHandled. An output that is not a finite number (also inside a list),
-// unless the entry lists it among its unbounded outputs, becomes Rejected
-// "{symbol} is too large to represent". Otherwise Solved with the outputs as
+// unless the entry lists it among its unbounded outputs, or an integer of more
+// than 4300 digits, becomes Rejected "{symbol} is too large to represent".
+// Otherwise Solved with the outputs as
 // (name, JSON value) pairs and the residual of a second run: 0 or more, +inf
 // when the second run fails or differs in shape, NaN when the check itself
 // fails (ZV_DEBUG: "check error: {}", "check failed: residual {}").
@@ -26,7 +27,8 @@ zv::NativeResult run_checked(const DispatchEntry& entry, zv::Result<zv::RuntimeV
 
 // The distance between a value of the first run and the value of the second
 // run under the same key: 0.0 for equal values, the relative difference of two
-// numbers (0.0 when both are below 1e-15 in magnitude), the largest distance
+// numbers (0.0 when both are below 1e-15 in magnitude; two integers compared
+// exactly, at any size), the largest distance
 // of the element pairs of two sequences of equal length, +inf for values that
 // cannot be compared (different shapes, None, dicts, NaN, different texts).
 zv::Result<zv::RuntimeValue> result_distance(const zv::RuntimeValue& a, const zv::RuntimeValue& b);

@@ -75,16 +75,19 @@ Result<RuntimeValue> ml_cohen_kappa(std::vector<RuntimeValue> args) {
         TRY_STATUS(zv::value_setitem(row, column, TRY(zv::value_iadd(TRY(zv::value_getitem(row, column)), zv::int_value(1)))));
     }
 
-    // The counts, snapshotted once: nothing changes the matrix from here on.
-    std::vector<std::vector<RuntimeValue>> cells;
-    cells.reserve(k);
-    for (const RuntimeValue& row : shortcuts::items_of(observed)) cells.push_back(shortcuts::items_of(row));
-    std::vector<RuntimeValue> row_sums, column_sums;
-    for (const std::vector<RuntimeValue>& row : cells) {
-        row_sums.push_back(TRY(zv::value_sum(zv::list_value(row), zv::int_value(0))));
-    }
-    for (std::size_t j = 0; j < k; ++j) {
-        column_sums.push_back(TRY(zv::value_sum(zv::list_value(shortcuts::column_of(cells, j)), zv::int_value(0))));
+    // The count rows are read in place from here on (nothing changes them):
+    // a thousand classes make a million cells, too many to copy twice. The
+    // column sums add the rows' entries in row order, as sum() over each
+    // column would.
+    const std::vector<RuntimeValue> rows = shortcuts::items_of(observed);
+    std::vector<RuntimeValue> row_sums;
+    row_sums.reserve(k);
+    std::vector<RuntimeValue> column_sums(k, zv::int_value(0));
+    for (const RuntimeValue& row : rows) {
+        row_sums.push_back(TRY(zv::value_sum(row, zv::int_value(0))));
+        zv::ListCell& cell = row.list_cell();
+        const zv::SharedBorrow reading(cell.borrow);
+        for (std::size_t j = 0; j < k; ++j) column_sums[j] = TRY(zv::value_add(column_sums[j], cell.items[j]));
     }
 
     // Both weighted sums run over i, then j, from the Int 0 as sum() would add
@@ -96,12 +99,13 @@ Result<RuntimeValue> ml_cohen_kappa(std::vector<RuntimeValue> args) {
     RuntimeValue disagreement = zv::int_value(0);
     RuntimeValue weighted_margins = zv::int_value(0);
     for (std::size_t i = 0; i < k; ++i) {
-        const std::vector<RuntimeValue>& row = cells[i];
+        zv::ListCell& cell = rows[i].list_cell();
+        const zv::SharedBorrow reading(cell.borrow);
         for (std::size_t j = 0; j < k; ++j) {
             const std::array<RuntimeValue, 2> positions{zv::int_value(static_cast<std::int64_t>(i)),
                                                         zv::int_value(static_cast<std::int64_t>(j))};
             const RuntimeValue w = TRY(zv::value_call(weight, positions));
-            disagreement = TRY(zv::value_add(disagreement, TRY(zv::value_mul(w, row[j]))));
+            disagreement = TRY(zv::value_add(disagreement, TRY(zv::value_mul(w, cell.items[j]))));
             const RuntimeValue margins = TRY(zv::value_mul(row_sums[i], column_sums[j]));
             weighted_margins = TRY(zv::value_add(weighted_margins, TRY(zv::value_mul(w, margins))));
         }

@@ -14,10 +14,13 @@
 #include <zv/py/arith.hpp>
 #include <zv/py/builtins.hpp>
 #include <zv/py/compare.hpp>
+#include <zv/py/convert.hpp>
 #include <zv/py/subscript.hpp>
 #include <zv/pyfrac/fraction.hpp>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -32,6 +35,18 @@ namespace ml_top_k_accuracy_impl {
 Result<bool> top_k_cut_in_range(const RuntimeValue& k, const RuntimeValue& classes) {
     if (!TRY(zv::value_le(zv::int_value(1), k))) return false;
     return zv::value_lt(k, classes);
+}
+
+// Whether the row holds as many distinct values as entries. The matrix
+// reader gives rows of Floats, whose runtime equality is that of their
+// doubles (0.0 and -0.0 are one value), so sorting the doubles and comparing
+// neighbours decides it in K log K steps where building a set takes K².
+Result<bool> top_k_row_distinct(const RuntimeValue& row, const RuntimeValue& classes) {
+    std::vector<double> scores;
+    for (const RuntimeValue& v : shortcuts::items_of(row)) scores.push_back(TRY(zv::value_to_float(v)));
+    std::sort(scores.begin(), scores.end());
+    if (std::adjacent_find(scores.begin(), scores.end()) != scores.end()) return false;
+    return zv::values_equal(zv::int_value(static_cast<std::int64_t>(scores.size())), classes);
 }
 
 // The number of entries of the row scored strictly above the true class.
@@ -66,8 +81,7 @@ Result<RuntimeValue> ml_top_k_accuracy(std::vector<RuntimeValue> args) {
         const RuntimeValue& row = pair.tuple_cell().items[1];
         TRY_STATUS(ensure(TRY(probability_range::is_column_index(t, classes)),
                           "every label must be a column index of S (0 to K-1)"));
-        const RuntimeValue distinct = TRY(zv::value_len(TRY(zv::set_from_iterable(row))));
-        TRY_STATUS(ensure(zv::values_equal(distinct, classes),
+        TRY_STATUS(ensure(TRY(ml_top_k_accuracy_impl::top_k_row_distinct(row, classes)),
                           "scores within a row must be distinct (a tie makes the top k ambiguous)"));
         const RuntimeValue rank = TRY(ml_top_k_accuracy_impl::top_k_rank(row, t));
         hits = TRY(zv::value_add(hits, zv::bool_value(TRY(zv::value_lt(rank, k)))));

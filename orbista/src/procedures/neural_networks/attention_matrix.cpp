@@ -26,4 +26,11 @@ bool attention_counts_equal(std::size_t a, std::size_t b) {
     return zv::values_equal(zv::int_value(static_cast<std::int64_t>(a)), zv::int_value(static_cast<std::int64_t>(b)));
 }
 
+bool attention_within_budget(std::size_t n_q, std::size_t n_k, std::size_t d, std::size_t d_v) {
+    // Each factor is at least 1; dividing keeps the products from overflowing.
+    std::size_t left = kAttentionMaxProducts / n_q;
+    left /= n_k;
+    return d + d_v <= left;
+}
+
 }  // namespace orbista::attention_matrix

@@ -27,4 +27,13 @@ zv::Result<AttentionMatrix> attention_read(std::string_view name, const zv::Runt
 // Runtime lengths compared as the runtime compares them.
 bool attention_counts_equal(std::size_t a, std::size_t b);
 
+// Nothing bounds the sizes of the three matrices, so a run is kept short here:
+// the scores and the weighted sums take at most this many products,
+// n_q n_k (d + d_v) for the whole attention.
+inline constexpr std::size_t kAttentionMaxProducts = 2000000;
+inline constexpr std::string_view kAttentionTooLarge = "the attention is too large (more than 2000000 products)";
+
+// Whether n_q n_k (d + d_v) stays within kAttentionMaxProducts (no overflow).
+bool attention_within_budget(std::size_t n_q, std::size_t n_k, std::size_t d, std::size_t d_v);
+
 }  // namespace orbista::attention_matrix

@@ -31,13 +31,15 @@ using zv::RuntimeValue;
 namespace ml_backpropagation_impl {
 
 constexpr std::string_view kBackpropNotDistribution = "the target t must be a probability distribution for cross-entropy";
+constexpr std::string_view kBackpropLossOverflow =
+    "loss overflows the range of doubles (an output is too far from its target)";
 
 // (z - t) ** 2 by the runtime's float power. An error too large to square is
 // a property of the input: it is rejected rather than left to fail.
 Result<RuntimeValue> backprop_squared_error(const RuntimeValue& difference) {
     auto square = zv::value_pow(difference, zv::int_value(2));
     if (!square && square.error().kind == zv::ErrorKind::Overflow) {
-        TRY_STATUS(ensure(false, "loss overflows the range of doubles (an output is too far from its target)"));
+        TRY_STATUS(ensure(false, kBackpropLossOverflow));
     }
     return square;
 }
@@ -69,7 +71,9 @@ Result<BackpropOutputError> backprop_mse(const std::vector<RuntimeValue>& z2, co
         squares.push_back(TRY(backprop_squared_error(TRY(zv::value_sub(z2[i], t[i])))));
     }
     BackpropOutputError result;
-    result.loss = TRY(zv::value_truediv(TRY(network::checked_fsum(zv::list_value(std::move(squares)))), count));
+    // Squares that each fit can still add up past the doubles.
+    result.loss = TRY(zv::value_truediv(
+        TRY(network::checked_fsum(zv::list_value(std::move(squares)), kBackpropLossOverflow)), count));
     const RuntimeValue two = zv::int_value(2);
     for (std::size_t i = 0; i < z2.size(); ++i) {
         const RuntimeValue scaled = TRY(zv::value_mul(two, TRY(zv::value_sub(z2[i], t[i]))));

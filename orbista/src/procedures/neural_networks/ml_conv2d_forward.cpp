@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -46,6 +47,18 @@ std::int64_t conv2d_count(const RuntimeValue& value) {
     return value.as_int();
 }
 
+// Nothing bounds the sizes of image and kernel, so a run is kept short here:
+// at most this many exact products, oh ow kh kw.
+constexpr std::int64_t kConvMaxProducts = 1000000;
+
+// Whether the product of the counts (each at least 1) stays within
+// kConvMaxProducts, without overflowing.
+bool conv2d_within_budget(std::initializer_list<std::int64_t> counts) {
+    std::int64_t left = kConvMaxProducts;
+    for (const std::int64_t count : counts) left /= count;
+    return left >= 1;
+}
+
 }  // namespace ml_conv2d_forward_impl
 
 // Inputs in declared order: image, kernel, stride, padding. Gives
@@ -72,6 +85,14 @@ Result<RuntimeValue> ml_conv2d_forward(std::vector<RuntimeValue> args) {
     const std::int64_t p = ml_conv2d_forward_impl::conv2d_count(padding);
     TRY_STATUS(ensure(kh <= H + 2 * p && kw <= W + 2 * p, "the kernel is larger than the padded image"));
 
+    const RuntimeValue one = zv::int_value(1);
+    const std::int64_t oh = ml_conv2d_forward_impl::conv2d_count(
+        TRY(zv::value_add(TRY(zv::value_floordiv(zv::int_value(H + 2 * p - kh), stride)), one)));
+    const std::int64_t ow = ml_conv2d_forward_impl::conv2d_count(
+        TRY(zv::value_add(TRY(zv::value_floordiv(zv::int_value(W + 2 * p - kw), stride)), one)));
+    TRY_STATUS(ensure(ml_conv2d_forward_impl::conv2d_within_budget({oh, ow, kh, kw}),
+                      "the convolution is too large (more than 1000000 products)"));
+
     // The padded grid of exact zeros, the image's exact values inside.
     const RuntimeValue zero_cell = zv::list_value({TRY(zv::value_fraction(zv::int_value(0)))});
     const RuntimeValue padded_width = zv::int_value(W + 2 * p);
@@ -91,11 +112,6 @@ Result<RuntimeValue> ml_conv2d_forward(std::vector<RuntimeValue> args) {
         Kf.push_back(std::move(exact));
     }
 
-    const RuntimeValue one = zv::int_value(1);
-    const std::int64_t oh = ml_conv2d_forward_impl::conv2d_count(
-        TRY(zv::value_add(TRY(zv::value_floordiv(zv::int_value(H + 2 * p - kh), stride)), one)));
-    const std::int64_t ow = ml_conv2d_forward_impl::conv2d_count(
-        TRY(zv::value_add(TRY(zv::value_floordiv(zv::int_value(W + 2 * p - kw), stride)), one)));
     // i * s stays within the padded grid: with s beyond the room left there
     // is one window only, at i = 0.
     const std::int64_t s = ml_conv2d_forward_impl::conv2d_count(stride);

@@ -43,6 +43,9 @@ Result<RuntimeValue> ml_multihead_attention(std::vector<RuntimeValue> args) {
     bool divides = zv::is_int_like(heads) && TRY(zv::value_le(zv::int_value(1), heads));
     divides = divides && zv::values_equal(TRY(zv::value_mod(width, heads)), zv::int_value(0));
     TRY_STATUS(ensure(divides, "the model dimension must be divisible by the number of heads"));
+    // The heads together do the work of one attention over the whole width.
+    TRY_STATUS(ensure(attention_matrix::attention_within_budget(Q.row_count(), K.row_count(), d, d),
+                      attention_matrix::kAttentionTooLarge));
 
     // heads divides d, so it is at most d and fits in 64 bits.
     const std::int64_t head_count = TRY(zv::value_to_i64(heads));

@@ -66,6 +66,16 @@ Result<std::int64_t> pooling_output_count(const RuntimeValue& length, const Runt
     return zv::value_to_i64(TRY(zv::value_add(TRY(zv::value_floordiv(room, stride)), zv::int_value(1))));
 }
 
+// Nothing bounds the size of X, so a run is kept short here: the windows
+// hold at most this many entries together, out_h out_w size^2.
+constexpr std::int64_t kPoolingMaxEntries = 1000000;
+
+// Whether out_h out_w size^2 (each factor at least 1) stays within
+// kPoolingMaxEntries, without overflowing.
+bool pooling_within_budget(std::int64_t out_h, std::int64_t out_w, std::int64_t size) {
+    return kPoolingMaxEntries / out_h / out_w / size / size >= 1;
+}
+
 }  // namespace ml_pooling_impl
 
 // Inputs in declared order: X, size, stride. Gives {"max_pool", "avg_pool"}
@@ -85,6 +95,8 @@ Result<RuntimeValue> ml_pooling(std::vector<RuntimeValue> args) {
 
     const std::int64_t out_h = TRY(ml_pooling_impl::pooling_output_count(H, size, stride));
     const std::int64_t out_w = TRY(ml_pooling_impl::pooling_output_count(W, size, stride));
+    TRY_STATUS(ensure(ml_pooling_impl::pooling_within_budget(out_h, out_w, TRY(zv::value_to_i64(size))),
+                      "the pooling is too large (more than 1000000 window entries)"));
     const RuntimeValue pool_window = ml_pooling_impl::pooling_window_function(size, M, stride);
     auto window_at = [&](std::int64_t i, std::int64_t j) -> Result<RuntimeValue> {
         const std::array<RuntimeValue, 2> ij{zv::int_value(i), zv::int_value(j)};

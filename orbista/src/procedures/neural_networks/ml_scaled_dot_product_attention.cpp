@@ -47,6 +47,7 @@ Result<RuntimeValue> ml_scaled_dot_product_attention(std::vector<RuntimeValue> a
     const std::size_t n_k = K.row_count();
     const std::size_t d = Q.column_count();
     const std::size_t d_v = V.column_count();
+    TRY_STATUS(ensure(attention_matrix::attention_within_budget(n_q, n_k, d, d_v), attention_matrix::kAttentionTooLarge));
     const RuntimeValue root = TRY(zv::math_call("sqrt", zv::int_value(static_cast<std::int64_t>(d))));
     const RuntimeValue scale = TRY(zv::value_truediv(zv::int_value(1), root));
 

@@ -15,8 +15,9 @@ inline constexpr std::string_view kSumOverflowMessage =
     "a weighted sum overflows the range of doubles (the values are too large)";
 
 // value_fsum of the terms; an Overflow of the partial sums, or infinite terms
-// of both signs (products that overflowed), become the rejection
-// kSumOverflowMessage. Every other error passes up unchanged.
-zv::Result<zv::RuntimeValue> checked_fsum(const zv::RuntimeValue& terms);
+// of both signs (products that overflowed), become the rejection `message`.
+// Every other error passes up unchanged.
+zv::Result<zv::RuntimeValue> checked_fsum(const zv::RuntimeValue& terms,
+                                          std::string_view message = kSumOverflowMessage);
 
 }  // namespace orbista::network

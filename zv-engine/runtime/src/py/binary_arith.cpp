@@ -5,7 +5,7 @@
 #include <zv/py/arith.hpp>
 #include <zv/py/convert.hpp>
 #include <zv/pympf/mpf.hpp>
-#include <zv/sym/services.hpp>
+#include <zv/sym/operators.hpp>
 
 #include <cmath>
 
@@ -150,6 +150,8 @@ Result<RuntimeValue> apply_rules(BinaryOp op, const RuntimeValue& a, const Runti
         if (x && y) return complex_op(op, *x, *y);
     }
     if (either_is(a, b, ValueKind::Fraction)) {
+        // Two Fractions are used in place: no copy of either operand.
+        if (a.is(ValueKind::Fraction) && b.is(ValueKind::Fraction)) return rational_op(op, a.as_fraction(), b.as_fraction());
         const auto x = value_exact_rational(a);
         const auto y = x ? value_exact_rational(b) : std::nullopt;
         if (x && y) return rational_op(op, *x, *y);

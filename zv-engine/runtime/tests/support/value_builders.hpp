@@ -10,6 +10,7 @@
 #include <zv/pympf/mpfloat.hpp>
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,7 @@ inline RuntimeValue S(const char* text) { return zv::str_value(text); }
 // An integer of any size (an Int when it fits), from decimal digits with an
 // optional '-'.
 inline RuntimeValue big(const char* decimal) { return zv::int_value_from_bigint(zv::BigInteger(decimal, 10)); }
+inline RuntimeValue big(const std::string& decimal) { return big(decimal.c_str()); }
 inline RuntimeValue big(const zv::BigInteger& n) { return zv::int_value_from_bigint(n); }
 
 inline RuntimeValue frac(std::int64_t n, std::uint64_t d) { return zv::fraction_value(zv::rational_from_ints(n, d)); }
