@@ -2,7 +2,8 @@
 // by words against several capabilities (named values, and a table of
 // undocumented questions), and questions of 2000 characters of mixed words and
 // numbers. "median_us" and "worst_us" are the median and the slowest single
-// question seen.
+// question seen, "slowest_question_us" the median of the slowest question,
+// all in the thread's processor time.
 #include <orbista/framework/builtin_model.hpp>
 
 #include <zv/ask/ask_question.hpp>
@@ -11,8 +12,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -26,22 +28,31 @@ std::vector<std::string> documented_questions() {
     return questions;
 }
 
-// Asks the questions in turn, one per iteration, and reports the median and
-// the slowest single question seen, and "slowest_question_us", the median
-// time of the question that is slowest in the median (less moved by the odd
-// preempted run than the slowest single time).
+// Processor time of the calling thread in microseconds: on a machine shared
+// with other work, wall time would also count the time the thread waits.
+double thread_cpu_us() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+// Asks the questions in turn, one per iteration, and reports (in the
+// thread's processor time) the median and the slowest single question seen,
+// and "slowest_question_us", the median time of the question that is slowest
+// in the median (less moved by the odd disturbed run than the slowest single
+// time).
 void ask_in_turn(benchmark::State& state, const std::vector<std::string>& questions) {
     zv::question_index(pack());  // built before timing
     std::size_t next = 0;
     std::vector<double> times;
     std::vector<std::vector<double>> by_question(questions.size());
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = thread_cpu_us();
         zv::AskResult result = zv::ask_question(pack(), questions[next]);
         benchmark::DoNotOptimize(result);
-        const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
-        times.push_back(took.count());
-        by_question[next].push_back(took.count());
+        const double took = thread_cpu_us() - start;
+        times.push_back(took);
+        by_question[next].push_back(took);
         next = (next + 1) % questions.size();
     }
     if (times.empty()) return;
