@@ -35,8 +35,13 @@ std::string typed_text(const zv::JsonValue& value) {
 void add_documented_forms(Corpus& corpus) {
     const zv::ModelPack& pack = orbista::builtin_model();
     static constexpr std::string_view kReaderTypes[] = {"vector", "matrix", "edges", "integer", "number"};
+    std::size_t form_number = 0;
     for (const zv::JsonValue& form : pack.forms) {
-        if (const zv::JsonValue* question = form.find("q"); question != nullptr && question->is_string())
+        // Every eighth documented question: a question takes tens of
+        // milliseconds under the sanitizers, and libFuzzer runs all seeds
+        // before its time limit counts.
+        const zv::JsonValue* question = form.find("q");
+        if (form_number++ % 8 == 0 && question != nullptr && question->is_string())
             corpus["ask_question"].push_back(question->as_string());
         const zv::JsonValue* key = form.find("key");
         const zv::JsonValue* inputs = form.find("inputs");
