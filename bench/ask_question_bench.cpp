@@ -1,7 +1,9 @@
-// ask_question over the built-in model: documented questions, a question read
-// by words against several capabilities, and questions of 2000 characters of
-// mixed words and numbers. "median_us" and "worst_us" are the median and the
-// slowest single question seen.
+// ask_question over the built-in model: documented questions, questions read
+// by words against several capabilities (named values, and a table of
+// undocumented questions), and questions of 2000 characters of mixed words and
+// numbers. "median_us" and "worst_us" are the median and the slowest single
+// question seen, "slowest_question_us" the median of the slowest question,
+// all in the thread's processor time.
 #include <orbista/framework/builtin_model.hpp>
 
 #include <zv/ask/ask_question.hpp>
@@ -10,8 +12,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -25,24 +28,44 @@ std::vector<std::string> documented_questions() {
     return questions;
 }
 
-// Asks the questions in turn, one per iteration, and reports the median and
-// the slowest single question.
+// Processor time of the calling thread in microseconds: on a machine shared
+// with other work, wall time would also count the time the thread waits.
+double thread_cpu_us() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+// Asks the questions in turn, one per iteration, and reports (in the
+// thread's processor time) the median and the slowest single question seen,
+// and "slowest_question_us", the median time of the question that is slowest
+// in the median (less moved by the odd disturbed run than the slowest single
+// time).
 void ask_in_turn(benchmark::State& state, const std::vector<std::string>& questions) {
     zv::question_index(pack());  // built before timing
     std::size_t next = 0;
     std::vector<double> times;
+    std::vector<std::vector<double>> by_question(questions.size());
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = thread_cpu_us();
         zv::AskResult result = zv::ask_question(pack(), questions[next]);
         benchmark::DoNotOptimize(result);
-        const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
-        times.push_back(took.count());
+        const double took = thread_cpu_us() - start;
+        times.push_back(took);
+        by_question[next].push_back(took);
         next = (next + 1) % questions.size();
     }
     if (times.empty()) return;
-    std::sort(times.begin(), times.end());
-    state.counters["median_us"] = times[times.size() / 2];
+    const auto median = [](std::vector<double>& values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["median_us"] = median(times);
     state.counters["worst_us"] = times.back();
+    double slowest = 0.0;
+    for (std::vector<double>& question_times : by_question)
+        if (!question_times.empty()) slowest = std::max(slowest, median(question_times));
+    state.counters["slowest_question_us"] = slowest;
 }
 
 void BM_AskDocumentedQuestion(benchmark::State& state) {
@@ -62,6 +85,34 @@ void BM_AskQuestionReadByWords(benchmark::State& state) {
     ask_in_turn(state, questions);
 }
 BENCHMARK(BM_AskQuestionReadByWords)->Unit(benchmark::kMicrosecond);
+
+// Questions that no documented question matches, each read against up to 12
+// candidate capabilities: values stated by name in another order, numbers and
+// lists placed by their words, named choices, units, and questions that end
+// incomplete, rejected or with doubts.
+void BM_AskUndocumentedQuestion(benchmark::State& state) {
+    static const std::vector<std::string> questions = {
+        "Adam step: lr = 0.001, w = [1, -2], grad = [0.5, -1], m = [0, 0], v = [0, 0], t = 1, beta1 = 0.9, "
+        "beta2 = 0.999, eps = 1e-08",
+        "Adam step: lr = 0.001, w = [1, -2], grad = [0.5, -1], m = [0, 0], v = [0, -1], t = 1, beta1 = 0.9, "
+        "beta2 = 0.999, eps = 1e-08",
+        "Adam step: w = [1, -2], grad = [0.5, -1]",
+        "Adam step: lr = 0.001, w = [1, -2], grad = [0.5, -1], m = [0, 0], v = [0, 0], t = 1, beta1 = 0.9, "
+        "beta2 = 0.999, eps = 1e-08, not bias-corrected",
+        "K-fold sizes: k = 3, n = 10",
+        "K-fold sizes for 10 samples and 3 folds",
+        "Matthews correlation coefficient: TN = 45, FN = 5, FP = 10, TP = 40",
+        "Softmax with temperature 2 of the logits [1, 2, 3]",
+        "Cohen's kappa with linear weights of the ratings [0, 1, 2] and [0, 2, 2]",
+        "What is the area under the ROC curve of the labels [0, 1, 1, 0] and the scores [0.2, 0.9, 0.7, 0.4]?",
+        "Train test split of 1000 samples with 20 % for testing",
+        "What is the regression mae of y_true = [3, 5, 2.5] and y_pred = [2.5, 5, 3]?",
+        "Convolution output size for an input of size 32 with kernel 3, stride 1, padding 1 and dilation 1",
+        "What is the entropy in bits of p = [0.5, 0.25, 0.25]?",
+    };
+    ask_in_turn(state, questions);
+}
+BENCHMARK(BM_AskUndocumentedQuestion)->Unit(benchmark::kMicrosecond);
 
 // Questions of 2000 characters and fewer than 400 tokens: vocabulary words
 // and numbers in turn, named values of many procedures, one long list,

@@ -13,7 +13,8 @@ namespace fuzz {
 
 namespace fuzz_main {
 
-constexpr std::array<NamedTarget, 11> kTargets = {{
+constexpr std::array<NamedTarget, 12> kTargets = {{
+        {"ask_question", &ask_question},
         {"expression_reader", &expression_reader},
         {"format_spec", &format_spec},
         {"input_readers", &input_readers},

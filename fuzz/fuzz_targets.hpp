@@ -16,6 +16,7 @@ struct NamedTarget {
     Target run;
 };
 
+int ask_question(const std::uint8_t* data, std::size_t size);
 int expression_reader(const std::uint8_t* data, std::size_t size);
 int format_spec(const std::uint8_t* data, std::size_t size);
 int input_readers(const std::uint8_t* data, std::size_t size);

@@ -35,7 +35,14 @@ std::string typed_text(const zv::JsonValue& value) {
 void add_documented_forms(Corpus& corpus) {
     const zv::ModelPack& pack = orbista::builtin_model();
     static constexpr std::string_view kReaderTypes[] = {"vector", "matrix", "edges", "integer", "number"};
+    std::size_t form_number = 0;
     for (const zv::JsonValue& form : pack.forms) {
+        // Every eighth documented question: a question takes tens of
+        // milliseconds under the sanitizers, and libFuzzer runs all seeds
+        // before its time limit counts.
+        const zv::JsonValue* question = form.find("q");
+        if (form_number++ % 8 == 0 && question != nullptr && question->is_string())
+            corpus["ask_question"].push_back(question->as_string());
         const zv::JsonValue* key = form.find("key");
         const zv::JsonValue* inputs = form.find("inputs");
         if (key == nullptr || inputs == nullptr || !key->is_string() || !inputs->is_object()) continue;
@@ -62,6 +69,20 @@ void add_documented_forms(Corpus& corpus) {
             }
             corpus["solve_inputs"].push_back(selected(static_cast<std::uint8_t>(p), lines));
         }
+    }
+}
+
+// Questions in words that no documented question matches: named values in
+// another order, unnamed numbers and lists, choices, units and doubts.
+void add_questions_in_words(Corpus& corpus) {
+    for (const char* text : {"Adam step: lr = 0.001, w = [1, -2], grad = [0.5, -1], m = [0, 0], v = [0, -1], t = 1, "
+                             "beta1 = 0.9, beta2 = 0.999, eps = 1e-08, not bias-corrected",
+                             "Softmax with temperature 2 of the logits [1, 2, 3]",
+                             "Cohen's kappa with linear weights of the ratings [0, 1, 2] and [0, 2, 2]",
+                             "K-fold sizes for 10 samples and 3 folds, 2^10 and 20 %",
+                             "What is the MAE of the labels (1, 2) and (3, 4)? values 3, 5, 7 and 9",
+                             "Distance at a speed of 3 m/s for 2 s: m = 3 kg, norm = l2 squared, k = 1e999"}) {
+        corpus["ask_question"].emplace_back(text);
     }
 }
 
@@ -124,6 +145,7 @@ void add_runtime_texts(Corpus& corpus) {
 int fuzz::write_seed_corpus(const char* dir) {
     seed_corpus::Corpus corpus;
     seed_corpus::add_documented_forms(corpus);
+    seed_corpus::add_questions_in_words(corpus);
     seed_corpus::add_units(corpus);
     seed_corpus::add_runtime_texts(corpus);
     for (const auto& [target, seeds] : corpus) {

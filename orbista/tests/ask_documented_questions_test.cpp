@@ -1,6 +1,7 @@
 // Every documented question of the built-in model, asked in words, gives its
 // documented outcome (and capability when it is answered), and every check
-// question is read with the inputs its check states.
+// question is read with the inputs its check states, but for the boolean
+// inputs, which no question in words can state and the answer still needs.
 #include <orbista/framework/builtin_model.hpp>
 
 #include <zv/pack/pack_lookups.hpp>
@@ -10,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <map>
 #include <set>
 #include <string>
@@ -52,18 +52,18 @@ TEST(AskDocumentedQuestions, EveryFormGivesItsDocumentedOutcome) {
     EXPECT_EQ(asked, 491u);
 }
 
-// Whether the reading by words cannot read every input of this procedure
-// when the question states them all by name: it binds no word to a boolean
-// input ("bias = yes"), and it finds an input by its lower-cased symbol, so
-// of two symbols that differ only in case (X and x) the first takes both.
-bool unreadable_by_words(const zv::Procedure& procedure) {
-    std::set<std::string> lowered;
-    for (const zv::InputSpec& input : procedure.inputs) {
-        if (input.type == "boolean") return true;
-        std::string lower = input.symbol;
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (!lowered.insert(lower).second) return true;
-    }
+// The inputs of a procedure that a question in words cannot state by name: no
+// reading binds a word to a boolean input ("bias = yes").
+std::set<std::string> unreadable_by_words(const zv::Procedure& procedure) {
+    std::set<std::string> unreadable;
+    for (const zv::InputSpec& input : procedure.inputs)
+        if (input.type == "boolean") unreadable.insert(input.symbol);
+    return unreadable;
+}
+
+bool holds_text(const zv::JsonValue& array, std::string_view text) {
+    for (const zv::JsonValue& item : array.items())
+        if (item.is_string() && item.as_string() == text) return true;
     return false;
 }
 
@@ -78,6 +78,29 @@ TEST(AskDocumentedQuestions, CheckWithABooleanWordNeedsItsInput) {
     EXPECT_EQ(zv::write_json(*result.find("needs")), R"(["nesterov"])");
     EXPECT_EQ(zv::write_json(*result.find("inputs")),
               R"({"w":[1,-2],"grad":[0.5,-1],"buf":[0.24,0.2],"lr":0.1,"momentum":0.9,"weight_decay":0.0})");
+    // "no" also changes the meaning of the question.
+    EXPECT_EQ(text_of(result, "message"),
+              "This looks like SGD with momentum: one update, but the question could not be read completely (it "
+              "needs: nesterov; the word 'no' changes the meaning in a way this reader does not read). Check the "
+              "inputs and solve it from the form.");
+}
+
+TEST(AskDocumentedQuestions, CheckWithSymbolsDifferingInCaseReadsEach) {
+    // X and x differ only in case: each takes the value stated with its own
+    // name, and neither is given twice. The question is still not answered:
+    // its words name no result of the capability.
+    const zv::AskResult result = zv::ask_question(
+        pack(), "kNN regression: X = [[1], [2], [3], [10]], y = [1.5, 2.5, 3, 9], x = [2.4], k = 3, metric = "
+                "euclidean, weights = uniform");
+    EXPECT_EQ(text_of(result, "reading"), "reader");
+    EXPECT_EQ(text_of(result, "outcome"), "NEEDS_INPUT");
+    EXPECT_EQ(zv::write_json(*result.find("needs")), "[]");
+    EXPECT_EQ(zv::write_json(*result.find("inputs")),
+              R"({"X":[[1],[2],[3],[10]],"y":[1.5,2.5,3,9],"x":[2.4],"k":3.0,"metric":"euclidean","weights":"uniform"})");
+    EXPECT_EQ(text_of(result, "message"),
+              "This looks like k-nearest-neighbour regression of a query point, but the question could not be read "
+              "completely (the question does not name a result this capability gives; the asked 'knn' is not a word "
+              "of this capability). Check the inputs and solve it from the form.");
 }
 
 TEST(AskDocumentedQuestions, EveryCheckIsReadWithItsStatedInputs) {
@@ -105,15 +128,21 @@ TEST(AskDocumentedQuestions, EveryCheckIsReadWithItsStatedInputs) {
             EXPECT_EQ(text_of(result, "capability"), key) << zv::write_json(result);
             const bool read_by_words = text_of(result, "reading") == "reader";
             by_words += read_by_words ? 1 : 0;
-            if (read_by_words && unreadable_by_words(*procedure)) {
-                EXPECT_EQ(text_of(result, "outcome"), "NEEDS_INPUT") << zv::write_json(result);
-                continue;
-            }
+            const std::set<std::string> unreadable =
+                read_by_words ? unreadable_by_words(*procedure) : std::set<std::string>();
             const zv::JsonValue* read = result.find("inputs");
             ASSERT_TRUE(read != nullptr && read->is_object());
             const zv::JsonValue& stated = *check.find("inputs");
-            EXPECT_EQ(read->members().size(), stated.members().size()) << zv::write_json(result);
             for (const zv::JsonValue::Member& input : stated.members()) {
+                if (unreadable.contains(input.name)) {
+                    // Stated but not readable: the answer waits for it.
+                    EXPECT_EQ(text_of(result, "outcome"), "NEEDS_INPUT") << input.name;
+                    const zv::JsonValue* needs = result.find("needs");
+                    if (read->find(input.name) == nullptr) {
+                        EXPECT_TRUE(needs != nullptr && holds_text(*needs, input.name)) << zv::write_json(result);
+                    }
+                    continue;
+                }
                 const zv::JsonValue* value = read->find(input.name);
                 if (value == nullptr) {
                     ADD_FAILURE() << input.name << " not read: " << zv::write_json(result);
@@ -122,6 +151,11 @@ TEST(AskDocumentedQuestions, EveryCheckIsReadWithItsStatedInputs) {
                 EXPECT_TRUE(read_agrees(*value, input.value))
                     << input.name << ": read " << zv::write_json(*value) << ", stated " << zv::write_json(input.value);
             }
+            // Nothing is read that the check does not state.
+            std::size_t extra = 0;
+            for (const zv::JsonValue::Member& input : read->members())
+                extra += stated.find(input.name) == nullptr && !unreadable.contains(input.name) ? 1 : 0;
+            EXPECT_EQ(extra, 0u) << zv::write_json(result);
         }
     }
     EXPECT_EQ(checks, 1899u);

@@ -50,10 +50,25 @@ TEST(AskedOutput, ByKeyWord) {
     const zv::Procedure rates = procedure("Rates", "a", {{"a", "loss rate"}, {"b", "decay step rate"}});
     EXPECT_EQ(asked(rates, "What is the loss loss decay step rate?"), "<none>");
     EXPECT_EQ(asked(rates, "What is the decay step rate?"), "b");
-    // A symbol piece makes a candidate; "value" ends the other meaning, so
-    // that output is no candidate although its words hold "rate".
+    // A symbol piece makes a candidate, and so does the last word of a
+    // meaning that is not a stop word ("value" is one): both hold "rate" once.
     const zv::Procedure pieces = procedure("Pieces", "x", {{"x_rate", "how fast"}, {"y", "the other rate value"}});
-    EXPECT_EQ(asked(pieces, "What is the rate?"), "x_rate");
+    EXPECT_EQ(asked(pieces, "What is the rate?"), "<none>");
+    const zv::Procedure by_symbol = procedure("Pieces", "x", {{"x_rate", "how fast"}, {"y", "rate of the others"}});
+    EXPECT_EQ(asked(by_symbol, "What is the rate?"), "x_rate");
+}
+
+TEST(AskedOutput, CandidatesByTheLastWordOfTheMeaning) {
+    // The last word of the whole meaning makes an output a candidate, not the
+    // last word of its leading noun phrase ("rate" of "rate of the decay
+    // step"): each question has one candidate, which holds the key word.
+    const zv::Procedure decay = procedure("Decay", "a", {{"a", "rate of the decay step"}, {"b", "step rate"}});
+    EXPECT_EQ(asked(decay, "What is the rate?"), "b");
+    EXPECT_EQ(asked(decay, "What is the step?"), "a");
+    // Stop words at the end of a meaning or a name are passed over.
+    const zv::Procedure schedule = procedure("Schedule of the rate at", "r", {{"r", "the rate it has"}, {"s", "x"}});
+    EXPECT_EQ(asked(schedule, "What is the rate?"), "r");
+    EXPECT_EQ(asked(procedure("Rate for all", "r", {{"r", "y"}, {"s", "z"}}), "Rate: x = 1"), "r");
 }
 
 TEST(AskedOutput, ByName) {

@@ -28,12 +28,25 @@ std::vector<std::string_view> underscore_pieces(std::string_view text) {
     }
 }
 
-// The last head word of a text's leading noun phrase, in word form.
-std::optional<std::string> last_head_word(std::string_view text) {
+// The words of the Word tokens in [start, end), apostrophes removed, that are
+// not function words (the stop list).
+std::vector<std::string> span_words(std::span<const QuestionToken> tokens, std::size_t start, std::size_t end) {
+    std::vector<std::string> words;
+    for (std::size_t i = start; i < end && i < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word) continue;
+        std::string word = without_apostrophes(tokens[i].lower);
+        if (!is_stop_word(word)) words.push_back(std::move(word));
+    }
+    return words;
+}
+
+// The last word of a text by span_words, in word form: the word that names
+// what an output's meaning or a procedure's name is about.
+std::optional<std::string> last_span_word(std::string_view text) {
     const QuestionTokens tokens = tokenise_question(text);
-    const auto head = phrase_words(tokens, 0, tokens.size()).head;
-    if (head.empty()) return std::nullopt;
-    return word_form(head.back());
+    const std::vector<std::string> words = span_words(tokens, 0, tokens.size());
+    if (words.empty()) return std::nullopt;
+    return word_form(words.back());
 }
 
 WordSet output_word_set(const OutputSpec& output) {
@@ -47,7 +60,7 @@ WordSet output_word_set(const OutputSpec& output) {
 }
 
 bool output_matches_key(const OutputSpec& output, std::string_view key) {
-    if (last_head_word(output.meaning) == key) return true;
+    if (last_span_word(output.meaning) == key) return true;
     const std::string symbol = unicode::to_lower(output.symbol);
     for (const std::string_view piece : underscore_pieces(symbol))
         if (word_form(piece) == key) return true;
@@ -55,7 +68,7 @@ bool output_matches_key(const OutputSpec& output, std::string_view key) {
 }
 
 std::optional<std::string> by_name(const Procedure& procedure, std::string_view key) {
-    if (last_head_word(procedure.name) != key || procedure.outputs.empty()) return std::nullopt;
+    if (last_span_word(procedure.name) != key || procedure.outputs.empty()) return std::nullopt;
     for (const OutputSpec& output : procedure.outputs)
         if (output.symbol == procedure.primary) return output.symbol;
     if (procedure.outputs.size() == 1) return procedure.outputs.front().symbol;

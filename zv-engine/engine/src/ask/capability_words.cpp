@@ -54,6 +54,16 @@ bool is_distinctive(const reading_passes::PassInput& in, std::string_view word) 
     return it != in.index.word_weights.end() && it->second >= reading_passes::distinctiveness_threshold(in.index);
 }
 
+// The words of a meaning and the pieces of a symbol split at underscores
+// ("learning_rate" adds "learning" and "rate").
+WordSet meaning_and_symbol_words(std::string_view meaning, std::string_view symbol) {
+    WordSet set;
+    for (std::string& word : content_words(meaning)) insert_text(set, std::move(word));
+    for (std::string& piece : reading_passes::split_normalised(unicode::to_lower(symbol), '_'))
+        if (!piece.empty()) insert_text(set, std::move(piece));
+    return set;
+}
+
 }  // namespace zv::capability_words
 
 namespace zv::reading_passes {
@@ -71,11 +81,11 @@ PassInput pass_input(const ModelPack& pack, const QuestionIndex& index, const Pr
 }
 
 WordSet input_word_set(const InputSpec& input) {
-    WordSet set;
-    for (std::string& word : content_words(input.meaning)) insert_text(set, std::move(word));
-    for (std::string& piece : split_normalised(unicode::to_lower(input.symbol), '_'))
-        if (!piece.empty()) insert_text(set, std::move(piece));
-    return set;
+    return capability_words::meaning_and_symbol_words(input.meaning, input.symbol);
+}
+
+WordSet output_word_set(const OutputSpec& output) {
+    return capability_words::meaning_and_symbol_words(output.meaning, output.symbol);
 }
 
 WordSet name_content_words(std::string_view text) {

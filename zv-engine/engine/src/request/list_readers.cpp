@@ -1,6 +1,7 @@
 // Request values as lists, and the items and rows of vector and matrix texts.
 #include <string>
 
+#include "zv/request/input_from_json.hpp"
 #include "zv/request/text_readers.hpp"
 #include "zv/unicode/unicode.hpp"
 

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "zv/request/input_from_json.hpp"
 #include "zv/request/text_readers.hpp"
 #include "zv/request/value_texts.hpp"
 #include "zv/unicode/unicode.hpp"

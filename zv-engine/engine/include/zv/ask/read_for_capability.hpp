@@ -16,12 +16,12 @@ namespace zv {
 // sets `score`. Never fails: what does not fit becomes a doubt, a need or an
 // unread value.
 //
-// This reading binds only values stated by name ("lr = 0.001", "beta1: 0.9",
-// "w = [1, -2]", "norm = l2") and counts every other stated number or list as
-// unread, so that it never guesses where a value belongs. Its word checks
-// (the asked output and phrase, words of other capabilities, the words that
-// tell capabilities with the same inputs apart) add doubts and the reading
-// score.
+// Values stated by name ("lr = 0.001", "w = [1, -2]", "norm = l2") are bound
+// first; then lists and runs of numbers go to list inputs, the other numbers
+// to numeric inputs by the words around them, and named choices to choice
+// inputs. The word checks that follow (the asked output and phrase, words of
+// other capabilities, the words that tell capabilities with the same inputs
+// apart) add doubts and the reading score.
 CapabilityReading read_for_capability(const ModelPack& pack, const QuestionIndex& index, const Procedure& procedure,
                                       std::span<const QuestionToken> tokens);
 
