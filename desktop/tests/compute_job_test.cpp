@@ -11,6 +11,7 @@
 #include <zv/json/json.hpp>
 #include <zv/solve/answer_cache.hpp>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <thread>
@@ -216,11 +217,11 @@ TEST(ComputeAnswer, AnAnswerThatIsNotSolvedClearsTheThreadsCachedAnswer) {
     EXPECT_FALSE(zv::answer_cache_slot().has_value());
 }
 
-#ifdef __SANITIZE_ADDRESS__
-constexpr bool sweeps_finish_in_time = false;
-#else
-constexpr bool sweeps_finish_in_time = true;
-#endif
+// A clock that stands still: the figures' wall-clock cap never ends a sweep
+// early, so every run draws the same figures however slow the build.
+zv::FigureClock still_clock() {
+    return [] { return std::chrono::nanoseconds(0); };
+}
 
 std::vector<std::string> texts_of(const std::vector<desktop::RasterFigure>& figures) {
     std::vector<std::string> texts;
@@ -232,7 +233,8 @@ TEST(FiguresForAnswer, TheSameThreadReusesTheAnswerAFreshThreadSolvesAgain) {
     const desktop::ComputeResult result = desktop::compute_answer(model(), adam_form());
     ASSERT_TRUE(result.answer.solved);
     ASSERT_TRUE(zv::find_cached_answer(zv::figure_cache_key(*zv::parse_json(result.request_text))));
-    const std::vector<desktop::RasterFigure> here = desktop::figures_for_answer(model(), result.request_text, false, 2.0f);
+    const std::vector<desktop::RasterFigure> here =
+        desktop::figures_for_answer_on_clock(model(), result.request_text, false, 2.0f, still_clock());
     ASSERT_FALSE(here.empty());
     EXPECT_LE(here.size(), 4u);
     for (const desktop::RasterFigure& f : here) {
@@ -246,23 +248,19 @@ TEST(FiguresForAnswer, TheSameThreadReusesTheAnswerAFreshThreadSolvesAgain) {
     bool fresh_cache_empty = false;
     std::thread([&] {
         fresh_cache_empty = !zv::answer_cache_slot().has_value();
-        fresh = desktop::figures_for_answer(model(), result.request_text, true, 1.0f);
+        fresh = desktop::figures_for_answer_on_clock(model(), result.request_text, true, 1.0f, still_clock());
     }).join();
     EXPECT_TRUE(fresh_cache_empty);
-    // The same figures whatever the thread, theme and scale. (Their sweeps
-    // stop at a wall-clock limit, so under a slow sanitizer build a sweep may
-    // pick other points: only the figure kinds are compared then.)
+    // The same figures whatever the thread, theme and scale.
     ASSERT_EQ(fresh.size(), here.size());
-    for (std::size_t i = 0; i < fresh.size(); ++i) EXPECT_EQ(fresh[i].slug, here[i].slug);
-    if (sweeps_finish_in_time) {
-        EXPECT_EQ(texts_of(fresh), texts_of(here));
-    }
+    EXPECT_EQ(texts_of(fresh), texts_of(here));
     for (const desktop::RasterFigure& f : fresh) {
         ASSERT_TRUE(f.image);
         EXPECT_EQ(f.image->width, 520u);
         EXPECT_EQ(f.image->height, 340u);
     }
-    const auto light_small = desktop::figures_for_answer(model(), result.request_text, false, 1.0f);
+    const auto light_small =
+        desktop::figures_for_answer_on_clock(model(), result.request_text, false, 1.0f, still_clock());
     ASSERT_EQ(light_small.size(), fresh.size());
     EXPECT_NE(light_small[0].image->rgba, fresh[0].image->rgba) << "the dark theme recolours the greys";
 }

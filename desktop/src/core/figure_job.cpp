@@ -61,6 +61,12 @@ std::vector<RasterFigure> raster_figures_of_list(std::string_view list_text, boo
 
 std::vector<RasterFigure> figures_for_answer(const orbista::BuiltinModel& model, std::string_view request_text,
                                              bool dark, float scale) {
+    return figures_for_answer_on_clock(model, request_text, dark, scale, zv::steady_figure_clock());
+}
+
+std::vector<RasterFigure> figures_for_answer_on_clock(const orbista::BuiltinModel& model,
+                                                      std::string_view request_text, bool dark, float scale,
+                                                      zv::FigureClock clock) {
     const auto request = zv::parse_json(request_text);
     if (!request) return {};
     zv::SolveRequest read = zv::read_solve_request(*request, figure_job::max_inputs);
@@ -69,7 +75,7 @@ std::vector<RasterFigure> figures_for_answer(const orbista::BuiltinModel& model,
         handed = zv::HandedAnswer{std::move(cached->answer), cached->steps};
     const std::vector<zv::Figure> drawn =
         zv::draw_figures(model.model(), read.key, read.inputs, read.target, figure_budget(request->find("budget")),
-                         figure_time_hint(request->find("ms")), std::move(handed));
+                         figure_time_hint(request->find("ms")), std::move(handed), std::move(clock));
     return raster_figures_of_list(zv::figure_list_json(drawn), dark, scale);
 }
 

@@ -7,6 +7,7 @@
 #include "core/raster_figure.hpp"
 
 #include <orbista/framework/builtin_model.hpp>
+#include <zv/figures/figure_evaluator.hpp>
 #include <zv/json/json.hpp>
 
 #include <cstdint>
@@ -29,6 +30,11 @@ std::optional<double> figure_time_hint(const zv::JsonValue* ms);
 // unreadable request gives none. Only the first 64 inputs are used.
 std::vector<RasterFigure> figures_for_answer(const orbista::BuiltinModel& model, std::string_view request_text,
                                              bool dark, float scale);
+// The same on the given clock: tests hand in one that stands still, so that
+// the figures' wall-clock cap cannot change what a slow build draws.
+std::vector<RasterFigure> figures_for_answer_on_clock(const orbista::BuiltinModel& model,
+                                                      std::string_view request_text, bool dark, float scale,
+                                                      zv::FigureClock clock);
 
 // The figures of a figure list text, each rasterised; none when the text is
 // not a JSON array.
