@@ -16,6 +16,7 @@
 #include <zv/py/subscript.hpp>
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -101,7 +102,12 @@ Result<RuntimeValue> knn_neighbours(const RuntimeValue& X, const RuntimeValue& y
         const RuntimeValue& distance = distance_items[static_cast<std::size_t>(index.as_int())];
         // The root of an exact square beyond the double range is still taken
         // exactly, so a distance of 1e200 is reported rather than overflowing.
-        neighbour_distances.push_back(euclidean ? TRY(shortcuts::square_root(distance)) : TRY(zv::value_float(distance)));
+        RuntimeValue reported = euclidean ? TRY(shortcuts::square_root(distance)) : TRY(zv::value_float(distance));
+        // A distance beyond the double range would be reported as inf (and
+        // weigh 0 in an inverse-distance mean), so it is refused instead.
+        TRY_STATUS(ensure(std::isfinite(reported.as_float()),
+                          "a neighbour's distance is too large to represent in floating point"));
+        neighbour_distances.push_back(std::move(reported));
     }
     return zv::tuple_value(
         {zv::list_value(std::move(neighbours)), zv::list_value(std::move(neighbour_distances)), std::move(targets)});

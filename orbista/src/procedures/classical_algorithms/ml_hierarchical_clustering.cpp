@@ -21,9 +21,11 @@
 #include <zv/py/value_call.hpp>
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -85,14 +87,18 @@ Result<RuntimeValue> hierarchy_pair(const RuntimeValue& ordered_pair, const Runt
     return zv::value_call(ordered_pair, args);
 }
 
+constexpr std::string_view kHierarchyPointsTooFar =
+    "a squared distance between two points is too large to represent in floating point";
+
 // The Euclidean distance of two points. Points so far apart that a squared
-// difference leaves the double range have no representable distance.
+// difference leaves the double range (an Overflow, or an infinite difference
+// squared) have no representable distance.
 Result<RuntimeValue> hierarchy_point_distance(const RuntimeValue& p, const RuntimeValue& q) {
     Result<RuntimeValue> squared = squared_distance(p, q);
-    if (!squared && squared.error().kind == zv::ErrorKind::Overflow) {
-        TRY_STATUS(ensure(false, "a squared distance between two points is too large to represent in floating point"));
-    }
-    return zv::math_call("sqrt", TRY(std::move(squared)));
+    if (!squared && squared.error().kind == zv::ErrorKind::Overflow) TRY_STATUS(ensure(false, kHierarchyPointsTooFar));
+    RuntimeValue distance = TRY(zv::math_call("sqrt", TRY(std::move(squared))));
+    TRY_STATUS(ensure(std::isfinite(distance.as_float()), kHierarchyPointsTooFar));
+    return distance;
 }
 
 // The Lance-Williams distance from the merge of a and b (sizes na, nb,
@@ -121,7 +127,12 @@ Result<RuntimeValue> hierarchy_linkage_distance(const RuntimeValue& method, cons
     const RuntimeValue merged_term = TRY(zv::value_mul(TRY(zv::value_mul(nk, d)), d));
     const RuntimeValue numerator = TRY(zv::value_sub(TRY(zv::value_add(a_term, b_term)), merged_term));
     const RuntimeValue total = TRY(zv::value_add(TRY(zv::value_add(na, nb)), nk));
-    return zv::math_call("sqrt", TRY(zv::value_truediv(numerator, total)));
+    RuntimeValue distance = TRY(zv::math_call("sqrt", TRY(zv::value_truediv(numerator, total))));
+    // Distances near the square root of the double limit make a product
+    // overflow: inf, or NaN where two infinite terms cancel.
+    TRY_STATUS(ensure(std::isfinite(distance.as_float()),
+                      "a Ward distance between clusters is too large to represent in floating point"));
+    return distance;
 }
 
 // The merge is accepted when the runner-up candidate is farther than a

@@ -35,6 +35,19 @@ using zv::RuntimeValue;
 
 namespace stump_split_search_impl {
 
+// Entropy decreases below this magnitude are rounding residue, a zero gain.
+constexpr double kEntropyNoise = 1e-12;
+
+// Every candidate of a column rescans the column and rescores both sides, so
+// a search costs about columns * rows * rows steps; beyond this many a solve
+// would run for minutes.
+constexpr std::size_t kStumpMaxScannedEntries = 2500000;
+
+bool stump_search_fits(std::size_t rows, std::size_t columns) {
+    return columns == 0 ||
+           (rows <= kStumpMaxScannedEntries / columns && rows * rows <= kStumpMaxScannedEntries / columns);
+}
+
 // x == int(x) and abs(x) <= 10000, the second part only when the first holds.
 Result<bool> stump_small_whole_number(const RuntimeValue& x) {
     if (!zv::values_equal(x, TRY(zv::value_int(x)))) return false;
@@ -78,6 +91,8 @@ Result<RuntimeValue> stump_best_split(const RuntimeValue& X, const RuntimeValue&
     std::vector<std::vector<RuntimeValue>> rows;
     for (const RuntimeValue& row : shortcuts::items_of(X)) rows.push_back(shortcuts::items_of(row));
     const std::size_t d = rows.empty() ? 0 : rows.front().size();
+    TRY_STATUS(ensure(stump_split_search_impl::stump_search_fits(rows.size(), d),
+                      "the split search is too large (more than 2500000 column entries to scan)"));
     const RuntimeValue two = zv::int_value(2);
     const RuntimeValue candidates = zv::list_value({});
 
@@ -174,7 +189,15 @@ RuntimeValue stump_impurity_gain(const RuntimeValue& criterion, const RuntimeVal
         const RuntimeValue right_share = TRY(share(right));
         const RuntimeValue right_impurity = TRY(zv::value_call(impurity, std::span<const RuntimeValue>(&right, 1)));
         const RuntimeValue right_part = TRY(zv::value_mul(right_share, right_impurity));
-        return zv::value_sub(parent, TRY(zv::value_add(left_part, right_part)));
+        RuntimeValue decrease = TRY(zv::value_sub(parent, TRY(zv::value_add(left_part, right_part))));
+        if (gini) return decrease;
+        // Children whose class shares equal the parent's gain nothing, but the
+        // float entropies leave a rounding residue of a few 1e-16 that would
+        // beat an exact 0 and escape the tie test.
+        if (std::fabs(TRY(zv::value_to_float(decrease))) < stump_split_search_impl::kEntropyNoise) {
+            decrease = zv::float_value(0.0);
+        }
+        return decrease;
     });
 }
 
