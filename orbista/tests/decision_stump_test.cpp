@@ -23,6 +23,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <utility>
@@ -169,6 +171,54 @@ TEST(DecisionStumpAnswers, RejectInTheOrderOfTheirChecks) {
     EXPECT_EQ(solve_json(kClassification, R"({"y": "[0, 0, 1, 1, 0, 1]", "criterion": "gini"})").outcome, "NEEDS_INPUT");
 }
 
+// Children whose class shares equal the parent's gain nothing; their float
+// entropies leave a residue of 1.1e-16 that must neither be reported nor beat
+// an exact zero in the tie test.
+TEST(DecisionStumpAnswers, EntropyResidueIsAZeroGain) {
+    const std::string classification = "INVALID_INPUT: Best decision-tree split (classification, Gini or entropy): ";
+    // Parent 3 of 9 positive, children 2 of 6 and 1 of 3: the entropy
+    // decrease comes out as 1.1e-16 in floats.
+    const std::string proportional = R"("X": "[[0], [1], [1], [0], [0], [0], [1], [0], [0]]", "y": "[1, 0, 0, 0, 0, 0, 1, 0, 1]")";
+    // Parent 6 of 18: the split at 0.5 (1 of 3 left) decreases by exactly 0.0,
+    // the one at 1.5 (2 of 6 left) by 1.1e-16.
+    const std::string two_zero_splits =
+        R"("X": "[[0], [0], [0], [1], [1], [1], [2], [2], [2], [2], [2], [2], [2], [2], [2], [2], [2], [2]]", )"
+        R"("y": "[1, 0, 0, 1, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0]")";
+    for (const char* criterion : {"entropy", "gini"}) {
+        const std::string with = std::string(R"(, "criterion": ")") + criterion + "\"}";
+        expect_answers({
+            {kClassification, "{" + proportional + with,
+             R"({"feature":0,"threshold":0.5,"impurity_decrease":0.0,"n_left":6,"n_right":3})"},
+            {kClassification, "{" + two_zero_splits + with,
+             classification + "two different splits are equally good (the best split is not unique)."},
+        });
+    }
+
+    // The scorer itself: 1.1e-16 and -1.1e-16 both become 0.0; a real
+    // decrease is kept.
+    const RuntimeValue entropy = zv::str_value("entropy");
+    const auto gain_of = [&](const std::vector<std::int64_t>& labels, std::vector<std::int64_t> left,
+                             std::vector<std::int64_t> right) {
+        const RuntimeValue impurity = orbista::stump_impurity(ints(labels), entropy);
+        std::vector<std::int64_t> all(labels.size());
+        for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::int64_t>(i);
+        const auto parent = zv::value_call(impurity, std::array<RuntimeValue, 1>{ints(all)});
+        EXPECT_TRUE(parent.has_value());
+        const RuntimeValue gain = orbista::stump_impurity_gain(
+            entropy, *parent, zv::int_value(static_cast<std::int64_t>(labels.size())), impurity);
+        const auto result = zv::value_call(gain, std::array<RuntimeValue, 2>{ints(std::move(left)), ints(std::move(right))});
+        return result ? zv::value_repr(*result) : std::string("error");
+    };
+    EXPECT_EQ(gain_of({1, 0, 0, 0, 0, 0, 1, 0, 1}, {0, 3, 4, 5, 7, 8}, {1, 2, 6}), "0.0");
+    // 6 of 24 positive, 1 of 4 on the left: -1.1e-16 in floats.
+    std::vector<std::int64_t> quarter(24, 0);
+    for (int i : {0, 4, 8, 12, 16, 20}) quarter[static_cast<std::size_t>(i)] = 1;
+    std::vector<std::int64_t> rest;
+    for (std::int64_t i = 4; i < 24; ++i) rest.push_back(i);
+    EXPECT_EQ(gain_of(quarter, {0, 1, 2, 3}, rest), "0.0");
+    EXPECT_EQ(gain_of({0, 0, 1, 1, 0, 1}, {0, 1, 4}, {2, 3, 5}), "1.0");
+}
+
 TEST(StumpSplitSearch, FeaturesAreSmallWholeNumbers) {
     expect_rejection(orbista::stump_features(rows({{1}})), "X needs at least 2 rows");
     expect_rejection(orbista::stump_features(zv::list_value({zv::list_value({}), zv::list_value({})})),
@@ -181,6 +231,34 @@ TEST(StumpSplitSearch, FeaturesAreSmallWholeNumbers) {
     const auto accepted = orbista::stump_features(rows({{10000, -10000}, {2.0, -0.0}}));
     ASSERT_TRUE(accepted.has_value());
     EXPECT_EQ(zv::value_repr(*accepted), "[[10000.0, -10000.0], [2.0, -0.0]]");
+}
+
+// The search rescans a column for every candidate: columns x rows x rows is
+// bounded, so that a wide X is refused at once instead of running for minutes.
+TEST(StumpSplitSearch, RefusesASearchTooLargeToRun) {
+    const auto constant_rows = [](int count, int columns) {
+        return rows(std::vector<std::vector<double>>(static_cast<std::size_t>(count),
+                                                     std::vector<double>(static_cast<std::size_t>(columns), 1.0)));
+    };
+    const RuntimeValue scorer = scripted_scorer({zv::int_value(0)});
+    expect_rejection(orbista::stump_best_split(constant_rows(500, 10), scorer),
+                     "no split is possible: every feature is constant");
+    const std::string too_large = "the split search is too large (more than 2500000 column entries to scan)";
+    expect_rejection(orbista::stump_best_split(constant_rows(500, 11), scorer), too_large);
+    expect_rejection(orbista::stump_best_split(constant_rows(1582, 1), scorer), too_large);
+
+    std::string X = "[";
+    std::string y = "[";
+    for (int i = 0; i < 500; ++i) {
+        X += std::string(i ? ", " : "") + "[" + std::to_string(i % 7);
+        for (int j = 1; j < 11; ++j) X += ", " + std::to_string((i * j) % 5);
+        X += "]";
+        y += std::string(i ? ", " : "") + std::to_string(i % 2);
+    }
+    X += "]";
+    y += "]";
+    EXPECT_EQ(answer_text(solve_json(kClassification, R"({"X": ")" + X + R"(", "y": ")" + y + R"(", "criterion": "gini"})")),
+              "INVALID_INPUT: Best decision-tree split (classification, Gini or entropy): " + too_large + ".");
 }
 
 TEST(StumpSplitSearch, EnumeratesMidpointsFeatureByFeature) {

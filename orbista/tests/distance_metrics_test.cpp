@@ -92,6 +92,9 @@ TEST(DistanceMetricsAnswers, RejectInTheOrderOfTheirChecks) {
         {R"({"x": "[1e200]", "z": "[1]"})", overflow},
         {R"({"x": "[1e154, 1e154]", "z": "[1e154, -1e154]"})", overflow},
         {R"({"x": "[1e154]", "z": "[-1e154]"})", overflow},
+        // The zero-vector test comes first, also when the other norm overflows.
+        {R"({"x": "[0, 0]", "z": "[1e154, 1e154]"})", zero},
+        {R"({"x": "[1e154, 1e154]", "z": "[0, 0]"})", zero},
     };
     expect_answers(kKey, cases);
     EXPECT_EQ(solve_json(kKey, R"({"z": "[4, 6, 3]"})").outcome, "NEEDS_INPUT");
