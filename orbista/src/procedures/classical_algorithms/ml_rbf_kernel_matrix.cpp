@@ -7,6 +7,7 @@
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
+#include <orbista/procedures/classical_algorithms/squared_distance.hpp>
 
 #include <zv/py/arith.hpp>
 #include <zv/py/builtins.hpp>
@@ -36,16 +37,10 @@ Result<RuntimeValue> kernel_reject_overflow(Result<RuntimeValue> result) {
     return result;
 }
 
-// The exactly rounded sum of the squared coordinate differences of two rows.
+// The exactly rounded sum of the squared coordinate differences of two rows
+// (the squared_distance kernel: the same subtraction, power and fsum).
 Result<RuntimeValue> kernel_squared_distance(const RuntimeValue& p, const RuntimeValue& q) {
-    const RuntimeValue two = zv::int_value(2);
-    const RuntimeValue pairs = TRY(zv::value_zip(std::vector<RuntimeValue>{p, q}));
-    std::vector<RuntimeValue> squares;
-    for (const RuntimeValue& pair : shortcuts::items_of(pairs)) {
-        const std::vector<RuntimeValue>& ab = pair.tuple_cell().items;
-        squares.push_back(TRY(kernel_reject_overflow(zv::value_pow(TRY(zv::value_sub(ab[0], ab[1])), two))));
-    }
-    return kernel_reject_overflow(zv::value_fsum(zv::list_value(std::move(squares))));
+    return kernel_reject_overflow(squared_distance(p, q));
 }
 
 // The matrix costs n * n * d coordinate differences (and holds n * n

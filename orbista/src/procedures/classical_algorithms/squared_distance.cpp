@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <utility>
@@ -44,6 +45,17 @@ zv::Result<zv::RuntimeValue> squared_distance(const zv::RuntimeValue& a, const z
         for (std::size_t i = 0; i < pairs; ++i) {
             TRY_STATUS(zv::work_step());
             squares.push_back(TRY(zv::float_power((*p)[i] - (*q)[i], 2.0)));
+        }
+        // fsum of at most two terms is their sum, one correctly rounded
+        // addition, with fsum's Overflow when two finite terms leave the range.
+        if (pairs == 0) return zv::float_value(0.0);
+        if (pairs == 1) return squares[0];
+        if (pairs == 2) {
+            const double a = squares[0].as_float();
+            const double b = squares[1].as_float();
+            const double sum = a + b;
+            if (std::isfinite(a) && std::isfinite(b) && std::isinf(sum)) return zv::overflow_error();
+            return zv::float_value(sum);
         }
         return zv::value_fsum(zv::list_value(std::move(squares)));
     }
