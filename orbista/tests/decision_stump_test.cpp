@@ -9,12 +9,16 @@
 #include "support/special_numbers.hpp"
 
 #include <orbista/framework/dispatch.hpp>
+#include <orbista/framework/output_finishing.hpp>
 #include <orbista/framework/procedure_entries.hpp>
 #include <orbista/framework/shared_readers.hpp>
+#include <orbista/framework/value_shortcuts.hpp>
 #include <orbista/procedures/classical_algorithms/stump_split_search.hpp>
 
 #include <zv/native/native_result.hpp>
 #include <zv/native/procedure_arg.hpp>
+#include <zv/py/builtins.hpp>
+#include <zv/py/subscript.hpp>
 #include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>
 #include <zv/py/value_call.hpp>
@@ -353,6 +357,103 @@ TEST(StumpSplitSearch, ScorersAreExactWhereTheyShouldBe) {
     EXPECT_EQ(call(sse, {ints({3})}), "Fraction(0, 1)");
     const RuntimeValue sse_gain = orbista::stump_squared_error_gain(*parent, sse, zv::int_value(6));
     EXPECT_EQ(call(sse_gain, {ints({0, 1, 2}), ints({3, 4, 5})}), "Fraction(4, 1)");
+}
+
+// The stump capabilities score with native scorers; the runtime scoring
+// functions over stump_best_split are the definition they must agree with.
+// A pseudo-random table of inputs (few distinct feature values, so ties,
+// constant columns and repeated thresholds are common; targets with binary and
+// decimal fractions and a huge one now and then) must give the same answers
+// and the same rejections both ways.
+zv::Result<RuntimeValue> reference_stump(const RuntimeValue& X, const RuntimeValue& y, const char* criterion) {
+    const RuntimeValue features = TRY(orbista::stump_features(X));
+    const bool regression = criterion == nullptr;
+    const RuntimeValue read = regression ? TRY(orbista::read_number_vector("y", y, 1)) : TRY(orbista::read_label_vector("y", y, 1));
+    std::vector<RuntimeValue> values;
+    const std::vector<RuntimeValue> read_values = TRY(zv::iterate_value(read));
+    for (const RuntimeValue& v : read_values) {
+        values.push_back(regression ? TRY(orbista::to_fraction(v)) : v);
+    }
+    const RuntimeValue bound = zv::list_value(values);
+    std::vector<std::int64_t> all(values.size());
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::int64_t>(i);
+    const RuntimeValue n = zv::int_value(static_cast<std::int64_t>(values.size()));
+    const RuntimeValue side = regression ? orbista::stump_squared_error(bound) : orbista::stump_impurity(bound, zv::str_value(criterion));
+    const RuntimeValue parent = TRY(zv::value_call(side, std::array<RuntimeValue, 1>{ints(all)}));
+    const RuntimeValue gain = regression ? orbista::stump_squared_error_gain(parent, side, n)
+                                         : orbista::stump_impurity_gain(zv::str_value(criterion), parent, n, side);
+    const std::vector<RuntimeValue> best = TRY(zv::iterate_value(TRY(orbista::stump_best_split(features, gain))));
+    std::vector<RuntimeValue> outputs{best[1], best[2], best[0]};
+    if (regression) {
+        for (const RuntimeValue& rows_of_side : {best[3], best[4]}) {
+            zv::ExactRational total;
+            const std::vector<RuntimeValue> picked = TRY(zv::iterate_value(rows_of_side));
+            for (const RuntimeValue& i : picked) total += values[static_cast<std::size_t>(i.as_int())].as_fraction();
+            total /= zv::rational_from_ints(static_cast<std::int64_t>(picked.size()), 1);
+            outputs.push_back(zv::fraction_value(std::move(total)));
+        }
+    } else {
+        outputs.push_back(TRY(zv::value_len(best[3])));
+        outputs.push_back(TRY(zv::value_len(best[4])));
+    }
+    return orbista::finalise_outputs(orbista::shortcuts::named_dict(
+        {{"feature", outputs[0]}, {"threshold", outputs[1]}, {"decrease", outputs[2]}, {"left", outputs[3]}, {"right", outputs[4]}}));
+}
+
+// The values of a dict of outputs, in order.
+RuntimeValue output_values(const RuntimeValue& outputs) {
+    std::vector<RuntimeValue> values;
+    const std::vector<RuntimeValue> keys = zv::iterate_value(outputs).value();
+    for (const RuntimeValue& key : keys) values.push_back(zv::value_getitem(outputs, key).value());
+    return zv::list_value(std::move(values));
+}
+
+TEST(StumpSplitSearch, NativeScorersAgreeWithTheRuntimeScoringFunctions) {
+    std::uint64_t state = 0x2545F4914F6CDD1DULL;
+    const auto next = [&state](std::uint64_t bound) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return (state >> 33) % bound;
+    };
+    int answered = 0;
+    for (int round = 0; round < 400; ++round) {
+        const std::size_t n = 2 + next(24);
+        const std::size_t d = 1 + next(3);
+        const std::uint64_t spread = 2 + next(5);
+        const std::uint64_t classes = 2 + next(3);
+        std::vector<std::vector<double>> X(n, std::vector<double>(d));
+        std::vector<double> labels(n);
+        std::vector<double> targets(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            for (double& x : X[i]) x = next(50) == 0 ? -10000.0 : static_cast<double>(next(spread));
+            labels[i] = static_cast<double>(next(classes) * 3);
+            const std::uint64_t kind = next(4);
+            targets[i] = kind == 0 ? static_cast<double>(next(9)) / 8.0
+                         : kind == 1 ? static_cast<double>(next(30)) * 0.1
+                         : kind == 2 ? static_cast<double>(next(7))
+                                     : (next(10) == 0 ? 1e15 + 0.5 : -2.7);
+        }
+        for (const char* criterion : {"gini", "entropy", static_cast<const char*>(nullptr)}) {
+            const RuntimeValue y = floats(criterion == nullptr ? targets : labels);
+            const auto reference = reference_stump(rows(X), y, criterion);
+            const auto native = criterion == nullptr
+                                    ? orbista::ml_decision_stump_regression({rows(X), y})
+                                    : orbista::ml_decision_stump_classification({rows(X), y, zv::str_value(criterion)});
+            const std::string trace = zv::value_repr(rows(X)) + " " + zv::value_repr(y) + " " + (criterion ? criterion : "regression");
+            // The capabilities test their nodes first: a pure node or equal
+            // targets never reach the search.
+            if (!native && native.error().message.find("nothing to split") != std::string::npos) continue;
+            if (!reference) {
+                ASSERT_FALSE(native.has_value()) << trace;
+                EXPECT_EQ(native.error().message, reference.error().message) << trace;
+                continue;
+            }
+            ASSERT_TRUE(native.has_value()) << trace << ": " << native.error().message;
+            EXPECT_EQ(zv::value_repr(output_values(*native)), zv::value_repr(output_values(*reference))) << trace;
+            ++answered;
+        }
+    }
+    // The table must exercise answers, not only rejections.
+    EXPECT_GT(answered, 400);
 }
 
 TEST(StumpSplitSearch, SecondRunGivesResidualZero) {

@@ -6,7 +6,6 @@
 
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
-#include <orbista/procedures/clustering_metrics/contingency.hpp>
 
 #include <zv/py/arith.hpp>
 #include <zv/py/compare.hpp>
@@ -118,16 +117,36 @@ std::int64_t stump_square_sum(const std::vector<std::int64_t>& counts) {
     return squares;
 }
 
+// The entropy in nats of class counts, as labelling_entropy gives it: the
+// shares c / total of the positive counts, the terms p * log(p), their
+// negated fsum. A runtime list of values per side of every candidate made
+// this the bulk of a solve; one or two terms (two classes) sum with one
+// correctly rounded addition, which is what fsum gives them.
+Result<double> stump_entropy_nats(const std::vector<std::int64_t>& counts) {
+    std::int64_t total = 0;
+    for (const std::int64_t c : counts) total += c;
+    std::vector<RuntimeValue> terms;
+    terms.reserve(counts.size());
+    for (const std::int64_t c : counts) {
+        if (c <= 0) continue;
+        // Both counts are far below 2^53: the double quotient is the
+        // correctly rounded true division of the two integers.
+        const double p = static_cast<double>(c) / static_cast<double>(total);
+        const double log_p = TRY(zv::math_call("log", zv::float_value(p))).as_float();
+        terms.push_back(zv::float_value(p * log_p));
+    }
+    double sum = 0.0;
+    if (terms.size() == 1) sum = terms[0].as_float();
+    if (terms.size() == 2) sum = terms[0].as_float() + terms[1].as_float();
+    if (terms.size() > 2) sum = TRY(zv::value_fsum(zv::list_value(std::move(terms)))).as_float();
+    return -sum;
+}
+
 // size / n * entropy(rows) in bits, as labelling_entropy and the division by
 // log(2.0) give it.
 Result<double> stump_weighted_entropy(const std::vector<std::int64_t>& counts, std::int64_t size, std::int64_t n,
-                                      const RuntimeValue& log_two) {
-    std::vector<RuntimeValue> present;
-    for (const std::int64_t c : counts) {
-        if (c > 0) present.push_back(zv::int_value(c));
-    }
-    const RuntimeValue nats = TRY(labelling_entropy(zv::list_value(std::move(present))));
-    const double bits = TRY(zv::value_truediv(nats, log_two)).as_float();
+                                      double log_two) {
+    const double bits = TRY(stump_entropy_nats(counts)) / log_two;
     const double share = static_cast<double>(size) / static_cast<double>(n);
     return share * bits;
 }
@@ -222,7 +241,7 @@ Result<StumpScorer> stump_impurity_scorer(const RuntimeValue& labels, bool gini)
             return zv::fraction_value(std::move(decrease));
         });
     }
-    const RuntimeValue log_two = TRY(zv::math_call("log", zv::float_value(2.0)));
+    const double log_two = TRY(zv::math_call("log", zv::float_value(2.0))).as_float();
     const double parent = TRY(stump_search_impl::stump_weighted_entropy(all_counts, n, n, log_two));
     return StumpScorer([class_of, classes, n, parent, log_two](const std::vector<std::int64_t>& left,
                                                                const std::vector<std::int64_t>& right) -> Result<RuntimeValue> {
