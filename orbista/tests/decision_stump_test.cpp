@@ -245,17 +245,17 @@ TEST(StumpSplitSearch, RefusesASearchTooLargeToRun) {
                                                      std::vector<double>(static_cast<std::size_t>(columns), 1.0)));
     };
     const RuntimeValue scorer = scripted_scorer({zv::int_value(0)});
-    expect_rejection(orbista::stump_best_split(constant_rows(500, 10), scorer),
+    expect_rejection(orbista::stump_best_split(constant_rows(500, 100), scorer),
                      "no split is possible: every feature is constant");
-    const std::string too_large = "the split search is too large (more than 2500000 column entries to scan)";
-    expect_rejection(orbista::stump_best_split(constant_rows(500, 11), scorer), too_large);
-    expect_rejection(orbista::stump_best_split(constant_rows(1582, 1), scorer), too_large);
+    const std::string too_large = "the split search is too large (more than 25000000 column entries to scan)";
+    expect_rejection(orbista::stump_best_split(constant_rows(500, 101), scorer), too_large);
+    expect_rejection(orbista::stump_best_split(constant_rows(5001, 1), scorer), too_large);
 
     std::string X = "[";
     std::string y = "[";
     for (int i = 0; i < 500; ++i) {
         X += std::string(i ? ", " : "") + "[" + std::to_string(i % 7);
-        for (int j = 1; j < 11; ++j) X += ", " + std::to_string((i * j) % 5);
+        for (int j = 1; j < 101; ++j) X += ", " + std::to_string((i * j) % 5);
         X += "]";
         y += std::string(i ? ", " : "") + std::to_string(i % 2);
     }

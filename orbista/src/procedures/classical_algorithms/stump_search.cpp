@@ -32,32 +32,38 @@ namespace stump_search_impl {
 
 // Every candidate of a column rescans the column and rescores both sides, so
 // a search costs about columns * rows * rows steps; beyond this many a solve
-// would run for minutes.
-constexpr std::size_t kStumpMaxScannedEntries = 2500000;
+// would run for seconds (500 rows of 100 columns with every value distinct
+// take about 0.4 s).
+constexpr std::size_t kStumpMaxScannedEntries = 25000000;
 
 bool stump_search_fits(std::size_t rows, std::size_t columns) {
     return columns == 0 ||
            (rows <= kStumpMaxScannedEntries / columns && rows * rows <= kStumpMaxScannedEntries / columns);
 }
 
+// A candidate's rows are not kept: a wide search has tens of thousands of
+// candidates of hundreds of rows each. The winner's are rebuilt at the end.
 struct StumpCandidate {
     RuntimeValue score;
     std::int64_t feature = 0;
     double threshold = 0.0;
-    std::vector<std::int64_t> left;
-    std::vector<std::int64_t> right;
 };
+
+// The rows at most (left) and above (right) the threshold, in row order.
+void stump_split_rows(const std::vector<double>& column, double threshold, std::vector<std::int64_t>& left,
+                      std::vector<std::int64_t>& right) {
+    left.clear();
+    right.clear();
+    for (std::size_t i = 0; i < column.size(); ++i) {
+        (column[i] <= threshold ? left : right).push_back(static_cast<std::int64_t>(i));
+    }
+}
 
 RuntimeValue stump_index_list(const std::vector<std::int64_t>& rows) {
     std::vector<RuntimeValue> items;
     items.reserve(rows.size());
     for (const std::int64_t i : rows) items.push_back(zv::int_value(i));
     return zv::list_value(std::move(items));
-}
-
-RuntimeValue stump_candidate_tuple(const StumpCandidate& c) {
-    return zv::tuple_value({c.score, zv::int_value(c.feature), zv::float_value(c.threshold),
-                            stump_index_list(c.left), stump_index_list(c.right)});
 }
 
 // The positions of the candidates in ascending order of their keys, equal
@@ -162,10 +168,14 @@ Result<RuntimeValue> stump_search(const RuntimeValue& X, const StumpScorer& scor
     }
     const std::size_t d = rows.empty() ? 0 : rows.front().size();
     TRY_STATUS(ensure(stump_search_impl::stump_search_fits(rows.size(), d),
-                      "the split search is too large (more than 2500000 column entries to scan)"));
+                      "the split search is too large (more than 25000000 column entries to scan)"));
 
     std::vector<stump_search_impl::StumpCandidate> candidates;
     std::vector<double> column(rows.size());
+    std::vector<std::int64_t> left;
+    std::vector<std::int64_t> right;
+    left.reserve(rows.size());
+    right.reserve(rows.size());
     for (std::size_t j = 0; j < d; ++j) {
         for (std::size_t i = 0; i < rows.size(); ++i) column[i] = rows[i].at(j);
         std::vector<double> distinct = column;
@@ -175,11 +185,11 @@ Result<RuntimeValue> stump_search(const RuntimeValue& X, const StumpScorer& scor
             stump_search_impl::StumpCandidate candidate;
             candidate.feature = static_cast<std::int64_t>(j);
             candidate.threshold = (distinct[k] + distinct[k + 1]) / 2.0;
-            for (std::size_t i = 0; i < column.size(); ++i) {
-                TRY_STATUS(zv::work_step());
-                (column[i] <= candidate.threshold ? candidate.left : candidate.right).push_back(static_cast<std::int64_t>(i));
-            }
-            candidate.score = TRY(scorer(candidate.left, candidate.right));
+            // Work in proportion to the rows scanned, one step per eight:
+            // a step per row cost more than the scan itself.
+            for (std::size_t i = 0; i < column.size(); i += 8) TRY_STATUS(zv::work_step());
+            stump_search_impl::stump_split_rows(column, candidate.threshold, left, right);
+            candidate.score = TRY(scorer(left, right));
             candidates.push_back(std::move(candidate));
         }
     }
@@ -203,7 +213,11 @@ Result<RuntimeValue> stump_search(const RuntimeValue& X, const StumpScorer& scor
                               "two different splits are equally good (the best split is not unique)"));
         }
     }
-    return stump_search_impl::stump_candidate_tuple(candidates[order.front()]);
+    const stump_search_impl::StumpCandidate& best = candidates[order.front()];
+    for (std::size_t i = 0; i < rows.size(); ++i) column[i] = rows[i].at(static_cast<std::size_t>(best.feature));
+    stump_search_impl::stump_split_rows(column, best.threshold, left, right);
+    return zv::tuple_value({best.score, zv::int_value(best.feature), zv::float_value(best.threshold),
+                            stump_search_impl::stump_index_list(left), stump_search_impl::stump_index_list(right)});
 }
 
 Result<StumpScorer> stump_impurity_scorer(const RuntimeValue& labels, bool gini) {

@@ -20,7 +20,7 @@ zv::Result<zv::RuntimeValue> stump_features(const zv::RuntimeValue& X);
 // rows, right rows), over every feature and every midpoint between
 // consecutive distinct values of its column, ordered by descending float
 // score with generation order kept among equals. Rejections: "the split
-// search is too large (more than 2500000 column entries to scan)" when columns
+// search is too large (more than 25000000 column entries to scan)" when columns
 // x rows x rows exceeds that bound; "no split is possible: every feature is
 // constant"; "two different splits are equally
 // good (the best split is not unique)" when the two best float scores lie
