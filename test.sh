@@ -18,6 +18,8 @@ cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0" 
 cmake --build build/asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan -j"$jobs" --output-on-failure
+# The window comes up under a virtual X server.
+scripts/window_smoke.sh build/release/desktop/zevrik-orbista
 # A short run of every fuzz target; a finding fails the run.
 scripts/fuzz.sh 20 build/asan
-echo "all tests passed (release and sanitizers) and the fuzz targets found nothing"
+echo "all tests passed (release and sanitizers), the window came up and the fuzz targets found nothing"

@@ -13,10 +13,12 @@ namespace fuzz {
 
 namespace fuzz_main {
 
-constexpr std::array<NamedTarget, 9> kTargets = {{
+constexpr std::array<NamedTarget, 11> kTargets = {{
+        {"expression_reader", &expression_reader},
         {"format_spec", &format_spec},
         {"input_readers", &input_readers},
         {"json_reader", &json_reader},
+        {"logic_text", &logic_text},
         {"number_constructors", &number_constructors},
         {"number_text", &number_text},
         {"regex", &regex},

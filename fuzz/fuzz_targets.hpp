@@ -16,9 +16,11 @@ struct NamedTarget {
     Target run;
 };
 
+int expression_reader(const std::uint8_t* data, std::size_t size);
 int format_spec(const std::uint8_t* data, std::size_t size);
 int input_readers(const std::uint8_t* data, std::size_t size);
 int json_reader(const std::uint8_t* data, std::size_t size);
+int logic_text(const std::uint8_t* data, std::size_t size);
 int number_constructors(const std::uint8_t* data, std::size_t size);
 int number_text(const std::uint8_t* data, std::size_t size);
 int regex(const std::uint8_t* data, std::size_t size);

@@ -104,6 +104,19 @@ void add_runtime_texts(Corpus& corpus) {
     corpus["input_readers"].push_back(selected(0x80, "[1, 2.5, \"3\"]"));
     corpus["input_readers"].push_back(selected(0x81, "[[1, 2], [3, 4]]"));
     corpus["json_reader"].emplace_back(R"({"a": [1, -0, 1e400, "\u00e9\ud83d\ude00"], "b": {"c": null}})");
+    for (const char* text : {"a = 1, b = false", "x: True; y=t", "(p -> q) <-> r", "NOT x AND y_2 | 1",
+                             "\xC2\xAC" "a \xE2\x88\xA7 b \xE2\x87\x94 c", "a <=> b => c"}) {
+        corpus["logic_text"].emplace_back(text);
+    }
+    for (const char* text : {"2x^2 + sin\u00b2(x)", "(x+1)(x-1)", "sin^2(x) + cos**3 (2x)", "[x+1]*{2}",
+                             "x\u00b7y - 2\u03c0 + x\u2212" "1", "xyz(t + e)", "sqrt(12) + 12**(1/2)", "sin(pi/4)",
+                             "tan(7*pi/6) - cot(pi/3)", "(3/2)**(1/2) * 2**(-1/2)", "exp(log(x)) + log(e^y)",
+                             "arcsin(1) + arccos(-1/2) + atan(-1)", "((x^2)^(1/2))^3", "0.1 + 2.5e-3 - 1_000",
+                             "(x + y)**64 / (x - y)**-64", "(\nx\n+1) # comment", "((9**64)**64)**64",
+                             "x if y else z", "lambda t: t", "f(x for x in y)", "1/(x - x)", "\xce\xb8 + 1",
+                             "sinh(x)*cosh(-x) - tanh(2 - x)", "2**(1/4294967291)", "(2**64)**(1/3)"}) {
+        corpus["expression_reader"].emplace_back(text);
+    }
 }
 
 }  // namespace seed_corpus

@@ -6,11 +6,18 @@
 
 #include <orbista/framework/builtin_model.hpp>
 #include <zv/figures/figure_builder.hpp>
+#include <zv/native/arg_map.hpp>
+#include <zv/native/native_result.hpp>
+#include <zv/pack/model_pack_loader.hpp>
 #include <zv/py/work_budget.hpp>
 #include <zv/solve/solve.hpp>
 
 #include <chrono>
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <variant>
+#include <vector>
 
 namespace figure_raster_test {
 namespace {
@@ -55,6 +62,222 @@ TEST(FigureRaster, EveryFigureOfEveryDocumentedAnswerRenders) {
     }
     EXPECT_GT(forms, 100u);
     EXPECT_GE(figures, forms);
+}
+
+// Answers of the kinds that the built-in model never gives: logic, genotypes,
+// words, graphs, points, vectors, roots and curves, from stand-in procedures.
+constexpr const char* kinds_model = R"json({
+  "model": "fixture",
+  "kinds": {"number": {"unit": "1", "dim": []}},
+  "relations": [],
+  "procedures": [
+    {"key": "gate", "name": "Gate", "primary": "out", "native": true,
+     "inputs": [{"symbol": "values", "kind": "number", "meaning": "truth values", "type": "text"}],
+     "outputs": [{"symbol": "out", "kind": "number", "meaning": "the output"}]},
+    {"key": "check", "name": "Check", "primary": "holds", "native": true,
+     "inputs": [{"symbol": "f", "kind": "number", "meaning": "a formula", "type": "text"}],
+     "outputs": [{"symbol": "holds", "kind": "number", "meaning": "whether it holds"}]},
+    {"key": "cross", "name": "Cross", "primary": "ratio", "native": true,
+     "inputs": [
+       {"symbol": "p1", "kind": "number", "meaning": "first parent", "type": "text"},
+       {"symbol": "p2", "kind": "number", "meaning": "second parent", "type": "text"}
+     ],
+     "outputs": [{"symbol": "ratio", "kind": "number", "meaning": "share of offspring"}]},
+    {"key": "cipher", "name": "Cipher", "primary": "cost", "native": true,
+     "inputs": [{"symbol": "plain", "kind": "number", "meaning": "the plain text", "type": "text"}],
+     "outputs": [
+       {"symbol": "cost", "kind": "number", "meaning": "the cost"},
+       {"symbol": "coded", "kind": "number", "meaning": "the coded text"}
+     ]},
+    {"key": "distance", "name": "Distance", "primary": "d", "native": true,
+     "inputs": [
+       {"symbol": "a", "kind": "number", "meaning": "first word", "type": "text"},
+       {"symbol": "b", "kind": "number", "meaning": "second word", "type": "text"}
+     ],
+     "outputs": [{"symbol": "d", "kind": "number", "meaning": "edit distance"}]},
+    {"key": "graph", "name": "Graph", "primary": "cost", "native": true,
+     "inputs": [
+       {"symbol": "g", "kind": "number", "meaning": "the graph", "type": "edges"},
+       {"symbol": "pts", "kind": "number", "meaning": "node positions", "type": "matrix", "required": false},
+       {"symbol": "start", "kind": "number", "meaning": "start node", "type": "text", "required": false}
+     ],
+     "outputs": [
+       {"symbol": "cost", "kind": "number", "meaning": "the cost"},
+       {"symbol": "best_node", "kind": "number", "meaning": "the best node"},
+       {"symbol": "degree", "kind": "number", "meaning": "degree of each node"}
+     ]},
+    {"key": "classify", "name": "Classify", "primary": "loss", "native": true,
+     "inputs": [
+       {"symbol": "X", "kind": "number", "meaning": "points", "type": "matrix"},
+       {"symbol": "w", "kind": "number", "meaning": "weights", "type": "vector"},
+       {"symbol": "b", "kind": "number", "meaning": "bias", "type": "number"},
+       {"symbol": "q", "kind": "number", "meaning": "query", "type": "vector"}
+     ],
+     "outputs": [
+       {"symbol": "loss", "kind": "number", "meaning": "the loss"},
+       {"symbol": "labels", "kind": "number", "meaning": "side of each point"},
+       {"symbol": "centroids", "kind": "number", "meaning": "class means"}
+     ]},
+    {"key": "step", "name": "Step", "primary": "s", "native": true,
+     "inputs": [{"symbol": "u", "kind": "number", "meaning": "a vector", "type": "vector"}],
+     "outputs": [{"symbol": "s", "kind": "number", "meaning": "the step"}, {"symbol": "t", "kind": "number", "meaning": "the turn"}]},
+    {"key": "roots", "name": "Roots", "primary": "rho", "native": true,
+     "inputs": [{"symbol": "c", "kind": "number", "meaning": "constant term", "type": "number"}],
+     "outputs": [
+       {"symbol": "z1", "kind": "number", "meaning": "first root"},
+       {"symbol": "z2", "kind": "number", "meaning": "second root"},
+       {"symbol": "rho", "kind": "number", "meaning": "spectral radius"}
+     ]},
+    {"key": "curve", "name": "Curve", "primary": "x", "native": true,
+     "inputs": [{"symbol": "n", "kind": "number", "meaning": "points", "type": "integer"}],
+     "outputs": [
+       {"symbol": "x", "kind": "number", "meaning": "threshold"},
+       {"symbol": "y", "kind": "number", "meaning": "precision"},
+       {"symbol": "trace", "kind": "number", "meaning": "the trace"}
+     ]}
+  ]
+})json";
+
+std::string text_of(const zv::ArgMap& args, const char* name) {
+    const auto found = args.find(name);
+    if (found == args.end()) return {};
+    const auto* text = std::get_if<zv::ProcedureArg::Text>(&found->second.data);
+    return text != nullptr ? text->value : std::string();
+}
+
+double count_of(const std::string& text, bool (*matches)(char)) {
+    double n = 0.0;
+    for (const char c : text) n += matches(c) ? 1.0 : 0.0;
+    return n;
+}
+
+zv::JsonValue numbers_json(const std::vector<double>& values) {
+    zv::JsonValue list = zv::JsonValue::array();
+    for (const double v : values) list.push_back(zv::JsonValue::number(v));
+    return list;
+}
+
+zv::JsonValue complex_json(double re, double im) {
+    zv::JsonValue z = zv::JsonValue::object();
+    z.append_member("re", zv::JsonValue::number(re));
+    z.append_member("im", zv::JsonValue::number(im));
+    return z;
+}
+
+zv::NativeResult solve_kind(std::string_view key, const zv::ArgMap& args) {
+    zv::NativeResult::Solved solved;
+    auto& out = solved.outputs;
+    if (key == "gate") {
+        out = {{"out", zv::JsonValue::number(count_of(text_of(args, "values"), [](char c) { return c == '1'; }))}};
+    } else if (key == "check") {
+        const std::string f = text_of(args, "f");
+        out = {{"holds", zv::JsonValue::boolean(f.find('0') == std::string::npos)}};
+    } else if (key == "cross") {
+        const auto capital = [](char c) { return c >= 'A' && c <= 'Z'; };
+        out = {{"ratio", zv::JsonValue::number(count_of(text_of(args, "p1") + text_of(args, "p2"), capital))}};
+    } else if (key == "cipher") {
+        std::string coded = text_of(args, "plain");
+        for (char& c : coded)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>('a' + (c - 'a' + 3) % 26);
+        out = {{"cost", zv::JsonValue::number(static_cast<double>(coded.size() * coded.size()))},
+               {"coded", zv::JsonValue::string(coded)}};
+    } else if (key == "distance") {
+        out = {{"d", zv::JsonValue::number(2.0 * static_cast<double>(text_of(args, "a").size()) +
+                                           static_cast<double>(text_of(args, "b").size()))}};
+    } else if (key == "graph") {
+        out = {{"cost", zv::JsonValue::number(1.5)},
+               {"best_node", zv::JsonValue::string("b")},
+               {"degree", numbers_json({1, 2, 1})}};
+    } else if (key == "classify") {
+        const auto& rows = std::get<zv::ProcedureArg::Matrix>(args.at("X").data).rows;
+        const auto& w = std::get<zv::ProcedureArg::Vector>(args.at("w").data).values;
+        const double b = std::get<zv::ProcedureArg::Number>(args.at("b").data).value;
+        zv::JsonValue labels = zv::JsonValue::array();
+        for (const auto& row : rows) labels.push_back(zv::JsonValue::integer(w[0] * row[0] + w[1] * row[1] + b > 0 ? 1 : 0));
+        out = {{"loss", zv::JsonValue::number(0.25)},
+               {"labels", std::move(labels)},
+               {"centroids", *zv::parse_json("[[1, 1], [3, 2.5]]")}};
+    } else if (key == "step") {
+        const auto& u = std::get<zv::ProcedureArg::Vector>(args.at("u").data).values;
+        out = {{"s", numbers_json({u[0] + 1.0, u[1] * 2.0})}, {"t", numbers_json({-u[1], u[0]})}};
+    } else if (key == "roots") {
+        const double c = std::get<zv::ProcedureArg::Number>(args.at("c").data).value;
+        const double r = std::sqrt(std::fabs(c));
+        out = {{"z1", c > 0 ? complex_json(-0.5, r) : complex_json(-0.5 + r, 0.0)},
+               {"z2", c > 0 ? complex_json(-0.5, -r) : complex_json(-0.5 - r, 0.0)},
+               {"rho", zv::JsonValue::number(r)}};
+    } else {
+        const std::int64_t n = std::get<zv::ProcedureArg::Integer>(args.at("n").data).value;
+        std::vector<double> x;
+        std::vector<double> y;
+        std::vector<double> trace;
+        for (std::int64_t i = 1; i <= n; ++i) {
+            x.push_back(static_cast<double>(i));
+            y.push_back(1.0 / (static_cast<double>(i) + 0.5));
+        }
+        for (std::int64_t i = 0; i < n; ++i) trace.push_back(std::sin(0.3 * static_cast<double>(i)) + 0.5);
+        // A long request asks for the trace alone: a line over its entries.
+        if (n > 40) out = {{"trace", numbers_json(trace)}};
+        else out = {{"x", numbers_json(x)}, {"y", numbers_json(y)}};
+    }
+    return zv::NativeResult{std::move(solved)};
+}
+
+TEST(FigureRaster, EveryFigureKindRenders) {
+    zv::ModelPack pack = *zv::load_model_pack(kinds_model);
+    pack.native = solve_kind;
+    struct Request {
+        std::string key;
+        zv::RequestInputs inputs;
+    };
+    const std::vector<Request> requests = {
+        {"gate", {{"values", zv::text_input("a=1, b=0")}}},
+        {"gate", {{"values", zv::text_input("a=1, b=0, c=1, d=0, e=1")}}},
+        {"check", {{"f", zv::text_input("a & !b")}}},
+        {"cross", {{"p1", zv::text_input("AaBb")}, {"p2", zv::text_input("AaBb")}}},
+        {"cipher", {{"plain", zv::text_input("hello world")}}},
+        {"distance", {{"a", zv::text_input("kitten")}, {"b", zv::text_input("sitting")}}},
+        {"graph", {{"g", zv::text_input("a-b 2, b-c 1.5")}, {"start", zv::text_input("a")}}},
+        {"graph", {{"g", zv::text_input("0-1, 1-2")}, {"pts", zv::text_input("[[0, 0], [1, 1], [2, 0]]")}}},
+        {"classify", {{"X", zv::text_input("[[0, 0], [1, 2], [3, 1], [2, 3]]")},
+                      {"w", zv::text_input("[1, -1]")},
+                      {"b", zv::text_input("0.5")},
+                      {"q", zv::text_input("[2, 2]")}}},
+        {"step", {{"u", zv::text_input("[1, 2]")}}},
+        {"roots", {{"c", zv::text_input("1")}}},
+        {"curve", {{"n", zv::text_input("6")}}},
+        {"curve", {{"n", zv::text_input("50")}}},
+    };
+    std::vector<std::string> titles;
+    for (const Request& request : requests) {
+        const std::vector<zv::Figure> drawn = zv::draw_figures(pack, request.key, request.inputs, std::nullopt,
+                                                               std::nullopt, std::nullopt, std::nullopt);
+        EXPECT_FALSE(drawn.empty()) << request.key;
+        for (const zv::Figure& figure : drawn) {
+            const std::optional<desktop::RasterImage> image = desktop::rasterise_svg(figure.svg, 1.0f);
+            ASSERT_TRUE(image) << figure.slug << ": " << figure.title;
+            EXPECT_TRUE(has_visible_pixel(*image)) << figure.slug;
+            titles.push_back(figure.title);
+        }
+    }
+    const std::vector<std::string> kinds = {
+        "Truth table: out for every value of a, b",
+        "Truth table: out for every value of a, b, c, d, e",
+        "Truth table of f over a, b",
+        "Share of offspring for each genotype of each gene of p2",
+        "Share of offspring for every genotype of the first gene of p1 and p2",
+        "How far each letter of plain moves",
+        "The cost for growing prefixes of plain",
+        "Edit distance for the prefixes of a and b",
+        "The network of g (3 nodes, 2 edges)",
+        "The points of X in the plane",
+        "The vectors in the plane",
+        "The roots in the complex plane as c varies",
+        "Precision against threshold",
+        "The trace, as computed",
+    };
+    for (const std::string& kind : kinds)
+        EXPECT_NE(std::find(titles.begin(), titles.end(), kind), titles.end()) << kind;
 }
 
 TEST(FigureRaster, ScaleAndStraightAlpha) {

@@ -145,6 +145,32 @@ TEST(MlSoftmaxTemperature, FlattensSharpensAndRejects) {
     }
 }
 
+// Further cases, each worked out independently with mpmath at 60 digits
+// (scipy.special's expit, softmax and log_softmax agree) and rounded as the
+// answers are.
+TEST(MlActivationCrossChecked, AgreeWithIndependentReferences) {
+    expect_answers({
+        {"ml_sigmoid", R"({"z": 0.5})", R"({"sigmoid":0.622459331202,"derivative":0.235003712202,"log_sigmoid":-0.47407698418})"},
+        {"ml_sigmoid", R"({"z": -7.25})", R"({"sigmoid":0.000709670399101,"derivative":0.000709166767025,"log_sigmoid":-7.25070992233})"},
+        {"ml_sigmoid", R"({"z": 17})", R"({"sigmoid":0.999999958601,"derivative":4.139937376e-8,"log_sigmoid":-4.13993763309e-8})"},
+        {"ml_sigmoid", R"({"z": 1e-10})", R"({"sigmoid":0.500000000025,"derivative":0.25,"log_sigmoid":-0.69314718051})"},
+        // The smallest subnormal, not 0: e^-745 is taken, never e^745.
+        {"ml_sigmoid", R"({"z": -745})", R"({"sigmoid":5e-324,"derivative":5e-324,"log_sigmoid":-745.0})"},
+        {"ml_softmax", R"({"z": "[0.5, -1.25, 3, 2.75]"})", R"({"probabilities":[0.0437751635554,0.0076069827962,0.533290665642,0.415327188007],"log_sum_exp":3.62868866454})"},
+        {"ml_softmax", R"({"z": "[-50, 50, 0]"})", R"({"probabilities":[3.72007597602e-44,1.0,1.92874984796e-22],"log_sum_exp":50.0})"},
+        {"ml_softmax", R"({"z": "[1e-12, 0]"})", R"({"probabilities":[0.5,0.5],"log_sum_exp":0.69314718056})"},
+        {"ml_softmax", R"({"z": "[3, 3, 3]"})", R"({"probabilities":[0.333333333333,0.333333333333,0.333333333333],"log_sum_exp":4.09861228867})"},
+        {"ml_log_softmax", R"({"z": "[0.5, -1.25, 3, 2.75]"})", R"({"log_probabilities":[-3.12868866454,-4.87868866454,-0.628688664544,-0.878688664544],"log_sum_exp":3.62868866454})"},
+        {"ml_log_softmax", R"({"z": "[700, 700.5]"})", R"({"log_probabilities":[-0.97407698418,-0.47407698418],"log_sum_exp":700.974076984})"},
+        // The sum 1 + e^-50 + e^-100 rounds to 1.0, so the largest logit's
+        // entry is exactly (50 − 50) − 0 = 0.0 (the exact value is −1.9e-22).
+        {"ml_log_softmax", R"({"z": "[-50, 50, 0]"})", R"({"log_probabilities":[-100.0,0.0,-50.0],"log_sum_exp":50.0})"},
+        {"ml_softmax_temperature", R"({"z": "[0.5, -1.25, 3, 2.75]", "T": 0.3})", R"({"probabilities":[0.000167523624045,4.90559377167e-7,0.696942168119,0.302889817698],"entropy":0.61486400544})"},
+        {"ml_softmax_temperature", R"({"z": "[0.5, -1.25, 3, 2.75]", "T": 7})", R"({"probabilities":[0.218000886431,0.169779261062,0.311575593989,0.300644258518],"entropy":1.35778831289})"},
+        {"ml_softmax_temperature", R"({"z": "[10, 0]", "T": 0.05})", R"({"probabilities":[1.0,1.38389652674e-87],"entropy":2.76779305347e-85})"},
+    });
+}
+
 // Values the engine's typed reading stops earlier (a NaN, a single logit, a
 // value that is not a list) still get the procedures' own messages.
 TEST(MlActivationDirectCalls, RejectInTheOrderOfTheChecks) {

@@ -45,6 +45,12 @@ zv::RequestInputs adam_inputs() {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+std::size_t count_of(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
 TEST(AnswerFigures, AdamStepFiguresAndTheirIds) {
     const Answered adam = figures_of("ml_adam_step", adam_inputs());
     ASSERT_GE(adam.figures.size(), 2u);
@@ -139,6 +145,71 @@ TEST(AnswerFigures, ConvolutionParametersWithAndWithoutBias) {
         if (!contains(figure.caption, "for every choice of bias")) continue;
         found = true;
         EXPECT_TRUE(contains(figure.caption, "true: 1792; false: 1728.")) << figure.caption;
+    }
+    EXPECT_TRUE(found);
+}
+
+const zv::Figure* titled(const std::vector<zv::Figure>& figures, const std::string& title) {
+    for (const zv::Figure& figure : figures)
+        if (figure.title == title) return &figure;
+    return nullptr;
+}
+
+TEST(AnswerFigures, KMeansPointsColouredByTheirClusters) {
+    const Answered kmeans = figures_of("ml_kmeans", {{"X", zv::text_input("[[1, 1], [1.5, 2], [3, 4], [5, 7], [3.5, 5], [4.5, 5], [3.5, 4.5]]")},
+                                                     {"C", zv::text_input("[[1, 1], [5, 6]]")}});
+    const zv::Figure* points = titled(kmeans.figures, "The points of X in the plane");
+    ASSERT_NE(points, nullptr);
+    EXPECT_TRUE(points->caption.starts_with("The 7 rows of X as points (first column across, second up), coloured by "
+                                            "labels. Squares: centroids (2 points). Squares: C (2 points)."))
+        << points->caption;
+    EXPECT_TRUE(contains(points->svg, ">labels 0</text>"));
+    EXPECT_TRUE(contains(points->svg, ">labels 1</text>"));
+}
+
+TEST(AnswerFigures, LinearModelsDrawTheirSeparatingLine) {
+    const Answered logistic = figures_of("ml_logistic_regression_predict", {{"w", zv::text_input("[0.8, -0.4]")},
+                                                                           {"b", zv::float_input(-0.2)},
+                                                                           {"X", zv::text_input("[[1, 2], [3, 1], [0, 0]]")}});
+    const zv::Figure* points = titled(logistic.figures, "The points of X in the plane");
+    ASSERT_NE(points, nullptr);
+    EXPECT_TRUE(contains(points->caption, " Line: where w.x + b = 0."));
+    EXPECT_TRUE(contains(points->svg, "<line class=\"zvp-c4\" stroke-dasharray=\"6 4\""));
+
+    // The perceptron starts from w = [0, 0]: no line to draw, but the sentence stays.
+    const Answered perceptron = figures_of("ml_perceptron_epoch", {{"X", zv::text_input("[[2, 1], [-1, -2], [1, -1], [-2, 1]]")},
+                                                                   {"y", zv::text_input("[1, -1, 1, -1]")},
+                                                                   {"w", zv::text_input("[0, 0]")},
+                                                                   {"b", zv::float_input(0.0)},
+                                                                   {"lr", zv::float_input(1.0)}});
+    const zv::Figure* start = titled(perceptron.figures, "The points of X in the plane");
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(contains(start->caption, ", coloured by y. Line: where w.x + b = 0."));
+    EXPECT_FALSE(contains(start->svg, "stroke-dasharray=\"6 4\""));
+}
+
+TEST(AnswerFigures, AdamStepVectorsAndEntries) {
+    const Answered adam = figures_of("ml_adam_step", adam_inputs());
+    const zv::Figure* vectors = titled(adam.figures, "The vectors in the plane");
+    ASSERT_NE(vectors, nullptr);
+    // Inputs and answers of the kind "number" share the empty unit; the
+    // moments start at zero and are named, not drawn.
+    EXPECT_TRUE(vectors->caption.starts_with("Each vector drawn from the origin: w = (1, -2), grad = (0.5, -1), m_new = "
+                                             "(0.05, -0.1), v_new = (0.00025, 0.001), w_new = (0.999, -1.999) (answers "
+                                             "drawn bold). Zero (not drawn): m, v."))
+        << vectors->caption;
+    EXPECT_EQ(count_of(vectors->svg, "<line class=\"zvp-c4\""), 2u);
+}
+
+TEST(AnswerFigures, SoftmaxEntriesAsBars) {
+    const Answered softmax = figures_of("ml_softmax", {{"z", zv::text_input("[1, 2, 3]")}});
+    bool found = false;
+    for (const zv::Figure& figure : softmax.figures) {
+        if (!figure.caption.starts_with("Every entry of probabilities")) continue;
+        found = true;
+        EXPECT_TRUE(figure.caption.starts_with("Every entry of probabilities as computed for your inputs (3 entries: "
+                                               "0.09003, 0.2447, 0.6652)."))
+            << figure.caption;
     }
     EXPECT_TRUE(found);
 }

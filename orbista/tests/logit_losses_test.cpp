@@ -193,6 +193,27 @@ TEST(MlLabelSmoothingCrossEntropy, SpreadsEpsilonOverEveryClass) {
     });
 }
 
+// Further cases, each worked out independently with mpmath at 60 digits and
+// rounded as the answers are.
+TEST(MlLogitLossesCrossChecked, AgreeWithIndependentReferences) {
+    procedure_test::expect_answers({
+        {"ml_bce_with_logits", R"({"y": "[0.25, 0.75, 1, 0]", "z": "[-3, 0.5, 12, -40]"})", R"({"loss":0.349417619987,"gradient":[-0.0506435317056,-0.0318851671995,-1.53604365055e-6,1.06208856382e-18]})"},
+        {"ml_bce_with_logits", R"({"y": "[0.3]", "z": "[-0.2]"})", R"({"loss":0.658138869382,"gradient":[0.150166002688]})"},
+        // σ(35) is the double 1 − 6·2^-53, so (σ − 1)/3 is −2^-52 (the exact
+        // value is −2.1e-16).
+        {"ml_bce_with_logits", R"({"y": "[1, 1, 0]", "z": "[-35, 35, 0.001]"})", R"({"loss":11.8978824352,"gradient":[-0.333333333333,-2.22044604925e-16,0.166749999993]})"},
+        {"ml_cross_entropy_logits", R"({"z": "[0.5, -1.25, 3, 2.75]", "y": 1})", R"({"loss":4.87868866454,"probability":0.0076069827962,"gradient":[0.0437751635554,-0.992393017204,0.533290665642,0.415327188007]})"},
+        {"ml_cross_entropy_logits", R"({"z": "[-50, 50, 0]", "y": 0})", R"({"loss":100.0,"probability":3.72007597602e-44,"gradient":[-1.0,1.0,1.92874984796e-22]})"},
+        {"ml_cross_entropy_logits", R"({"z": "[3, 3, 3]", "y": 2})", R"({"loss":1.09861228867,"probability":0.333333333333,"gradient":[0.333333333333,0.333333333333,-0.666666666667]})"},
+        {"ml_focal_loss", R"({"y": "[0, 1, 1, 0]", "z": "[-3, 0.5, 12, 1.5]", "gamma": 0.5, "alpha": 0.6})", R"({"loss":0.198593623173,"gradient":[0.00153678030257,-0.0483954799284,-3.42671035176e-9,0.0879572483853]})"},
+        {"ml_focal_loss", R"({"y": "[1, 0]", "z": "[0.3, -0.7]", "gamma": 5, "alpha": 0.9})", R"({"loss":0.00356278831572,"gradient":[-0.0126729656796,0.000337628592584]})"},
+        {"ml_focal_loss", R"({"y": "[1, 0]", "z": "[0.3, -0.7]", "gamma": 1.5, "alpha": 0.5})", R"({"loss":0.0577395069847,"gradient":[-0.062686418529,0.0351647988546]})"},
+        {"ml_label_smoothing_cross_entropy", R"({"z": "[0.5, -1.25, 3, 2.75]", "y": 3, "epsilon": 0.05})", R"({"loss":0.953688664544,"gradient":[0.0312751635554,-0.0048930172038,0.520790665642,-0.547172811993]})"},
+        {"ml_label_smoothing_cross_entropy", R"({"z": "[-50, 50, 0]", "y": 0, "epsilon": 0.3})", R"({"loss":85.0,"gradient":[-0.8,0.9,-0.1]})"},
+        {"ml_label_smoothing_cross_entropy", R"({"z": "[1, 2]", "y": 1, "epsilon": 0.999})", R"({"loss":0.812761687518,"gradient":[-0.23055857863,0.23055857863]})"},
+    });
+}
+
 // Values the engine's typed reading stops earlier (NaN, an empty or short
 // vector, a negative or non-integer class index) still get the procedures'
 // own messages, in the order of the checks.

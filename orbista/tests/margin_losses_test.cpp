@@ -173,6 +173,26 @@ TEST(MlTripletLoss, EuclideanDistancesAndTheMargin) {
         // as a property of the input.
         {R"({"anchor": "[1e200]", "positive": "[-1e200]", "negative": "[0]", "margin": 1})", name + "a squared distance between the embeddings is too large to represent in floating point."},
         {R"({"anchor": "[1e154, 1e154]", "positive": "[0, 0]", "negative": "[0, 0]", "margin": 1})", name + "a squared distance between the embeddings is too large to represent in floating point."},
+        // A difference that itself overflows squares to inf: refused the same
+        // way, not answered as an infinite distance.
+        {R"({"anchor": "[1e308]", "positive": "[-1e308]", "negative": "[0]", "margin": 1})", name + "a squared distance between the embeddings is too large to represent in floating point."},
+        {R"({"anchor": "[1e308, 0]", "positive": "[-1e308, 0]", "negative": "[1e308, 0]", "margin": 1})", name + "a squared distance between the embeddings is too large to represent in floating point."},
+    });
+}
+
+// Further cases: the hinge losses worked out with fractions.Fraction (the
+// Crammer-Singer and binary means also with sklearn's hinge_loss), the
+// distances with mpmath at 60 digits, rounded as the answers are.
+TEST(MlMarginLossesCrossChecked, AgreeWithIndependentReferences) {
+    procedure_test::expect_answers({
+        {"ml_hinge_loss", R"({"y_true": "[1, -1, -1, 1, 1]", "scores": "[0.25, 0.75, -3, -0.5, 2.5]"})", R"({"hinge":0.8,"squared_hinge":1.175,"n_violations":3})"},
+        {"ml_hinge_loss", R"({"y_true": "[-1, 1]", "scores": "[-0.1, 0.1]"})", R"({"hinge":0.9,"squared_hinge":0.81,"n_violations":2})"},
+        {"ml_multiclass_hinge_loss", R"({"y_true": "[3, 0, 2]", "D": "[[0.2, 0.5, -0.3, 0.9], [1.5, 1.2, 0.4, -2], [0.1, 0.1, 0.1, 0.1]]"})", R"({"crammer_singer":0.766666666667,"weston_watkins":0.383333333333})"},
+        {"ml_multiclass_hinge_loss", R"({"y_true": "[1, 1]", "D": "[[0.1, 0.35, 0.2], [-1, 2, 3.25]]"})", R"({"crammer_singer":1.55,"weston_watkins":0.641666666667})"},
+        {"ml_triplet_loss", R"({"anchor": "[0.5, -1, 2, 0]", "positive": "[1, -1.5, 2.25, 0.5]", "negative": "[0.25, 0, 1, -0.5]", "margin": 0.2})", R"({"loss":0.0,"d_ap":0.901387818866,"d_an":1.52069063257})"},
+        {"ml_triplet_loss", R"({"anchor": "[3]", "positive": "[-1]", "negative": "[2]", "margin": 0})", R"({"loss":3.0,"d_ap":4.0,"d_an":1.0})"},
+        // Squares of 4e300 and a sum of 2e300 still fit the doubles.
+        {"ml_triplet_loss", R"({"anchor": "[1e150, 0]", "positive": "[-1e150, 0]", "negative": "[0, 1e150]", "margin": 1})", R"({"loss":5.85786437627e+149,"d_ap":2e+150,"d_an":1.41421356237e+150})"},
     });
 }
 

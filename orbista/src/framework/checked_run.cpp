@@ -282,18 +282,22 @@ zv::NativeResult run_checked(const DispatchEntry& entry, zv::Result<zv::RuntimeV
         result.data = zv::NativeResult::NotHandled{};
         return result;
     }
-    // An answer never shows null in place of a number it could not represent.
-    if (const std::optional<std::string> name = checked_run_impl::first_unrepresentable_output(entry, *first)) {
-        result.data = zv::NativeResult::Rejected{*name + " is too large to represent"};
-        return result;
-    }
     zv::NativeResult::Solved solved;
-    for (const auto& [key, value] : checked_run_impl::dict_items(*first))
-        solved.outputs.emplace_back(zv::value_str(key), zv::value_to_json(value));
     solved.residual = checked_run_impl::measure_residual(entry, *first, args);
-    if (debug_diagnostics_enabled() && !(solved.residual <= 1e-9)) {
+    const bool checked = solved.residual <= 1e-9;
+    if (debug_diagnostics_enabled() && !checked) {
         checked_run_impl::write_diagnostic("check failed: residual " + plain_decimal_text(solved.residual));
     }
+    // An answer that passed its check never shows null in place of a number
+    // it could not represent (a NaN never passes: it differs from itself).
+    if (checked) {
+        if (const std::optional<std::string> name = checked_run_impl::first_unrepresentable_output(entry, *first)) {
+            result.data = zv::NativeResult::Rejected{*name + " is too large to represent"};
+            return result;
+        }
+    }
+    for (const auto& [key, value] : checked_run_impl::dict_items(*first))
+        solved.outputs.emplace_back(zv::value_str(key), zv::value_to_json(value));
     result.data = std::move(solved);
     return result;
 }

@@ -6,7 +6,7 @@
 #include <zv/py/boundary.hpp>
 #include <zv/native/procedure_arg.hpp>
 #include <zv/pympf/mpfloat.hpp>
-#include <zv/sym/services.hpp>
+#include <zv/sym/operators.hpp>
 
 #include <gtest/gtest.h>
 

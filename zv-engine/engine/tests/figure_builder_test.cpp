@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "zv/native/arg_map.hpp"
+#include "zv/native/native_result.hpp"
 #include "zv/pack/model_pack_loader.hpp"
 #include "zv/figures/figure_builder.hpp"
 #include "zv/figures/figure_context.hpp"
@@ -201,6 +202,124 @@ TEST(DrawFigures, PastTheTimeCapNoSweepIsTried) {
     EXPECT_EQ(*f.calls, 0);
     EXPECT_EQ(titles(figures),
               (std::vector<std::string>{"The kernel matrix, as computed (2 x 2)", "The computed counts per class"}));
+}
+
+// ---------------------------------------------------------------------------
+// The kinds of the answer's own shape, logic and genotypes, and words
+
+constexpr const char* shapes_model = R"json({
+  "model": "fixture",
+  "kinds": {"number": {"unit": "1", "dim": []}},
+  "relations": [],
+  "procedures": [
+    {"key": "shapes", "name": "Shapes", "primary": "cost", "native": true,
+     "inputs": [
+       {"symbol": "g", "kind": "number", "meaning": "the graph", "type": "edges", "required": false},
+       {"symbol": "word", "kind": "number", "meaning": "a word", "type": "text"}
+     ],
+     "outputs": [
+       {"symbol": "cost", "kind": "number", "meaning": "the cost"},
+       {"symbol": "z", "kind": "number", "meaning": "a root"},
+       {"symbol": "series", "kind": "number", "meaning": "the series"},
+       {"symbol": "mat", "kind": "number", "meaning": "the matrix"},
+       {"symbol": "coded", "kind": "number", "meaning": "the coded word"}
+     ]},
+    {"key": "logic", "name": "Logic and genes", "primary": "out", "native": true,
+     "inputs": [
+       {"symbol": "values", "kind": "number", "meaning": "truth values", "type": "text"},
+       {"symbol": "p1", "kind": "number", "meaning": "first parent", "type": "text"},
+       {"symbol": "p2", "kind": "number", "meaning": "second parent", "type": "text"}
+     ],
+     "outputs": [
+       {"symbol": "out", "kind": "number", "meaning": "the output"},
+       {"symbol": "series", "kind": "number", "meaning": "the series"}
+     ]}
+  ]
+})json";
+
+// Which outputs the stand-in answer holds.
+struct ShapeSettings {
+    bool root = true;
+    bool series = true;
+    bool matrix = true;
+};
+
+struct ShapesFixture {
+    ModelPack pack;
+    std::shared_ptr<ShapeSettings> settings = std::make_shared<ShapeSettings>();
+
+    ShapesFixture() {
+        static const ModelPack loaded = *load_model_pack(shapes_model);
+        pack = loaded;
+        pack.native = [settings = settings](std::string_view key, const ArgMap& args) -> NativeResult {
+            NativeResult::Solved solved;
+            if (key == "logic") {
+                double out = 0.0;
+                for (const char* name : {"values", "p1", "p2"}) {
+                    for (const char c : std::get<ProcedureArg::Text>(args.at(name).data).value)
+                        out += c == '1' || (c >= 'A' && c <= 'Z') ? 1.0 : 0.0;
+                }
+                solved.outputs = {{"out", JsonValue::number(out)}, {"series", json("[0.5, 1.5, 2.5]")}};
+                return NativeResult{std::move(solved)};
+            }
+            const std::string word = std::get<ProcedureArg::Text>(args.at("word").data).value;
+            std::string coded = word;
+            for (char& c : coded)
+                if (c >= 'a' && c <= 'z') c = static_cast<char>('a' + (c - 'a' + 3) % 26);
+            solved.outputs = {{"cost", JsonValue::number(static_cast<double>(word.size()))}};
+            if (settings->root) solved.outputs.emplace_back("z", json(R"({"re": 1, "im": 2})"));
+            if (settings->series) solved.outputs.emplace_back("series", json("[0.5, 1.5, 2.5]"));
+            if (settings->matrix) solved.outputs.emplace_back("mat", json("[[1, 2], [3, 4]]"));
+            solved.outputs.emplace_back("coded", JsonValue::string(coded));
+            return NativeResult{std::move(solved)};
+        };
+    }
+
+    std::vector<std::string> titles_for(std::string_view key, const RequestInputs& inputs,
+                                        std::optional<std::uint64_t> budget = std::nullopt) const {
+        return titles(draw_figures(pack, key, inputs, std::nullopt, budget, std::nullopt, std::nullopt));
+    }
+};
+
+TEST(DrawFigures, TwoOfTheSevenShapesInTheirOrder) {
+    ShapesFixture f;
+    const RequestInputs with_graph = {{"g", text_input("a-b, b-c")}, {"word", text_input("hello")}};
+    EXPECT_EQ(f.titles_for("shapes", with_graph),
+              (std::vector<std::string>{"The network of g (3 nodes, 2 edges)", "The roots in the complex plane"}));
+    const RequestInputs word_only = {{"word", text_input("hello")}};
+    EXPECT_EQ(f.titles_for("shapes", word_only),
+              (std::vector<std::string>{"The roots in the complex plane", "The series, as computed"}));
+    f.settings->root = false;
+    EXPECT_EQ(f.titles_for("shapes", word_only),
+              (std::vector<std::string>{"The series, as computed", "The matrix, as computed (2 x 2)"}));
+    // Needing no re-solve, they are drawn with a budget of one.
+    EXPECT_EQ(f.titles_for("shapes", with_graph, 1).size(), 2u);
+}
+
+TEST(DrawFigures, PrefixesWhenFewerThanTwoFiguresAreDrawn) {
+    ShapesFixture f;
+    f.settings->root = false;
+    f.settings->series = false;
+    f.settings->matrix = false;
+    // The letter shift, then the cost over the prefixes of the word.
+    EXPECT_EQ(f.titles_for("shapes", {{"word", text_input("hello")}}),
+              (std::vector<std::string>{"How far each letter of word moves", "The cost for growing prefixes of word"}));
+    // Without evaluations to spare the prefixes draw nothing; one number is
+    // not enough to set values side by side.
+    EXPECT_EQ(f.titles_for("shapes", {{"word", text_input("hello")}}, 1),
+              (std::vector<std::string>{"How far each letter of word moves"}));
+}
+
+TEST(DrawFigures, LogicAndGenotypesBeforeTheAnswersOwnShapes) {
+    ShapesFixture f;
+    const RequestInputs inputs = {{"values", text_input("a=1, b=0")}, {"p1", text_input("Aa")}, {"p2", text_input("Aa")}};
+    const std::vector<std::string> drawn = f.titles_for("logic", inputs);
+    EXPECT_EQ(drawn, (std::vector<std::string>{
+                         "Truth table: out for every value of a, b",
+                         "The output for each genotype of each gene of p2",
+                         "The output for every genotype of the first gene of p1 and p2",
+                         "The series, as computed",
+                     }));
 }
 
 TEST(DrawFigures, TheWorkLimitIsLiftedAfterTheRequest) {

@@ -253,6 +253,9 @@ TEST(ComputedValues, TitlesOfOneComputedValue) {
     EXPECT_EQ(computed_title("Accuracy"), "The computed accuracy");
     EXPECT_EQ(computed_title("ROC AUC"), "The computed ROC AUC");
     EXPECT_EQ(computed_title("the weighted mean"), "The weighted mean, as computed");
+    // Capitalised as an axis title is: the article still counts.
+    EXPECT_EQ(computed_title("The series"), "The series, as computed");
+    EXPECT_EQ(computed_title("Theory score"), "The computed theory score");
     EXPECT_EQ(computed_title(std::string(80, 'a')), "The computed " + std::string(67, 'a') + "...");
 }
 

@@ -10,6 +10,7 @@
 #include <zv/pack/pack_lookups.hpp>
 #include "zv/request/input_value.hpp"
 #include "zv/pack/model_pack.hpp"
+#include "zv/pack/model_pack_loader.hpp"
 #include "zv/solve/solve.hpp"
 #include "zv/solve/solve_formula.hpp"
 #include "zv/solve/solve_result.hpp"

@@ -15,6 +15,7 @@
 #include "zv/pack/model_pack_loader.hpp"
 #include "zv/base/text_lists.hpp"
 #include "zv/native/arg_map.hpp"
+#include "zv/pack/model_pack_loader.hpp"
 #include "zv/request/value_texts.hpp"
 #include "zv/pack/pack_lookups.hpp"
 #include "zv/solve/answers.hpp"

@@ -8,7 +8,7 @@
 #include <zv/pympf/mpf.hpp>
 #include <zv/pyre/compiled_pattern.hpp>
 #include <zv/sym/expr.hpp>
-#include <zv/sym/services.hpp>
+#include <zv/sym/operators.hpp>
 
 #include <gtest/gtest.h>
 
@@ -86,8 +86,8 @@ TEST(MethodDispatch, NameOutsideTheKindsTables) {
         {S("abc"), "Translate", "str.Translate"},
         {pattern("a"), "finditer", "re.finditer"},
         {match_of_search(), "foo", "Match.foo"},
-        {expression(), "diff", "expression method .diff"},
-        {polynomial(), "degree", "polynomial method .degree"},
+        {expression(), "simplify", "expression method .simplify"},
+        {polynomial(), "subs", "polynomial method .subs"},
         {none_value(), "foo", "method .foo"},
         {function(), "__call__", "method .__call__"},
         {mpf(), "is_integer", "method .is_integer"},

@@ -31,11 +31,15 @@ using zv::RuntimeValue;
 namespace ml_logistic_loss_gradient_impl {
 
 // fsum(values). Finite terms whose exactly rounded sum leaves the double
-// range make the runtime's fsum fail with Overflow; that is a property of the
-// input, refused with the message naming what became too large.
+// range make the runtime's fsum fail with Overflow, and products that
+// overflowed to infinities of both signs make it fail with its Value error
+// "-inf + inf in fsum"; either is a property of the input, refused with the
+// message naming what became too large.
 Result<RuntimeValue> gradient_float_sum(std::vector<RuntimeValue> values, std::string_view too_large) {
     auto total = zv::value_fsum(zv::list_value(std::move(values)));
-    if (!total && total.error().kind == zv::ErrorKind::Overflow) TRY_STATUS(ensure(false, too_large));
+    if (!total && (total.error().kind == zv::ErrorKind::Overflow || total.error().kind == zv::ErrorKind::Value)) {
+        TRY_STATUS(ensure(false, too_large));
+    }
     return total;
 }
 
@@ -63,15 +67,19 @@ Result<RuntimeValue> ml_logistic_loss_gradient(std::vector<RuntimeValue> args) {
     TRY_STATUS(ensure(TRY(zv::value_le(zv::int_value(0), lam)), "the L2 strength lam must be >= 0"));
     const RuntimeValue n = TRY(zv::value_len(ym));
 
+    // A product x_ij·w_j beyond the doubles is inf, and so is the score; its
+    // loss would be inf − inf = NaN. The score is refused by name instead.
+    static constexpr std::string_view kScoreTooLarge = "a score X w + b is too large to represent";
     std::vector<RuntimeValue> z;
     for (const RuntimeValue& row_value : rows) {
         const std::vector<RuntimeValue> row = shortcuts::items_of(row_value);
         std::vector<RuntimeValue> products;
         for (std::size_t j = 0; j < row.size() && j < weights.size(); ++j)
             products.push_back(TRY(zv::value_mul(row[j], weights[j])));
-        z.push_back(TRY(zv::value_add(TRY(ml_logistic_loss_gradient_impl::gradient_float_sum(
-                                          std::move(products), "a score X w + b is too large to represent")),
-                                      b)));
+        const RuntimeValue score = TRY(zv::value_add(
+            TRY(ml_logistic_loss_gradient_impl::gradient_float_sum(std::move(products), kScoreTooLarge)), b));
+        TRY_STATUS(ensure(zv::value_truthy(TRY(zv::math_call("isfinite", score))), kScoreTooLarge));
+        z.push_back(score);
     }
 
     // max(z, 0) − z·y + log1p(e^−|z|) = log(1 + e^z) − y·z, no exponential of

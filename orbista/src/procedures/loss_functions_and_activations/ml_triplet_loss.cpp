@@ -23,9 +23,11 @@ using zv::RuntimeValue;
 
 namespace ml_triplet_loss_impl {
 
-// sqrt(fsum((x_i − y_i) ** 2)). A square or a sum of squares beyond the
-// double range (coordinates differing by more than about 1e154) is a
-// property of the input and is refused as such, not answered as a defect.
+// sqrt(fsum((x_i − y_i) ** 2)). Coordinates more than about 1e154 apart
+// make a square, or the sum of the squares, leave the double range: the power
+// fails with Overflow, the sum likewise, and a difference that itself
+// overflowed squares to inf. Each is a property of the input and is refused
+// as such, not answered as a defect or as an infinite distance.
 Result<RuntimeValue> margin_euclidean_distance(const std::vector<RuntimeValue>& xs, const std::vector<RuntimeValue>& ys) {
     static constexpr std::string_view kTooFar =
         "a squared distance between the embeddings is too large to represent in floating point";
@@ -37,7 +39,9 @@ Result<RuntimeValue> margin_euclidean_distance(const std::vector<RuntimeValue>& 
     }
     auto total = zv::value_fsum(zv::list_value(std::move(squares)));
     if (!total && total.error().kind == zv::ErrorKind::Overflow) TRY_STATUS(ensure(false, kTooFar));
-    return zv::math_call("sqrt", TRY(std::move(total)));
+    const RuntimeValue sum = TRY(std::move(total));
+    TRY_STATUS(ensure(zv::value_truthy(TRY(zv::math_call("isfinite", sum))), kTooFar));
+    return zv::math_call("sqrt", sum);
 }
 
 }  // namespace ml_triplet_loss_impl

@@ -10,6 +10,7 @@
 #include "zv/figures/value_texts.hpp"
 #include "zv/num/number_text.hpp"
 #include "zv/solve/solve.hpp"
+#include "zv/unicode/unicode.hpp"
 
 namespace zv::computed_values {
 
@@ -28,7 +29,7 @@ namespace zv {
 
 std::string computed_title(std::string_view label) {
     const std::string cut = truncate_text(label, 70);
-    if (cut.starts_with("the ")) return capitalise_first(cut) + ", as computed";
+    if (unicode::to_lower(cut).starts_with("the ")) return capitalise_first(cut) + ", as computed";
     return "The computed " + lower_first_word(cut);
 }
 

@@ -7,17 +7,22 @@
 #include "zv/figures/choice_bars.hpp"
 #include "zv/figures/computed_values.hpp"
 #include "zv/figures/figure_context.hpp"
+#include "zv/figures/genotype_figures.hpp"
 #include "zv/figures/heat_map.hpp"
 #include "zv/figures/input_grid.hpp"
+#include "zv/figures/letter_shift.hpp"
+#include "zv/figures/logic_readers.hpp"
+#include "zv/figures/network_figure.hpp"
+#include "zv/figures/points_figure.hpp"
+#include "zv/figures/prefix_figures.hpp"
+#include "zv/figures/roots_figure.hpp"
+#include "zv/figures/series_figure.hpp"
 #include "zv/figures/svg_document.hpp"
 #include "zv/figures/sweep_plans.hpp"
 #include "zv/figures/sweep_plot.hpp"
+#include "zv/figures/truth_table_figure.hpp"
 
 namespace zv::figure_builder {
-
-// No logic readers are built into this engine yet, so no text input counts
-// as truth values or a formula.
-bool text_holds_logic(std::string_view) { return false; }
 
 // One figure request in progress.
 struct Request {
@@ -38,15 +43,18 @@ std::uint64_t further_sweep_samples(std::uint64_t left) {
     return std::max<std::uint64_t>(std::min<std::uint64_t>(left, 9), left * 6 / 10);
 }
 
-// Figures of the answer's own shape: every kind is computed in this order, and
-// the first two drawn are kept.
-void add_two_of_seven(Request& r) {
+// Figures of the answer's own shape: every kind is computed in this order
+// (the roots with plan 1, when there are plans), and the first two drawn are
+// kept.
+void add_two_of_seven(Request& r, const std::vector<VariedInput>& plans) {
     std::vector<std::optional<FigureParts>> drawn;
-    // network figure, points and vectors, roots in the complex plane (plan 1)
-    // and the series plot come before the heat map.
+    drawn.push_back(draw_network_figure(r.context));
+    drawn.push_back(draw_points_figure(r.context));
+    drawn.push_back(draw_roots_figure(r.evaluator, r.context, plans.empty() ? nullptr : &plans.front()));
+    drawn.push_back(draw_series_figure(r.context));
     drawn.push_back(draw_matrix_output_heat_map(r.context));
     drawn.push_back(draw_value_entries(r.context, 2));
-    // the letter shift comes after the dictionary bars.
+    drawn.push_back(draw_letter_shift_figure(r.context));
     std::size_t kept = 0;
     for (std::optional<FigureParts>& parts : drawn) {
         if (!parts || kept == 2) continue;
@@ -115,7 +123,7 @@ std::vector<Figure> draw_figures(const ModelPack& model, std::string_view key, c
 
     std::vector<VariedInput> plans = plan_sweeps(
         r.evaluator, context,
-        collect_sweep_candidates(context, evaluations_left(r.evaluator), figure_builder::text_holds_logic));
+        collect_sweep_candidates(context, evaluations_left(r.evaluator), text_holds_logic));
 
     // The first sweep, only while the limits still allow a re-solve;
     // otherwise the plans are dropped for every later figure too.
@@ -131,11 +139,12 @@ std::vector<Figure> draw_figures(const ModelPack& model, std::string_view key, c
     }
 
     r.add(draw_choice_bars_figure(r.evaluator, context));
-    // The truth table or Karnaugh map and the genotype bars come here.
-    figure_builder::add_two_of_seven(r);
+    r.add(draw_truth_table_figure(r.evaluator, context));
+    for (FigureParts& parts : draw_genotype_figures(r.evaluator, context)) r.add(std::move(parts));
+    figure_builder::add_two_of_seven(r, plans);
     if (figure_builder::grid_possible(plans)) r.add(draw_input_grid(r.evaluator, context, plans[0], plans[1]));
     figure_builder::add_further_sweep(r, plans, sweeps_drawn);
-    // The prefix figures come here.
+    if (r.figures.size() < 2) r.add(draw_prefix_figure(r.evaluator, context));
     // When little else was drawn: the answer's own numbers.
     if (r.figures.size() < 2) r.add(draw_values_side_by_side(context, 2));
     if (r.figures.empty()) r.add(draw_value_entries(context, 1));

@@ -1,6 +1,24 @@
 #include "zv/figures/figure_data_readers.hpp"
 
 #include "zv/figures/answer_outputs.hpp"
+#include "zv/figures/figure_text.hpp"
+#include "zv/figures/value_texts.hpp"
+#include "zv/unicode/unicode.hpp"
+
+namespace zv::figure_data_readers {
+
+bool is_word(std::string_view text) {
+    std::size_t count = 0;
+    for (auto it = unicode::code_points(text).begin(); it.offset() < text.size(); ++it) {
+        const char32_t cp = *it;
+        const bool fits = unicode::is_ascii_letter(cp) || cp == U' ' || (cp > 169 && it.valid() && unicode::is_alphabetic(cp));
+        if (!fits) return false;
+        ++count;
+    }
+    return count >= 3;
+}
+
+}  // namespace zv::figure_data_readers
 
 namespace zv {
 
@@ -23,6 +41,41 @@ std::optional<std::vector<std::vector<double>>> matrix_from_json(const JsonValue
         matrix.push_back(std::move(*numbers));
     }
     return matrix;
+}
+
+std::vector<WordInput> word_text_inputs(const FigureContext& context, std::size_t limit) {
+    std::vector<WordInput> words;
+    for (const auto& [name, value] : context.named_inputs) {
+        if (words.size() >= limit) break;
+        const FigureInput* input = find_figure_input(context.figure_inputs, name);
+        if (input == nullptr || input->type != "text") continue;
+        std::optional<std::string> text = plain_input_text(value);
+        if (text && figure_data_readers::is_word(*text)) words.push_back(WordInput{name, std::move(*text)});
+    }
+    return words;
+}
+
+std::vector<std::size_t> prefix_lengths(std::size_t a, std::size_t n) {
+    std::vector<std::size_t> lengths;
+    if (n >= a) {
+        for (std::size_t k = 1; k <= a; ++k) lengths.push_back(k);
+    } else if (n >= 2) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t k = i * (a - 1) / (n - 1) + 1;
+            if (lengths.empty() || lengths.back() != k) lengths.push_back(k);
+        }
+    } else {
+        lengths.push_back(a);
+    }
+    return lengths;
+}
+
+std::vector<std::string> prefix_labels(std::string_view text, std::span<const std::size_t> lengths) {
+    std::vector<std::string> labels;
+    labels.reserve(lengths.size());
+    for (const std::size_t k : lengths)
+        labels.push_back(shorten_text_start(text.substr(0, unicode::byte_offset_of(text, k)), 6));
+    return labels;
 }
 
 }  // namespace zv

@@ -129,6 +129,13 @@ std::string indexed_name(const OutputSelector& selector) {
     return selector.symbol + "[" + std::to_string(*selector.index + 1) + "]";
 }
 
+std::vector<std::string> number_texts(std::span<const double> numbers) {
+    std::vector<std::string> texts;
+    texts.reserve(numbers.size());
+    for (const double x : numbers) texts.push_back(format_number(x, 4));
+    return texts;
+}
+
 std::vector<std::string> sample_value_texts(std::span<const std::string> labels,
                                             std::span<const std::optional<double>> values, std::size_t from,
                                             std::size_t to) {

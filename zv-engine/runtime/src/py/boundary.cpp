@@ -3,7 +3,7 @@
 #include <zv/py/convert.hpp>
 #include <zv/py/text_forms.hpp>
 #include <zv/pympf/mpfloat.hpp>
-#include <zv/sym/services.hpp>
+#include <zv/sym/operators.hpp>
 
 #include <algorithm>
 #include <cmath>

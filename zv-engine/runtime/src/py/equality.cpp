@@ -6,6 +6,7 @@
 
 #include <zv/py/convert.hpp>
 #include <zv/py/sort.hpp>
+#include <zv/sym/poly.hpp>
 
 #include <cstddef>
 #include <utility>

@@ -7,6 +7,8 @@
 #include <zv/pyre/compiled_pattern.hpp>
 #include <zv/pyre/pattern_methods.hpp>
 #include <zv/pyre/regex_match.hpp>
+#include <zv/sym/expr_methods.hpp>
+#include <zv/sym/poly_methods.hpp>
 
 namespace zv {
 
@@ -28,10 +30,8 @@ Result<RuntimeValue> call_method(const RuntimeValue& receiver, std::string_view 
         case ValueKind::Set: return set_method(receiver, name, args);
         case ValueKind::Pattern: return pattern_method(pattern_of(receiver), name, args);
         case ValueKind::Match: return match_method(regex_match_of(receiver), name, args);
-        // No method of an expression or a polynomial exists until the
-        // symbolic algebra offers them.
-        case ValueKind::Expr: return unknown_method("expression method .", name);
-        case ValueKind::Poly: return unknown_method("polynomial method .", name);
+        case ValueKind::Expr: return expr_method(receiver, name, args);
+        case ValueKind::Poly: return poly_method(receiver, name, args);
         case ValueKind::None:
         case ValueKind::Function:
         case ValueKind::Mpf: break;

@@ -5,7 +5,7 @@
 
 #include <zv/py/arith.hpp>
 #include <zv/pympf/mpf.hpp>
-#include <zv/sym/services.hpp>
+#include <zv/sym/operators.hpp>
 
 #include <cmath>
 #include <optional>

@@ -2,6 +2,8 @@
 #include <zv/pympf/mpfloat.hpp>
 #include <zv/py/size_limits.hpp>
 #include <zv/pyre/regex.hpp>
+#include <zv/sym/poly.hpp>
+#include <zv/sym/print.hpp>
 
 #include <cmath>
 #include <cstddef>
@@ -263,10 +265,11 @@ private:
             case ValueKind::Mpf: return "mpf('" + float_repr(mpf_to_double(v.payload_as<MpFloat>())) + "')";
             case ValueKind::Pattern: return pattern_repr(pattern_of(v));
             case ValueKind::Match: return match_repr(regex_match_of(v));
-            // Expressions and polynomials print through the symbolic algebra
-            // once it exists.
-            case ValueKind::Expr: return "<Expr>";
-            case ValueKind::Poly: return "<Poly>";
+            case ValueKind::Expr: return expr_to_text(v.payload_as<Expr>());
+            case ValueKind::Poly: {
+                const Poly& p = v.payload_as<Poly>();
+                return "Poly(" + expr_to_text(*poly_to_expr(p)) + ", " + p.generator + ", domain='QQ')";
+            }
             default: return "";
         }
     }

@@ -3,7 +3,8 @@
 
 #include <zv/py/arith.hpp>
 #include <zv/pympf/mpf.hpp>
-#include <zv/sym/services.hpp>
+#include <zv/sym/canonical.hpp>
+#include <zv/sym/operators.hpp>
 
 #include <cmath>
 #include <limits>
@@ -29,7 +30,7 @@ Result<RuntimeValue> value_neg(const RuntimeValue& a) {
         case ValueKind::Float: return float_value(-a.as_float());
         case ValueKind::Complex: return complex_value(-a.real(), -a.imag());
         case ValueKind::Fraction: return fraction_value(-a.as_fraction());
-        case ValueKind::Expr: return expr_value(negate_expr(a.payload_as<Expr>()));
+        case ValueKind::Expr: return expr_value(negate_expr(expr_of(a)));
         case ValueKind::Poly: return poly_value(negate_poly(a.payload_as<Poly>()));
         case ValueKind::Mpf: return mpf_result_value(*mpf_negated(a.payload_as<MpFloat>()));
         default: return arith::unsupported_operand("unary -");

@@ -1,6 +1,6 @@
 #include <zv/py/value.hpp>
 #include <zv/pympf/mpfloat.hpp>
-#include <zv/sym/expr.hpp>
+#include <zv/sym/poly.hpp>
 #include <zv/unicode/unicode.hpp>
 
 namespace zv {

@@ -55,6 +55,11 @@ bool is_decimal(char32_t cp) {
     return properties::category(cp) == U_DECIMAL_DIGIT_NUMBER;
 }
 
+bool is_number_category(char32_t cp) {
+    if (cp < 0x80) return is_ascii_digit(cp);
+    return (U_MASK(properties::category(cp)) & U_GC_N_MASK) != 0;
+}
+
 bool is_uppercase(char32_t cp) {
     if (cp < 0x80) return properties::is_ascii_upper(cp);
     return properties::has(cp, UCHAR_UPPERCASE);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <zv/py/value.hpp>
-#include <zv/sym/expr.hpp>
+#include <zv/sym/poly.hpp>
 
 #include <vector>
 

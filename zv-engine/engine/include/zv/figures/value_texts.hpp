@@ -51,6 +51,9 @@ std::string output_label(std::span<const AnswerOutput> outputs, std::string_view
 // "w_new" for a whole output, "w_new[2]" for entry index 1.
 std::string indexed_name(const OutputSelector& selector);
 
+// Each number at four significant digits, in order.
+std::vector<std::string> number_texts(std::span<const double> numbers);
+
 // "{label}: {value}" (four significant digits, "no answer" for an absent
 // value) for the indexes from `from` up to, not including, `to`.
 std::vector<std::string> sample_value_texts(std::span<const std::string> labels,

@@ -131,6 +131,7 @@ bool is_letter(char32_t cp);            // general category L* (Python's isalpha
 bool is_numeric(char32_t cp);           // Numeric_Type is not None (Python's isnumeric)
 bool is_digit(char32_t cp);             // Numeric_Type Decimal or Digit (Python's isdigit)
 bool is_decimal(char32_t cp);           // general category Nd (Python's isdecimal)
+bool is_number_category(char32_t cp);   // general category Nd, Nl or No
 // Whether text equals lower_word (given in lower case) with ASCII letters of
 // text compared case-insensitively ("InF" equals "inf").
 constexpr bool equals_ascii_lower(std::string_view text, std::string_view lower_word) {

@@ -1,0 +1,90 @@
+#include "ui/top_bar.hpp"
+
+#include "core/jobs.hpp"
+#include "core/open_capability.hpp"
+#include "ui/theme.hpp"
+
+#include <zv/unicode/unicode.hpp>
+
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+
+namespace desktop::top_bar {
+
+constexpr float brand_size = 19.0f;
+constexpr char ask_hint[] = "Ask in words, e.g. A 3 kg object moves at 4 m/s. What is its kinetic energy?";
+
+bool enter_pressed() {
+    return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter)) ||
+           ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter));
+}
+
+float button_width(const char* text) {
+    return ImGui::CalcTextSize(text).x + 2 * ImGui::GetStyle().FramePadding.x;
+}
+
+// The brand: a frameless button in the accent colour; a click shows Home and
+// drops the last question's reading.
+void draw_brand(Rgba8 accent, AppState& state, const UiFonts& fonts) {
+    const ImVec4 none(0, 0, 0, 0);
+    ImGui::PushStyleColor(ImGuiCol_Button, none);
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, none);
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, none);
+    ImGui::PushStyleColor(ImGuiCol_Text, imgui_vec4(accent));
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
+    ImGui::PushFont(fonts.bold);
+    ImGui::SetWindowFontScale(brand_size / fonts.bold->FontSize);
+    const bool clicked = ImGui::Button("ZEVRIK");
+    ImGui::SetWindowFontScale(1.0f);
+    ImGui::PopFont();
+    ImGui::PopStyleVar();
+    ImGui::PopStyleColor(4);
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("Home");
+    if (clicked) {
+        state.page = HomePage{};
+        state.ask_record.reset();
+    }
+}
+
+}  // namespace desktop::top_bar
+
+namespace desktop {
+
+float ask_box_width(float free_width) { return std::max(free_width - 190.0f, 160.0f) - 70.0f; }
+
+const char* theme_button_text(bool dark) { return dark ? "\u2600 Light" : "\u263e Dark"; }
+
+void draw_top_bar(Rgba8 accent, AppState& state, AppContext& context, const UiFonts& fonts) {
+    const float row_right = ImGui::GetCursorPosX() + ImGui::GetContentRegionAvail().x;
+    top_bar::draw_brand(accent, state, fonts);
+
+    ImGui::SameLine(0.0f, 10.0f);
+    ImGui::SetNextItemWidth(ask_box_width(ImGui::GetContentRegionAvail().x));
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8.0f, 5.0f));
+    ImGui::InputTextWithHint("##ask", top_bar::ask_hint, &state.ask_text);
+    ImGui::PopStyleVar();
+    // Enter deactivates a one-line field: the box lost its focus with it.
+    const bool asked_by_enter = ImGui::IsItemDeactivated() && top_bar::enter_pressed();
+
+    ImGui::SameLine();
+    const bool blank = zv::unicode::trim_white_space(state.ask_text).empty();
+    ImGui::BeginDisabled(blank);
+    const bool asked_by_button = ImGui::Button("Ask");
+    ImGui::EndDisabled();
+    const float after_ask = ImGui::GetItemRectMax().x - ImGui::GetWindowPos().x + ImGui::GetStyle().ItemSpacing.x;
+    if (asked_by_button || asked_by_enter) ask_from_box(state, context);
+
+    // The right-hand group, laid out from the right end.
+    const char* theme_text = theme_button_text(state.dark);
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    const float group = top_bar::button_width(theme_text) + spacing + top_bar::button_width("About");
+    ImGui::SameLine(std::max(row_right - group, after_ask));
+    if (ImGui::Button(theme_text)) switch_theme(state, context);
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("Switch theme");
+    ImGui::SameLine();
+    if (ImGui::Button("About")) state.about_open = true;
+}
+
+}  // namespace desktop
