@@ -8,11 +8,8 @@
 #include <zv/py/builtins.hpp>
 #include <zv/py/work_budget.hpp>
 
-#include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstddef>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -20,44 +17,36 @@ namespace orbista {
 
 namespace squared_distance_impl {
 
-// The Floats of a List, or nullopt when it holds anything else.
-std::optional<std::vector<double>> squared_distance_floats(const zv::RuntimeValue& v) {
-    if (!v.is(zv::ValueKind::List)) return std::nullopt;
-    std::vector<double> xs;
-    for (const zv::RuntimeValue& x : shortcuts::items_of(v)) {
-        if (!x.is(zv::ValueKind::Float)) return std::nullopt;
-        xs.push_back(x.as_float());
-    }
-    return xs;
+bool squared_distance_all_floats(const std::vector<zv::RuntimeValue>& xs, const std::vector<zv::RuntimeValue>& ys,
+                                 std::size_t pairs) {
+    for (std::size_t i = 0; i < pairs; ++i)
+        if (!xs[i].is(zv::ValueKind::Float) || !ys[i].is(zv::ValueKind::Float)) return false;
+    return true;
+}
+
+// Points of Floats, those of every caller, take the runtime's operations on
+// the doubles themselves: the difference (one work step each) and its square
+// as the runtime forms them (Overflow beyond the double range), then the same
+// correctly rounded sum, without a runtime value per pair.
+zv::Result<zv::RuntimeValue> squared_distance_of_floats(const std::vector<zv::RuntimeValue>& xs,
+                                                        const std::vector<zv::RuntimeValue>& ys, std::size_t pairs) {
+    TRY_STATUS(zv::work_steps(pairs));
+    std::vector<double> squares;
+    squares.reserve(pairs);
+    for (std::size_t i = 0; i < pairs; ++i)
+        squares.push_back(TRY(zv::float_power(xs[i].as_float() - ys[i].as_float(), 2.0)).as_float());
+    return zv::float_value(TRY(zv::fsum_doubles(squares)));
 }
 
 }  // namespace squared_distance_impl
 
 zv::Result<zv::RuntimeValue> squared_distance(const zv::RuntimeValue& a, const zv::RuntimeValue& b) {
-    // Two lists of Floats, as the readers make them: the same subtraction,
-    // float power and fsum without a runtime tuple per coordinate.
-    const std::optional<std::vector<double>> p = squared_distance_impl::squared_distance_floats(a);
-    const std::optional<std::vector<double>> q = p ? squared_distance_impl::squared_distance_floats(b) : std::nullopt;
-    if (p && q) {
-        std::vector<zv::RuntimeValue> squares;
-        const std::size_t pairs = std::min(p->size(), q->size());
-        squares.reserve(pairs);
-        for (std::size_t i = 0; i < pairs; ++i) {
-            TRY_STATUS(zv::work_step());
-            squares.push_back(TRY(zv::float_power((*p)[i] - (*q)[i], 2.0)));
-        }
-        // fsum of at most two terms is their sum, one correctly rounded
-        // addition, with fsum's Overflow when two finite terms leave the range.
-        if (pairs == 0) return zv::float_value(0.0);
-        if (pairs == 1) return squares[0];
-        if (pairs == 2) {
-            const double a = squares[0].as_float();
-            const double b = squares[1].as_float();
-            const double sum = a + b;
-            if (std::isfinite(a) && std::isfinite(b) && std::isinf(sum)) return zv::overflow_error();
-            return zv::float_value(sum);
-        }
-        return zv::value_fsum(zv::list_value(std::move(squares)));
+    if (a.is(zv::ValueKind::List) && b.is(zv::ValueKind::List)) {
+        const std::vector<zv::RuntimeValue> xs = shortcuts::items_of(a);
+        const std::vector<zv::RuntimeValue> ys = shortcuts::items_of(b);
+        const std::size_t pairs = xs.size() < ys.size() ? xs.size() : ys.size();
+        if (squared_distance_impl::squared_distance_all_floats(xs, ys, pairs))
+            return squared_distance_impl::squared_distance_of_floats(xs, ys, pairs);
     }
     const std::array<zv::RuntimeValue, 2> pair_sources{a, b};
     const zv::RuntimeValue pairs = TRY(zv::value_zip(pair_sources));
