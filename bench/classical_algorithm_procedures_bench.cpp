@@ -36,31 +36,41 @@ std::string targets_text(int n, int classes) {
     });
 }
 
+// A query of `columns` fractional values, off every training point.
+std::string query_text(int columns) {
+    return list_text(columns, [](int j) { return std::to_string(fractional_at(3, j) + 0.015625); });
+}
+
 void BM_GaussianNaiveBayesRows(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    solve_request(state, request_of("ml_gaussian_naive_bayes", inputs_of({{"X", text(rows_text(n, 4, false, 0))},
+    const int d = static_cast<int>(state.range(1));
+    solve_request(state, request_of("ml_gaussian_naive_bayes", inputs_of({{"X", text(rows_text(n, d, false, 0))},
                                                                           {"y", text(targets_text(n, 3))},
-                                                                          {"x", text("[40.5, 70.25, 60.125, 20.0625]")}})));
+                                                                          {"x", text(query_text(d))}})));
 }
-BENCHMARK(BM_GaussianNaiveBayesRows)->Arg(100)->Arg(500);
+// Up to the largest input allowed: 500 rows (y) of 500 features (x).
+BENCHMARK(BM_GaussianNaiveBayesRows)->Args({100, 4})->Args({500, 4})->Args({500, 500})->Unit(benchmark::kMillisecond);
 
 void BM_KnnRegressionRows(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    solve_request(state, request_of("ml_knn_regress", inputs_of({{"X", text(rows_text(n, 4, false, 0))},
+    const int d = static_cast<int>(state.range(1));
+    solve_request(state, request_of("ml_knn_regress", inputs_of({{"X", text(rows_text(n, d, false, 0))},
                                                                  {"y", text(targets_text(n, 0))},
-                                                                 {"x", text("[40.5, 70.25, 60.125, 20.0625]")},
+                                                                 {"x", text(query_text(d))},
                                                                  {"k", zv::JsonValue::integer(5)},
                                                                  {"metric", text("euclidean")},
                                                                  {"weights", text("distance")}})));
 }
-BENCHMARK(BM_KnnRegressionRows)->Arg(100)->Arg(500);
+// Up to the largest input allowed: 500 training points (y) of 500 coordinates (x).
+BENCHMARK(BM_KnnRegressionRows)->Args({100, 4})->Args({500, 4})->Args({500, 500})->Unit(benchmark::kMillisecond);
 
 void BM_DecisionStumpRegressionRows(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     solve_request(state, request_of("ml_decision_stump_regression",
                                     inputs_of({{"X", text(rows_text(n, 2, true, 50))}, {"y", text(targets_text(n, 0))}})));
 }
-BENCHMARK(BM_DecisionStumpRegressionRows)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
+// 500 rows is the most y takes.
+BENCHMARK(BM_DecisionStumpRegressionRows)->Arg(100)->Arg(300)->Arg(500)->Unit(benchmark::kMillisecond);
 
 void BM_DecisionStumpClassificationRows(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -69,7 +79,32 @@ void BM_DecisionStumpClassificationRows(benchmark::State& state) {
                                                {"y", text(targets_text(n, 3))},
                                                {"criterion", text(state.range(1) == 0 ? "gini" : "entropy")}})));
 }
-BENCHMARK(BM_DecisionStumpClassificationRows)->Args({300, 0})->Args({300, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecisionStumpClassificationRows)
+    ->Args({300, 0})
+    ->Args({300, 1})
+    ->Args({500, 0})
+    ->Args({500, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// Wide split searches at 500 rows: 10 columns, and the 100 columns of the
+// largest search the stumps run, each column with 50 distinct values or with
+// (nearly) every value distinct, which makes 499 candidates per column.
+void BM_DecisionStumpWide(benchmark::State& state) {
+    const int modulus = state.range(1) == 0 ? 50 : 9973;
+    const int columns = static_cast<int>(state.range(2));
+    solve_request(state, request_of("ml_decision_stump_classification",
+                                    inputs_of({{"X", text(rows_text(500, columns, true, modulus))},
+                                               {"y", text(targets_text(500, 3))},
+                                               {"criterion", text(state.range(0) == 0 ? "gini" : "entropy")}})));
+}
+BENCHMARK(BM_DecisionStumpWide)
+    ->Args({0, 0, 10})
+    ->Args({1, 0, 10})
+    ->Args({0, 1, 10})
+    ->Args({1, 1, 10})
+    ->Args({0, 1, 100})
+    ->Args({1, 1, 100})
+    ->Unit(benchmark::kMillisecond);
 
 // 40 points in the plane with distinct pairwise distances (no merge tie).
 std::string forty_points_text() {
@@ -87,6 +122,22 @@ void BM_RbfFortyPoints(benchmark::State& state) {
                                     inputs_of({{"X", text(forty_points_text())}, {"gamma", zv::JsonValue::number(0.001)}})));
 }
 BENCHMARK(BM_RbfFortyPoints);
+
+// The largest kernel matrix the capability forms: 500 points of 4
+// coordinates (a million coordinate differences).
+void BM_RbfLargestMatrix(benchmark::State& state) {
+    solve_request(state, request_of("ml_rbf_kernel_matrix", inputs_of({{"X", text(rows_text(500, 4, false, 0))},
+                                                                       {"gamma", zv::JsonValue::number(0.001)}})));
+}
+BENCHMARK(BM_RbfLargestMatrix)->Unit(benchmark::kMillisecond);
+
+// The largest k-means assignment: 1000 points of 10 coordinates against 10
+// centroids (100000 coordinate differences), one step.
+void BM_KmeansStepLargest(benchmark::State& state) {
+    solve_request(state, request_of("ml_kmeans_step", inputs_of({{"X", text(rows_text(1000, 10, false, 0))},
+                                                                 {"C", text(rows_text(10, 10, false, 0))}})));
+}
+BENCHMARK(BM_KmeansStepLargest)->Unit(benchmark::kMillisecond);
 
 // A chain of 100 points that joins the first cluster one point per
 // iteration, next to one far point: converges in iteration 100.

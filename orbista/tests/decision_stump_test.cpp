@@ -9,12 +9,16 @@
 #include "support/special_numbers.hpp"
 
 #include <orbista/framework/dispatch.hpp>
+#include <orbista/framework/output_finishing.hpp>
 #include <orbista/framework/procedure_entries.hpp>
 #include <orbista/framework/shared_readers.hpp>
+#include <orbista/framework/value_shortcuts.hpp>
 #include <orbista/procedures/classical_algorithms/stump_split_search.hpp>
 
 #include <zv/native/native_result.hpp>
 #include <zv/native/procedure_arg.hpp>
+#include <zv/py/builtins.hpp>
+#include <zv/py/subscript.hpp>
 #include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>
 #include <zv/py/value_call.hpp>
@@ -23,6 +27,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <utility>
@@ -169,6 +175,54 @@ TEST(DecisionStumpAnswers, RejectInTheOrderOfTheirChecks) {
     EXPECT_EQ(solve_json(kClassification, R"({"y": "[0, 0, 1, 1, 0, 1]", "criterion": "gini"})").outcome, "NEEDS_INPUT");
 }
 
+// Children whose class shares equal the parent's gain nothing; their float
+// entropies leave a residue of 1.1e-16 that must neither be reported nor beat
+// an exact zero in the tie test.
+TEST(DecisionStumpAnswers, EntropyResidueIsAZeroGain) {
+    const std::string classification = "INVALID_INPUT: Best decision-tree split (classification, Gini or entropy): ";
+    // Parent 3 of 9 positive, children 2 of 6 and 1 of 3: the entropy
+    // decrease comes out as 1.1e-16 in floats.
+    const std::string proportional = R"("X": "[[0], [1], [1], [0], [0], [0], [1], [0], [0]]", "y": "[1, 0, 0, 0, 0, 0, 1, 0, 1]")";
+    // Parent 6 of 18: the split at 0.5 (1 of 3 left) decreases by exactly 0.0,
+    // the one at 1.5 (2 of 6 left) by 1.1e-16.
+    const std::string two_zero_splits =
+        R"("X": "[[0], [0], [0], [1], [1], [1], [2], [2], [2], [2], [2], [2], [2], [2], [2], [2], [2], [2]]", )"
+        R"("y": "[1, 0, 0, 1, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0]")";
+    for (const char* criterion : {"entropy", "gini"}) {
+        const std::string with = std::string(R"(, "criterion": ")") + criterion + "\"}";
+        expect_answers({
+            {kClassification, "{" + proportional + with,
+             R"({"feature":0,"threshold":0.5,"impurity_decrease":0.0,"n_left":6,"n_right":3})"},
+            {kClassification, "{" + two_zero_splits + with,
+             classification + "two different splits are equally good (the best split is not unique)."},
+        });
+    }
+
+    // The scorer itself: 1.1e-16 and -1.1e-16 both become 0.0; a real
+    // decrease is kept.
+    const RuntimeValue entropy = zv::str_value("entropy");
+    const auto gain_of = [&](const std::vector<std::int64_t>& labels, std::vector<std::int64_t> left,
+                             std::vector<std::int64_t> right) {
+        const RuntimeValue impurity = orbista::stump_impurity(ints(labels), entropy);
+        std::vector<std::int64_t> all(labels.size());
+        for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::int64_t>(i);
+        const auto parent = zv::value_call(impurity, std::array<RuntimeValue, 1>{ints(all)});
+        EXPECT_TRUE(parent.has_value());
+        const RuntimeValue gain = orbista::stump_impurity_gain(
+            entropy, *parent, zv::int_value(static_cast<std::int64_t>(labels.size())), impurity);
+        const auto result = zv::value_call(gain, std::array<RuntimeValue, 2>{ints(std::move(left)), ints(std::move(right))});
+        return result ? zv::value_repr(*result) : std::string("error");
+    };
+    EXPECT_EQ(gain_of({1, 0, 0, 0, 0, 0, 1, 0, 1}, {0, 3, 4, 5, 7, 8}, {1, 2, 6}), "0.0");
+    // 6 of 24 positive, 1 of 4 on the left: -1.1e-16 in floats.
+    std::vector<std::int64_t> quarter(24, 0);
+    for (int i : {0, 4, 8, 12, 16, 20}) quarter[static_cast<std::size_t>(i)] = 1;
+    std::vector<std::int64_t> rest;
+    for (std::int64_t i = 4; i < 24; ++i) rest.push_back(i);
+    EXPECT_EQ(gain_of(quarter, {0, 1, 2, 3}, rest), "0.0");
+    EXPECT_EQ(gain_of({0, 0, 1, 1, 0, 1}, {0, 1, 4}, {2, 3, 5}), "1.0");
+}
+
 TEST(StumpSplitSearch, FeaturesAreSmallWholeNumbers) {
     expect_rejection(orbista::stump_features(rows({{1}})), "X needs at least 2 rows");
     expect_rejection(orbista::stump_features(zv::list_value({zv::list_value({}), zv::list_value({})})),
@@ -181,6 +235,34 @@ TEST(StumpSplitSearch, FeaturesAreSmallWholeNumbers) {
     const auto accepted = orbista::stump_features(rows({{10000, -10000}, {2.0, -0.0}}));
     ASSERT_TRUE(accepted.has_value());
     EXPECT_EQ(zv::value_repr(*accepted), "[[10000.0, -10000.0], [2.0, -0.0]]");
+}
+
+// The search rescans a column for every candidate: columns x rows x rows is
+// bounded, so that a wide X is refused at once instead of running for minutes.
+TEST(StumpSplitSearch, RefusesASearchTooLargeToRun) {
+    const auto constant_rows = [](int count, int columns) {
+        return rows(std::vector<std::vector<double>>(static_cast<std::size_t>(count),
+                                                     std::vector<double>(static_cast<std::size_t>(columns), 1.0)));
+    };
+    const RuntimeValue scorer = scripted_scorer({zv::int_value(0)});
+    expect_rejection(orbista::stump_best_split(constant_rows(500, 100), scorer),
+                     "no split is possible: every feature is constant");
+    const std::string too_large = "the split search is too large (more than 25000000 column entries to scan)";
+    expect_rejection(orbista::stump_best_split(constant_rows(500, 101), scorer), too_large);
+    expect_rejection(orbista::stump_best_split(constant_rows(5001, 1), scorer), too_large);
+
+    std::string X = "[";
+    std::string y = "[";
+    for (int i = 0; i < 500; ++i) {
+        X += std::string(i ? ", " : "") + "[" + std::to_string(i % 7);
+        for (int j = 1; j < 101; ++j) X += ", " + std::to_string((i * j) % 5);
+        X += "]";
+        y += std::string(i ? ", " : "") + std::to_string(i % 2);
+    }
+    X += "]";
+    y += "]";
+    EXPECT_EQ(answer_text(solve_json(kClassification, R"({"X": ")" + X + R"(", "y": ")" + y + R"(", "criterion": "gini"})")),
+              "INVALID_INPUT: Best decision-tree split (classification, Gini or entropy): " + too_large + ".");
 }
 
 TEST(StumpSplitSearch, EnumeratesMidpointsFeatureByFeature) {
@@ -275,6 +357,103 @@ TEST(StumpSplitSearch, ScorersAreExactWhereTheyShouldBe) {
     EXPECT_EQ(call(sse, {ints({3})}), "Fraction(0, 1)");
     const RuntimeValue sse_gain = orbista::stump_squared_error_gain(*parent, sse, zv::int_value(6));
     EXPECT_EQ(call(sse_gain, {ints({0, 1, 2}), ints({3, 4, 5})}), "Fraction(4, 1)");
+}
+
+// The stump capabilities score with native scorers; the runtime scoring
+// functions over stump_best_split are the definition they must agree with.
+// A pseudo-random table of inputs (few distinct feature values, so ties,
+// constant columns and repeated thresholds are common; targets with binary and
+// decimal fractions and a huge one now and then) must give the same answers
+// and the same rejections both ways.
+zv::Result<RuntimeValue> reference_stump(const RuntimeValue& X, const RuntimeValue& y, const char* criterion) {
+    const RuntimeValue features = TRY(orbista::stump_features(X));
+    const bool regression = criterion == nullptr;
+    const RuntimeValue read = regression ? TRY(orbista::read_number_vector("y", y, 1)) : TRY(orbista::read_label_vector("y", y, 1));
+    std::vector<RuntimeValue> values;
+    const std::vector<RuntimeValue> read_values = TRY(zv::iterate_value(read));
+    for (const RuntimeValue& v : read_values) {
+        values.push_back(regression ? TRY(orbista::to_fraction(v)) : v);
+    }
+    const RuntimeValue bound = zv::list_value(values);
+    std::vector<std::int64_t> all(values.size());
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::int64_t>(i);
+    const RuntimeValue n = zv::int_value(static_cast<std::int64_t>(values.size()));
+    const RuntimeValue side = regression ? orbista::stump_squared_error(bound) : orbista::stump_impurity(bound, zv::str_value(criterion));
+    const RuntimeValue parent = TRY(zv::value_call(side, std::array<RuntimeValue, 1>{ints(all)}));
+    const RuntimeValue gain = regression ? orbista::stump_squared_error_gain(parent, side, n)
+                                         : orbista::stump_impurity_gain(zv::str_value(criterion), parent, n, side);
+    const std::vector<RuntimeValue> best = TRY(zv::iterate_value(TRY(orbista::stump_best_split(features, gain))));
+    std::vector<RuntimeValue> outputs{best[1], best[2], best[0]};
+    if (regression) {
+        for (const RuntimeValue& rows_of_side : {best[3], best[4]}) {
+            zv::ExactRational total;
+            const std::vector<RuntimeValue> picked = TRY(zv::iterate_value(rows_of_side));
+            for (const RuntimeValue& i : picked) total += values[static_cast<std::size_t>(i.as_int())].as_fraction();
+            total /= zv::rational_from_ints(static_cast<std::int64_t>(picked.size()), 1);
+            outputs.push_back(zv::fraction_value(std::move(total)));
+        }
+    } else {
+        outputs.push_back(TRY(zv::value_len(best[3])));
+        outputs.push_back(TRY(zv::value_len(best[4])));
+    }
+    return orbista::finalise_outputs(orbista::shortcuts::named_dict(
+        {{"feature", outputs[0]}, {"threshold", outputs[1]}, {"decrease", outputs[2]}, {"left", outputs[3]}, {"right", outputs[4]}}));
+}
+
+// The values of a dict of outputs, in order.
+RuntimeValue output_values(const RuntimeValue& outputs) {
+    std::vector<RuntimeValue> values;
+    const std::vector<RuntimeValue> keys = zv::iterate_value(outputs).value();
+    for (const RuntimeValue& key : keys) values.push_back(zv::value_getitem(outputs, key).value());
+    return zv::list_value(std::move(values));
+}
+
+TEST(StumpSplitSearch, NativeScorersAgreeWithTheRuntimeScoringFunctions) {
+    std::uint64_t state = 0x2545F4914F6CDD1DULL;
+    const auto next = [&state](std::uint64_t bound) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return (state >> 33) % bound;
+    };
+    int answered = 0;
+    for (int round = 0; round < 400; ++round) {
+        const std::size_t n = 2 + next(24);
+        const std::size_t d = 1 + next(3);
+        const std::uint64_t spread = 2 + next(5);
+        const std::uint64_t classes = 2 + next(3);
+        std::vector<std::vector<double>> X(n, std::vector<double>(d));
+        std::vector<double> labels(n);
+        std::vector<double> targets(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            for (double& x : X[i]) x = next(50) == 0 ? -10000.0 : static_cast<double>(next(spread));
+            labels[i] = static_cast<double>(next(classes) * 3);
+            const std::uint64_t kind = next(4);
+            targets[i] = kind == 0 ? static_cast<double>(next(9)) / 8.0
+                         : kind == 1 ? static_cast<double>(next(30)) * 0.1
+                         : kind == 2 ? static_cast<double>(next(7))
+                                     : (next(10) == 0 ? 1e15 + 0.5 : -2.7);
+        }
+        for (const char* criterion : {"gini", "entropy", static_cast<const char*>(nullptr)}) {
+            const RuntimeValue y = floats(criterion == nullptr ? targets : labels);
+            const auto reference = reference_stump(rows(X), y, criterion);
+            const auto native = criterion == nullptr
+                                    ? orbista::ml_decision_stump_regression({rows(X), y})
+                                    : orbista::ml_decision_stump_classification({rows(X), y, zv::str_value(criterion)});
+            const std::string trace = zv::value_repr(rows(X)) + " " + zv::value_repr(y) + " " + (criterion ? criterion : "regression");
+            // The capabilities test their nodes first: a pure node or equal
+            // targets never reach the search.
+            if (!native && native.error().message.find("nothing to split") != std::string::npos) continue;
+            if (!reference) {
+                ASSERT_FALSE(native.has_value()) << trace;
+                EXPECT_EQ(native.error().message, reference.error().message) << trace;
+                continue;
+            }
+            ASSERT_TRUE(native.has_value()) << trace << ": " << native.error().message;
+            EXPECT_EQ(zv::value_repr(output_values(*native)), zv::value_repr(output_values(*reference))) << trace;
+            ++answered;
+        }
+    }
+    // The table must exercise answers, not only rejections.
+    EXPECT_GT(answered, 400);
 }
 
 TEST(StumpSplitSearch, SecondRunGivesResidualZero) {

@@ -94,6 +94,9 @@ TEST(DistanceMetricsAnswers, RejectInTheOrderOfTheirChecks) {
         {R"({"x": "[1e200]", "z": "[1]"})", overflow},
         {R"({"x": "[1e154, 1e154]", "z": "[1e154, -1e154]"})", overflow},
         {R"({"x": "[1e154]", "z": "[-1e154]"})", overflow},
+        // The zero-vector test comes first, also when the other norm overflows.
+        {R"({"x": "[0, 0]", "z": "[1e154, 1e154]"})", zero},
+        {R"({"x": "[1e154, 1e154]", "z": "[0, 0]"})", zero},
     };
     expect_answers(kKey, cases);
     EXPECT_EQ(solve_json(kKey, R"({"z": "[4, 6, 3]"})").outcome, "NEEDS_INPUT");
@@ -143,6 +146,13 @@ TEST(SquaredDistanceKernel, SumsSquaredDifferencesOfPairedCoordinates) {
         {zv::tuple_value({zv::float_value(0.5), zv::int_value(1)}), floats({0.25, -1}), "4.0625"},
         // The exact squares of Fractions are rounded once, in the sum.
         {zv::list_value({zv::fraction_value(zv::rational_from_ints(1, 3))}), ints({0}), "0.1111111111111111"},
+        // Lists of Floats with one, two and three pairs: one correctly rounded
+        // sum (plain addition would drop both units of the third case).
+        {floats({0.7}), floats({0}), "0.48999999999999994"},
+        {floats({0.1, 0.2}), floats({0, 0}), "0.05000000000000001"},
+        {floats({1e8, 1, 1}), floats({0, 0, 0}), "1.0000000000000002e+16"},
+        // A difference beyond the double range squares to inf, as in Python.
+        {floats({1e308}), floats({-1e308}), "inf"},
     };
     for (const KernelCase& c : cases) {
         const auto d = orbista::squared_distance(c.a, c.b);
@@ -162,9 +172,14 @@ TEST(SquaredDistanceKernel, SumsSquaredDifferencesOfPairedCoordinates) {
     ASSERT_TRUE(orbista::squared_distance(ints({1, 2, 3}), ints({4, 5, 6})).has_value());
     EXPECT_EQ(float_steps, 3u);
     EXPECT_EQ(zv::work_counter() - start - float_steps, 3u);
-    const auto too_large = orbista::squared_distance(floats({1e200}), floats({0}));
-    ASSERT_FALSE(too_large.has_value());
-    EXPECT_EQ(too_large.error().kind, zv::ErrorKind::Overflow);
+    // A square beyond the double range, and two finite squares whose sum is:
+    // fsum's intermediate overflow, with two terms as with more.
+    for (const auto& [a, b] : {std::pair{floats({1e200}), floats({0})}, std::pair{floats({1e154, 1e154}), floats({0, 0})},
+                               std::pair{floats({1e154, 1e154, 1}), floats({0, 0, 0})}}) {
+        const auto too_large = orbista::squared_distance(a, b);
+        ASSERT_FALSE(too_large.has_value());
+        EXPECT_EQ(too_large.error().kind, zv::ErrorKind::Overflow);
+    }
 }
 
 }  // namespace

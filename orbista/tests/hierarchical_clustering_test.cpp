@@ -109,6 +109,15 @@ TEST(HierarchicalClustering, FortyPointsAtMost) {
 TEST(HierarchicalClustering, RejectsWhatTheEngineLetsThrough) {
     EXPECT_EQ(answer_text(solve_json(kKey, request("[[0], [1e200]]", "average"))),
               kRejected + "a squared distance between two points is too large to represent in floating point.");
+    // A difference that is itself inf squares to inf without an overflow.
+    EXPECT_EQ(answer_text(solve_json(kKey, request("[[1e308], [-1e308]]", "single"))),
+              kRejected + "a squared distance between two points is too large to represent in floating point.");
+    // Ward squares the distances again: (2 * 1.3e154) * 1.3e154 overflows,
+    // where the average of the same distances does not.
+    EXPECT_EQ(answer_text(solve_json(kKey, request("[[0], [1], [1.3e154]]", "ward"))),
+              kRejected + "a Ward distance between clusters is too large to represent in floating point.");
+    EXPECT_EQ(answer_text(solve_json(kKey, request("[[0], [1], [1.3e154]]", "average"))),
+              heights("[1.0,1.3e+154]", "1.3e+154"));
     EXPECT_EQ(solve_json(kKey, request("[[0], [1]]", "median")).outcome, "INVALID_INPUT");
     EXPECT_EQ(solve_json(kKey, R"({"method": "single"})").outcome, "NEEDS_INPUT");
     const zv::SolveResult answer = solve_json(kKey, request("[[0, 0], [0, 1], [4, 0], [4, 1.5], [10, 10]]", "single"));

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kernel_matrices_test {
@@ -68,6 +69,25 @@ TEST(RbfKernelMatrix, RejectionsInOrder) {
     };
     expect_answers(cases);
     EXPECT_EQ(solve_json(kRbf, R"({"gamma": 0.5})").outcome, "NEEDS_INPUT");
+
+    // n x n x d coordinate differences are bounded: 501 points of 4
+    // coordinates, or 1001 on a line, are refused before any entry is formed.
+    const auto points = [](int count, int width) {
+        std::string text = "[";
+        for (int i = 0; i < count; ++i) {
+            text += i ? ", [" : "[";
+            for (int j = 0; j < width; ++j) text += (j ? ", " : "") + std::to_string(i + j);
+            text += "]";
+        }
+        return text + "]";
+    };
+    for (const auto& [count, width] : {std::pair{501, 4}, std::pair{1001, 1}}) {
+        EXPECT_EQ(answer_text(solve_json(kRbf, R"({"X": ")" + points(count, width) + R"(", "gamma": 0.5})")),
+                  kRbfRejected + "the kernel matrix is too large (more than 1000000 coordinate differences).");
+    }
+    // The bound comes after gamma's own tests.
+    EXPECT_EQ(answer_text(solve_json(kRbf, R"({"X": ")" + points(1001, 1) + R"(", "gamma": -1})")),
+              kRbfRejected + "gamma must be positive.");
 
     const zv::RuntimeValue two_points =
         zv::list_value({zv::float_list_value(std::vector<double>{0.0}), zv::float_list_value(std::vector<double>{1.0})});

@@ -105,6 +105,29 @@ TEST(KmeansKernels, ChecksShapesInOrder) {
     for (const auto& [got, expected] : cases) EXPECT_EQ(got, expected);
 }
 
+// An assignment costs points x centroids x coordinates exact differences, and
+// a run makes up to 101 of them: beyond 100000 per assignment the input is
+// refused before any distance is computed.
+TEST(KmeansKernels, RefusesAClusteringTooLargeToRun) {
+    const auto column = [](int count) {
+        std::vector<std::vector<double>> values;
+        for (int i = 0; i < count; ++i) values.push_back({static_cast<double>(i)});
+        return rows(values);
+    };
+    const std::string too_large = "k-means is too large (more than 100000 coordinate differences per assignment)";
+    EXPECT_TRUE(orbista::kmeans_check(column(1000), column(100)).has_value());
+    EXPECT_EQ(repr_or_error(orbista::kmeans_check(column(1001), column(100))), "error: " + too_large);
+    const auto wide = [](int count, int width) {
+        return rows(std::vector<std::vector<double>>(static_cast<std::size_t>(count),
+                                                     std::vector<double>(static_cast<std::size_t>(width), 1.0)));
+    };
+    EXPECT_TRUE(orbista::kmeans_check(wide(100, 500), wide(2, 500)).has_value());
+    EXPECT_EQ(repr_or_error(orbista::kmeans_check(wide(101, 500), wide(2, 500))), "error: " + too_large);
+    // The shape checks still come first.
+    EXPECT_EQ(repr_or_error(orbista::kmeans_check(column(2000), column(3000))),
+              "error: need at least 2 centroids and no more centroids than points");
+}
+
 TEST(KmeansKernels, UpdateTakesKAsA64BitCount) {
     const zv::RuntimeValue xf = rows({{1}, {3}});
     const zv::RuntimeValue labels = zv::list_value({zv::int_value(0), zv::int_value(0)});
@@ -170,6 +193,11 @@ TEST(KmeansProcedures, RejectionsThroughSolve) {
         {kRun, R"({"X": "[[0], [1]]", "C": "[[0]]"})", kRunName + "need at least 2 centroids and no more centroids than points."},
         {kStep, R"({"X": "[[0], [1]]", "C": "[[0], [1], [2]]"})",
          kStepName + "need at least 2 centroids and no more centroids than points."},
+        // An exact inertia beyond the double range cannot be answered as a number.
+        {kStep, R"({"X": "[[1e308], [-1e308], [-5e307]]", "C": "[[1e308], [-1e308]]"})",
+         kStepName + "inertia is too large to represent."},
+        {kRun, R"({"X": "[[1e308], [-1e308], [-5e307]]", "C": "[[1e308], [-1e308]]"})",
+         kRunName + "inertia is too large to represent."},
     };
     for (const SolveCase& c : cases) EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.key << " " << c.inputs;
     EXPECT_EQ(solve_json(kStep, R"({"C": "[[1, 1], [5, 6]]"})").outcome, "NEEDS_INPUT");

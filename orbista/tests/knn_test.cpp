@@ -173,6 +173,17 @@ TEST(KnnAnswers, RejectInTheOrderOfTheirChecks) {
         {kRegress, R"({"X": "[[1e-300], [2e-300], [5]]", "y": "[1e300, -1e300, 9]", "x": "[0]", "k": 2, "metric": "manhattan", "weights": "distance"})",
          regress + "the inverse-distance weighted mean is too large to represent (a neighbour lies extremely close to the "
                    "query or a target is of extreme magnitude)."},
+        // Distances beyond the double range: a reported neighbour distance
+        // would be inf (and every inverse-distance weight 0).
+        {kClassify, R"({"X": "[[1e308, 1e308], [0, 0]]", "y": "[0, 1]", "x": "[-1e308, -1e308]", "k": 2, "metric": "euclidean"})",
+         classify + "a neighbour's distance is too large to represent in floating point."},
+        {kClassify, R"({"X": "[[1e308, 1e308]]", "y": "[0]", "x": "[-1e308, 0]", "k": 1, "metric": "manhattan"})",
+         classify + "a neighbour's distance is too large to represent in floating point."},
+        {kRegress, R"({"X": "[[1e308], [1.7e308]]", "y": "[1, 2]", "x": "[-1e308]", "k": 2, "metric": "manhattan", "weights": "distance"})",
+         regress + "a neighbour's distance is too large to represent in floating point."},
+        // Only the reported distances matter, and a root taken exactly stays in range.
+        {kClassify, R"({"X": "[[1e308, 1e308], [0, 0]]", "y": "[0, 1]", "x": "[-1e308, -1e308]", "k": 1, "metric": "euclidean"})",
+         R"({"prediction":1,"votes":1,"neighbors":[1],"neighbor_distances":[1.41421356237e+308]})"},
     });
     EXPECT_EQ(solve_json(kClassify, R"({"y": "[0, 0, 1, 1, 0, 1]", "x": "[3, 2.2]", "k": 3, "metric": "euclidean"})").outcome,
               "NEEDS_INPUT");

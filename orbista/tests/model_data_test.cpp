@@ -255,9 +255,8 @@ TEST(ModelData, SolvedFormsSolve) {
     }
 }
 
-// The totals the model documents, once every procedure is in.
+// The totals the complete model documents.
 TEST(ModelData, DocumentedTotalsOfTheCompleteModel) {
-    if (pack().procedures.size() < 107) GTEST_SKIP() << pack().procedures.size() << " of 107 procedures so far";
     EXPECT_EQ(pack().procedures.size(), 107u);
     std::size_t inputs = 0;
     std::set<std::string> topics;

@@ -3,6 +3,8 @@
 // true tie of the stored values, and no tolerance is needed to find one.
 #include <orbista/procedures/classical_algorithms/kmeans_kernels.hpp>
 
+#include "kmeans_lloyd.hpp"
+
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -86,15 +89,7 @@ Result<RuntimeValue> kmeans_squared_distance(const RuntimeValue& point, const Ru
 }  // namespace kmeans_kernels_impl
 
 Result<RuntimeValue> kmeans_check(const RuntimeValue& x, const RuntimeValue& c) {
-    const RuntimeValue points = TRY(read_matrix("X", x, 1, 1));
-    const RuntimeValue centroids = TRY(read_matrix("C", c, 1, 1));
-    TRY_STATUS(ensure(zv::values_equal(TRY(kmeans_kernels_impl::kmeans_first_row_length(centroids)),
-                                       TRY(kmeans_kernels_impl::kmeans_first_row_length(points))),
-                      "centroids and points must have the same number of coordinates"));
-    const RuntimeValue k = TRY(zv::value_len(centroids));
-    bool count_ok = TRY(zv::value_le(zv::int_value(2), k));
-    if (count_ok) count_ok = TRY(zv::value_le(k, TRY(zv::value_len(points))));
-    TRY_STATUS(ensure(count_ok, "need at least 2 centroids and no more centroids than points"));
+    const auto [points, centroids] = TRY(kmeans_lloyd::kmeans_read_checked(x, c));
     RuntimeValue xf = TRY(kmeans_kernels_impl::kmeans_exact_matrix(points));
     RuntimeValue cf = TRY(kmeans_kernels_impl::kmeans_exact_matrix(centroids));
     return zv::tuple_value({std::move(xf), std::move(cf)});

@@ -1,7 +1,8 @@
-// The neighbour search of k-nearest neighbours. Distances are exact Fractions
-// of the stored doubles (squared for Euclidean, which orders the points as the
-// distances do), so that the tie test at the k-th neighbour is an exact
-// equality rather than a guess about rounding.
+// The neighbour search of k-nearest neighbours. Distances are exact on the
+// stored doubles (squared for Euclidean, which orders the points as the
+// distances do), held as integers over a common denominator, so that the tie
+// test at the k-th neighbour is an exact equality rather than a guess about
+// rounding.
 #include <orbista/procedures/classical_algorithms/knn_neighbours.hpp>
 
 #include <orbista/framework/rejection.hpp>
@@ -12,13 +13,14 @@
 #include <zv/py/builtins.hpp>
 #include <zv/py/compare.hpp>
 #include <zv/py/convert.hpp>
-#include <zv/py/sort.hpp>
+#include <zv/py/work_budget.hpp>
 #include <zv/py/subscript.hpp>
 
-#include <array>
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <span>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -37,18 +39,11 @@ Result<bool> knn_k_in_range(const RuntimeValue& k, std::int64_t n) {
     return zv::value_le(k, zv::int_value(n));
 }
 
-// The exact distance of one training row from the exact query.
-Result<RuntimeValue> knn_row_distance(const RuntimeValue& row, const RuntimeValue& exact_query, bool euclidean) {
-    const std::array<RuntimeValue, 2> sources{row, exact_query};
-    const RuntimeValue pairs = TRY(zv::value_zip(sources));
-    const RuntimeValue two = zv::int_value(2);
-    std::vector<RuntimeValue> terms;
-    for (const RuntimeValue& pair : shortcuts::items_of(pairs)) {
-        const std::vector<RuntimeValue>& coordinates = pair.tuple_cell().items;
-        const RuntimeValue difference = TRY(zv::value_sub(TRY(to_fraction(coordinates[0])), coordinates[1]));
-        terms.push_back(euclidean ? TRY(zv::value_pow(difference, two)) : TRY(zv::value_abs(difference)));
-    }
-    return zv::value_sum(zv::list_value(std::move(terms)));
+// The exact values of the Floats of a list read by the readers.
+std::vector<zv::ExactRational> knn_exact_values(const RuntimeValue& floats) {
+    std::vector<zv::ExactRational> values;
+    for (const RuntimeValue& x : shortcuts::items_of(floats)) values.push_back(*zv::rational_from_double(x.as_float()));
+    return values;
 }
 
 }  // namespace knn_neighbours_impl
@@ -66,42 +61,72 @@ Result<RuntimeValue> knn_neighbours(const RuntimeValue& X, const RuntimeValue& y
     TRY_STATUS(ensure(TRY(knn_neighbours_impl::knn_k_in_range(k, n)),
                       "k must be between 1 and the number of training points"));
 
-    const RuntimeValue exact_query = zv::list_value(TRY(shortcuts::exact_items(query)));
+    // Every coordinate as an integer over one common denominator D: a squared
+    // Euclidean distance is then N / D^2, a Manhattan distance N / D, with N
+    // an integer, so the ranking and the tie test compare integers exactly.
+    const std::vector<zv::ExactRational> exact_query = knn_neighbours_impl::knn_exact_values(query);
+    std::vector<std::vector<zv::ExactRational>> exact_rows;
+    exact_rows.reserve(rows.size());
+    for (const RuntimeValue& row : rows) exact_rows.push_back(knn_neighbours_impl::knn_exact_values(row));
+    zv::BigInteger denominator = zv::bigint_from_i64(1);
+    const auto include_denominators = [&](const std::vector<zv::ExactRational>& values) {
+        for (const zv::ExactRational& q : values) mpz_lcm(denominator.get_mpz_t(), denominator.get_mpz_t(), q.get_den_mpz_t());
+    };
+    include_denominators(exact_query);
+    for (const std::vector<zv::ExactRational>& values : exact_rows) include_denominators(values);
+    const auto scaled = [&](const zv::ExactRational& q) { return zv::BigInteger(q.get_num() * (denominator / q.get_den())); };
+    std::vector<zv::BigInteger> scaled_query;
+    for (const zv::ExactRational& q : exact_query) scaled_query.push_back(scaled(q));
+
     const bool euclidean = zv::values_equal(metric, zv::str_value("euclidean"));
-    std::vector<RuntimeValue> distance_items;
-    distance_items.reserve(rows.size());
-    for (const RuntimeValue& row : rows)
-        distance_items.push_back(TRY(knn_neighbours_impl::knn_row_distance(row, exact_query, euclidean)));
-    const RuntimeValue distances = zv::list_value(distance_items);
+    std::vector<zv::BigInteger> distances(rows.size(), zv::bigint_from_i64(0));
+    zv::BigInteger difference;
+    for (std::size_t i = 0; i < exact_rows.size(); ++i) {
+        // The query and the rows have one length (checked above), as zip pairs them.
+        for (std::size_t j = 0; j < exact_rows[i].size() && j < scaled_query.size(); ++j) {
+            TRY_STATUS(zv::work_step());
+            difference = scaled(exact_rows[i][j]) - scaled_query[j];
+            if (euclidean) {
+                mpz_addmul(distances[i].get_mpz_t(), difference.get_mpz_t(), difference.get_mpz_t());
+            } else {
+                mpz_abs(difference.get_mpz_t(), difference.get_mpz_t());
+                distances[i] += difference;
+            }
+        }
+    }
 
     // Nearest first; equal distances keep ascending row index.
-    const RuntimeValue rank_key = zv::function_value([distances](std::span<const RuntimeValue> args) -> Result<RuntimeValue> {
-        if (args.empty()) return zv::type_error("the neighbour key takes a row index");
-        return zv::tuple_value({TRY(zv::value_getitem(distances, args[0])), args[0]});
-    });
-    const RuntimeValue ranking =
-        TRY(zv::value_sorted_by_key(zv::list_value(range_list(1, 0, n)), rank_key, false));
-    const std::vector<RuntimeValue> ranked = shortcuts::items_of(ranking);
+    std::vector<std::size_t> ranked(rows.size());
+    std::iota(ranked.begin(), ranked.end(), std::size_t{0});
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [&](std::size_t a, std::size_t b) { return cmp(distances[a], distances[b]) < 0; });
 
     // k fits in the row count, so it fits in 64 bits.
-    const std::int64_t count = TRY(zv::value_to_i64(k));
-    const auto k_index = static_cast<std::size_t>(count);
-    if (count < n) {
-        const RuntimeValue& kth = distance_items[static_cast<std::size_t>(ranked[k_index - 1].as_int())];
-        const RuntimeValue& next = distance_items[static_cast<std::size_t>(ranked[k_index].as_int())];
-        TRY_STATUS(ensure(!zv::values_equal(kth, next),
+    const auto count = static_cast<std::size_t>(TRY(zv::value_to_i64(k)));
+    if (count < rows.size()) {
+        TRY_STATUS(ensure(distances[ranked[count - 1]] != distances[ranked[count]],
                           "the k-th and (k+1)-th nearest neighbours are at the same distance (the neighbour set is "
                           "ambiguous)"));
     }
 
-    std::vector<RuntimeValue> neighbours(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(k_index));
+    const zv::BigInteger scale = euclidean ? zv::BigInteger(denominator * denominator) : denominator;
+    std::vector<RuntimeValue> neighbours;
     std::vector<RuntimeValue> neighbour_distances;
-    neighbour_distances.reserve(neighbours.size());
-    for (const RuntimeValue& index : neighbours) {
-        const RuntimeValue& distance = distance_items[static_cast<std::size_t>(index.as_int())];
+    neighbours.reserve(count);
+    neighbour_distances.reserve(count);
+    for (std::size_t r = 0; r < count; ++r) {
+        const std::size_t index = ranked[r];
+        neighbours.push_back(zv::int_value(static_cast<std::int64_t>(index)));
+        const zv::ExactRational exact = zv::rational_from_parts(distances[index], scale);
         // The root of an exact square beyond the double range is still taken
         // exactly, so a distance of 1e200 is reported rather than overflowing.
-        neighbour_distances.push_back(euclidean ? TRY(shortcuts::square_root(distance)) : TRY(zv::value_float(distance)));
+        RuntimeValue reported = euclidean ? TRY(shortcuts::square_root(zv::fraction_value(exact)))
+                                          : zv::float_value(zv::rational_to_double(exact));
+        // A distance beyond the double range would be reported as inf (and
+        // weigh 0 in an inverse-distance mean), so it is refused instead.
+        TRY_STATUS(ensure(std::isfinite(reported.as_float()),
+                          "a neighbour's distance is too large to represent in floating point"));
+        neighbour_distances.push_back(std::move(reported));
     }
     return zv::tuple_value(
         {zv::list_value(std::move(neighbours)), zv::list_value(std::move(neighbour_distances)), std::move(targets)});

@@ -1,7 +1,7 @@
 // The classification stump: reads and checks its inputs, binds the split
-// search's scorer to the labels and leaves the search itself to
-// stump_best_split. Exact for Gini and in floats for entropy; only the
-// outputs become floats.
+// search's scorer to the labels and leaves the search itself to the split
+// search. Exact for Gini and in floats for entropy; only the outputs become
+// floats.
 #include <orbista/framework/procedure_entries.hpp>
 
 #include <orbista/framework/output_finishing.hpp>
@@ -10,14 +10,12 @@
 #include <orbista/framework/value_shortcuts.hpp>
 #include <orbista/procedures/classical_algorithms/stump_split_search.hpp>
 
-#include "stump_rows.hpp"
+#include "stump_search.hpp"
 
 #include <zv/py/arith.hpp>
 #include <zv/py/builtins.hpp>
 #include <zv/py/compare.hpp>
-#include <zv/py/value_call.hpp>
 
-#include <span>
 #include <vector>
 
 namespace orbista {
@@ -38,13 +36,9 @@ Result<RuntimeValue> ml_decision_stump_classification(std::vector<RuntimeValue> 
     const RuntimeValue distinct_count = TRY(zv::value_len(TRY(zv::set_from_iterable(labels))));
     TRY_STATUS(ensure(TRY(zv::value_le(zv::int_value(2), distinct_count)), "the node is pure: there is nothing to split"));
 
-    const RuntimeValue impurity = stump_impurity(labels, criterion);
-    const RuntimeValue n = TRY(zv::value_len(labels));
-    const RuntimeValue all_rows = stump_rows::stump_all_rows(n.as_int());
-    const RuntimeValue parent = TRY(zv::value_call(impurity, std::span<const RuntimeValue>(&all_rows, 1)));
-
-    const RuntimeValue gain = stump_impurity_gain(criterion, parent, n, impurity);
-    const std::vector<RuntimeValue> best = shortcuts::items_of(TRY(stump_best_split(X, gain)));
+    const bool gini = zv::values_equal(criterion, zv::str_value("gini"));
+    const stump_search::StumpScorer gain = TRY(stump_search::stump_impurity_scorer(labels, gini));
+    const std::vector<RuntimeValue> best = shortcuts::items_of(TRY(stump_search::stump_search(X, gain)));
     return finalise_outputs(shortcuts::named_dict({{"feature", best[1]},
                                                    {"threshold", best[2]},
                                                    {"impurity_decrease", best[0]},

@@ -1,6 +1,6 @@
 // The regression stump: reads and checks its inputs, binds the split
-// search's scorer to the targets and leaves the search itself to
-// stump_best_split. Exact throughout (the targets are the Fractions of the
+// search's scorer to the targets and leaves the search itself to the split
+// search. Exact throughout (the targets are the Fractions of the
 // stored doubles); only the outputs become floats.
 #include <orbista/framework/procedure_entries.hpp>
 
@@ -10,15 +10,12 @@
 #include <orbista/framework/value_shortcuts.hpp>
 #include <orbista/procedures/classical_algorithms/stump_split_search.hpp>
 
-#include "stump_rows.hpp"
+#include "stump_search.hpp"
 
 #include <zv/py/arith.hpp>
-#include <zv/py/builtins.hpp>
 #include <zv/py/compare.hpp>
-#include <zv/py/value_call.hpp>
 
 #include <cstdint>
-#include <span>
 #include <utility>
 #include <vector>
 
@@ -29,14 +26,22 @@ using zv::RuntimeValue;
 
 namespace ml_decision_stump_regression_impl {
 
-// The mean of the targets of a row list, exact: sum from the Int 0, divided by
-// the Int count.
-Result<RuntimeValue> stump_side_mean(const std::vector<RuntimeValue>& targets, const RuntimeValue& rows) {
-    std::vector<RuntimeValue> picked;
-    for (const RuntimeValue& row : shortcuts::items_of(rows)) picked.push_back(targets.at(static_cast<std::size_t>(row.as_int())));
-    const auto count = static_cast<std::int64_t>(picked.size());
-    const RuntimeValue total = TRY(zv::value_sum(zv::list_value(std::move(picked)), zv::int_value(0)));
-    return zv::value_truediv(total, zv::int_value(count));
+// The mean of the targets (Fractions) of a row list, exact.
+RuntimeValue stump_side_mean(const std::vector<RuntimeValue>& targets, const RuntimeValue& rows) {
+    const std::vector<RuntimeValue> indices = shortcuts::items_of(rows);
+    zv::ExactRational total;
+    for (const RuntimeValue& row : indices) total += targets.at(static_cast<std::size_t>(row.as_int())).as_fraction();
+    total /= zv::rational_from_ints(static_cast<std::int64_t>(indices.size()), 1);
+    return zv::fraction_value(std::move(total));
+}
+
+// Whether two targets differ: the exact sum of squared deviations of all
+// targets is positive exactly then.
+bool stump_targets_differ(const std::vector<RuntimeValue>& targets) {
+    for (const RuntimeValue& t : targets) {
+        if (t.as_fraction() != targets.front().as_fraction()) return true;
+    }
+    return false;
 }
 
 }  // namespace ml_decision_stump_regression_impl
@@ -52,21 +57,17 @@ Result<RuntimeValue> ml_decision_stump_regression(std::vector<RuntimeValue> args
     TRY_STATUS(ensure(zv::values_equal(TRY(zv::value_len(y)), TRY(zv::value_len(X))), "y needs one value per row of X"));
 
     const std::vector<RuntimeValue> targets = TRY(shortcuts::exact_items(y));
-    const auto n = static_cast<std::int64_t>(targets.size());
-    const RuntimeValue sse = stump_squared_error(zv::list_value(targets));
-    const RuntimeValue all_rows = stump_rows::stump_all_rows(n);
-    const RuntimeValue parent = TRY(zv::value_call(sse, std::span<const RuntimeValue>(&all_rows, 1)));
-    TRY_STATUS(ensure(TRY(zv::value_lt(zv::int_value(0), parent)), "every target is the same: there is nothing to split"));
+    TRY_STATUS(ensure(ml_decision_stump_regression_impl::stump_targets_differ(targets),
+                      "every target is the same: there is nothing to split"));
 
-    const RuntimeValue gain = stump_squared_error_gain(parent, sse, zv::int_value(n));
-    const std::vector<RuntimeValue> best = shortcuts::items_of(TRY(stump_best_split(X, gain)));
-    const RuntimeValue left_mean = TRY(ml_decision_stump_regression_impl::stump_side_mean(targets, best[3]));
-    const RuntimeValue right_mean = TRY(ml_decision_stump_regression_impl::stump_side_mean(targets, best[4]));
-    return finalise_outputs(shortcuts::named_dict({{"feature", best[1]},
-                                                   {"threshold", best[2]},
-                                                   {"mse_decrease", best[0]},
-                                                   {"left_mean", left_mean},
-                                                   {"right_mean", right_mean}}));
+    const stump_search::StumpScorer gain = TRY(stump_search::stump_squared_error_scorer(targets));
+    const std::vector<RuntimeValue> best = shortcuts::items_of(TRY(stump_search::stump_search(X, gain)));
+    return finalise_outputs(
+        shortcuts::named_dict({{"feature", best[1]},
+                               {"threshold", best[2]},
+                               {"mse_decrease", best[0]},
+                               {"left_mean", ml_decision_stump_regression_impl::stump_side_mean(targets, best[3])},
+                               {"right_mean", ml_decision_stump_regression_impl::stump_side_mean(targets, best[4])}}));
 }
 
 DispatchEntry ml_decision_stump_regression_entry() {

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -48,11 +49,16 @@ Result<RuntimeValue> distance_fsum(std::vector<RuntimeValue> terms) {
     return distance_overflow_checked(zv::value_fsum(zv::list_value(std::move(terms))));
 }
 
+// sqrt(fsum(v * v)). A sum of squares beyond the double range is a norm of
+// inf here, so that the zero-vector test still comes first; the caller
+// refuses an infinite norm right after it.
 Result<RuntimeValue> distance_norm(const std::vector<RuntimeValue>& values) {
     std::vector<RuntimeValue> squares;
     squares.reserve(values.size());
     for (const RuntimeValue& v : values) squares.push_back(TRY(zv::value_mul(v, v)));
-    return zv::math_call("sqrt", TRY(distance_fsum(std::move(squares))));
+    Result<RuntimeValue> sum = zv::value_fsum(zv::list_value(std::move(squares)));
+    if (!sum && sum.error().kind == zv::ErrorKind::Overflow) return zv::float_value(std::numeric_limits<double>::infinity());
+    return zv::math_call("sqrt", TRY(std::move(sum)));
 }
 
 bool distance_is_finite(const RuntimeValue& x) { return !x.is(zv::ValueKind::Float) || std::isfinite(x.as_float()); }

@@ -1,5 +1,6 @@
-// Gaussian naive Bayes. Means and variances are exact Fractions of the stored
-// doubles, so that the zero-variance test is exact and a class whose values
+// Gaussian naive Bayes. Means and variances are exact rationals of the stored
+// doubles (GMP integers over a common denominator rather than runtime
+// Fractions), so that the zero-variance test is exact and a class whose values
 // only look equal in decimal is not mistaken for a constant one; the log
 // densities are then formed in floats, one term per feature added to the log
 // prior in feature order.
@@ -16,8 +17,10 @@
 #include <zv/py/compare.hpp>
 #include <zv/py/convert.hpp>
 #include <zv/pymath/math_module.hpp>
+#include <zv/py/work_budget.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -29,55 +32,87 @@ using zv::RuntimeValue;
 
 namespace ml_gaussian_naive_bayes_impl {
 
-// The training rows whose label equals the class, in row order.
-std::vector<std::vector<RuntimeValue>> gaussian_class_rows(const std::vector<RuntimeValue>& rows,
+// The training rows (as doubles) whose label equals the class, in row order.
+std::vector<const std::vector<double>*> gaussian_class_rows(const std::vector<std::vector<double>>& rows,
                                                            const std::vector<RuntimeValue>& labels,
                                                            const RuntimeValue& label) {
-    std::vector<std::vector<RuntimeValue>> selected;
+    std::vector<const std::vector<double>*> selected;
     for (std::size_t i = 0; i < rows.size() && i < labels.size(); ++i) {
-        if (zv::values_equal(labels[i], label)) selected.push_back(shortcuts::items_of(rows[i]));
+        if (zv::values_equal(labels[i], label)) selected.push_back(&rows[i]);
     }
     return selected;
 }
 
+// The exact mean and population variance of one feature of a class, from the
+// values as integers A_i over a common denominator D: mean = sum A / (n D),
+// variance = (n sum A^2 - (sum A)^2) / (n^2 D^2).
+struct GaussianMoments {
+    zv::ExactRational mean;
+    zv::ExactRational variance;
+};
+
+GaussianMoments gaussian_moments(const std::vector<zv::ExactRational>& values) {
+    zv::BigInteger denominator = zv::bigint_from_i64(1);
+    for (const zv::ExactRational& v : values) {
+        mpz_lcm(denominator.get_mpz_t(), denominator.get_mpz_t(), v.get_den_mpz_t());
+    }
+    zv::BigInteger sum = zv::bigint_from_i64(0);
+    zv::BigInteger square_sum = zv::bigint_from_i64(0);
+    for (const zv::ExactRational& v : values) {
+        const zv::BigInteger scaled = v.get_num() * (denominator / v.get_den());
+        sum += scaled;
+        square_sum += scaled * scaled;
+    }
+    const zv::BigInteger n = zv::bigint_from_i64(static_cast<std::int64_t>(values.size()));
+    GaussianMoments moments;
+    moments.mean = zv::rational_from_parts(sum, n * denominator);
+    moments.variance = zv::rational_from_parts(zv::BigInteger(n * square_sum - sum * sum),
+                                               zv::BigInteger(n * n * denominator * denominator));
+    return moments;
+}
+
 // log N(x; mu, var) of one feature: (-0.5)·log(2π·vf) − float((x − mu)²) / (2·vf),
 // with vf the variance as a Float and the deviation squared exactly.
-Result<RuntimeValue> gaussian_log_density(const RuntimeValue& query_value, const RuntimeValue& mean,
+Result<RuntimeValue> gaussian_log_density(double query_value, const zv::ExactRational& mean,
                                           const RuntimeValue& variance_float) {
     const RuntimeValue two = zv::int_value(2);
     const RuntimeValue two_pi = TRY(zv::value_mul(two, zv::float_value(std::numbers::pi)));
     const RuntimeValue log_scale = TRY(zv::math_call("log", TRY(zv::value_mul(two_pi, variance_float))));
     const RuntimeValue minus_half = TRY(zv::value_neg(zv::float_value(0.5)));
     const RuntimeValue normaliser = TRY(zv::value_mul(minus_half, log_scale));
-    const RuntimeValue deviation = TRY(zv::value_sub(TRY(to_fraction(query_value)), mean));
-    const RuntimeValue squared = TRY(zv::value_float(TRY(zv::value_pow(deviation, two))));
+    zv::ExactRational deviation = *zv::rational_from_double(query_value) - mean;
+    deviation *= deviation;
+    const RuntimeValue squared = zv::float_value(zv::rational_to_double(deviation));
     const RuntimeValue exponent = TRY(zv::value_truediv(squared, TRY(zv::value_mul(two, variance_float))));
     return zv::value_sub(normaliser, exponent);
 }
 
 // log prior + the sum of the feature log densities of one class.
-Result<RuntimeValue> gaussian_class_score(const std::vector<std::vector<RuntimeValue>>& class_rows,
-                                          std::size_t sample_count, const std::vector<RuntimeValue>& query) {
+Result<RuntimeValue> gaussian_class_score(const std::vector<const std::vector<double>*>& class_rows,
+                                          std::size_t sample_count, const std::vector<double>& query) {
     const RuntimeValue class_size = zv::int_value(static_cast<std::int64_t>(class_rows.size()));
     RuntimeValue score = TRY(zv::math_call(
         "log", TRY(zv::value_truediv(class_size, zv::int_value(static_cast<std::int64_t>(sample_count))))));
-    const RuntimeValue two = zv::int_value(2);
+    std::vector<zv::ExactRational> column(class_rows.size());
     for (std::size_t j = 0; j < query.size(); ++j) {
-        std::vector<RuntimeValue> column;
-        column.reserve(class_rows.size());
-        for (const std::vector<RuntimeValue>& row : class_rows) column.push_back(TRY(to_fraction(row.at(j))));
-        const RuntimeValue mean = TRY(zv::value_truediv(TRY(zv::value_sum(zv::list_value(column))), class_size));
-        std::vector<RuntimeValue> squares;
-        squares.reserve(column.size());
-        for (const RuntimeValue& v : column) squares.push_back(TRY(zv::value_pow(TRY(zv::value_sub(v, mean)), two)));
-        const RuntimeValue variance =
-            TRY(zv::value_truediv(TRY(zv::value_sum(zv::list_value(std::move(squares)))), class_size));
-        TRY_STATUS(ensure(TRY(zv::value_lt(zv::int_value(0), variance)),
+        for (std::size_t i = 0; i < class_rows.size(); ++i) {
+            TRY_STATUS(zv::work_step());
+            column[i] = *zv::rational_from_double(class_rows[i]->at(j));
+        }
+        const GaussianMoments moments = gaussian_moments(column);
+        TRY_STATUS(ensure(sgn(moments.variance) > 0,
                           "a feature has zero variance within a class (the Gaussian likelihood is undefined)"));
-        const RuntimeValue variance_float = TRY(zv::value_float(variance));
-        score = TRY(zv::value_iadd(score, TRY(gaussian_log_density(query[j], mean, variance_float))));
+        const RuntimeValue variance_float = zv::float_value(zv::rational_to_double(moments.variance));
+        score = TRY(zv::value_iadd(score, TRY(gaussian_log_density(query[j], moments.mean, variance_float))));
     }
     return score;
+}
+
+// The Floats of a list read by the readers, as doubles.
+std::vector<double> gaussian_doubles(const RuntimeValue& floats) {
+    std::vector<double> out;
+    for (const RuntimeValue& x : shortcuts::items_of(floats)) out.push_back(x.as_float());
+    return out;
 }
 
 }  // namespace ml_gaussian_naive_bayes_impl
@@ -89,9 +124,10 @@ Result<RuntimeValue> gaussian_class_score(const std::vector<std::vector<RuntimeV
 Result<RuntimeValue> ml_gaussian_naive_bayes(std::vector<RuntimeValue> args) {
     TRY_STATUS(shortcuts::require_arity(args, 3));
     const std::vector<RuntimeValue> read = shortcuts::items_of(TRY(naive_bayes_check(args[0], args[1], args[2])));
-    const std::vector<RuntimeValue> rows = shortcuts::items_of(read[0]);
+    std::vector<std::vector<double>> rows;
+    for (const RuntimeValue& row : shortcuts::items_of(read[0])) rows.push_back(ml_gaussian_naive_bayes_impl::gaussian_doubles(row));
     const std::vector<RuntimeValue> labels = shortcuts::items_of(read[1]);
-    const std::vector<RuntimeValue> query = shortcuts::items_of(read[2]);
+    const std::vector<double> query = ml_gaussian_naive_bayes_impl::gaussian_doubles(read[2]);
     const RuntimeValue& classes = read[3];
 
     const RuntimeValue scores = zv::list_value({});

@@ -16,14 +16,13 @@
 #include <zv/py/builtins.hpp>
 #include <zv/py/compare.hpp>
 #include <zv/py/convert.hpp>
-#include <zv/py/sort.hpp>
 #include <zv/pymath/math_module.hpp>
-#include <zv/py/value_call.hpp>
+#include <zv/py/work_budget.hpp>
 
-#include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -36,189 +35,156 @@ namespace ml_hierarchical_clustering_impl {
 
 constexpr std::int64_t kHierarchyPointLimit = 40;
 
-// The distance table, keyed by a (smaller id, larger id) tuple. Cluster ids
-// are below 2n - 1, so the table is a square array indexed by the two ids
-// instead of a dict searched by equality; it is never iterated, so only its
-// lookups and stores matter. Entries of merged-away clusters stay and are
-// simply no longer looked up.
-class HierarchyDistanceTable {
-public:
-    explicit HierarchyDistanceTable(std::int64_t id_count)
-        : id_count_(id_count), cells_(static_cast<std::size_t>(id_count * id_count)) {}
-
-    Result<RuntimeValue> get(const RuntimeValue& key) const {
-        const std::size_t slot = TRY(slot_of(key));
-        if (cells_[slot].is(zv::ValueKind::None)) return zv::key_error("no distance stored for this pair of clusters");
-        return cells_[slot];
-    }
-    zv::Status set(const RuntimeValue& key, RuntimeValue distance) {
-        const std::size_t slot = TRY(slot_of(key));
-        cells_[slot] = std::move(distance);
-        return {};
-    }
-
-private:
-    Result<std::size_t> slot_of(const RuntimeValue& key) const {
-        if (!key.is(zv::ValueKind::Tuple) || key.tuple_cell().items.size() != 2)
-            return zv::key_error("a cluster pair is a tuple of two ids");
-        const std::int64_t a = TRY(zv::value_to_i64(key.tuple_cell().items[0]));
-        const std::int64_t b = TRY(zv::value_to_i64(key.tuple_cell().items[1]));
-        if (a < 0 || b < 0 || a >= id_count_ || b >= id_count_) return zv::key_error("no such cluster id");
-        return static_cast<std::size_t>(a * id_count_ + b);
-    }
-
-    std::int64_t id_count_;
-    std::vector<RuntimeValue> cells_;
-};
-
-// (a, b) when a < b, else (b, a): every table key holds the smaller id first.
-RuntimeValue hierarchy_ordered_pair_function() {
-    return zv::function_value([](std::span<const RuntimeValue> args) -> Result<RuntimeValue> {
-        if (args.size() != 2) return zv::type_error("ordered_pair() takes two arguments");
-        if (TRY(zv::value_lt(args[0], args[1]))) return zv::tuple_value({args[0], args[1]});
-        return zv::tuple_value({args[1], args[0]});
-    });
-}
-
-Result<RuntimeValue> hierarchy_pair(const RuntimeValue& ordered_pair, const RuntimeValue& a, const RuntimeValue& b) {
-    const std::array<RuntimeValue, 2> args{a, b};
-    return zv::value_call(ordered_pair, args);
-}
+constexpr std::string_view kHierarchyPointsTooFar =
+    "a squared distance between two points is too large to represent in floating point";
 
 // The Euclidean distance of two points. Points so far apart that a squared
-// difference leaves the double range have no representable distance.
-Result<RuntimeValue> hierarchy_point_distance(const RuntimeValue& p, const RuntimeValue& q) {
+// difference leaves the double range (an Overflow, or an infinite difference
+// squared) have no representable distance.
+Result<double> hierarchy_point_distance(const RuntimeValue& p, const RuntimeValue& q) {
     Result<RuntimeValue> squared = squared_distance(p, q);
-    if (!squared && squared.error().kind == zv::ErrorKind::Overflow) {
-        TRY_STATUS(ensure(false, "a squared distance between two points is too large to represent in floating point"));
-    }
-    return zv::math_call("sqrt", TRY(std::move(squared)));
+    if (!squared && squared.error().kind == zv::ErrorKind::Overflow) TRY_STATUS(ensure(false, kHierarchyPointsTooFar));
+    const double distance = TRY(zv::math_call("sqrt", TRY(std::move(squared)))).as_float();
+    TRY_STATUS(ensure(std::isfinite(distance), kHierarchyPointsTooFar));
+    return distance;
+}
+
+enum class Linkage { Single, Complete, Average, Ward };
+
+// The method by runtime equality with "single", "complete", "average", in
+// this order; any other text is Ward's.
+Linkage hierarchy_linkage(const RuntimeValue& method) {
+    if (zv::values_equal(method, zv::str_value("single"))) return Linkage::Single;
+    if (zv::values_equal(method, zv::str_value("complete"))) return Linkage::Complete;
+    if (zv::values_equal(method, zv::str_value("average"))) return Linkage::Average;
+    return Linkage::Ward;
 }
 
 // The Lance-Williams distance from the merge of a and b (sizes na, nb,
-// merged at distance d) to cluster k (size nk), given dak and dbk.
-Result<RuntimeValue> hierarchy_linkage_distance(const RuntimeValue& method, const RuntimeValue& dak,
-                                                const RuntimeValue& dbk, const RuntimeValue& na,
-                                                const RuntimeValue& nb, const RuntimeValue& nk,
-                                                const RuntimeValue& d) {
-    if (zv::values_equal(method, zv::str_value("single"))) {
-        const std::array<RuntimeValue, 2> pair{dak, dbk};
-        return zv::value_min_max(pair, false);
+// merged at distance d) to cluster k (size nk), given dak and dbk; the
+// float operations of the runtime's Int-by-Float products, in this order.
+Result<double> hierarchy_linkage_distance(Linkage linkage, double dak, double dbk, std::int64_t na, std::int64_t nb,
+                                          std::int64_t nk, double d) {
+    switch (linkage) {
+        case Linkage::Single: return dbk < dak ? dbk : dak;
+        case Linkage::Complete: return dak < dbk ? dbk : dak;
+        case Linkage::Average:
+            return (static_cast<double>(na) * dak + static_cast<double>(nb) * dbk) / static_cast<double>(na + nb);
+        case Linkage::Ward: break;
     }
-    if (zv::values_equal(method, zv::str_value("complete"))) {
-        const std::array<RuntimeValue, 2> pair{dak, dbk};
-        return zv::value_min_max(pair, true);
-    }
-    if (zv::values_equal(method, zv::str_value("average"))) {
-        const RuntimeValue weighted = TRY(zv::value_add(TRY(zv::value_mul(na, dak)), TRY(zv::value_mul(nb, dbk))));
-        return zv::value_truediv(weighted, TRY(zv::value_add(na, nb)));
-    }
-    // Ward: sqrt((((na + nk)·dak)·dak + ((nb + nk)·dbk)·dbk − (nk·d)·d) / ((na + nb) + nk)).
+    // sqrt((((na + nk)·dak)·dak + ((nb + nk)·dbk)·dbk − (nk·d)·d) / ((na + nb) + nk)).
     // dak and dbk are at least d (d was the least candidate), so the
     // numerator cannot round below zero.
-    const RuntimeValue a_term = TRY(zv::value_mul(TRY(zv::value_mul(TRY(zv::value_add(na, nk)), dak)), dak));
-    const RuntimeValue b_term = TRY(zv::value_mul(TRY(zv::value_mul(TRY(zv::value_add(nb, nk)), dbk)), dbk));
-    const RuntimeValue merged_term = TRY(zv::value_mul(TRY(zv::value_mul(nk, d)), d));
-    const RuntimeValue numerator = TRY(zv::value_sub(TRY(zv::value_add(a_term, b_term)), merged_term));
-    const RuntimeValue total = TRY(zv::value_add(TRY(zv::value_add(na, nb)), nk));
-    return zv::math_call("sqrt", TRY(zv::value_truediv(numerator, total)));
+    const double a_term = (static_cast<double>(na + nk) * dak) * dak;
+    const double b_term = (static_cast<double>(nb + nk) * dbk) * dbk;
+    const double merged_term = (static_cast<double>(nk) * d) * d;
+    const double quotient = ((a_term + b_term) - merged_term) / static_cast<double>((na + nb) + nk);
+    const double distance = TRY(zv::math_call("sqrt", zv::float_value(quotient))).as_float();
+    // Distances near the square root of the double limit make a product
+    // overflow: inf, or NaN where two infinite terms cancel.
+    TRY_STATUS(ensure(std::isfinite(distance),
+                      "a Ward distance between clusters is too large to represent in floating point"));
+    return distance;
+}
+
+// One candidate merge: its distance and the two cluster ids, smaller first.
+struct HierarchyCandidate {
+    double distance = 0.0;
+    std::int64_t a = 0;
+    std::int64_t b = 0;
+};
+
+// The candidates' order: by distance, then by the pair (as tuples compare).
+bool hierarchy_before(const HierarchyCandidate& x, const HierarchyCandidate& y) {
+    if (x.distance != y.distance) return x.distance < y.distance;
+    if (x.a != y.a) return x.a < y.a;
+    return x.b < y.b;
 }
 
 // The merge is accepted when the runner-up candidate is farther than a
 // relative 1e-12 (floored at 1e-300 so that a merge at 0 still has a
 // positive tolerance).
-Result<bool> hierarchy_merge_is_clear(const RuntimeValue& d, const RuntimeValue& d2) {
-    const std::array<RuntimeValue, 2> scale_pair{d, zv::float_value(1e-300)};
-    const RuntimeValue scale = TRY(zv::value_min_max(scale_pair, true));
-    const RuntimeValue tolerance = TRY(zv::value_mul(zv::float_value(1e-12), scale));
-    return zv::value_lt(tolerance, TRY(zv::value_sub(d2, d)));
-}
+bool hierarchy_merge_is_clear(double d, double d2) { return 1e-12 * (d < 1e-300 ? 1e-300 : d) < d2 - d; }
 
 }  // namespace ml_hierarchical_clustering_impl
 
 // Inputs X, method. Gives {"heights": [...], "final_height": h} finished, or
 // a rejection; a tie between the two closest candidate merges is rejected
 // for every linkage but "single", which takes the first in (distance, ids)
-// order.
+// order. The distance table is a square array by cluster id (ids stay below
+// 2n - 1) rather than a dict keyed by id pairs, and of each round's sorted
+// candidates only the first two are needed, so they are found directly.
 Result<RuntimeValue> ml_hierarchical_clustering(std::vector<RuntimeValue> args) {
+    using ml_hierarchical_clustering_impl::HierarchyCandidate;
     TRY_STATUS(shortcuts::require_arity(args, 2));
-    const RuntimeValue& method = args[1];
+    const ml_hierarchical_clustering_impl::Linkage linkage = ml_hierarchical_clustering_impl::hierarchy_linkage(args[1]);
     const RuntimeValue points_value = TRY(read_matrix("X", args[0], 2, 1));
     const std::vector<RuntimeValue> points = shortcuts::items_of(points_value);
     const std::int64_t n = static_cast<std::int64_t>(points.size());
     TRY_STATUS(ensure(n <= ml_hierarchical_clustering_impl::kHierarchyPointLimit, "at most 40 points"));
 
-    ml_hierarchical_clustering_impl::HierarchyDistanceTable table(2 * n - 1);
+    const auto ids = static_cast<std::size_t>(2 * n - 1);
+    std::vector<double> table(ids * ids, 0.0);
+    const auto cell = [&](std::int64_t a, std::int64_t b) -> double& {
+        return table[static_cast<std::size_t>(a < b ? a : b) * ids + static_cast<std::size_t>(a < b ? b : a)];
+    };
     for (std::int64_t i = 0; i < n; ++i) {
         for (std::int64_t j = i + 1; j < n; ++j) {
-            RuntimeValue distance = TRY(ml_hierarchical_clustering_impl::hierarchy_point_distance(
-                points[static_cast<std::size_t>(i)], points[static_cast<std::size_t>(j)]));
-            TRY_STATUS(table.set(zv::tuple_value({zv::int_value(i), zv::int_value(j)}), std::move(distance)));
+            cell(i, j) = TRY(ml_hierarchical_clustering_impl::hierarchy_point_distance(points[static_cast<std::size_t>(i)],
+                                                                                        points[static_cast<std::size_t>(j)]));
         }
     }
 
     // Sizes by cluster id; the active clusters in the order a set keeps them
     // (the survivors of a merge, then the new cluster).
-    std::vector<RuntimeValue> sizes(static_cast<std::size_t>(2 * n - 1));
-    std::vector<RuntimeValue> active;
+    std::vector<std::int64_t> sizes(ids, 0);
+    std::vector<std::int64_t> active;
     for (std::int64_t i = 0; i < n; ++i) {
-        sizes[static_cast<std::size_t>(i)] = zv::int_value(1);
-        active.push_back(zv::int_value(i));
+        sizes[static_cast<std::size_t>(i)] = 1;
+        active.push_back(i);
     }
     std::vector<RuntimeValue> heights;
     std::int64_t next_id = n;
-    const RuntimeValue ordered_pair = ml_hierarchical_clustering_impl::hierarchy_ordered_pair_function();
-    const RuntimeValue single = zv::str_value("single");
 
     while (active.size() > 1) {
-        std::vector<RuntimeValue> candidates;
-        for (const RuntimeValue& a : active) {
-            for (const RuntimeValue& b : active) {
-                if (!TRY(zv::value_lt(a, b))) continue;
-                RuntimeValue pair = TRY(ml_hierarchical_clustering_impl::hierarchy_pair(ordered_pair, a, b));
-                RuntimeValue distance = TRY(table.get(pair));
-                candidates.push_back(zv::tuple_value({std::move(distance), std::move(pair)}));
+        // The least and the second least candidate in (distance, ids) order.
+        HierarchyCandidate best;
+        HierarchyCandidate second;
+        std::size_t candidates = 0;
+        for (const std::int64_t a : active) {
+            for (const std::int64_t b : active) {
+                if (!(a < b)) continue;
+                TRY_STATUS(zv::work_step());
+                const HierarchyCandidate candidate{cell(a, b), a, b};
+                if (candidates == 0 || ml_hierarchical_clustering_impl::hierarchy_before(candidate, best)) {
+                    second = best;
+                    best = candidate;
+                } else if (candidates == 1 || ml_hierarchical_clustering_impl::hierarchy_before(candidate, second)) {
+                    second = candidate;
+                }
+                ++candidates;
             }
         }
-        // By distance, then by the pair: the smaller first id first.
-        const RuntimeValue sorted = TRY(zv::value_sorted(zv::list_value(std::move(candidates)), false));
-        const std::vector<RuntimeValue> order = shortcuts::items_of(sorted);
-        const std::vector<RuntimeValue>& best = order[0].tuple_cell().items;
-        const RuntimeValue d = best[0];
-        const RuntimeValue a = best[1].tuple_cell().items[0];
-        const RuntimeValue b = best[1].tuple_cell().items[1];
-
-        if (order.size() >= 2 && !zv::values_equal(method, single)) {
-            const RuntimeValue& d2 = order[1].tuple_cell().items[0];
-            TRY_STATUS(ensure(TRY(ml_hierarchical_clustering_impl::hierarchy_merge_is_clear(d, d2)),
+        const double d = best.distance;
+        if (candidates >= 2 && linkage != ml_hierarchical_clustering_impl::Linkage::Single) {
+            TRY_STATUS(ensure(ml_hierarchical_clustering_impl::hierarchy_merge_is_clear(d, second.distance),
                               "two merges are tied at the same distance (the order is ambiguous)"));
         }
-        heights.push_back(d);
+        heights.push_back(zv::float_value(d));
 
-        const std::size_t a_id = static_cast<std::size_t>(a.as_int());
-        const std::size_t b_id = static_cast<std::size_t>(b.as_int());
-        const RuntimeValue na = sizes[a_id];
-        const RuntimeValue nb = sizes[b_id];
-        const RuntimeValue merged = zv::int_value(next_id);
-        std::vector<RuntimeValue> remaining;
-        for (const RuntimeValue& k : active) {
-            if (zv::values_equal(k, a) || zv::values_equal(k, b)) continue;
-            remaining.push_back(k);
+        const std::int64_t na = sizes[static_cast<std::size_t>(best.a)];
+        const std::int64_t nb = sizes[static_cast<std::size_t>(best.b)];
+        std::vector<std::int64_t> remaining;
+        for (const std::int64_t k : active) {
+            if (k != best.a && k != best.b) remaining.push_back(k);
         }
-        for (const RuntimeValue& k : remaining) {
-            const RuntimeValue dak =
-                TRY(table.get(TRY(ml_hierarchical_clustering_impl::hierarchy_pair(ordered_pair, a, k))));
-            const RuntimeValue dbk =
-                TRY(table.get(TRY(ml_hierarchical_clustering_impl::hierarchy_pair(ordered_pair, b, k))));
-            const RuntimeValue nk = sizes[static_cast<std::size_t>(k.as_int())];
-            RuntimeValue distance =
-                TRY(ml_hierarchical_clustering_impl::hierarchy_linkage_distance(method, dak, dbk, na, nb, nk, d));
-            TRY_STATUS(table.set(TRY(ml_hierarchical_clustering_impl::hierarchy_pair(ordered_pair, merged, k)),
-                                 std::move(distance)));
+        for (const std::int64_t k : remaining) {
+            cell(next_id, k) = TRY(ml_hierarchical_clustering_impl::hierarchy_linkage_distance(
+                linkage, cell(best.a, k), cell(best.b, k), na, nb, sizes[static_cast<std::size_t>(k)], d));
         }
-        remaining.push_back(merged);
+        remaining.push_back(next_id);
         active = std::move(remaining);
-        sizes[static_cast<std::size_t>(next_id)] = TRY(zv::value_add(na, nb));
+        sizes[static_cast<std::size_t>(next_id)] = na + nb;
         ++next_id;
     }
 

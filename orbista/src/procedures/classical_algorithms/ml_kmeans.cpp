@@ -1,16 +1,14 @@
-// Lloyd's algorithm to convergence, built from the exact k-means kernels.
+// Lloyd's algorithm to convergence, on the exact assignment and means.
 // Convergence is decided on the labels alone; the centroids returned are
 // always the means of the final clusters.
 #include <orbista/framework/procedure_entries.hpp>
 
 #include <orbista/framework/output_finishing.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
-#include <orbista/procedures/classical_algorithms/kmeans_kernels.hpp>
 
-#include "kmeans_results.hpp"
+#include "kmeans_lloyd.hpp"
 
-#include <zv/py/compare.hpp>
-
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -31,20 +29,22 @@ constexpr int kKmeansIterationLimit = 100;
 // not converge in 100 iterations" otherwise.
 Result<RuntimeValue> ml_kmeans(std::vector<RuntimeValue> args) {
     TRY_STATUS(shortcuts::require_arity(args, 2));
-    const auto [xf, cf] = kmeans_results::kmeans_unpack_pair(TRY(kmeans_check(args[0], args[1])));
-    const RuntimeValue k = TRY(zv::value_len(cf));
+    const auto [x, c] = TRY(kmeans_lloyd::kmeans_read_checked(args[0], args[1]));
+    std::optional<std::pair<kmeans_lloyd::LloydPoints, kmeans_lloyd::LloydCentroids>> data = kmeans_lloyd::lloyd_from_rows(x, c);
+    if (!data) return zv::type_error("the checked points and centroids are rows of numbers");
+    const auto& [points, initial] = *data;
+    const std::size_t k = initial.sizes.size();
     // The first assignment only seeds the labels; its inertia is not used.
-    RuntimeValue labels = kmeans_results::kmeans_unpack_pair(TRY(kmeans_assign(xf, cf))).first;
+    std::vector<std::int64_t> labels = TRY(kmeans_lloyd::lloyd_assign(points, initial)).labels;
     for (int iteration = 1; iteration <= ml_kmeans_impl::kKmeansIterationLimit; ++iteration) {
-        const RuntimeValue centroids = TRY(kmeans_update(xf, labels, k));
-        auto [new_labels, inertia] = kmeans_results::kmeans_unpack_pair(TRY(kmeans_assign(xf, centroids)));
-        if (zv::values_equal(new_labels, labels)) {
-            return finalise_outputs(
-                shortcuts::named_dict({{"centroids", TRY(kmeans_results::kmeans_float_rows(centroids))},
-                                       {"labels", labels},
-                                       {"inertia", inertia}}));
+        const kmeans_lloyd::LloydCentroids centroids = TRY(kmeans_lloyd::lloyd_update(points, labels, k));
+        kmeans_lloyd::LloydAssignment assignment = TRY(kmeans_lloyd::lloyd_assign(points, centroids));
+        if (assignment.labels == labels) {
+            return finalise_outputs(shortcuts::named_dict({{"centroids", kmeans_lloyd::lloyd_float_rows(points, centroids)},
+                                                           {"labels", kmeans_lloyd::lloyd_label_list(labels)},
+                                                           {"inertia", zv::fraction_value(assignment.inertia)}}));
         }
-        labels = std::move(new_labels);
+        labels = std::move(assignment.labels);
     }
     return zv::value_error("k-means did not converge in 100 iterations");
 }

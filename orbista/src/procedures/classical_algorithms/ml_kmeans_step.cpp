@@ -1,12 +1,14 @@
-// One Lloyd iteration, built from the exact k-means kernels.
+// One Lloyd iteration: the exact assignment to the given centroids and the
+// exact means of the clusters it makes.
 #include <orbista/framework/procedure_entries.hpp>
 
 #include <orbista/framework/output_finishing.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
-#include <orbista/procedures/classical_algorithms/kmeans_kernels.hpp>
 
-#include "kmeans_results.hpp"
+#include "kmeans_lloyd.hpp"
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace orbista {
@@ -15,14 +17,20 @@ using zv::Result;
 using zv::RuntimeValue;
 
 // Inputs X, C. Gives {"labels", "new_centroids", "inertia"} finished: the
-// labels against C, the means of the assigned points, the inertia against C.
+// labels against C, the means of the assigned points, the inertia against C;
+// or a rejection of the k-means checks, the assignment or the update.
 Result<RuntimeValue> ml_kmeans_step(std::vector<RuntimeValue> args) {
     TRY_STATUS(shortcuts::require_arity(args, 2));
-    const auto [xf, cf] = kmeans_results::kmeans_unpack_pair(TRY(kmeans_check(args[0], args[1])));
-    const auto [labels, inertia] = kmeans_results::kmeans_unpack_pair(TRY(kmeans_assign(xf, cf)));
-    const RuntimeValue means = TRY(kmeans_update(xf, labels, TRY(zv::value_len(cf))));
-    return finalise_outputs(shortcuts::named_dict(
-        {{"labels", labels}, {"new_centroids", TRY(kmeans_results::kmeans_float_rows(means))}, {"inertia", inertia}}));
+    const auto [x, c] = TRY(kmeans_lloyd::kmeans_read_checked(args[0], args[1]));
+    std::optional<std::pair<kmeans_lloyd::LloydPoints, kmeans_lloyd::LloydCentroids>> data = kmeans_lloyd::lloyd_from_rows(x, c);
+    if (!data) return zv::type_error("the checked points and centroids are rows of numbers");
+    const auto& [points, centroids] = *data;
+    const kmeans_lloyd::LloydAssignment assignment = TRY(kmeans_lloyd::lloyd_assign(points, centroids));
+    const kmeans_lloyd::LloydCentroids means =
+        TRY(kmeans_lloyd::lloyd_update(points, assignment.labels, centroids.sizes.size()));
+    return finalise_outputs(shortcuts::named_dict({{"labels", kmeans_lloyd::lloyd_label_list(assignment.labels)},
+                                                   {"new_centroids", kmeans_lloyd::lloyd_float_rows(points, means)},
+                                                   {"inertia", zv::fraction_value(assignment.inertia)}}));
 }
 
 DispatchEntry ml_kmeans_step_entry() {

@@ -7,6 +7,7 @@
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
+#include <orbista/procedures/classical_algorithms/squared_distance.hpp>
 
 #include <zv/py/arith.hpp>
 #include <zv/py/builtins.hpp>
@@ -15,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,22 +37,28 @@ Result<RuntimeValue> kernel_reject_overflow(Result<RuntimeValue> result) {
     return result;
 }
 
-// The exactly rounded sum of the squared coordinate differences of two rows.
+// The exactly rounded sum of the squared coordinate differences of two rows
+// (the squared_distance kernel: the same subtraction, power and fsum).
 Result<RuntimeValue> kernel_squared_distance(const RuntimeValue& p, const RuntimeValue& q) {
-    const RuntimeValue two = zv::int_value(2);
-    const RuntimeValue pairs = TRY(zv::value_zip(std::vector<RuntimeValue>{p, q}));
-    std::vector<RuntimeValue> squares;
-    for (const RuntimeValue& pair : shortcuts::items_of(pairs)) {
-        const std::vector<RuntimeValue>& ab = pair.tuple_cell().items;
-        squares.push_back(TRY(kernel_reject_overflow(zv::value_pow(TRY(zv::value_sub(ab[0], ab[1])), two))));
-    }
-    return kernel_reject_overflow(zv::value_fsum(zv::list_value(std::move(squares))));
+    return kernel_reject_overflow(squared_distance(p, q));
+}
+
+// The matrix costs n * n * d coordinate differences (and holds n * n
+// entries); beyond this many a solve would run for minutes.
+constexpr std::size_t kKernelMaxDifferences = 1000000;
+
+bool kernel_size_fits(std::size_t n, std::size_t d) {
+    return d == 0 || (n <= kKernelMaxDifferences / d && n * n <= kKernelMaxDifferences / d);
 }
 
 }  // namespace ml_rbf_kernel_matrix_impl
 
 // Inputs X, gamma. Gives {"K": rows, "mean_offdiagonal": m} finished, with
-// K_ij = exp(-gamma ||x_i - x_j||^2).
+// K_ij = exp(-gamma ||x_i - x_j||^2), or a rejection: the matrix reader's for
+// "X", "gamma must be a finite number", "gamma must be positive", "the kernel
+// matrix is too large (more than 1000000 coordinate differences)", and "a
+// squared distance between two points is too large to represent in floating
+// point".
 Result<RuntimeValue> ml_rbf_kernel_matrix(std::vector<RuntimeValue> args) {
     TRY_STATUS(shortcuts::require_arity(args, 2));
     const RuntimeValue& gamma = args[1];
@@ -60,6 +68,8 @@ Result<RuntimeValue> ml_rbf_kernel_matrix(std::vector<RuntimeValue> args) {
 
     const std::vector<RuntimeValue> points = shortcuts::items_of(points_value);
     const std::size_t n = points.size();
+    TRY_STATUS(ensure(ml_rbf_kernel_matrix_impl::kernel_size_fits(n, shortcuts::items_of(points.front()).size()),
+                      "the kernel matrix is too large (more than 1000000 coordinate differences)"));
     const RuntimeValue neg_gamma = TRY(zv::value_neg(gamma));
     std::vector<RuntimeValue> rows;
     rows.reserve(n);

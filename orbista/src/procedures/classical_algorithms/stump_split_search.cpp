@@ -1,13 +1,16 @@
-// The split search of a decision stump and its four scorers. The search keeps
-// no running sums: every candidate rebuilds its two row lists and the scorer
-// recomputes both sides from scratch, which keeps the scores exact (Gini and
-// squared error are Fractions) at a cost linear in the rows per candidate.
+// The split search of a decision stump over a runtime Function scorer, and its
+// four runtime scorers. The search itself (enumeration, order, tie test) is
+// the one the stump capabilities run with their native scorers; here each
+// candidate's two row lists are built as runtime lists for the scorer, which
+// recomputes both sides from scratch (Gini and squared error exactly).
 #include <orbista/procedures/classical_algorithms/stump_split_search.hpp>
 
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
 #include <orbista/procedures/clustering_metrics/contingency.hpp>
+
+#include "stump_search.hpp"
 
 #include <zv/py/arith.hpp>
 #include <zv/py/builtins.hpp>
@@ -56,8 +59,11 @@ zv::Status stump_require_arguments(std::span<const RuntimeValue> args, std::size
     return zv::type_error("the split scorer takes the left and the right rows");
 }
 
-Result<RuntimeValue> stump_float_score(const RuntimeValue& candidate) {
-    return zv::value_float(TRY(zv::value_getitem(candidate, zv::int_value(0))));
+RuntimeValue stump_index_list(const std::vector<std::int64_t>& rows) {
+    std::vector<RuntimeValue> items;
+    items.reserve(rows.size());
+    for (const std::int64_t i : rows) items.push_back(zv::int_value(i));
+    return zv::list_value(std::move(items));
 }
 
 }  // namespace stump_split_search_impl
@@ -75,60 +81,14 @@ Result<RuntimeValue> stump_features(const RuntimeValue& X) {
 }
 
 Result<RuntimeValue> stump_best_split(const RuntimeValue& X, const RuntimeValue& scorer) {
-    std::vector<std::vector<RuntimeValue>> rows;
-    for (const RuntimeValue& row : shortcuts::items_of(X)) rows.push_back(shortcuts::items_of(row));
-    const std::size_t d = rows.empty() ? 0 : rows.front().size();
-    const RuntimeValue two = zv::int_value(2);
-    const RuntimeValue candidates = zv::list_value({});
-
-    for (std::size_t j = 0; j < d; ++j) {
-        std::vector<RuntimeValue> column;
-        column.reserve(rows.size());
-        for (const std::vector<RuntimeValue>& row : rows) column.push_back(row.at(j));
-        const std::vector<RuntimeValue> distinct =
-            shortcuts::items_of(TRY(zv::value_sorted(TRY(zv::set_from_iterable(zv::list_value(column))), false)));
-        for (std::size_t k = 0; k + 1 < distinct.size(); ++k) {
-            const RuntimeValue threshold = TRY(zv::value_truediv(TRY(zv::value_add(distinct[k], distinct[k + 1])), two));
-            std::vector<RuntimeValue> left;
-            std::vector<RuntimeValue> right;
-            for (std::size_t i = 0; i < column.size(); ++i) {
-                const RuntimeValue index = zv::int_value(static_cast<std::int64_t>(i));
-                if (TRY(zv::value_le(column[i], threshold)))
-                    left.push_back(index);
-                else
-                    right.push_back(index);
-            }
-            const std::array<RuntimeValue, 2> sides{zv::list_value(std::move(left)), zv::list_value(std::move(right))};
-            const RuntimeValue score = TRY(zv::value_call(scorer, sides));
-            TRY(zv::call_method(candidates, "append",
-                                {zv::tuple_value({score, zv::int_value(static_cast<std::int64_t>(j)), threshold,
-                                                  sides[0], sides[1]})}));
-        }
-    }
-    const std::vector<RuntimeValue> generated = shortcuts::items_of(candidates);
-    TRY_STATUS(ensure(!generated.empty(), "no split is possible: every feature is constant"));
-
-    // Descending float score; the sort is stable, so equal scores keep the
-    // generation order (feature, then ascending threshold).
-    const RuntimeValue descending = zv::function_value([](std::span<const RuntimeValue> args) -> Result<RuntimeValue> {
-        TRY_STATUS(stump_split_search_impl::stump_require_arguments(args, 1));
-        return zv::value_neg(TRY(stump_split_search_impl::stump_float_score(args[0])));
-    });
-    TRY(zv::list_sort(candidates, descending));
-    const std::vector<RuntimeValue> ordered = shortcuts::items_of(candidates);
-
-    if (ordered.size() >= 2) {
-        const double s0 = TRY(stump_split_search_impl::stump_float_score(ordered[0])).as_float();
-        const double s1 = TRY(stump_split_search_impl::stump_float_score(ordered[1])).as_float();
-        // An exact score beyond the double range cannot be told apart from its
-        // neighbour as a float; it is answered (and then refused as too large
-        // to represent) rather than reported as a tie.
-        if (std::isfinite(s0)) {
-            TRY_STATUS(ensure(std::fabs(s0 - s1) > 1e-9 * std::max(std::fabs(s0), 1e-300),
-                              "two different splits are equally good (the best split is not unique)"));
-        }
-    }
-    return ordered.front();
+    // The runtime Function is called with the two row lists, as new lists.
+    const stump_search::StumpScorer call_scorer = [&scorer](const std::vector<std::int64_t>& left,
+                                                            const std::vector<std::int64_t>& right) -> Result<RuntimeValue> {
+        const std::array<RuntimeValue, 2> sides{stump_split_search_impl::stump_index_list(left),
+                                                stump_split_search_impl::stump_index_list(right)};
+        return zv::value_call(scorer, sides);
+    };
+    return stump_search::stump_search(X, call_scorer);
 }
 
 RuntimeValue stump_impurity(const RuntimeValue& labels, const RuntimeValue& criterion) {
@@ -174,7 +134,15 @@ RuntimeValue stump_impurity_gain(const RuntimeValue& criterion, const RuntimeVal
         const RuntimeValue right_share = TRY(share(right));
         const RuntimeValue right_impurity = TRY(zv::value_call(impurity, std::span<const RuntimeValue>(&right, 1)));
         const RuntimeValue right_part = TRY(zv::value_mul(right_share, right_impurity));
-        return zv::value_sub(parent, TRY(zv::value_add(left_part, right_part)));
+        RuntimeValue decrease = TRY(zv::value_sub(parent, TRY(zv::value_add(left_part, right_part))));
+        if (gini) return decrease;
+        // Children whose class shares equal the parent's gain nothing, but the
+        // float entropies leave a rounding residue of a few 1e-16 that would
+        // beat an exact 0 and escape the tie test.
+        if (std::fabs(TRY(zv::value_to_float(decrease))) < stump_search::kEntropyNoise) {
+            decrease = zv::float_value(0.0);
+        }
+        return decrease;
     });
 }
 

@@ -11,7 +11,9 @@ namespace orbista {
 
 // X and C read as matrices of at least one row and one column (X first),
 // then "centroids and points must have the same number of coordinates", then
-// "need at least 2 centroids and no more centroids than points". Gives the
+// "need at least 2 centroids and no more centroids than points", then "k-means
+// is too large (more than 100000 coordinate differences per assignment)" when
+// points x centroids x coordinates exceeds that bound. Gives the
 // Tuple (Xf, Cf) of new matrices whose every coordinate is the Fraction equal
 // to the stored double.
 zv::Result<zv::RuntimeValue> kmeans_check(const zv::RuntimeValue& x, const zv::RuntimeValue& c);

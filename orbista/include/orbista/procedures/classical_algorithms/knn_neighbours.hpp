@@ -17,7 +17,8 @@ namespace orbista {
 // "y" and "x"; "y needs one value per row of X"; "the query x needs one
 // coordinate per column of X"; "k must be between 1 and the number of
 // training points"; "the k-th and (k+1)-th nearest neighbours are at the same
-// distance (the neighbour set is ambiguous)".
+// distance (the neighbour set is ambiguous)"; "a neighbour's distance is too
+// large to represent in floating point" (coordinates near the double limit).
 zv::Result<zv::RuntimeValue> knn_neighbours(const zv::RuntimeValue& X, const zv::RuntimeValue& y,
                                             const zv::RuntimeValue& x, const zv::RuntimeValue& k,
                                             const zv::RuntimeValue& metric);

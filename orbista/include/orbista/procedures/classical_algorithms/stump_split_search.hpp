@@ -19,8 +19,10 @@ zv::Result<zv::RuntimeValue> stump_features(const zv::RuntimeValue& X);
 // The best split candidate, a tuple (score, feature Int, threshold Float, left
 // rows, right rows), over every feature and every midpoint between
 // consecutive distinct values of its column, ordered by descending float
-// score with generation order kept among equals. Rejections: "no split is
-// possible: every feature is constant"; "two different splits are equally
+// score with generation order kept among equals. Rejections: "the split
+// search is too large (more than 25000000 column entries to scan)" when columns
+// x rows x rows exceeds that bound; "no split is possible: every feature is
+// constant"; "two different splits are equally
 // good (the best split is not unique)" when the two best float scores lie
 // within a relative 1e-9 of the best (two zero scores included). An error of
 // the scorer ends the search and is returned unchanged.
@@ -33,8 +35,9 @@ zv::RuntimeValue stump_impurity(const zv::RuntimeValue& labels, const zv::Runtim
 
 // The impurity decrease of a split (left, right): parent minus the
 // size-weighted impurities of both sides, exact for "gini", in floats
-// otherwise; `impurity` is a function made by stump_impurity and `n` the Int
-// number of rows.
+// otherwise, where a decrease below 1e-12 in magnitude is rounding residue and
+// counts as 0.0 (so that it ties with an exact zero); `impurity` is a function
+// made by stump_impurity and `n` the Int number of rows.
 zv::RuntimeValue stump_impurity_gain(const zv::RuntimeValue& criterion, const zv::RuntimeValue& parent,
                                      const zv::RuntimeValue& n, const zv::RuntimeValue& impurity);
 

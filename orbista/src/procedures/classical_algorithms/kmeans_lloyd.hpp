@@ -1,0 +1,68 @@
+// Lloyd's k-means on GMP integers (private to the classical algorithms): the
+// same exact assignment and means as the k-means kernels, with every
+// coordinate held as an integer over one common denominator instead of as a
+// runtime Fraction.
+#pragma once
+
+#include <zv/bignum/bignum.hpp>
+#include <zv/py/value.hpp>
+#include <zv/base/result.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace orbista::kmeans_lloyd {
+
+// The points: coordinate (i, j) is scaled[i * d + j] / denominator.
+struct LloydPoints {
+    std::size_t count = 0;
+    std::size_t d = 0;
+    zv::BigInteger denominator;
+    std::vector<zv::BigInteger> scaled;
+};
+
+// The centroids: coordinate (c, j) is sums[c * d + j] / (sizes[c] * the
+// points' denominator); given centroids have size 1, means the number of
+// their members.
+struct LloydCentroids {
+    std::vector<zv::BigInteger> sums;
+    std::vector<std::int64_t> sizes;
+};
+
+struct LloydAssignment {
+    std::vector<std::int64_t> labels;
+    zv::ExactRational inertia;
+};
+
+// X and C read and checked as kmeans_check does (its rejections, in its
+// order), as the two matrices of Floats.
+zv::Result<std::pair<zv::RuntimeValue, zv::RuntimeValue>> kmeans_read_checked(const zv::RuntimeValue& x,
+                                                                               const zv::RuntimeValue& c);
+
+// Points and centroids from two matrices whose entries are all Floats or all
+// Fractions, every row of both of one length d >= 1; nullopt otherwise.
+std::optional<std::pair<LloydPoints, LloydCentroids>> lloyd_from_rows(const zv::RuntimeValue& points,
+                                                                      const zv::RuntimeValue& centroids);
+
+// The label of every point (its unique nearest centroid, exactly) and the
+// inertia; "a point is exactly equidistant from two centroids (the
+// assignment is ambiguous)" at the first point whose least distance is shared.
+zv::Result<LloydAssignment> lloyd_assign(const LloydPoints& points, const LloydCentroids& centroids);
+
+// The means of the clusters 0 .. k-1; "a cluster became empty (no point is
+// nearest to one of the centroids)" for the lowest cluster without a point.
+zv::Result<LloydCentroids> lloyd_update(const LloydPoints& points, const std::vector<std::int64_t>& labels,
+                                        std::size_t k);
+
+// The centroids as rows of exact Fractions, or of Floats (each the nearest
+// double of the exact value).
+zv::RuntimeValue lloyd_exact_rows(const LloydPoints& points, const LloydCentroids& centroids);
+zv::RuntimeValue lloyd_float_rows(const LloydPoints& points, const LloydCentroids& centroids);
+
+// The labels as a List of Ints.
+zv::RuntimeValue lloyd_label_list(const std::vector<std::int64_t>& labels);
+
+}  // namespace orbista::kmeans_lloyd
