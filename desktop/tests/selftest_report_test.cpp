@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,20 @@ TEST(TypesetCheck, CheckerErrorsAndBoxesThatAreEmptyOrNotFinite) {
     EXPECT_GT(laid->ascent, 0.0f);
 }
 
+// Text layout of a toolkit that fails.
+class FailingLayout final : public zv::TextLayout {
+public:
+    zv::LaidOutText layout_text(std::string_view, std::string_view, float, zv::Rgba) const override {
+        throw std::runtime_error("no font");
+    }
+};
+
+TEST(TypesetCheck, ALayoutThatFailsIsAFormulaThatDoesNotTypeset) {
+    const auto laid = desktop::typeset_check(FailingLayout{}, tree(R"(["i", "x"])"), 21.0f);
+    ASSERT_FALSE(laid.has_value());
+    EXPECT_EQ(laid.error(), "layout failed: no font");
+}
+
 TEST(TypesetCheck, FloatTextIsShortestWithoutExponent) {
     const struct {
         float value;
@@ -215,7 +230,7 @@ desktop::SearchHit hit(std::string_view model, std::string key) {
 
 TEST(AskCheck, CountsOwnReadingsAndOwnAlternatives) {
     zv::ModelDescriptor descriptor;
-    for (const char* key : {"a", "b", "c", "d", "e", "f"}) descriptor.caps[key].question = std::string("q ") + key;
+    for (const char* key : {"a", "b", "c", "d", "e", "f", "g", "h"}) descriptor.caps[key].question = std::string("q ") + key;
     descriptor.caps["c"].question.clear();  // no worked-example question: not asked
     std::vector<std::string> asked;
     const auto read = [](desktop::SearchHit hit, std::vector<desktop::SearchHit> alternatives) {
@@ -237,11 +252,13 @@ TEST(AskCheck, CountsOwnReadingsAndOwnAlternatives) {
         if (question == "q d") return not_read({hit("orbista", "z"), hit("orbista", "d")});
         // Another model's capability of the same key is not this one.
         if (question == "q e") return read(hit("other", "e"), {hit("other", "e")});
+        // A reader that fails gives no record; the check goes on.
+        if (question == "q g") throw std::runtime_error("reader fault");
         return not_read({});
     };
     const desktop::AskCheck check = desktop::ask_check(descriptor, "orbista", ask);
-    EXPECT_EQ(asked, (std::vector<std::string>{"q a", "q b", "q d", "q e", "q f"}));
-    EXPECT_EQ(check.example_questions, 5u);
+    EXPECT_EQ(asked, (std::vector<std::string>{"q a", "q b", "q d", "q e", "q f", "q g", "q h"}));
+    EXPECT_EQ(check.example_questions, 7u);
     EXPECT_EQ(check.read_as_own, 1u);
     EXPECT_EQ(check.own_in_top6, 3u);
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <exception>
+#include <optional>
 #include <span>
 #include <variant>
 
@@ -24,6 +26,20 @@ bool any_names(std::span<const SearchHit> hits, std::string_view model_id, std::
     return std::any_of(hits.begin(), hits.end(), [&](const SearchHit& hit) { return names(hit, model_id, key); });
 }
 
+zv::TextResult<TypesetSize> typeset(const zv::TextLayout& fonts, const zv::MathNode& formula, float size) {
+    if (auto checked = zv::check_math_node(formula); !checked) return std::unexpected(std::move(checked.error()));
+    const zv::MathContext context{.fonts = fonts,
+                                  .math_colour = opaque_white,
+                                  .prose_colour = opaque_white};
+    const zv::MathBox box =
+        zv::layout_math_node(context, formula, zv::MathStyle{.size = size, .base_size = size, .display = true});
+    if (!std::isfinite(box.width) || !std::isfinite(box.ascent) || !std::isfinite(box.descent) || !(box.width > 0.0f)) {
+        return std::unexpected("empty or not finite: " + shortest_float_text(box.width) + " x " +
+                               shortest_float_text(box.ascent) + "+" + shortest_float_text(box.descent));
+    }
+    return TypesetSize{box.width, box.ascent, box.descent};
+}
+
 }  // namespace selftest_checks_impl
 
 AskCheck ask_check(const zv::ModelDescriptor& descriptor, std::string_view model_id,
@@ -33,7 +49,15 @@ AskCheck ask_check(const zv::ModelDescriptor& descriptor, std::string_view model
     for (const auto& [key, cap] : descriptor.caps) {
         if (cap.question.empty()) continue;
         ++check.example_questions;
-        const AskRecord record = ask(cap.question);
+        // A reader that fails gives no record: the question counts only as
+        // asked, and the check goes on.
+        std::optional<AskRecord> asked;
+        try {
+            asked = ask(cap.question);
+        } catch (...) {
+            continue;
+        }
+        const AskRecord& record = *asked;
         if (const AskRead* read = std::get_if<AskRead>(&record)) {
             const bool own = selftest_checks_impl::names(read->hit, model_id, key);
             if (own) ++check.read_as_own;
@@ -55,17 +79,14 @@ std::string shortest_float_text(float value) {
 }
 
 zv::TextResult<TypesetSize> typeset_check(const zv::TextLayout& fonts, const zv::MathNode& formula, float size) {
-    if (auto checked = zv::check_math_node(formula); !checked) return std::unexpected(std::move(checked.error()));
-    const zv::MathContext context{.fonts = fonts,
-                                  .math_colour = selftest_checks_impl::opaque_white,
-                                  .prose_colour = selftest_checks_impl::opaque_white};
-    const zv::MathBox box =
-        zv::layout_math_node(context, formula, zv::MathStyle{.size = size, .base_size = size, .display = true});
-    if (!std::isfinite(box.width) || !std::isfinite(box.ascent) || !std::isfinite(box.descent) || !(box.width > 0.0f)) {
-        return std::unexpected("empty or not finite: " + shortest_float_text(box.width) + " x " +
-                               shortest_float_text(box.ascent) + "+" + shortest_float_text(box.descent));
+    // A layout that fails is a formula that does not typeset, not a stop.
+    try {
+        return selftest_checks_impl::typeset(fonts, formula, size);
+    } catch (const std::exception& fault) {
+        return std::unexpected(std::string("layout failed: ") + fault.what());
+    } catch (...) {
+        return std::unexpected(std::string("layout failed"));
     }
-    return TypesetSize{box.width, box.ascent, box.descent};
 }
 
 MathCheck math_check(const zv::ModelDescriptor& descriptor, std::string_view model_id, const zv::TextLayout& fonts) {
