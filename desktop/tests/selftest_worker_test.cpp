@@ -160,12 +160,15 @@ TEST(SelftestWorker, VerboseModeWritesTheStartAndTheFaultOnly) {
 }
 
 TEST(SelftestWorker, EachModelIsTestedOnceWhateverTheNumberOfWorkers) {
-    ScriptedModel scripted;
-    scripted.scripts = {{"ok", Script{}}};
-    const desktop::SelftestWork work = scripted.work();
     const auto index = catalogue("m", {{"ok"}});
     for (std::size_t model_count : {1, 3}) {
-        std::vector<desktop::SelftestModel> models(model_count, desktop::SelftestModel{"m", work});
+        // Each model its own call log: the models are tested at once.
+        std::vector<desktop::SelftestModel> models;
+        for (std::size_t i = 0; i < model_count; ++i) {
+            ScriptedModel scripted;
+            scripted.scripts = {{"ok", Script{}}};
+            models.push_back({"m", scripted.work()});
+        }
         desktop::SelftestShared shared;
         shared.models = models;
         shared.catalogue = index;

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <exception>
 #include <mutex>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace desktop {

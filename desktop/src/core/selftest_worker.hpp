@@ -39,7 +39,8 @@ struct SelftestResult {
 };
 
 // How a capability is run: the page's own road for a built-in model, or a
-// test's fixture. Each function may throw; the worker catches it.
+// test's fixture. Each function may throw; the worker catches it. Workers
+// testing different models call them at the same time.
 struct SelftestWork {
     // The capability's form with its worked example; none when the model
     // data has no such capability.
