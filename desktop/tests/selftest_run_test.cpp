@@ -153,7 +153,7 @@ struct FixtureModel {
                 if (*last == "crash_figures") throw std::logic_error("fixture figure fault");
                 std::vector<desktop::RasterFigure> figures = real.figures(request_text);
                 if (*last == "undrawn_figure") {
-                    std::optional<desktop::RasterImage> image = desktop::rasterise_svg(unreadable_svg, 1.0f);
+                    std::optional<desktop::RasterImage> image = desktop::rasterise_svg(unreadable_svg, /*dark=*/false, 1.0f);
                     figures.push_back({"sweep", "A sweep", "", std::string(unreadable_svg),
                                        image ? std::make_shared<const desktop::RasterImage>(*image) : nullptr});
                 }

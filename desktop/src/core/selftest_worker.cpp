@@ -1,6 +1,7 @@
 #include "core/selftest_worker.hpp"
 
 #include "core/compute_answer.hpp"
+#include "core/figure_job.hpp"
 #include "core/model_descriptors.hpp"
 
 #include <algorithm>
