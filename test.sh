@@ -11,6 +11,9 @@ jobs=$(nproc)
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2" >/dev/null
 cmake --build build/release -j"$jobs"
 ctest --test-dir build/release -j"$jobs" --output-on-failure
+# Every worked example with its figures, every formula typeset, no display
+# needed; a FAIL ends the run.
+build/release/desktop/zevrik-orbista --selftest
 
 # The sanitizer build also carries the coverage hooks and the fuzz targets.
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0" \
@@ -22,4 +25,4 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 scripts/window_smoke.sh build/release/desktop/zevrik-orbista
 # A short run of every fuzz target; a finding fails the run.
 scripts/fuzz.sh 20 build/asan
-echo "all tests passed (release and sanitizers), the window came up and the fuzz targets found nothing"
+echo "all tests passed (release and sanitizers), the self-test passed, the window came up and the fuzz targets found nothing"

@@ -61,5 +61,35 @@ TEST(SpawnThread, AThreadThatCannotStartDropsTheBodyUnrun) {
     EXPECT_EQ(desktop::running_workers(), before);
 }
 
+TEST(JoinedThreads, RunTheBodyOnEveryThreadWithTheStatedStackAndWait) {
+    std::atomic<int> ran{0};
+    std::atomic<std::size_t> smallest{std::numeric_limits<std::size_t>::max()};
+    const unsigned started = desktop::run_joined_threads(5, desktop::worker_stack_bytes, [&] {
+        pthread_attr_t attributes;
+        std::size_t size = 0;
+        if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+            pthread_attr_getstacksize(&attributes, &size);
+            pthread_attr_destroy(&attributes);
+        }
+        std::size_t seen = smallest.load();
+        while (size < seen && !smallest.compare_exchange_weak(seen, size)) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ++ran;
+    });
+    // Every body has finished when the call returns.
+    EXPECT_EQ(started, 5u);
+    EXPECT_EQ(ran.load(), 5);
+    EXPECT_GE(smallest.load(), desktop::worker_stack_bytes);
+}
+
+TEST(JoinedThreads, ThreadsThatCannotStartAreCounted) {
+    std::atomic<int> ran{0};
+    EXPECT_EQ(desktop::run_joined_threads(3, std::numeric_limits<std::size_t>::max() / 2, [&] { ++ran; }), 0u);
+    EXPECT_EQ(ran.load(), 0);
+    EXPECT_EQ(desktop::run_joined_threads(0, desktop::worker_stack_bytes, [&] { ++ran; }), 0u);
+    EXPECT_EQ(ran.load(), 0);
+}
+
 }  // namespace
 }  // namespace platform_test

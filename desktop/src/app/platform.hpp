@@ -6,6 +6,7 @@
 #include "core/app_context.hpp"
 
 #include <cstddef>
+#include <functional>
 
 namespace desktop {
 
@@ -15,6 +16,14 @@ bool spawn_thread(std::size_t stack_bytes, WorkerBody body);
 
 // Threads started by spawn_thread whose body has not yet finished.
 int running_workers();
+
+// Runs `body` on `count` threads, each with a stack of `stack_bytes`, and
+// waits for all of them. Returns how many started; those that did are
+// waited for even when a later one could not start.
+unsigned run_joined_threads(unsigned count, std::size_t stack_bytes, const std::function<void()>& body);
+
+// The number of processors the system reports; 0 when it cannot tell.
+unsigned processor_count();
 
 // The console modes write to the console of the parent process. A process
 // started from a terminal here already writes to it, so there is nothing to
