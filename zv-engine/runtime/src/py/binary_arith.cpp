@@ -2,12 +2,14 @@
 // first rule that takes it, from the narrowest kinds to the widest.
 #include "arith_internal.hpp"
 
+#include <zv/bignum/small_rational.hpp>
 #include <zv/py/arith.hpp>
 #include <zv/py/convert.hpp>
 #include <zv/pympf/mpf.hpp>
 #include <zv/sym/operators.hpp>
 
 #include <cmath>
+#include <optional>
 
 namespace zv {
 
@@ -77,7 +79,27 @@ Result<RuntimeValue> complex_op(BinaryOp op, ComplexParts a, ComplexParts b) {
 }
 
 // A Fraction with an exact number: exact rational arithmetic; the result stays a Fraction even when whole.
+// Small parts are computed on machine words; the GMP path below takes over
+// whenever an operand or the result does not fit, and gives the same value.
+std::optional<SmallRational> small_rational_op(BinaryOp op, const ExactRational& x, const ExactRational& y) {
+    const std::optional<SmallRational> a = small_rational_of(x);
+    if (!a) return std::nullopt;
+    const std::optional<SmallRational> b = small_rational_of(y);
+    if (!b) return std::nullopt;
+    switch (op) {
+        case BinaryOp::Add: return small_add(*a, *b);
+        case BinaryOp::Sub: return small_sub(*a, *b);
+        case BinaryOp::Mul: return small_mul(*a, *b);
+        case BinaryOp::Div: break;
+    }
+    return small_div(*a, *b);
+}
+
 Result<RuntimeValue> rational_op(BinaryOp op, const ExactRational& x, const ExactRational& y) {
+    if (op == BinaryOp::Div && sgn(y) == 0) return zero_division_error();
+    if (const std::optional<SmallRational> small = small_rational_op(op, x, y)) {
+        return fraction_value(rational_from_small(*small));
+    }
     switch (op) {
         case BinaryOp::Add: return fraction_value(x + y);
         case BinaryOp::Sub: return fraction_value(x - y);

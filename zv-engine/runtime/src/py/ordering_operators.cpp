@@ -3,11 +3,13 @@
 
 #include "compare_internal.hpp"
 
+#include <zv/bignum/bignum.hpp>
 #include <zv/py/convert.hpp>
 #include <zv/py/sort.hpp>
 #include <zv/py/work_budget.hpp>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace zv {
@@ -34,6 +36,15 @@ Result<ExactReading> read_exact(const RuntimeValue& v) {
     return type_error("unsupported operand for <");
 }
 
+Ordering fraction_vs_int(const ExactRational& q, std::int64_t n) {
+    const int c = mpq_cmp_si(q.get_mpq_t(), n, 1);
+    return c < 0 ? Ordering::Less : (c > 0 ? Ordering::Greater : Ordering::Equal);
+}
+
+Ordering reversed(Ordering order) {
+    return order == Ordering::Less ? Ordering::Greater : (order == Ordering::Greater ? Ordering::Less : Ordering::Equal);
+}
+
 bool is_float_infinity(const RuntimeValue& v) { return v.is(ValueKind::Float) && std::isinf(v.as_float()); }
 
 bool is_float_or_mpf(const RuntimeValue& v) { return v.is(ValueKind::Float) || v.is(ValueKind::Mpf); }
@@ -51,6 +62,10 @@ Result<bool> set_order(const RuntimeValue& a, const RuntimeValue& b, bool or_equ
 Result<std::optional<Ordering>> compare_exact(const RuntimeValue& a, const RuntimeValue& b) {
     if (ordering_operators::is_float_infinity(b)) return b.as_float() > 0 ? Ordering::Less : Ordering::Greater;
     if (ordering_operators::is_float_infinity(a)) return a.as_float() > 0 ? Ordering::Greater : Ordering::Less;
+    // Fractions and ints compare in place, without a copy of either.
+    if (a.is(ValueKind::Fraction) && b.is(ValueKind::Fraction)) return compare_rationals(a.as_fraction(), b.as_fraction());
+    if (a.is(ValueKind::Fraction) && b.is(ValueKind::Int)) return ordering_operators::fraction_vs_int(a.as_fraction(), b.as_int());
+    if (a.is(ValueKind::Int) && b.is(ValueKind::Fraction)) return ordering_operators::reversed(ordering_operators::fraction_vs_int(b.as_fraction(), a.as_int()));
     ordering_operators::ExactReading x = TRY(ordering_operators::read_exact(a));
     ordering_operators::ExactReading y = TRY(ordering_operators::read_exact(b));
     if (x.is_nan || y.is_nan) return std::optional<Ordering>();
