@@ -10,6 +10,7 @@
 #include <zv/py/compare.hpp>
 #include <zv/py/convert.hpp>
 #include <zv/py/text_forms.hpp>
+#include <zv/pyfrac/fraction.hpp>
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,66 @@ TEST(SmallRational, ConversionToDoubleRoundsOnce) {
     }
     EXPECT_EQ(bigint_to_double(bigint_from_i64((1LL << 53) - 1)), 9007199254740991.0);
     EXPECT_EQ(bigint_to_double(bigint_from_i64(-(1LL << 53) - 1)), -9007199254740992.0);
+}
+
+// Fraction(float): the exact value of the double, in either form, with the
+// text CPython gives.
+TEST(SmallRational, FractionOfFloatIsExact) {
+    struct Case {
+        double x;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {0.1, "3602879701896397/36028797018963968"},
+        {-0.0, "0"},
+        {1e18, "1000000000000000000"},
+        {4611686018427387904.0, "4611686018427387904"},            // 2^62
+        {9223372036854775808.0, "9223372036854775808"},            // 2^63: past the word
+        {-9223372036854775808.0, "-9223372036854775808"},          // -2^63: the lowest word
+        {-3.75, "-15/4"},
+        {2.168404344971009e-19, "1/4611686018427387904"},         // 2^-62
+        {1.0842021724855044e-19, "1/9223372036854775808"},        // 2^-63: past the word
+        {3458764513820540928.0, "3458764513820540928"},            // 1.5 · 2^61
+        {5e-324, "1/" + zv_test::power(2, 1074).get_str()},
+    };
+    for (const Case& c : cases) {
+        const Result<RuntimeValue> got = value_fraction(float_value(c.x));
+        ASSERT_TRUE(got.has_value()) << c.expected;
+        EXPECT_EQ(value_str(*got), c.expected);
+        EXPECT_EQ(got->as_fraction(), *rational_from_double(c.x)) << c.expected;
+        // Its word form exists exactly when the value fits one.
+        EXPECT_EQ(got->small_fraction() != nullptr, small_rational_of(*rational_from_double(c.x)).has_value())
+            << c.expected;
+        // Equal to the float it came from, and back to the same double.
+        EXPECT_TRUE(values_equal(*got, float_value(c.x))) << c.expected;
+        EXPECT_EQ(*value_to_float(*got), c.x) << c.expected;
+    }
+    EXPECT_FALSE(value_fraction(float_value(std::numeric_limits<double>::infinity())).has_value());
+    EXPECT_FALSE(value_fraction(float_value(std::numeric_limits<double>::quiet_NaN())).has_value());
+}
+
+// A value made in GMP form that fits a word takes the word form, so that
+// equal values compare equal whichever way they were made.
+TEST(SmallRational, BothFormsOfOneValueAreOne) {
+    BigInteger big;
+    mpz_ui_pow_ui(big.get_mpz_t(), 2, 64);
+    const RuntimeValue made_big = fraction_value(q(big * 3, big * 4));
+    const RuntimeValue made_small = fraction_value(SmallRational{3, 4});
+    ASSERT_NE(made_big.small_fraction(), nullptr);
+    EXPECT_TRUE(values_equal(made_big, made_small));
+    const RuntimeValue huge = fraction_value(q(big, 3));
+    EXPECT_EQ(huge.small_fraction(), nullptr);
+    EXPECT_FALSE(values_equal(huge, made_small));
+    // Leaving the word and coming back: (2^64/3 - 2^64/3) + 3/4 is 3/4 in word form.
+    const Result<RuntimeValue> difference = value_sub(huge, huge);
+    ASSERT_TRUE(difference.has_value());
+    const Result<RuntimeValue> back = value_add(*difference, made_small);
+    ASSERT_TRUE(back.has_value());
+    ASSERT_NE(back->small_fraction(), nullptr);
+    EXPECT_EQ(*back->small_fraction(), (SmallRational{3, 4}));
+    EXPECT_FALSE(value_truthy(*difference));
+    EXPECT_TRUE(value_truthy(made_small));
+    EXPECT_EQ(value_repr(made_big), "Fraction(3, 4)");
 }
 
 }  // namespace

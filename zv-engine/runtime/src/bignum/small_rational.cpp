@@ -2,6 +2,7 @@
 
 #include <gmp.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -108,6 +109,37 @@ std::optional<SmallRational> small_div(SmallRational a, SmallRational b) {
         den = -den;
     }
     return small_rational::reduced(num, static_cast<U128>(den));
+}
+
+std::optional<SmallRational> small_rational_from_double(double x) {
+    if (!std::isfinite(x)) return std::nullopt;
+    if (x == 0.0) return SmallRational{0, 1};
+    // x = mantissa · 2^exponent with a 53-bit integer mantissa, made odd.
+    int binary_exponent = 0;
+    const double fraction = std::frexp(x, &binary_exponent);
+    auto mantissa = static_cast<std::int64_t>(std::ldexp(fraction, 53));
+    int exponent = binary_exponent - 53;
+    const int zeros = __builtin_ctzll(static_cast<std::uint64_t>(mantissa < 0 ? -mantissa : mantissa));
+    mantissa >>= zeros;  // an arithmetic shift of a multiple of 2^zeros: exact
+    exponent += zeros;
+    if (exponent < 0) {
+        if (exponent < -62) return std::nullopt;
+        return SmallRational{mantissa, std::int64_t{1} << -exponent};
+    }
+    if (exponent > 62) return std::nullopt;
+    const __int128 whole = static_cast<__int128>(mantissa) * (static_cast<__int128>(1) << exponent);
+    if (whole > small_rational::kMax || whole < -small_rational::kMax - 1) return std::nullopt;
+    return SmallRational{static_cast<std::int64_t>(whole), 1};
+}
+
+double small_rational_to_double(SmallRational q) {
+    // Both parts exact as doubles: one IEEE division rounds the quotient to
+    // nearest, ties to even, and a denominator of at most 2^53 keeps it normal.
+    constexpr std::int64_t exact = std::int64_t{1} << 53;
+    if (q.numerator >= -exact && q.numerator <= exact && q.denominator <= exact) {
+        return static_cast<double>(q.numerator) / static_cast<double>(q.denominator);
+    }
+    return rational_to_double(rational_from_small(q));
 }
 
 }  // namespace zv

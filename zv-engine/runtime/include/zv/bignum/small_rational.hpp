@@ -31,4 +31,10 @@ std::optional<SmallRational> small_mul(SmallRational a, SmallRational b);
 // b must not be zero.
 std::optional<SmallRational> small_div(SmallRational a, SmallRational b);
 
+// The exact value of a finite double, when its parts fit; nullopt otherwise
+// (also for NaN and the infinities).
+std::optional<SmallRational> small_rational_from_double(double x);
+// Nearest double, ties to even, as rational_to_double.
+double small_rational_to_double(SmallRational q);
+
 }  // namespace zv
