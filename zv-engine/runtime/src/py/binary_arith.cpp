@@ -143,7 +143,7 @@ Result<RuntimeValue> float_op(BinaryOp op, const RuntimeValue& a, const RuntimeV
 // over on two floats, counting its own work step.
 Result<RuntimeValue> reapply_on_floats(BinaryOp op, const RuntimeValue& a, const RuntimeValue& b) {
     const auto as_float = [](const RuntimeValue& v) {
-        return v.is(ValueKind::Fraction) ? float_value(rational_to_double(v.as_fraction())) : v;
+        return v.is(ValueKind::Fraction) ? float_value(fraction_to_double(v)) : v;
     };
     const RuntimeValue x = as_float(a);
     const RuntimeValue y = as_float(b);
