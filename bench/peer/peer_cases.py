@@ -129,18 +129,19 @@ def cases():
 
 
 def median_micros(fn, batches=15, batch_seconds=0.02):
+    # CPU time of the process (all its threads), as the solve side measures.
     fn()
-    calls, start = 0, time.perf_counter()
-    while time.perf_counter() - start < batch_seconds:
+    calls, start = 0, time.process_time()
+    while time.process_time() - start < batch_seconds:
         fn()
         calls += 1
     calls = max(calls, 1)
     per_call = []
     for _ in range(batches):
-        start = time.perf_counter()
+        start = time.process_time()
         for _ in range(calls):
             fn()
-        per_call.append((time.perf_counter() - start) / calls * 1e6)
+        per_call.append((time.process_time() - start) / calls * 1e6)
     return statistics.median(per_call)
 
 
@@ -154,8 +155,13 @@ def main():
         for c in cases():
             print(f"{median_micros(c['peer']):.3f}", flush=True)
     elif mode == "table":
-        peer = [float(x) for x in open(sys.argv[2]).read().split()]
-        solve_lines = [line.split(None, 2) for line in open(sys.argv[3]).read().splitlines()]
+        work, rounds = sys.argv[2], int(sys.argv[3])
+        peer_rounds = [[float(x) for x in open(f"{work}/peer.{r}.txt").read().split()] for r in range(1, rounds + 1)]
+        peer = [min(values) for values in zip(*peer_rounds)]
+        solve_rounds = [[line.split(None, 2) for line in open(f"{work}/solve.{r}.txt").read().splitlines()]
+                        for r in range(1, rounds + 1)]
+        solve_lines = [min(lines, key=lambda s: float(s[0]) if s[1] == "SOLVED" else math.inf)
+                       for lines in zip(*solve_rounds)]
         print("| case | peer µs | solve µs | ratio |")
         print("|---|---:|---:|---:|")
         worst = math.inf

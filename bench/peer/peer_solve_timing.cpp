@@ -12,7 +12,7 @@
 #include <zv/solve/outcome.hpp>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstddef>
 #include <cstdlib>
 #include <cstdio>
@@ -29,10 +29,17 @@ constexpr int batches = 15;
 volatile std::size_t sink = 0;
 
 // Batch size so that one batch takes about 20 ms.
+// CPU time of the process, in microseconds.
+double cpu_micros() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
 int batch_size(const zv::ModelPack& pack, const zv::SolveRequest& request) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = cpu_micros();
     int calls = 0;
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(20)) {
+    while (cpu_micros() - start < 20000.0) {
         zv::SolveResult answer = zv::solve(pack, request);
         sink = sink + answer.values.size();
         ++calls;
@@ -44,13 +51,12 @@ double median_micros(const zv::ModelPack& pack, const zv::SolveRequest& request)
     const int calls = batch_size(pack, request);
     std::vector<double> per_call;
     for (int b = 0; b < batches; ++b) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = cpu_micros();
         for (int i = 0; i < calls; ++i) {
             zv::SolveResult answer = zv::solve(pack, request);
             sink = sink + answer.values.size();
         }
-        const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
-        per_call.push_back(took.count() / calls);
+        per_call.push_back((cpu_micros() - start) / calls);
     }
     std::sort(per_call.begin(), per_call.end());
     return per_call[per_call.size() / 2];

@@ -26,7 +26,13 @@ fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
+# Rounds alternate the two sides, so that a burst of load on a shared machine
+# falls on both; the table takes each side's best round (each round's figure
+# is already a median over batches of warm calls).
+rounds="${ZV_PEER_ROUNDS:-3}"
 "$python" "$here/peer_cases.py" requests >"$work/requests.jsonl"
-"$python" "$here/peer_cases.py" peer >"$work/peer.txt"
-"$timer" "$work/requests.jsonl" >"$work/solve.txt" || true
-"$python" "$here/peer_cases.py" table "$work/peer.txt" "$work/solve.txt"
+for round in $(seq "$rounds"); do
+    "$python" "$here/peer_cases.py" peer >"$work/peer.$round.txt"
+    "$timer" "$work/requests.jsonl" >"$work/solve.$round.txt" || true
+done
+"$python" "$here/peer_cases.py" table "$work" "$rounds"
