@@ -9,10 +9,14 @@
 #include "support/special_numbers.hpp"
 
 #include <orbista/procedures/linear_models/exact_linear_solver.hpp>
+#include <orbista/procedures/linear_models/exact_sums.hpp>
 #include <orbista/procedures/linear_models/linear_model_checks.hpp>
 #include <orbista/procedures/linear_models/logistic_newton.hpp>
 
+#include <zv/py/arith.hpp>
+#include <zv/py/builtins.hpp>
 #include <zv/py/text_forms.hpp>
+#include <zv/py/work_budget.hpp>
 #include <zv/py/value.hpp>
 
 #include <gtest/gtest.h>
@@ -20,6 +24,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -67,6 +72,28 @@ TEST(ExactLinearSolver, SolvesExactlyOrRejectsASingularSystem) {
     }
 }
 
+// The elimination counts the work of Gauss-Jordan on Fractions: per other
+// row with a non-zero entry in the column a division, and a product and a
+// difference per entry from the column on; a division per component.
+TEST(ExactLinearSolver, CountsTheWorkOfEliminationOnFractions) {
+    const struct {
+        RuntimeValue A, b;
+        std::uint64_t steps;
+    } cases[] = {
+        {int_rows({{2, 1}, {1, 3}}), ints({3, 5}), 7 + 5 + 2},
+        // Exchanged rows leave nothing to eliminate.
+        {int_rows({{0, 1}, {1, 0}}), ints({2, 3}), 2},
+        {int_rows({{1, 2, 0}, {0, 1, 4}, {2, 0, 1}}), ints({1, 2, 3}), 9 + (7 + 7) + (5 + 5) + 3},
+        // Singular at the second column: the first column's work only.
+        {int_rows({{1, 2}, {2, 4}}), ints({1, 2}), 7},
+    };
+    for (const auto& c : cases) {
+        const std::uint64_t before = zv::work_counter();
+        (void)orbista::solve_linear_system(c.A, c.b);
+        EXPECT_EQ(zv::work_counter() - before, c.steps) << zv::value_repr(c.A);
+    }
+}
+
 TEST(ExactLinearSolver, LeavesItsArgumentsUnchangedAndReportsContractBreaches) {
     const RuntimeValue A = int_rows({{0, 1}, {1, 0}});
     const RuntimeValue b = ints({2, 3});
@@ -84,6 +111,74 @@ TEST(ExactLinearSolver, LeavesItsArgumentsUnchangedAndReportsContractBreaches) {
     const auto ragged = orbista::solve_linear_system(zv::list_value({ints({1, 2}), ints({1})}), ints({1, 2}));
     ASSERT_FALSE(ragged.has_value());
     EXPECT_NE(ragged.error().kind, zv::ErrorKind::Value);
+}
+
+// The runtime's sum() of its products: the oracle of the exact sums.
+zv::Result<RuntimeValue> runtime_dot(const std::vector<RuntimeValue>& a, const std::vector<RuntimeValue>& b) {
+    std::vector<RuntimeValue> products;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) products.push_back(TRY(zv::value_mul(a[i], b[i])));
+    return zv::value_sum(zv::list_value(std::move(products)));
+}
+
+RuntimeValue fraction(std::int64_t n, std::int64_t d) {
+    return zv::fraction_value(zv::rational_from_ints(n, static_cast<std::uint64_t>(d)));
+}
+
+TEST(ExactSums, EqualTheRuntimesSumOfProductsInValueKindAndWork) {
+    const RuntimeValue big = zv::int_value_from_bigint(zv::BigInteger(1) << 80);
+    const double tenth = 0.1;
+    const struct {
+        const char* label;
+        std::vector<RuntimeValue> a, b;
+    } cases[] = {
+        {"empty", {}, {}},
+        {"ints stay an Int", {zv::int_value(3), zv::int_value(-4)}, {zv::int_value(5), zv::int_value(6)}},
+        {"beyond 64 bits", {big, big}, {big, zv::int_value(-1)}},
+        {"a Fraction makes the sum one, even when whole", {zv::int_value(2), fraction(1, 2)}, {zv::int_value(3), zv::int_value(2)}},
+        {"binary fractions", {fraction(3, 8), fraction(-5, 1024), fraction(7, 2)}, {fraction(1, 4), fraction(3, 2), fraction(5, 16)}},
+        // Odd parts that divide one another, and then ones that do not (the
+        // pairwise road).
+        {"a common odd part", {fraction(1, 3), fraction(1, 6), fraction(1, 12), fraction(2, 9)}, {zv::int_value(1), fraction(1, 2), zv::int_value(3), fraction(3, 4)}},
+        {"unrelated denominators", {fraction(1, 3), fraction(1, 5), fraction(1, 7), fraction(-2, 11), fraction(4, 13)}, {fraction(1, 2), zv::int_value(1), fraction(3, 7), zv::int_value(1), fraction(1, 3)}},
+        {"exact binary values", {*zv::value_fraction(zv::float_value(tenth)), *zv::value_fraction(zv::float_value(0.2))}, {*zv::value_fraction(zv::float_value(0.3)), fraction(-1, 3)}},
+        // Shorter b: the pairs stop with it.
+        {"pairs up to the shorter", {zv::int_value(1), zv::int_value(2), zv::int_value(3)}, {fraction(1, 2), fraction(1, 3)}},
+        // Floats and Bools take the runtime's own road.
+        {"floats", {zv::float_value(0.1), zv::float_value(1e100), zv::float_value(-1e100)}, {zv::int_value(1), zv::float_value(1.0), zv::int_value(1)}},
+        {"bools", {zv::bool_value(true), zv::bool_value(true)}, {zv::int_value(2), fraction(1, 3)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::uint64_t before = zv::work_counter();
+        const auto expected = runtime_dot(c.a, c.b);
+        const std::uint64_t runtime_steps = zv::work_counter() - before;
+        const auto got = orbista::exact_sums::dot(c.a, c.b);
+        EXPECT_EQ(zv::work_counter() - before - runtime_steps, runtime_steps);
+        EXPECT_EQ(outcome(got), outcome(expected));
+
+        const std::uint64_t start = zv::work_counter();
+        const auto sum_expected = zv::value_sum(zv::list_value(c.a));
+        const std::uint64_t sum_steps = zv::work_counter() - start;
+        EXPECT_EQ(outcome(orbista::exact_sums::total(c.a)), outcome(sum_expected));
+        EXPECT_EQ(zv::work_counter() - start - sum_steps, sum_steps);
+
+        std::vector<RuntimeValue> triple_products;
+        for (std::size_t i = 0; i < c.a.size() && i < c.b.size(); ++i) {
+            triple_products.push_back(*zv::value_mul(*zv::value_mul(c.a[i], c.b[i]), c.b[i]));
+        }
+        EXPECT_EQ(outcome(orbista::exact_sums::dot3(c.a, c.b, c.b)), outcome(zv::value_sum(zv::list_value(triple_products))));
+    }
+}
+
+TEST(ExactSums, StopAtTheWorkLimitAsTheRuntimeWould) {
+    const std::vector<RuntimeValue> a = {fraction(1, 3), fraction(1, 5), fraction(1, 7)};
+    const std::uint64_t start = zv::work_counter();
+    zv::set_work_limit(start + 5);
+    const auto limited = orbista::exact_sums::dot(a, a);
+    zv::set_work_limit(std::numeric_limits<std::uint64_t>::max());
+    EXPECT_TRUE(zv::take_work_limit_hit());
+    EXPECT_EQ(outcome(limited), R"(Unsupported("work limit"))");
+    EXPECT_EQ(zv::work_counter(), start + 6);
 }
 
 TEST(NormalEquations, FitsLeastSquaresWithAnInterceptExactly) {
@@ -129,6 +224,12 @@ TEST(FloatLinearSolver, PivotsOnTheLargestMagnitudeWithARelativeThreshold) {
         {rows({{3, 2, -1}, {2, -2, 4}, {-1, 0.5, -1}}), floats({1, -2, 0}), "[1.0, -1.9999999999999996, -1.9999999999999993]"},
         // Relative to the largest entry 1e12, a pivot of 1 is below 1e-12 of it.
         {rows({{1e12, 0}, {0, 0.5}}), floats({1, 1}), kSingular},
+        // A pivot of exactly 1e-12 times the largest entry is used; the next
+        // double below it is not.
+        {rows({{1, 0}, {0, 1e-12}}), floats({1, 1}), "[1.0, 1000000000000.0]"},
+        {rows({{2, 0}, {0, 2e-12}}), floats({1, 3}), "[0.5, 1500000000000.0]"},
+        {rows({{1, 0}, {0, 9.999999999999998e-13}}), floats({1, 1}), kSingular},
+        {rows({{2, 0}, {0, 1.9999999999999996e-12}}), floats({1, 3}), kSingular},
         // A NaN pivot is no pivot.
         {rows({{kNaN, 1}, {1, 1}}), floats({1, 1}), kSingular},
         {zv::list_value({}), zv::list_value({}), "[]"},

@@ -58,18 +58,24 @@ TEST(LogisticRegressionPredict, ClassifiesByTheSignOfTheLogit) {
         });
 }
 
-TEST(LogisticRegressionPredict, RejectsMismatchesAndLogitsBeyondTheDoubleRange) {
+TEST(LogisticRegressionPredict, RejectsMismatchesAndLeavesOverflowToTheRuntime) {
     const std::string prefix = "INVALID_INPUT: Logistic regression prediction from given weights: ";
-    const std::string too_large = prefix + "logits is too large to represent.";
     expect_answers("ml_logistic_regression_predict",
                    {
                        {R"({"w": "[1, 2, 3]", "b": 0, "X": "[[1, 2], [3, 4]]"})", prefix + "w needs one weight per column of X."},
-                       // An infinite product, infinities of both signs, and
-                       // finite products whose sum overflows.
-                       {R"({"w": "[1e200]", "b": 0, "X": "[[1e200]]"})", too_large},
-                       {R"({"w": "[1e200, -1e200]", "b": 0, "X": "[[1e200, 1e200]]"})", too_large},
-                       {R"({"w": "[1e308, 1e308]", "b": 0, "X": "[[1, 1]]"})", too_large},
+                       // Products beyond the double range are not refused by
+                       // the computation: an infinite logit is not answered,
+                       // infinities of both signs fail the exactly rounded sum
+                       // with its own Value error, and finite products whose
+                       // sum overflows are the runtime's Overflow.
+                       {R"({"w": "[1e200]", "b": 0, "X": "[[1e200]]"})", prefix + "logits is too large to represent."},
+                       {R"({"w": "[1e200, -1e200]", "b": 0, "X": "[[1e200, 1e200]]"})", prefix + "-inf + inf in fsum."},
+                       {R"({"w": "[1e308]", "b": 1e308, "X": "[[1]]"})", prefix + "logits is too large to represent."},
                    });
+    const auto overflow =
+        orbista::ml_logistic_regression_predict({floats({1e308, 1e308}), zv::float_value(0), rows({{1, 1}})});
+    ASSERT_FALSE(overflow.has_value());
+    EXPECT_EQ(overflow.error().kind, zv::ErrorKind::Overflow);
     const auto call = [](zv::RuntimeValue w, zv::RuntimeValue b, zv::RuntimeValue X) {
         return orbista::ml_logistic_regression_predict({w, b, X});
     };
@@ -104,6 +110,23 @@ TEST(LogisticRegressionFit, ConvergesByFullNewtonSteps) {
             // Every sample predicted 1: the exact count 2/3.
             {R"({"X": "[[5], [5], [5]]", "y": "[0, 1, 1]", "C": 1})",
              R"({"w":[3.33066907388e-16],"b":0.69314718056,"objective":1.90954250488,"train_accuracy":0.666666666667})"},
+        });
+}
+
+// Three features: the fitted parameters agree with a trust-region Newton
+// minimisation of the same objective in SciPy (gradient tolerance 1e-14) to
+// 1e-15, and with scikit-learn's LogisticRegression to its tolerance.
+TEST(LogisticRegressionFit, AgreesWithAnIndependentMinimisation) {
+    const std::string X3 =
+        "[[0.2, 1.1, -0.5], [1.4, -0.3, 0.8], [-0.7, 0.9, 1.6], [2.2, 0.1, -1.2], [0.3, -1.5, 0.4], [-1.1, 0.6, -0.9], "
+        "[1.8, 1.7, 0.2], [-0.2, -0.8, -1.7], [0.9, 0.3, 1.1], [-1.6, -1.2, 0.7]]";
+    expect_answers(
+        "ml_logistic_regression_fit",
+        {
+            {R"({"X": ")" + X3 + R"(", "y": "[1, 1, 0, 1, 0, 0, 1, 0, 1, 0]", "C": 2})",
+             R"({"w":[1.78588205912,0.949723857731,0.018506119757],"b":-0.602854094411,"objective":5.3687037026,"train_accuracy":1.0})"},
+            {R"({"X": ")" + X3 + R"(", "y": "[1, 0, 0, 1, 0, 1, 1, 0, 0, 1]", "C": 1})",
+             R"({"w":[-0.187998911897,0.64324815299,-0.601335626599],"b":0.0297365099299,"objective":5.77147041732,"train_accuracy":0.8})"},
         });
 }
 
@@ -224,6 +247,18 @@ TEST(LinearSvmDecision, GivesExactDecisionValuesAndFloatDistances) {
              R"({"decision":[2.77555756156e-17],"classes":[1],"margin_width":20.0,"distances":[2.77555756156e-16]})"},
             {R"({"w": "[3, 4]", "b": 5, "X": "[[1, 1], [-1, -1], [0, 0]]"})",
              R"({"decision":[12.0,-2.0,5.0],"classes":[1,-1,1],"margin_width":0.4,"distances":[2.4,0.4,1.0]})"},
+        });
+}
+
+// Decision values exact on the binary inputs (they round to the decimals a
+// NumPy dot product comes near), margin and distances by the float norm.
+TEST(LinearSvmDecision, AgreesWithNumPy) {
+    expect_answers(
+        "ml_linear_svm_decision",
+        {
+            {R"({"w": "[0.7, -1.3, 2.1]", "b": -0.4, "X": "[[1.0, 0.5, 0.2], [-0.3, 1.1, 0.9], [2.2, -0.6, -0.8], [0.5, 0.3, 0.4]]"})",
+             R"({"decision":[0.07,-0.15,0.24,0.4],"classes":[1,-1,1,1],"margin_width":0.779089387132,)"
+             R"("distances":[0.0272681285496,0.0584317040349,0.0934907264558,0.155817877426]})"},
         });
 }
 

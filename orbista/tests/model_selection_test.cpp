@@ -56,6 +56,19 @@ TEST(TrainTestSplitSizes, RoundsTheWrittenFractionUpExactly) {
                    });
 }
 
+// Where the product of the double and n is not pushed across a whole number
+// by rounding, scikit-learn's train_test_split gives the same sizes.
+TEST(TrainTestSplitSizes, AgreeWithScikitLearnWhereFloatsDoNotMislead) {
+    expect_answers("ml_train_test_split_sizes",
+                   {
+                       {R"({"n": "1000", "test_size": 0.33})", R"({"n_test":330,"n_train":670})"},
+                       {R"({"n": "150", "test_size": 0.3})", R"({"n_test":45,"n_train":105})"},
+                       {R"({"n": "37", "test_size": 0.1})", R"({"n_test":4,"n_train":33})"},
+                       {R"({"n": "10", "test_size": 0.25})", R"({"n_test":3,"n_train":7})"},
+                       {R"({"n": "1000", "test_size": 0.001})", R"({"n_test":1,"n_train":999})"},
+                   });
+}
+
 TEST(TrainTestSplitSizes, RejectsFractionsOutsideTheOpenIntervalAndEmptyTrainingSets) {
     const std::string outside = "INVALID_INPUT: Train/test split sizes: test_size must be a fraction strictly between 0 and 1.";
     const std::string empty = "INVALID_INPUT: Train/test split sizes: the training set would be empty.";
@@ -101,6 +114,11 @@ TEST(KfoldSizes, GivesTheFirstNModKFoldsOneMoreSample) {
                        {R"({"n": "10", "k": "4"})",
                         R"({"test_sizes":[3,3,2,2],"train_sizes":[7,7,8,8],"first_test_fold":[0,2]})"},
                        {R"({"n": "4", "k": "4"})", R"({"test_sizes":[1,1,1,1],"train_sizes":[3,3,3,3],"first_test_fold":[0,0]})"},
+                       // As scikit-learn's KFold lays them out.
+                       {R"({"n": "13", "k": "4"})",
+                        R"({"test_sizes":[4,3,3,3],"train_sizes":[9,10,10,10],"first_test_fold":[0,3]})"},
+                       {R"({"n": "50", "k": "7"})",
+                        R"({"test_sizes":[8,7,7,7,7,7,7],"train_sizes":[42,43,43,43,43,43,43],"first_test_fold":[0,7]})"},
                        {R"({"n": "3", "k": "5"})",
                         "INVALID_INPUT: k-fold cross-validation fold sizes: k must be at least 2 and at most n."},
                    });
@@ -143,6 +161,23 @@ TEST(KfoldCvLinearRegression, FitsEachFoldExactlyAndTakesThePlainMean) {
             {R"({"X": "[[1], [2], [3], [4], [5], [6]]", "y": "[3, 5, 7, 9, 11, 13]", "k": "3"})",
              R"({"fold_mse":[0.0,0.0,0.0],"mean_mse":0.0})"},
         });
+}
+
+// Thirteen samples, two features, four folds (4, 3, 3, 3): the fold errors
+// of exact refits agree with scikit-learn's cross_val_score of
+// LinearRegression over KFold(4) to 1e-15, and so does the leave-one-out
+// error with LeaveOneOut.
+TEST(KfoldCvLinearRegression, AgreesWithScikitLearn) {
+    const std::string X =
+        "[[0.3, 1.0], [1.1, 0.2], [2.4, 1.9], [3.2, 0.8], [4.1, 2.7], [5.5, 1.4], [6.2, 3.3], [7.4, 2.1], [8.0, 4.6], "
+        "[9.3, 3.0], [10.1, 5.2], [11.6, 4.4], [12.2, 6.1]]";
+    const std::string y = "[1.4, 2.2, 4.6, 4.9, 7.8, 7.7, 10.9, 10.6, 14.1, 13.5, 17.0, 16.8, 20.3]";
+    expect_answers({
+        {"ml_kfold_cv_linear_regression", R"({"X": ")" + X + R"(", "y": ")" + y + R"(", "k": "4"})",
+         R"({"fold_mse":[0.348415407446,0.0409838787541,0.0134319829587,0.281714342163],"mean_mse":0.171136402831})"},
+        {"ml_loocv_linear_regression", R"({"X": ")" + X + R"(", "y": ")" + y + R"("})",
+         R"({"press":2.43705159756,"loocv_mse":0.187465507505})"},
+    });
 }
 
 TEST(KfoldCvLinearRegression, RejectsInTheOrderTested) {
@@ -196,6 +231,19 @@ TEST(LoocvLinearRegression, EqualsTheExactRefitsOnEveryLeftOutSample) {
                    });
 }
 
+// Random features and targets with two decimals: the press and its mean
+// agree with scikit-learn's cross_val_score of LinearRegression under
+// LeaveOneOut (negated mean squared errors, summed).
+TEST(LoocvLinearRegression, AgreesWithScikitLearn) {
+    expect_answers("ml_loocv_linear_regression",
+                   {
+                       {R"({"X": "[[1.11, 0.44], [-0.12, -4.64], [0.86, -4.25], [1.82, 1.21], [1.66, 1.66], [0.6, -1.07], [-0.61, 3.02], [-1.16, -0.46]]", "y": "[-0.19, 3.62, 2.43, -1.12, -1.37, 1.16, -0.79, 2.1]"})",
+                        R"({"press":0.776185068019,"loocv_mse":0.0970231335024})"},
+                       {R"({"X": "[[2.62, -1.53, -0.09], [5.63, -1.99, -3.24], [-0.85, 3.61, 4.07], [-2.43, 1.14, 0.01], [-1.18, -3.89, 2.05], [-1.72, 0.6, 0.16], [3.74, 2.35, -2.31], [-0.52, 2.07, -2.67], [-0.78, 0.46, -3.23]]", "y": "[0.06, -3.03, -2.88, 2.35, 9.63, 2.52, -8.34, -3.14, 0.84]"})",
+                        R"({"press":3.42928834648,"loocv_mse":0.381032038498})"},
+                   });
+}
+
 TEST(LoocvLinearRegression, RejectsInTheOrderTested) {
     const std::string prefix = "INVALID_INPUT: Leave-one-out cross-validation of linear regression (PRESS): ";
     expect_answers("ml_loocv_linear_regression",
@@ -231,6 +279,10 @@ TEST(BiasVarianceDecomposition, SplitsTheErrorExactly) {
                        {R"({"P": "[[1, 2], [1, 2]]", "f": "[0, 0]"})", R"({"bias_squared":2.5,"variance":0.0,"expected_mse":2.5})"},
                        {R"({"P": "[[1, 2], [1, 2]]", "f": "[1, 2]"})", R"({"bias_squared":0.0,"variance":0.0,"expected_mse":0.0})"},
                        {R"({"P": "[[0, 0], [2, 2]]", "f": "[1, 1]"})", R"({"bias_squared":0.0,"variance":1.0,"expected_mse":1.0})"},
+                       // Five models at four points, as NumPy's means and
+                       // (population) variances give them.
+                       {R"({"P": "[[1.2, 2.9, 0.4, -1.1], [0.8, 3.3, 0.9, -0.7], [1.5, 2.4, 0.1, -1.6], [1.1, 3.1, 0.6, -0.9], [0.6, 2.7, 0.3, -1.4]]", "f": "[1.0, 3.0, 0.5, -1.0]"})",
+                        R"({"bias_squared":0.0093,"variance":0.0942,"expected_mse":0.1035})"},
                        {R"({"P": "[[1, 2]]", "f": "[1, 2]"})",
                         "INVALID_INPUT: Bias-variance decomposition of predictions: P needs at least 2 rows."},
                        {R"({"P": "[[1, 2], [3, 4]]", "f": "[1, 2, 3]"})",

@@ -63,6 +63,26 @@ TEST(RidgeRegression, SolvesThePenalisedSystemExactly) {
         });
 }
 
+// Three correlated features: the exact solution agrees with scikit-learn's
+// Ridge (Cholesky) and LinearRegression to 1e-13 and more.
+TEST(RidgeRegression, AgreesWithScikitLearn) {
+    const std::string X3 =
+        "[[0.5, 1.2, -0.3], [1.5, -0.7, 2.2], [2.1, 0.4, 1.1], [-1.3, 2.2, 0.5], [0.9, -1.8, -2.4], [3.3, 0.6, 0.2], "
+        "[-0.4, 1.1, 1.9]]";
+    const std::string y3 = "[1.7, -0.2, 2.5, 0.3, -3.1, 4.4, 0.9]";
+    expect_answers(
+        "ml_ridge_regression",
+        {
+            {R"({"X": ")" + X3 + R"(", "y": ")" + y3 + R"(", "alpha": 0.7})",
+             R"({"w":[1.2372632914,1.44027838369,0.177910887846],"b":-0.93658395935,"train_mse":0.129100024469})"},
+            {R"({"X": ")" + X3 + R"(", "y": ")" + y3 + R"(", "alpha": 0})",
+             R"({"w":[1.36658173616,1.62583444649,0.128706090271],"b":-1.11554318385,"train_mse":0.0872500963104})"},
+            // Features on different scales.
+            {R"({"X": "[[10, 200], [12, 180], [15, 240], [9, 150], [20, 260]]", "y": "[3.1, 2.9, 4.2, 2.2, 5.0]", "alpha": 25})",
+             R"({"w":[0.0338557296877,0.0215767160482],"b":-1.41169913781,"train_mse":0.00934996151545})"},
+        });
+}
+
 TEST(RidgeRegression, RejectsInTheOrderTested) {
     const std::string prefix = "INVALID_INPUT: Ridge regression coefficients (stated alpha): ";
     const std::string singular = prefix + "the linear system is singular (the columns are linearly dependent).";
@@ -115,6 +135,27 @@ TEST(LassoRegression, ReportsTheExactSolutionOnTheActiveSet) {
         });
 }
 
+// As the penalty grows the coefficients leave the model one by one; the
+// exact solutions agree with scikit-learn's Lasso (coordinate descent to a
+// tolerance of 1e-14) to its last digits.
+TEST(LassoRegression, AgreesWithScikitLearnAsThePenaltyGrows) {
+    const std::string X3 =
+        "[[0.5, 1.2, -0.3], [1.5, -0.7, 2.2], [2.1, 0.4, 1.1], [-1.3, 2.2, 0.5], [0.9, -1.8, -2.4], [3.3, 0.6, 0.2], "
+        "[-0.4, 1.1, 1.9]]";
+    const std::string y3 = "[1.7, -0.2, 2.5, 0.3, -3.1, 4.4, 0.9]";
+    const auto inputs = [&](const char* alpha) {
+        return R"({"X": ")" + X3 + R"(", "y": ")" + y3 + R"(", "alpha": )" + alpha + "}";
+    };
+    expect_answers("ml_lasso_regression",
+                   {
+                       {inputs("0.05"), R"({"w":[1.32180200054,1.57308869623,0.120488673132],"b":-1.04696043518,"n_nonzero":3})"},
+                       {inputs("0.6"), R"({"w":[0.829224908775,0.992885443344,0.0300970845933],"b":-0.292550199806,"n_nonzero":3})"},
+                       {inputs("1"), R"({"w":[0.464767005861,0.551359357347,0.0],"b":0.254065669896,"n_nonzero":2})"},
+                       {inputs("1.5"), R"({"w":[0.010636162954,0.0,0.0],"b":0.918543046358,"n_nonzero":1})"},
+                       {inputs("2"), R"({"w":[0.0,0.0,0.0],"b":0.928571428571,"n_nonzero":0})"},
+                   });
+}
+
 TEST(LassoRegression, RefusesWhatTheExactChecksCannotConfirm) {
     const std::string prefix = "INVALID_INPUT: Lasso regression coefficients (stated alpha): ";
     const std::string singular = prefix + "the linear system is singular (the columns are linearly dependent).";
@@ -149,9 +190,12 @@ TEST(LassoRegression, DirectCallsCheckAlphaAndRefuseSumsBeyondTheDoubleRange) {
     expect_rejection(call(X, zv::float_value(kNaN)), "alpha must be a finite number");
     expect_rejection(call(X, zv::float_value(kInf)), "alpha must be a finite number");
     expect_rejection(call(rows({{1}, {kInf}, {3}}), zv::float_value(0.1)), "every entry of X must be a finite number");
-    // Finite entries whose float column sum overflows on the way.
-    expect_rejection(call(rows({{1e308}, {1e308}, {-1e308}}), zv::float_value(0.1)),
-                     "the inputs are too large: a sum leaves the range of doubles");
+    // Finite entries whose float column sum, centred square or correlation
+    // leaves the double range on the way.
+    const char* too_large = "the inputs are too large: a square or a sum leaves the range of doubles";
+    expect_rejection(call(rows({{1e308}, {1e308}, {-1e308}}), zv::float_value(0.1)), too_large);
+    expect_rejection(call(rows({{1e300}, {-1e300}, {1e300}}), zv::float_value(0.1)), too_large);
+    expect_rejection(call(rows({{1e200}, {-1e200}, {0}}), zv::float_value(0.1)), too_large);
 }
 
 }  // namespace

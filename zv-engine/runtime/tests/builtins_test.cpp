@@ -272,6 +272,33 @@ TEST(ValueFsum, Failures) {
     }
 }
 
+// The sum of doubles gives value_fsum's result or error for the same Floats.
+TEST(ValueFsum, OfDoublesAgreesWithTheSumOfFloats) {
+    const std::vector<std::vector<double>> cases = {
+        {},
+        {0.1, 0.2, 0.3},
+        {1e100, 1.0, -1e100},
+        {1.0, std::ldexp(1.0, -53), std::ldexp(1.0, -106)},
+        {-0.0},
+        {kNaN, 1.0},
+        {1e308, kInf, 1e308},
+        {kInf, -kInf},
+        {1e308, 1e308, -1e308},
+    };
+    for (const std::vector<double>& xs : cases) {
+        std::vector<RuntimeValue> floats;
+        for (const double x : xs) floats.push_back(F(x));
+        const auto as_values = value_fsum(list(floats));
+        const auto as_doubles = fsum_doubles(xs);
+        ASSERT_EQ(as_values.has_value(), as_doubles.has_value()) << xs.size();
+        if (as_values) {
+            EXPECT_EQ(value_repr(*as_values), value_repr(float_value(*as_doubles)));
+        } else {
+            EXPECT_EQ(as_values.error(), as_doubles.error());
+        }
+    }
+}
+
 // The exact rational sum, rounded once, is an independent oracle for any
 // finite input; the generated values spread over many binades and cancel.
 TEST(ValueFsum, MatchesTheRoundedExactSum) {

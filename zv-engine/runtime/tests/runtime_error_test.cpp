@@ -71,6 +71,28 @@ TEST(WorkBudget, LimitFailsTheStepPastIt) {
     EXPECT_TRUE(work_step().has_value());
 }
 
+TEST(WorkBudget, ManyStepsCountLikeOneStepEach) {
+    const std::uint64_t c0 = work_counter();
+    EXPECT_TRUE(work_steps(0).has_value());
+    EXPECT_TRUE(work_steps(5).has_value());
+    EXPECT_EQ(work_counter(), c0 + 5);
+    // Four steps fit below the limit; the fifth fails and counts, the rest
+    // are never taken.
+    set_work_limit(c0 + 9);
+    const auto past = work_steps(7);
+    ASSERT_FALSE(past.has_value());
+    EXPECT_EQ(past.error(), (RuntimeError{ErrorKind::Unsupported, "work limit"}));
+    EXPECT_EQ(work_counter(), c0 + 10);
+    EXPECT_TRUE(take_work_limit_hit());
+    set_work_limit(c0 + 12);
+    EXPECT_TRUE(work_steps(2).has_value());
+    EXPECT_FALSE(work_steps(1).has_value());
+    EXPECT_EQ(work_counter(), c0 + 13);
+    set_work_limit(UINT64_MAX);
+    EXPECT_TRUE(take_work_limit_hit());
+    EXPECT_TRUE(work_steps(1000).has_value());
+}
+
 TEST(WorkBudget, EachThreadCountsItsOwnSteps) {
     set_work_limit(work_counter());  // the next step here would fail
     std::uint64_t other_counter = 0;

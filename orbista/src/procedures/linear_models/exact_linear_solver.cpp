@@ -1,18 +1,26 @@
-// Gauss-Jordan elimination on Fractions and least squares through the
+// Gauss-Jordan elimination with exact values and least squares through the
 // normal equations. Exactness is the point: a pivot is any non-zero entry
 // (no magnitude search is needed when nothing rounds), singularity is an
 // exact zero column, and the solution is the exact one for the exact binary
-// values of the inputs.
+// values of the inputs. The elimination runs on integers rather than on
+// Fractions: the same pivots and the same exact solution, without reducing
+// every intermediate entry by a gcd.
 #include <orbista/procedures/linear_models/exact_linear_solver.hpp>
 
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
+#include <orbista/framework/value_shortcuts.hpp>
+#include <orbista/procedures/linear_models/exact_sums.hpp>
 #include <orbista/procedures/linear_models/linear_model_support.hpp>
 
+#include <zv/bignum/bignum.hpp>
 #include <zv/py/arith.hpp>
 #include <zv/py/compare.hpp>
 #include <zv/py/subscript.hpp>
+#include <zv/py/work_budget.hpp>
 #include <zv/pyfrac/fraction.hpp>
+
+#include <gmp.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -26,13 +34,55 @@ using linear_support::Rows;
 using zv::Result;
 using zv::RuntimeValue;
 
+namespace exact_linear_solver_impl {
+
+// A row of Fractions times the least common multiple of their denominators.
+std::vector<zv::BigInteger> integer_row(const Row& fractions) {
+    zv::BigInteger scale = 1;
+    for (const RuntimeValue& q : fractions) mpz_lcm(scale.get_mpz_t(), scale.get_mpz_t(), q.as_fraction().get_den_mpz_t());
+    std::vector<zv::BigInteger> integers;
+    integers.reserve(fractions.size());
+    for (const RuntimeValue& q : fractions) {
+        zv::BigInteger factor;
+        mpz_divexact(factor.get_mpz_t(), scale.get_mpz_t(), q.as_fraction().get_den_mpz_t());
+        integers.push_back(q.as_fraction().get_num() * factor);
+    }
+    return integers;
+}
+
+// One column of fraction-free Gauss-Jordan elimination on the integer matrix
+// M (n rows of n + 1 entries) with its pivot in place at M[col][col]: every
+// other row becomes (pivot·row − entry·pivot row) / previous pivot to the
+// right of the column (an exact division), and its entry in the column 0.
+// The diagonal entries of the earlier columns become the new pivot, which is
+// left implicit: only the last pivot is read at the end.
+void eliminate_column(std::vector<std::vector<zv::BigInteger>>& M, std::size_t col, const zv::BigInteger& previous) {
+    const std::size_t n = M.size();
+    const zv::BigInteger& pivot = M[col][col];
+    zv::BigInteger product;
+    for (std::size_t r = 0; r < n; ++r) {
+        if (r == col) continue;
+        std::vector<zv::BigInteger>& row = M[r];
+        for (std::size_t j = col + 1; j <= n; ++j) {
+            mpz_mul(product.get_mpz_t(), row[col].get_mpz_t(), M[col][j].get_mpz_t());
+            mpz_mul(row[j].get_mpz_t(), row[j].get_mpz_t(), pivot.get_mpz_t());
+            mpz_sub(row[j].get_mpz_t(), row[j].get_mpz_t(), product.get_mpz_t());
+            mpz_divexact(row[j].get_mpz_t(), row[j].get_mpz_t(), previous.get_mpz_t());
+        }
+        row[col] = 0;
+    }
+}
+
+}  // namespace exact_linear_solver_impl
+
 Result<RuntimeValue> solve_linear_system(const RuntimeValue& A, const RuntimeValue& b) {
     const Rows rows = linear_support::rows_of(A);
     const std::size_t n = rows.size();
-    const RuntimeValue zero = zv::int_value(0);
 
-    // The augmented matrix: new rows of Fractions, the right-hand side last.
-    Rows M;
+    // The augmented matrix of exact values, each row scaled to integers by
+    // the least common multiple of its denominators (a row's scale changes
+    // neither the solution nor which entries are zero).
+    std::vector<std::vector<zv::BigInteger>> M;
     M.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         // A row of another length breaks the caller's contract; it surfaces
@@ -40,28 +90,40 @@ Result<RuntimeValue> solve_linear_system(const RuntimeValue& A, const RuntimeVal
         if (rows[i].size() != n) return zv::index_error();
         Row augmented;
         augmented.reserve(n + 1);
-        for (const RuntimeValue& entry : rows[i]) augmented.push_back(TRY(zv::value_fraction(entry)));
-        augmented.push_back(TRY(zv::value_fraction(TRY(zv::value_getitem(b, linear_support::size_value(i))))));
-        M.push_back(std::move(augmented));
+        for (const RuntimeValue& entry : rows[i]) augmented.push_back(TRY(linear_support::exact_value(entry)));
+        augmented.push_back(TRY(linear_support::exact_value(TRY(zv::value_getitem(b, linear_support::size_value(i))))));
+        M.push_back(exact_linear_solver_impl::integer_row(augmented));
     }
 
+    // Gauss-Jordan elimination in the fraction-free form: with the previous
+    // pivot as exact divisor every entry stays an integer (a minor of the
+    // matrix), the entries are those of elimination on Fractions times
+    // non-zero factors, so the same entry is zero, the same pivot is chosen
+    // and the same column is found singular. Each step counts the work of
+    // the elimination on Fractions: for every other row with a non-zero
+    // entry in the column, a division and a product and a difference per
+    // entry from the column to the right-hand side.
+    zv::BigInteger previous = 1;
     for (std::size_t col = 0; col < n; ++col) {
         std::size_t pivot = col;
-        while (pivot < n && zv::values_equal(M[pivot][col], zero)) ++pivot;
+        while (pivot < n && sgn(M[pivot][col]) == 0) ++pivot;
         TRY_STATUS(ensure(pivot < n, kSingularSystemMessage));
         if (pivot != col) std::swap(M[pivot], M[col]);
         for (std::size_t r = 0; r < n; ++r) {
-            if (r == col || zv::values_equal(M[r][col], zero)) continue;
-            const RuntimeValue factor = TRY(zv::value_truediv(M[r][col], M[col][col]));
-            for (std::size_t j = col; j <= n; ++j) {
-                M[r][j] = TRY(zv::value_sub(M[r][j], TRY(zv::value_mul(factor, M[col][j]))));
-            }
+            if (r == col || sgn(M[r][col]) == 0) continue;
+            TRY_STATUS(zv::work_steps(1 + 2 * (n + 1 - col)));
         }
+        exact_linear_solver_impl::eliminate_column(M, col, previous);
+        previous = M[col][col];
     }
 
+    // Every diagonal entry is now the last pivot: x_i = M[i][n] / M[i][i].
     std::vector<RuntimeValue> x;
     x.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) x.push_back(TRY(zv::value_truediv(M[i][n], M[i][i])));
+    for (std::size_t i = 0; i < n; ++i) {
+        TRY_STATUS(zv::work_step());
+        x.push_back(zv::fraction_value(zv::rational_from_parts(M[i][n], previous)));
+    }
     return zv::list_value(std::move(x));
 }
 
@@ -76,7 +138,7 @@ Result<RuntimeValue> normal_equations(const RuntimeValue& X, const RuntimeValue&
         Row z;
         z.reserve(row.size() + 1);
         z.push_back(one);
-        for (const RuntimeValue& entry : row) z.push_back(TRY(to_fraction(entry)));
+        for (const RuntimeValue& entry : row) z.push_back(TRY(linear_support::exact_value(entry)));
         // Rows shorter than the first break the caller's contract.
         if (z.size() < p + 1) return zv::index_error();
         Z.push_back(std::move(z));
@@ -85,29 +147,23 @@ Result<RuntimeValue> normal_equations(const RuntimeValue& X, const RuntimeValue&
     const std::size_t pairs = std::min(Z.size(), targets.size());
     std::vector<RuntimeValue> exact_targets;
     exact_targets.reserve(pairs);
-    for (std::size_t r = 0; r < pairs; ++r) exact_targets.push_back(TRY(to_fraction(targets[r])));
+    for (std::size_t r = 0; r < pairs; ++r) exact_targets.push_back(TRY(linear_support::exact_value(targets[r])));
 
+    // G[a][c] = sum over the rows of Z[r][a]·Z[r][c], taken column by column.
+    Rows columns;
+    columns.reserve(p + 1);
+    for (std::size_t a = 0; a <= p; ++a) columns.push_back(shortcuts::column_of(Z, a));
     std::vector<RuntimeValue> G;
     G.reserve(p + 1);
     for (std::size_t a = 0; a <= p; ++a) {
         std::vector<RuntimeValue> row;
         row.reserve(p + 1);
-        for (std::size_t c = 0; c <= p; ++c) {
-            std::vector<RuntimeValue> products;
-            products.reserve(Z.size());
-            for (const Row& z : Z) products.push_back(TRY(zv::value_mul(z[a], z[c])));
-            row.push_back(TRY(shortcuts::exact_sum(std::move(products))));
-        }
+        for (std::size_t c = 0; c <= p; ++c) row.push_back(TRY(exact_sums::dot(columns[a], columns[c])));
         G.push_back(zv::list_value(std::move(row)));
     }
     std::vector<RuntimeValue> h;
     h.reserve(p + 1);
-    for (std::size_t a = 0; a <= p; ++a) {
-        std::vector<RuntimeValue> products;
-        products.reserve(pairs);
-        for (std::size_t r = 0; r < pairs; ++r) products.push_back(TRY(zv::value_mul(Z[r][a], exact_targets[r])));
-        h.push_back(TRY(shortcuts::exact_sum(std::move(products))));
-    }
+    for (std::size_t a = 0; a <= p; ++a) h.push_back(TRY(exact_sums::dot(columns[a], exact_targets)));
 
     const std::vector<RuntimeValue> beta =
         shortcuts::items_of(TRY(solve_linear_system(zv::list_value(std::move(G)), zv::list_value(std::move(h)))));

@@ -6,6 +6,8 @@
 
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
+#include <orbista/framework/value_shortcuts.hpp>
+#include <orbista/procedures/linear_models/exact_sums.hpp>
 #include <orbista/procedures/linear_models/linear_model_support.hpp>
 
 #include <zv/py/arith.hpp>
@@ -48,35 +50,28 @@ Result<RuntimeValue> squared_loss_gradient(const RuntimeValue& Xm, const Runtime
     Row residuals;
     residuals.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t terms = std::min(X[i].size(), w.size());
-        Row products;
-        products.reserve(terms);
-        for (std::size_t j = 0; j < terms; ++j) products.push_back(TRY(zv::value_mul(X[i][j], w[j])));
-        const RuntimeValue score = TRY(zv::value_add(TRY(shortcuts::exact_sum(std::move(products))), bias));
+        const RuntimeValue score = TRY(zv::value_add(TRY(exact_sums::dot(X[i], w)), bias));
         residuals.push_back(TRY(zv::value_sub(score, y[i])));
     }
     const RuntimeValue count = linear_support::size_value(n);
     const RuntimeValue two = zv::int_value(2);
 
-    Row squares;
-    squares.reserve(n);
-    for (const RuntimeValue& r : residuals) squares.push_back(TRY(zv::value_mul(r, r)));
-    const RuntimeValue loss = TRY(zv::value_truediv(TRY(shortcuts::exact_sum(std::move(squares))), count));
+    const RuntimeValue loss = TRY(zv::value_truediv(TRY(exact_sums::dot(residuals, residuals)), count));
 
     Row grad_w;
     grad_w.reserve(w.size());
     for (std::size_t j = 0; j < w.size(); ++j) {
-        Row products;
-        products.reserve(n);
+        Row column;
+        column.reserve(n);
         for (std::size_t i = 0; i < n; ++i) {
             // X[i][j] of a row shorter than w breaks the contract of the check.
             if (j >= X[i].size()) return zv::index_error();
-            products.push_back(TRY(zv::value_mul(residuals[i], X[i][j])));
+            column.push_back(X[i][j]);
         }
-        const RuntimeValue total = TRY(shortcuts::exact_sum(std::move(products)));
+        const RuntimeValue total = TRY(exact_sums::dot(residuals, column));
         grad_w.push_back(TRY(zv::value_truediv(TRY(zv::value_mul(two, total)), count)));
     }
-    const RuntimeValue residual_total = TRY(shortcuts::exact_sum(residuals));
+    const RuntimeValue residual_total = TRY(exact_sums::total(residuals));
     const RuntimeValue grad_b = TRY(zv::value_truediv(TRY(zv::value_mul(two, residual_total)), count));
     return zv::tuple_value({loss, zv::list_value(std::move(grad_w)), grad_b});
 }

@@ -82,8 +82,9 @@ Result<RuntimeValue> solve_float_system(const RuntimeValue& A, const RuntimeValu
             });
         const RuntimeValue chosen = TRY(zv::value_max_by_key(zv::list_value(std::move(candidates)), pivot_key));
         const std::size_t p = static_cast<std::size_t>(TRY(zv::value_to_i64(chosen)));
-        // A NaN pivot fails this test as well as a small one.
-        const bool usable = TRY(zv::value_lt(threshold, TRY(zv::value_abs(M[p][col]))));
+        // A pivot of exactly the threshold is usable; a NaN pivot fails the
+        // test as well as a small one.
+        const bool usable = TRY(zv::value_le(threshold, TRY(zv::value_abs(M[p][col]))));
         TRY_STATUS(ensure(usable, kSingularSystemMessage));
         if (p != col) std::swap(M[p], M[col]);
         for (std::size_t r = col + 1; r < n; ++r) {

@@ -7,6 +7,7 @@
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
+#include <orbista/procedures/linear_models/exact_sums.hpp>
 #include <orbista/procedures/linear_models/linear_model_support.hpp>
 
 #include "decision_inputs.hpp"
@@ -16,7 +17,6 @@
 #include <zv/py/convert.hpp>
 #include <zv/pymath/math_module.hpp>
 
-#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -55,13 +55,8 @@ Result<RuntimeValue> ml_linear_svm_decision(std::vector<RuntimeValue> args) {
     Row classes;
     Row distances;
     for (const Row& x : linear_support::rows_of(Xs)) {
-        const std::size_t terms = std::min(x.size(), exact_weights.size());
-        Row products;
-        products.reserve(terms);
-        for (std::size_t j = 0; j < terms; ++j) {
-            products.push_back(TRY(zv::value_mul(TRY(to_fraction(x[j])), exact_weights[j])));
-        }
-        decision.push_back(TRY(zv::value_add(TRY(shortcuts::exact_sum(std::move(products))), exact_bias)));
+        const Row exact_x = TRY(shortcuts::exact_items(zv::list_value(x)));
+        decision.push_back(TRY(zv::value_add(TRY(exact_sums::dot(exact_x, exact_weights)), exact_bias)));
     }
     for (const RuntimeValue& d : decision) {
         classes.push_back(TRY(zv::value_lt(zv::int_value(0), d)) ? zv::int_value(1) : TRY(zv::value_neg(zv::int_value(1))));

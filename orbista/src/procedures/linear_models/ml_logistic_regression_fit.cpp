@@ -19,8 +19,10 @@
 #include <zv/py/builtins.hpp>
 #include <zv/py/compare.hpp>
 #include <zv/pyfrac/fraction.hpp>
+#include <zv/py/work_budget.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <span>
 #include <utility>
@@ -36,35 +38,103 @@ namespace ml_logistic_regression_fit_impl {
 
 constexpr int kLogisticFitMaxIterations = 200;
 
-// z_i = fsum(x_ij·w_j) + intercept for every row, the weights being the
-// first d entries of theta and the intercept the last.
-Result<Row> logistic_fit_scores(const Rows& X, const Row& theta) {
+using Doubles = std::vector<double>;
+
+// The runtime's max of two numbers: the first unless the second compares
+// greater.
+double logistic_fit_max(double a, double b) { return a < b ? b : a; }
+
+// The largest of a non-empty list (the first of equal maxima).
+double logistic_fit_largest_magnitude(const Doubles& values) {
+    double largest = std::fabs(values[0]);
+    for (std::size_t k = 1; k < values.size(); ++k) largest = logistic_fit_max(largest, std::fabs(values[k]));
+    return largest;
+}
+
+// The features as doubles, row by row.
+Result<std::vector<Doubles>> logistic_fit_rows(const Rows& X) {
+    std::vector<Doubles> rows;
+    rows.reserve(X.size());
+    for (const Row& row : X) {
+        Doubles xs;
+        xs.reserve(row.size());
+        for (const RuntimeValue& x : row) xs.push_back(TRY(zv::value_to_float(x)));
+        rows.push_back(std::move(xs));
+    }
+    return rows;
+}
+
+// z_i = fsum(x_ij·theta_j over j < d) + theta_d for every row, each product
+// and the final sum one IEEE operation as the runtime's Floats do them.
+Result<Doubles> logistic_fit_scores(const std::vector<Doubles>& X, const Doubles& theta) {
     const std::size_t d = theta.size() - 1;
-    Row scores;
+    Doubles scores;
     scores.reserve(X.size());
-    for (const Row& x : X) {
+    Doubles products;
+    for (const Doubles& x : X) {
         const std::size_t terms = std::min(x.size(), d);
-        Row products;
-        products.reserve(terms);
-        for (std::size_t j = 0; j < terms; ++j) products.push_back(TRY(zv::value_mul(x[j], theta[j])));
-        const RuntimeValue sum = TRY(linear_support::float_sum(std::move(products)));
-        scores.push_back(TRY(zv::value_add(sum, theta[d])));
+        TRY_STATUS(zv::work_steps(terms + 1));
+        products.resize(terms);
+        for (std::size_t j = 0; j < terms; ++j) products[j] = x[j] * theta[j];
+        scores.push_back(TRY(zv::fsum_doubles(products)) + theta[d]);
     }
     return scores;
 }
 
-// The largest element of a non-empty list of magnitudes (the first of equal
-// maxima).
-Result<RuntimeValue> logistic_fit_largest(Row values) {
-    const RuntimeValue all[] = {zv::list_value(std::move(values))};
-    return zv::value_min_max(std::span<const RuntimeValue>(all), true);
-}
+// One Newton step from theta: the gradient and Hessian of the objective and
+// the solution of H·step = g. The gradient and Hessian are formed on doubles,
+// every product, sum and exactly rounded fsum the one the runtime's Floats
+// would make (and counted as their work steps); the solve is the shared
+// kernel on runtime values.
+Result<Doubles> logistic_fit_step(const std::vector<Doubles>& X, const Doubles& y, const Doubles& theta, double C) {
+    const std::size_t n = X.size();
+    const std::size_t d = theta.size() - 1;
+    const Doubles z = TRY(logistic_fit_scores(X, theta));
+    Doubles p(n);
+    for (std::size_t i = 0; i < n; ++i) p[i] = TRY(sigmoid(zv::float_value(z[i]))).as_float();
+    TRY_STATUS(zv::work_steps(n));
+    Doubles r(n);
+    for (std::size_t i = 0; i < n; ++i) r[i] = p[i] - y[i];
 
-Result<Row> logistic_fit_magnitudes(const Row& values) {
-    Row magnitudes;
-    magnitudes.reserve(values.size());
-    for (const RuntimeValue& v : values) magnitudes.push_back(TRY(zv::value_abs(v)));
-    return magnitudes;
+    Doubles terms(n);
+    std::vector<RuntimeValue> g;
+    g.reserve(d + 1);
+    for (std::size_t j = 0; j < d; ++j) {
+        TRY_STATUS(zv::work_steps(n + 2));
+        for (std::size_t i = 0; i < n; ++i) terms[i] = r[i] * X[i][j];
+        g.push_back(zv::float_value(theta[j] + C * TRY(zv::fsum_doubles(terms))));
+    }
+    TRY_STATUS(zv::work_step());
+    g.push_back(zv::float_value(C * TRY(zv::fsum_doubles(r))));
+
+    TRY_STATUS(zv::work_steps(2 * n));
+    Doubles curvature(n);
+    for (std::size_t i = 0; i < n; ++i) curvature[i] = p[i] * (1.0 - p[i]);
+
+    // u_i(k): the features, then 1.0 for the intercept.
+    const auto u = [&](std::size_t i, std::size_t k) { return k < d ? X[i][k] : 1.0; };
+    Rows H;
+    H.reserve(d + 1);
+    for (std::size_t a = 0; a <= d; ++a) {
+        Row h_row;
+        h_row.reserve(d + 1);
+        for (std::size_t c = 0; c <= d; ++c) {
+            TRY_STATUS(zv::work_steps(2 * n + 2));
+            for (std::size_t i = 0; i < n; ++i) terms[i] = (curvature[i] * u(i, a)) * u(i, c);
+            const double delta = (a == c && a < d) ? 1.0 : 0.0;
+            h_row.push_back(zv::float_value(delta + C * TRY(zv::fsum_doubles(terms))));
+        }
+        H.push_back(std::move(h_row));
+    }
+    // Curvatures of huge features overflow to inf rather than failing; the
+    // solve's pivot test, relative to the largest entry, then refuses the
+    // system as singular. Errors the sums do raise (an overflow of finite
+    // partial sums) are not refusals and pass up unchanged.
+    const Row step = shortcuts::items_of(TRY(solve_float_system(linear_support::matrix_value(H), zv::list_value(g))));
+    Doubles steps;
+    steps.reserve(step.size());
+    for (const RuntimeValue& s : step) steps.push_back(s.as_float());
+    return steps;
 }
 
 }  // namespace ml_logistic_regression_fit_impl
@@ -85,96 +155,49 @@ Result<RuntimeValue> ml_logistic_regression_fit(std::vector<RuntimeValue> args) 
     TRY_STATUS(ensure(TRY(zv::value_lt(zv::int_value(0), C)), "C (inverse regularisation strength) must be positive"));
 
     const Rows X = linear_support::rows_of(Xs);
-    const Row y = shortcuts::items_of(ys);
     const std::size_t n = X.size();
     const std::size_t d = X[0].size();
-    const RuntimeValue one = zv::float_value(1.0);
-    const RuntimeValue zero = zv::float_value(0.0);
+    TRY_STATUS(linear_support::require_columns_at_most(d, linear_support::kLogisticFitMaxColumns));
+    const std::vector<ml_logistic_regression_fit_impl::Doubles> features =
+        TRY(ml_logistic_regression_fit_impl::logistic_fit_rows(X));
+    const ml_logistic_regression_fit_impl::Doubles labels =
+        TRY(ml_logistic_regression_fit_impl::logistic_fit_rows({shortcuts::items_of(ys)}))[0];
+    const double inverse_strength = TRY(zv::value_to_float(C));
 
-    Row theta(d + 1, zero);
+    ml_logistic_regression_fit_impl::Doubles theta(d + 1, 0.0);
     bool converged = false;
     for (int it = 0; it < ml_logistic_regression_fit_impl::kLogisticFitMaxIterations && !converged; ++it) {
-        const Row z = TRY(ml_logistic_regression_fit_impl::logistic_fit_scores(X, theta));
-        Row p;
-        p.reserve(n);
-        for (const RuntimeValue& score : z) p.push_back(TRY(sigmoid(score)));
-        Row r;
-        r.reserve(n);
-        for (std::size_t i = 0; i < n; ++i) r.push_back(TRY(zv::value_sub(p[i], y[i])));
-
-        Row g;
-        g.reserve(d + 1);
-        for (std::size_t j = 0; j < d; ++j) {
-            Row terms;
-            terms.reserve(n);
-            for (std::size_t i = 0; i < n; ++i) terms.push_back(TRY(zv::value_mul(r[i], X[i][j])));
-            const RuntimeValue sum = TRY(linear_support::float_sum(std::move(terms)));
-            g.push_back(TRY(zv::value_add(theta[j], TRY(zv::value_mul(C, sum)))));
-        }
-        g.push_back(TRY(zv::value_mul(C, TRY(linear_support::float_sum(r)))));
-
-        Row s;
-        s.reserve(n);
-        for (const RuntimeValue& pi : p) s.push_back(TRY(zv::value_mul(pi, TRY(zv::value_sub(zv::int_value(1), pi)))));
-
-        // u_i(k): the features, then 1.0 for the intercept.
-        auto u = [&](std::size_t i, std::size_t k) -> const RuntimeValue& { return k < d ? X[i][k] : one; };
-        Rows H;
-        H.reserve(d + 1);
-        for (std::size_t a = 0; a <= d; ++a) {
-            Row h_row;
-            h_row.reserve(d + 1);
-            for (std::size_t c = 0; c <= d; ++c) {
-                Row terms;
-                terms.reserve(n);
-                for (std::size_t i = 0; i < n; ++i) {
-                    terms.push_back(TRY(zv::value_mul(TRY(zv::value_mul(s[i], u(i, a))), u(i, c))));
-                }
-                const RuntimeValue sum = TRY(linear_support::float_sum(std::move(terms)));
-                const RuntimeValue delta = (a == c && a < d) ? one : zero;
-                h_row.push_back(TRY(zv::value_add(delta, TRY(zv::value_mul(C, sum)))));
-            }
-            H.push_back(std::move(h_row));
-        }
-
-        // Curvatures of huge features overflow to inf rather than failing;
-        // the solve's pivot test, relative to the largest entry, then refuses
-        // the system as singular. Errors the sums do raise (an overflow of
-        // finite partial sums) are not refusals and pass up unchanged.
-        const Row step = shortcuts::items_of(TRY(solve_float_system(linear_support::matrix_value(H), zv::list_value(g))));
-        Row updated;
-        updated.reserve(d + 1);
-        for (std::size_t k = 0; k < theta.size() && k < step.size(); ++k) {
-            updated.push_back(TRY(zv::value_sub(theta[k], step[k])));
-        }
-        theta = std::move(updated);
-
-        const RuntimeValue smax = TRY(ml_logistic_regression_fit_impl::logistic_fit_largest(
-            TRY(ml_logistic_regression_fit_impl::logistic_fit_magnitudes(step))));
-        const RuntimeValue largest_theta = TRY(ml_logistic_regression_fit_impl::logistic_fit_largest(
-            TRY(ml_logistic_regression_fit_impl::logistic_fit_magnitudes(theta))));
-        const RuntimeValue pair[] = {one, largest_theta};
-        const RuntimeValue reference = TRY(zv::value_min_max(std::span<const RuntimeValue>(pair), true));
-        const RuntimeValue tol = TRY(zv::value_mul(zv::float_value(1e-15), reference));
-        converged = TRY(zv::value_le(smax, tol)) && it > 2;
+        const ml_logistic_regression_fit_impl::Doubles step =
+            TRY(ml_logistic_regression_fit_impl::logistic_fit_step(features, labels, theta, inverse_strength));
+        for (std::size_t k = 0; k < theta.size() && k < step.size(); ++k) theta[k] = theta[k] - step[k];
+        // The update, the two largest magnitudes, max(1.0, ·), the
+        // tolerance's product and the test.
+        TRY_STATUS(zv::work_steps(theta.size() + 2 * d + 3));
+        const double smax = ml_logistic_regression_fit_impl::logistic_fit_largest_magnitude(step);
+        const double largest_theta = ml_logistic_regression_fit_impl::logistic_fit_largest_magnitude(theta);
+        const double tol = 1e-15 * ml_logistic_regression_fit_impl::logistic_fit_max(1.0, largest_theta);
+        converged = smax <= tol && it > 2;
     }
     if (!converged) return zv::value_error("Newton's method did not converge");
 
-    const Row z = TRY(ml_logistic_regression_fit_impl::logistic_fit_scores(X, theta));
+    const ml_logistic_regression_fit_impl::Doubles z =
+        TRY(ml_logistic_regression_fit_impl::logistic_fit_scores(features, theta));
     Row hits;
-    const RuntimeValue zero_int = zv::int_value(0);
+    TRY_STATUS(zv::work_steps(n));
     for (std::size_t i = 0; i < n; ++i) {
-        const bool predicts_one = TRY(zv::value_lt(zero_int, z[i]));
-        if (predicts_one == zv::values_equal(y[i], zv::int_value(1))) hits.push_back(zv::int_value(1));
+        if ((0.0 < z[i]) == (labels[i] == 1.0)) hits.push_back(zv::int_value(1));
     }
     const RuntimeValue correct = TRY(shortcuts::exact_sum(std::move(hits)));
     const RuntimeValue train_accuracy = TRY(zv::value_fraction(correct, linear_support::size_value(n)));
 
-    const Row weights(theta.begin(), theta.begin() + static_cast<std::ptrdiff_t>(d));
-    const RuntimeValue objective = TRY(logistic_objective(Xs, ys, zv::list_value(weights), theta[d], C));
+    Row weights;
+    weights.reserve(d);
+    for (std::size_t j = 0; j < d; ++j) weights.push_back(zv::float_value(theta[j]));
+    const RuntimeValue intercept = zv::float_value(theta[d]);
+    const RuntimeValue objective = TRY(logistic_objective(Xs, ys, zv::list_value(weights), intercept, C));
 
     return finalise_outputs(shortcuts::named_dict({{"w", zv::list_value(weights)},
-                                                   {"b", theta[d]},
+                                                   {"b", intercept},
                                                    {"objective", objective},
                                                    {"train_accuracy", train_accuracy}}));
 }

@@ -7,6 +7,7 @@
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
+#include <orbista/procedures/linear_models/exact_sums.hpp>
 #include <orbista/procedures/linear_models/linear_model_support.hpp>
 
 #include "two_class_labels.hpp"
@@ -59,10 +60,7 @@ Result<RuntimeValue> ml_perceptron_epoch(std::vector<RuntimeValue> args) {
         Row exact_x;
         exact_x.reserve(terms);
         for (std::size_t j = 0; j < terms; ++j) exact_x.push_back(TRY(to_fraction(x[j])));
-        Row products;
-        products.reserve(terms);
-        for (std::size_t j = 0; j < terms; ++j) products.push_back(TRY(zv::value_mul(ws[j], exact_x[j])));
-        const RuntimeValue f = TRY(zv::value_add(TRY(shortcuts::exact_sum(std::move(products))), b));
+        const RuntimeValue f = TRY(zv::value_add(TRY(exact_sums::dot(ws, exact_x)), b));
         if (!TRY(zv::value_le(TRY(zv::value_mul(label, f)), zv::int_value(0)))) continue;
 
         const RuntimeValue rate_label = TRY(zv::value_mul(lr, label));

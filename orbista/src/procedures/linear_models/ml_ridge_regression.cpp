@@ -8,6 +8,7 @@
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
 #include <orbista/procedures/linear_models/exact_linear_solver.hpp>
+#include <orbista/procedures/linear_models/exact_sums.hpp>
 #include <orbista/procedures/linear_models/linear_model_support.hpp>
 
 #include <zv/py/arith.hpp>
@@ -38,15 +39,19 @@ Result<RuntimeValue> ml_ridge_regression(std::vector<RuntimeValue> args) {
                       "y needs one value per row of X"));
     TRY_STATUS(require_finite("alpha", alpha));
     TRY_STATUS(ensure(TRY(zv::value_le(zv::int_value(0), alpha)), "alpha must be >= 0"));
+    TRY_STATUS(linear_support::require_columns_at_most(d, linear_support::kRidgeMaxColumns));
 
     const RuntimeValue count = linear_support::size_value(n);
     const Rows Xq = TRY(linear_support::exact_rows(rows));
     const Row yq = TRY(shortcuts::exact_items(ym));
 
     const Row mx = TRY(linear_support::column_means(Xq, d, count));
-    const RuntimeValue my = TRY(zv::value_truediv(TRY(shortcuts::exact_sum(yq)), count));
+    const RuntimeValue my = TRY(zv::value_truediv(TRY(exact_sums::total(yq)), count));
 
     const Rows Xc = TRY(linear_support::centred_rows(Xq, mx, d));
+    Rows Xc_columns;
+    Xc_columns.reserve(d);
+    for (std::size_t j = 0; j < d; ++j) Xc_columns.push_back(shortcuts::column_of(Xc, j));
 
     const RuntimeValue penalty = TRY(to_fraction(alpha));
     const RuntimeValue no_penalty = zv::int_value(0);
@@ -56,11 +61,8 @@ Result<RuntimeValue> ml_ridge_regression(std::vector<RuntimeValue> args) {
         Row a_row;
         a_row.reserve(d);
         for (std::size_t j = 0; j < d; ++j) {
-            Row products;
-            products.reserve(n);
-            for (const Row& row : Xc) products.push_back(TRY(zv::value_mul(row[i], row[j])));
             const RuntimeValue& p = i == j ? penalty : no_penalty;
-            a_row.push_back(TRY(zv::value_add(TRY(shortcuts::exact_sum(std::move(products))), p)));
+            a_row.push_back(TRY(zv::value_add(TRY(exact_sums::dot(Xc_columns[i], Xc_columns[j])), p)));
         }
         A.push_back(std::move(a_row));
     }
@@ -69,31 +71,20 @@ Result<RuntimeValue> ml_ridge_regression(std::vector<RuntimeValue> args) {
     for (const RuntimeValue& target : yq) centred_targets.push_back(TRY(zv::value_sub(target, my)));
     Row c;
     c.reserve(d);
-    for (std::size_t j = 0; j < d; ++j) {
-        Row products;
-        products.reserve(n);
-        for (std::size_t r = 0; r < n; ++r) products.push_back(TRY(zv::value_mul(Xc[r][j], centred_targets[r])));
-        c.push_back(TRY(shortcuts::exact_sum(std::move(products))));
-    }
+    for (std::size_t j = 0; j < d; ++j) c.push_back(TRY(exact_sums::dot(Xc_columns[j], centred_targets)));
 
     const RuntimeValue w = TRY(solve_linear_system(linear_support::matrix_value(A), zv::list_value(std::move(c))));
     const Row weights = shortcuts::items_of(w);
 
-    Row shifts;
-    shifts.reserve(d);
-    for (std::size_t j = 0; j < d; ++j) shifts.push_back(TRY(zv::value_mul(mx[j], weights[j])));
-    const RuntimeValue b = TRY(zv::value_sub(my, TRY(shortcuts::exact_sum(std::move(shifts)))));
+    const RuntimeValue b = TRY(zv::value_sub(my, TRY(exact_sums::dot(mx, weights))));
 
     Row squared_errors;
     squared_errors.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
-        Row products;
-        products.reserve(d);
-        for (std::size_t j = 0; j < d; ++j) products.push_back(TRY(zv::value_mul(Xq[i][j], weights[j])));
-        const RuntimeValue prediction = TRY(zv::value_add(TRY(shortcuts::exact_sum(std::move(products))), b));
+        const RuntimeValue prediction = TRY(zv::value_add(TRY(exact_sums::dot(Xq[i], weights)), b));
         squared_errors.push_back(TRY(zv::value_pow(TRY(zv::value_sub(prediction, yq[i])), zv::int_value(2))));
     }
-    const RuntimeValue train_mse = TRY(zv::value_truediv(TRY(shortcuts::exact_sum(std::move(squared_errors))), count));
+    const RuntimeValue train_mse = TRY(zv::value_truediv(TRY(exact_sums::total(squared_errors)), count));
 
     return finalise_outputs(shortcuts::named_dict({{"w", w}, {"b", b}, {"train_mse", train_mse}}));
 }

@@ -8,6 +8,7 @@
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
+#include <orbista/procedures/linear_models/exact_sums.hpp>
 #include <orbista/procedures/linear_models/linear_model_support.hpp>
 
 #include <zv/py/arith.hpp>
@@ -53,12 +54,12 @@ Result<RuntimeValue> ml_bias_variance_decomposition(std::vector<RuntimeValue> ar
             spread.push_back(TRY(zv::value_pow(TRY(zv::value_sub(row[j], means[j])), two)));
             misses.push_back(TRY(zv::value_pow(TRY(zv::value_sub(row[j], f[j])), two)));
         }
-        variances.push_back(TRY(zv::value_truediv(TRY(shortcuts::exact_sum(std::move(spread))), m)));
-        errors.push_back(TRY(zv::value_truediv(TRY(shortcuts::exact_sum(std::move(misses))), m)));
+        variances.push_back(TRY(zv::value_truediv(TRY(exact_sums::total(spread)), m)));
+        errors.push_back(TRY(zv::value_truediv(TRY(exact_sums::total(misses)), m)));
     }
-    const RuntimeValue bias_squared = TRY(zv::value_truediv(TRY(shortcuts::exact_sum(std::move(bias_terms))), n));
-    const RuntimeValue variance = TRY(zv::value_truediv(TRY(shortcuts::exact_sum(std::move(variances))), n));
-    const RuntimeValue expected_mse = TRY(zv::value_truediv(TRY(shortcuts::exact_sum(std::move(errors))), n));
+    const RuntimeValue bias_squared = TRY(zv::value_truediv(TRY(exact_sums::total(bias_terms)), n));
+    const RuntimeValue variance = TRY(zv::value_truediv(TRY(exact_sums::total(variances)), n));
+    const RuntimeValue expected_mse = TRY(zv::value_truediv(TRY(exact_sums::total(errors)), n));
 
     return finalise_outputs(shortcuts::named_dict(
         {{"bias_squared", bias_squared}, {"variance", variance}, {"expected_mse", expected_mse}}));

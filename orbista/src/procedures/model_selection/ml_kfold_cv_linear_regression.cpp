@@ -9,6 +9,7 @@
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
 #include <orbista/procedures/linear_models/exact_linear_solver.hpp>
+#include <orbista/procedures/linear_models/exact_sums.hpp>
 #include <orbista/procedures/linear_models/linear_model_support.hpp>
 
 #include <zv/py/arith.hpp>
@@ -37,6 +38,66 @@ Result<bool> kfold_cv_fold_count_valid(const RuntimeValue& k, const RuntimeValue
     return TRY(zv::value_le(k, n));
 }
 
+// The rows of the least-squares design: the Fraction 1 for the intercept,
+// then the exact binary value of each entry of the row.
+Result<Rows> kfold_design_rows(const Rows& X) {
+    const RuntimeValue one = TRY(zv::value_fraction(zv::int_value(1)));
+    Rows Z;
+    Z.reserve(X.size());
+    for (const Row& row : X) {
+        Row z;
+        z.reserve(row.size() + 1);
+        z.push_back(one);
+        for (const RuntimeValue& entry : row) z.push_back(TRY(to_fraction(entry)));
+        Z.push_back(std::move(z));
+    }
+    return Z;
+}
+
+// The sums of the normal equations over the rows begin … end - 1:
+// G[a][c] = Σ z_a·z_c and h[a] = Σ z_a·y, exact.
+struct KfoldMoments {
+    Rows G;
+    Row h;
+};
+
+Result<KfoldMoments> kfold_moments(const Rows& Z, const Row& y, std::size_t begin, std::size_t end) {
+    const std::size_t p = Z[0].size();
+    Rows columns(p);
+    for (std::size_t r = begin; r < end; ++r) {
+        for (std::size_t a = 0; a < p; ++a) columns[a].push_back(Z[r][a]);
+    }
+    const std::span<const RuntimeValue> targets = std::span<const RuntimeValue>(y).subspan(begin, end - begin);
+    KfoldMoments moments;
+    moments.G.reserve(p);
+    for (std::size_t a = 0; a < p; ++a) {
+        Row row;
+        row.reserve(p);
+        for (std::size_t c = 0; c < p; ++c) row.push_back(TRY(exact_sums::dot(columns[a], columns[c])));
+        moments.G.push_back(std::move(row));
+        moments.h.push_back(TRY(exact_sums::dot(columns[a], targets)));
+    }
+    return moments;
+}
+
+// The exact least-squares coefficients (intercept first) of all rows but the
+// fold's, or the singular rejection.
+Result<RuntimeValue> kfold_training_fit(const KfoldMoments& all_rows, const KfoldMoments& fold_rows) {
+    const std::size_t p = all_rows.h.size();
+    Rows G;
+    G.reserve(p);
+    Row h;
+    h.reserve(p);
+    for (std::size_t a = 0; a < p; ++a) {
+        Row row;
+        row.reserve(p);
+        for (std::size_t c = 0; c < p; ++c) row.push_back(TRY(zv::value_sub(all_rows.G[a][c], fold_rows.G[a][c])));
+        G.push_back(std::move(row));
+        h.push_back(TRY(zv::value_sub(all_rows.h[a], fold_rows.h[a])));
+    }
+    return solve_linear_system(linear_support::matrix_value(G), zv::list_value(std::move(h)));
+}
+
 }  // namespace ml_kfold_cv_linear_regression_impl
 
 // Inputs in declared order: X, y, k. Gives {"fold_mse": [...], "mean_mse"}
@@ -61,40 +122,40 @@ Result<RuntimeValue> ml_kfold_cv_linear_regression(std::vector<RuntimeValue> arg
     const RuntimeValue smallest_training = TRY(zv::value_sub(n, largest_fold));
     TRY_STATUS(ensure(TRY(zv::value_le(TRY(zv::value_add(d, zv::int_value(2))), smallest_training)),
                       "every training set needs at least d + 2 samples"));
+    TRY_STATUS(linear_support::require_columns_at_most(X[0].size(), linear_support::kKfoldCvMaxColumns));
 
+    // The least-squares fit of each training set is the exact solution of
+    // its normal equations. Their sums over the training rows are the sums
+    // over all rows less those over the fold's own rows, equal exactly, so
+    // each fold adds up only its own rows.
     const std::size_t samples = X.size();
+    const Rows Z = TRY(ml_kfold_cv_linear_regression_impl::kfold_design_rows(X));
+    const Row yq = TRY(shortcuts::exact_items(ym));
+    const ml_kfold_cv_linear_regression_impl::KfoldMoments all_rows =
+        TRY(ml_kfold_cv_linear_regression_impl::kfold_moments(Z, yq, 0, samples));
     Row fold_mse;
     std::size_t start = 0;
     for (const RuntimeValue& size : shortcuts::items_of(test_sizes)) {
         const std::size_t s = static_cast<std::size_t>(TRY(zv::value_to_i64(size)));
-        Row training_rows;
-        Row training_targets;
-        for (std::size_t i = 0; i < samples; ++i) {
-            if (i >= start && i < start + s) continue;
-            training_rows.push_back(zv::list_value(X[i]));
-            training_targets.push_back(y[i]);
-        }
-        const RuntimeValue fit =
-            TRY(normal_equations(zv::list_value(std::move(training_rows)), zv::list_value(std::move(training_targets))));
-        const Row w = shortcuts::items_of(TRY(zv::value_getitem(fit, zv::int_value(0))));
-        const RuntimeValue b = TRY(zv::value_getitem(fit, zv::int_value(1)));
+        const ml_kfold_cv_linear_regression_impl::KfoldMoments fold_rows =
+            TRY(ml_kfold_cv_linear_regression_impl::kfold_moments(Z, yq, start, start + s));
+        const Row beta = shortcuts::items_of(TRY(ml_kfold_cv_linear_regression_impl::kfold_training_fit(all_rows, fold_rows)));
+        const Row w(beta.begin() + 1, beta.end());
+        const RuntimeValue& b = beta[0];
 
         Row squared_errors;
         squared_errors.reserve(s);
         for (std::size_t i = start; i < start + s; ++i) {
-            Row products;
-            products.reserve(w.size());
-            for (std::size_t j = 0; j < w.size() && j < X[i].size(); ++j) {
-                products.push_back(TRY(zv::value_mul(w[j], TRY(to_fraction(X[i][j])))));
-            }
-            const RuntimeValue prediction = TRY(zv::value_add(TRY(shortcuts::exact_sum(std::move(products))), b));
-            const RuntimeValue e = TRY(zv::value_sub(prediction, TRY(to_fraction(y[i]))));
+            // Z[i] less its leading 1 is the exact row of X.
+            const RuntimeValue prediction =
+                TRY(zv::value_add(TRY(exact_sums::dot(w, std::span<const RuntimeValue>(Z[i]).subspan(1))), b));
+            const RuntimeValue e = TRY(zv::value_sub(prediction, yq[i]));
             squared_errors.push_back(TRY(zv::value_mul(e, e)));
         }
-        fold_mse.push_back(TRY(zv::value_truediv(TRY(shortcuts::exact_sum(std::move(squared_errors))), size)));
+        fold_mse.push_back(TRY(zv::value_truediv(TRY(exact_sums::total(squared_errors)), size)));
         start += s;
     }
-    const RuntimeValue mean_mse = TRY(zv::value_truediv(TRY(shortcuts::exact_sum(fold_mse)), k));
+    const RuntimeValue mean_mse = TRY(zv::value_truediv(TRY(exact_sums::total(fold_mse)), k));
 
     return finalise_outputs(
         shortcuts::named_dict({{"fold_mse", zv::list_value(std::move(fold_mse))}, {"mean_mse", mean_mse}}));

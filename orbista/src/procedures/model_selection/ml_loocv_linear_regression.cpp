@@ -8,6 +8,7 @@
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
 #include <orbista/procedures/linear_models/exact_linear_solver.hpp>
+#include <orbista/procedures/linear_models/exact_sums.hpp>
 #include <orbista/procedures/linear_models/linear_model_support.hpp>
 
 #include <zv/py/arith.hpp>
@@ -39,6 +40,7 @@ Result<RuntimeValue> ml_loocv_linear_regression(std::vector<RuntimeValue> args) 
     TRY_STATUS(ensure(zv::values_equal(TRY(zv::value_len(ym)), n), "y needs one value per row of X"));
     const RuntimeValue d_plus_3 = TRY(zv::value_add(d, zv::int_value(3)));
     TRY_STATUS(ensure(TRY(zv::value_le(d_plus_3, n)), "LOOCV needs at least d + 3 samples"));
+    TRY_STATUS(linear_support::require_columns_at_most(rows[0].size(), linear_support::kLoocvMaxColumns));
 
     // The design matrix with the intercept column first; p parameters.
     const RuntimeValue one = TRY(zv::value_fraction(zv::int_value(1)));
@@ -53,17 +55,15 @@ Result<RuntimeValue> ml_loocv_linear_regression(std::vector<RuntimeValue> args) 
     }
     const std::size_t p = rows[0].size() + 1;
 
+    Rows Z_columns;
+    Z_columns.reserve(p);
+    for (std::size_t j = 0; j < p; ++j) Z_columns.push_back(shortcuts::column_of(Z, j));
     Rows G;
     G.reserve(p);
     for (std::size_t i = 0; i < p; ++i) {
         Row g_row;
         g_row.reserve(p);
-        for (std::size_t j = 0; j < p; ++j) {
-            Row products;
-            products.reserve(Z.size());
-            for (const Row& z : Z) products.push_back(TRY(zv::value_mul(z[i], z[j])));
-            g_row.push_back(TRY(shortcuts::exact_sum(std::move(products))));
-        }
+        for (std::size_t j = 0; j < p; ++j) g_row.push_back(TRY(exact_sums::dot(Z_columns[i], Z_columns[j])));
         G.push_back(std::move(g_row));
     }
     const RuntimeValue normal_matrix = linear_support::matrix_value(G);
@@ -87,30 +87,38 @@ Result<RuntimeValue> ml_loocv_linear_regression(std::vector<RuntimeValue> args) 
     const RuntimeValue b = TRY(zv::value_getitem(fit, zv::int_value(1)));
     const Row targets = shortcuts::items_of(ym);
 
-    RuntimeValue press = TRY(zv::value_fraction(zv::int_value(0)));
+    // The leverage z·G⁻¹·z as the sum of the p² terms (z_u·Q[v][u])·z_v, u
+    // the outer index: the middle factors are the same for every sample.
+    Row inverse_entries;
+    inverse_entries.reserve(p * p);
+    for (std::size_t u = 0; u < p; ++u) {
+        for (std::size_t v = 0; v < p; ++v) inverse_entries.push_back(Q[v][u]);
+    }
+    // press: the squared leave-one-out errors added in sample order (at
+    // least four, all Fractions), once every leverage has passed.
+    Row squared_errors;
+    squared_errors.reserve(Z.size());
+    Row outer(p * p);
+    Row inner(p * p);
     for (std::size_t i = 0; i < Z.size(); ++i) {
         const Row& z = Z[i];
-        Row terms;
-        terms.reserve(p * p);
         for (std::size_t u = 0; u < p; ++u) {
             for (std::size_t v = 0; v < p; ++v) {
-                terms.push_back(TRY(zv::value_mul(TRY(zv::value_mul(z[u], Q[v][u])), z[v])));
+                outer[u * p + v] = z[u];
+                inner[u * p + v] = z[v];
             }
         }
-        const RuntimeValue h = TRY(shortcuts::exact_sum(std::move(terms)));
+        const RuntimeValue h = TRY(exact_sums::dot3(outer, inverse_entries, inner));
         TRY_STATUS(ensure(!zv::values_equal(h, zv::int_value(1)),
                           "a sample has leverage 1: leaving it out makes the fit undetermined"));
 
-        Row products;
-        products.reserve(w.size());
-        for (std::size_t j = 0; j < w.size() && j < rows[i].size(); ++j) {
-            products.push_back(TRY(zv::value_mul(w[j], TRY(to_fraction(rows[i][j])))));
-        }
-        const RuntimeValue prediction = TRY(zv::value_add(TRY(shortcuts::exact_sum(std::move(products))), b));
+        const Row exact_row = TRY(shortcuts::exact_items(zv::list_value(rows[i])));
+        const RuntimeValue prediction = TRY(zv::value_add(TRY(exact_sums::dot(w, exact_row)), b));
         const RuntimeValue e = TRY(zv::value_sub(prediction, TRY(to_fraction(targets[i]))));
         const RuntimeValue loo_error = TRY(zv::value_truediv(e, TRY(zv::value_sub(zv::int_value(1), h))));
-        press = TRY(zv::value_iadd(press, TRY(zv::value_pow(loo_error, zv::int_value(2)))));
+        squared_errors.push_back(TRY(zv::value_pow(loo_error, zv::int_value(2))));
     }
+    const RuntimeValue press = TRY(exact_sums::total(squared_errors));
     const RuntimeValue loocv_mse = TRY(zv::value_truediv(press, n));
 
     return finalise_outputs(shortcuts::named_dict({{"press", press}, {"loocv_mse", loocv_mse}}));

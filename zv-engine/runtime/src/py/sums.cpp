@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -123,7 +124,10 @@ Result<RuntimeValue> value_fsum(const RuntimeValue& iterable) {
     std::vector<double> xs;
     xs.reserve(elements.size());
     for (const RuntimeValue& element : elements) xs.push_back(TRY(value_to_float(element)));
+    return float_value(TRY(fsum_doubles(xs)));
+}
 
+Result<double> fsum_doubles(std::span<const double> xs) {
     sums::ExactPartials sum;
     // Infinities and NaNs are summed apart and decide the result alone. As
     // in CPython, one clears the partials so far, and the finite elements
@@ -143,9 +147,9 @@ Result<RuntimeValue> value_fsum(const RuntimeValue& iterable) {
     }
     if (saw_special) {
         if (std::isnan(infinity_sum)) return value_error("-inf + inf in fsum");
-        return float_value(special_sum);
+        return special_sum;
     }
-    return float_value(sum.rounded());
+    return sum.rounded();
 }
 
 }  // namespace zv

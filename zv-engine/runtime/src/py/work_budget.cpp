@@ -24,6 +24,18 @@ Status work_step() {
     return unsupported_error("work limit");
 }
 
+Status work_steps(std::uint64_t count) {
+    work_budget::WorkBudget& budget = work_budget::budget;
+    const std::uint64_t room = budget.counter <= budget.limit ? budget.limit - budget.counter : 0;
+    if (count <= room || budget.limit == std::numeric_limits<std::uint64_t>::max()) {
+        budget.counter += count;
+        return {};
+    }
+    budget.counter += room + 1;  // the step that passes the limit counts, as in work_step
+    budget.limit_reached = true;
+    return unsupported_error("work limit");
+}
+
 std::uint64_t work_counter() { return work_budget::budget.counter; }
 
 void set_work_limit(std::uint64_t limit) { work_budget::budget.limit = limit; }

@@ -20,7 +20,9 @@ inline constexpr std::string_view kSingularSystemMessage =
 // least n numbers. Gives a new List of n Fractions x with A·x = b exactly, or
 // the rejection kSingularSystemMessage (kind Value). The pivot of a column is
 // the first row at or below the diagonal whose entry is not zero; rows above
-// and below are reduced; nothing is scaled. A and b are not changed. n = 0
+// and below are reduced. The elimination runs fraction-free on integers (the
+// same pivots and the same exact solution as on Fractions) and counts the
+// work steps of the elimination on Fractions. A and b are not changed. n = 0
 // gives the empty List. A short b or ragged rows surface as the runtime's own
 // errors (the callers never pass them).
 zv::Result<zv::RuntimeValue> solve_linear_system(const zv::RuntimeValue& A, const zv::RuntimeValue& b);

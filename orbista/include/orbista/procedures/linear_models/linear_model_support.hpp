@@ -4,8 +4,10 @@
 // messages; every runtime error passes up unchanged.
 #pragma once
 
+#include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
+#include <orbista/procedures/linear_models/exact_sums.hpp>
 
 #include <zv/py/arith.hpp>
 #include <zv/py/builtins.hpp>
@@ -56,7 +58,7 @@ inline zv::Result<Row> column_means(const Rows& rows, std::size_t width, const z
     Row means;
     means.reserve(width);
     for (std::size_t j = 0; j < width; ++j) {
-        means.push_back(TRY(zv::value_truediv(TRY(shortcuts::exact_sum(shortcuts::column_of(rows, j))), count)));
+        means.push_back(TRY(zv::value_truediv(TRY(exact_sums::total(shortcuts::column_of(rows, j))), count)));
     }
     return means;
 }
@@ -74,6 +76,13 @@ inline zv::Result<Rows> centred_rows(const Rows& rows, const Row& means, std::si
     return centred_rows;
 }
 
+// to_fraction(v), a Fraction sharing itself rather than a copy (the runtime's
+// Fraction() of a Fraction is an equal new one; nothing here changes it).
+inline zv::Result<zv::RuntimeValue> exact_value(const zv::RuntimeValue& v) {
+    if (v.is(zv::ValueKind::Fraction)) return v;
+    return to_fraction(v);
+}
+
 // Every entry turned into the Fraction of its exact value, row by row.
 inline zv::Result<Rows> exact_rows(const Rows& rows) {
     Rows exact;
@@ -81,10 +90,29 @@ inline zv::Result<Rows> exact_rows(const Rows& rows) {
     for (const Row& row : rows) {
         Row converted;
         converted.reserve(row.size());
-        for (const zv::RuntimeValue& entry : row) converted.push_back(TRY(to_fraction(entry)));
+        for (const zv::RuntimeValue& entry : row) converted.push_back(TRY(exact_value(entry)));
         exact.push_back(std::move(converted));
     }
     return exact;
+}
+
+// The largest feature matrices the fits take. No Part bounds the columns of
+// X, and the cost of an exact fit grows with about the fifth power of the
+// columns (d³ eliminations on numbers whose length grows with d), that of
+// the logistic fit (up to 200 Newton steps) with n·d² exactly rounded sums
+// per step, whose terms spread widely on separable data; each bound
+// keeps the slowest request on 500 rows of full-precision values within
+// about a second. The lasso's exact phase is bounded like the ridge's; its
+// descent gets fewer sweeps when X is large (see its source).
+inline constexpr std::size_t kRidgeMaxColumns = 40;
+inline constexpr std::size_t kLoocvMaxColumns = 10;
+inline constexpr std::size_t kKfoldCvMaxColumns = 8;
+inline constexpr std::size_t kLogisticFitMaxColumns = 8;
+inline constexpr std::size_t kLassoMaxColumns = 40;
+
+// "X must have at most {limit} columns" unless X has at most that many.
+inline zv::Status require_columns_at_most(std::size_t columns, std::size_t limit) {
+    return ensure(columns <= limit, "X must have at most " + std::to_string(limit) + " columns");
 }
 
 // Rows back into a List of row Lists.

@@ -12,7 +12,8 @@ namespace orbista {
 // A: a List of n rows of n numbers (Floats in practice); rhs: a List of n
 // numbers. Gives a new List of n Floats x with A·x = rhs, or the rejection
 // kSingularSystemMessage (exact_linear_solver.hpp) when a pivot is below
-// 1e-12 times the largest |entry| of A (1.0 when A is all zeros or empty).
+// 1e-12 times the largest |entry| of A (1.0 when A is all zeros or empty), or
+// NaN.
 // The pivot is the row of largest magnitude at or below the diagonal, the
 // earliest on ties; back substitution sums with the exactly rounded fsum.
 // A and rhs are not changed.

@@ -33,6 +33,8 @@ Result<RuntimeValue> value_sum(const RuntimeValue& iterable, std::optional<Runti
 // that infinity, of both signs Value "-inf + inf in fsum"; finite elements
 // whose partial sums leave the double range give Overflow.
 Result<RuntimeValue> value_fsum(const RuntimeValue& iterable);
+// math.fsum of doubles, with value_fsum's results and errors.
+Result<double> fsum_doubles(std::span<const double> xs);
 
 // zip(*args): a List of Tuples, as many as the shortest argument has
 // elements; no argument gives [].

@@ -11,6 +11,9 @@ namespace zv {
 // Counts one step; past the limit it fails with Unsupported "work limit"
 // (the step still counts).
 Status work_step();
+// Counts `count` steps as that many calls of work_step would, ending at the
+// first one that fails.
+Status work_steps(std::uint64_t count);
 std::uint64_t work_counter();
 void set_work_limit(std::uint64_t limit);
 // Returns whether a step failed for the limit since the last call, and clears it.
