@@ -1,20 +1,26 @@
 // Every figure of every documented answer rasterises through the SVG
 // renderer, and the pixels come out straight RGBA at the asked scale.
 #include "raster/svg_raster.hpp"
+#include "raster/svg_render_options.hpp"
 
 #include <gtest/gtest.h>
 
 #include <orbista/framework/builtin_model.hpp>
 #include <zv/figures/figure_builder.hpp>
+#include <zv/figures/svg_document.hpp>
 #include <zv/native/arg_map.hpp>
 #include <zv/native/native_result.hpp>
 #include <zv/pack/model_pack_loader.hpp>
 #include <zv/py/work_budget.hpp>
 #include <zv/solve/solve.hpp>
 
-#include <chrono>
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cmath>
+#include <tuple>
 #include <string>
 #include <variant>
 #include <vector>
@@ -51,7 +57,7 @@ TEST(FigureRaster, EveryFigureOfEveryDocumentedAnswerRenders) {
         EXPECT_FALSE(drawn.empty()) << read.key;
         EXPECT_LE(drawn.size(), 4u) << read.key;
         for (const zv::Figure& figure : drawn) {
-            const std::optional<desktop::RasterImage> image = desktop::rasterise_svg(figure.svg, 1.0f);
+            const std::optional<desktop::RasterImage> image = desktop::rasterise_svg(figure.svg, false, 1.0f);
             ASSERT_TRUE(image) << figure.slug << ": " << figure.title;
             EXPECT_EQ(image->width, 520u);
             EXPECT_EQ(image->height, 340u);
@@ -254,7 +260,7 @@ TEST(FigureRaster, EveryFigureKindRenders) {
                                                                std::nullopt, std::nullopt, std::nullopt);
         EXPECT_FALSE(drawn.empty()) << request.key;
         for (const zv::Figure& figure : drawn) {
-            const std::optional<desktop::RasterImage> image = desktop::rasterise_svg(figure.svg, 1.0f);
+            const std::optional<desktop::RasterImage> image = desktop::rasterise_svg(figure.svg, false, 1.0f);
             ASSERT_TRUE(image) << figure.slug << ": " << figure.title;
             EXPECT_TRUE(has_visible_pixel(*image)) << figure.slug;
             titles.push_back(figure.title);
@@ -285,7 +291,7 @@ TEST(FigureRaster, ScaleAndStraightAlpha) {
         "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 520 340\" width=\"520\" height=\"340\">"
         "<rect x=\"0\" y=\"0\" width=\"10\" height=\"10\" fill=\"#ff0000\" fill-opacity=\"0.5\"/>"
         "<rect x=\"20\" y=\"0\" width=\"10\" height=\"10\" fill=\"#336699\"/></svg>";
-    const std::optional<desktop::RasterImage> image = desktop::rasterise_svg(svg, 2.0f);
+    const std::optional<desktop::RasterImage> image = desktop::rasterise_svg(svg, false, 2.0f);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, 1040u);
     EXPECT_EQ(image->height, 680u);
@@ -302,10 +308,144 @@ TEST(FigureRaster, ScaleAndStraightAlpha) {
     EXPECT_EQ(pixel(100, 100), (std::vector<int>{0, 0, 0, 0}));
 }
 
+TEST(FigureRaster, StraightAlphaRoundsHalfUp) {
+    struct Case {
+        std::array<std::uint8_t, 4> premultiplied;
+        std::array<std::uint8_t, 4> straight;
+    };
+    const Case cases[] = {
+        {{64, 0, 0, 128}, {128, 0, 0, 128}},
+        {{10, 20, 30, 255}, {10, 20, 30, 255}},
+        {{9, 9, 9, 0}, {0, 0, 0, 0}},
+        {{1, 0, 0, 1}, {255, 0, 0, 1}},
+        {{1, 1, 0, 3}, {85, 85, 0, 3}},     // 85.0 exactly
+        {{1, 0, 0, 2}, {128, 0, 0, 2}},     // 127.5 rounds up
+        {{200, 0, 0, 100}, {255, 0, 0, 100}},  // beyond 255 is held at 255
+    };
+    for (const Case& c : cases) {
+        const auto [r, g, b, a] = c.premultiplied;
+        EXPECT_EQ(desktop::straight_alpha(r, g, b, a), c.straight) << int(r) << "," << int(a);
+    }
+}
+
+TEST(FigureRaster, PixelExtents) {
+    const std::tuple<double, float, std::uint32_t> cases[] = {
+        {520.0, 2.0f, 1040}, {340.0, 2.0f, 680}, {520.0, 1.0f, 520}, {3000.0, 2.0f, 4096},
+        {0.2, 1.0f, 1},      {0.0, 1.0f, 1},     {-5.0, 1.0f, 1},   {std::nan(""), 1.0f, 1},
+        {1e30, 1.0f, 4096},  {100.1, 1.0f, 101},
+    };
+    for (const auto& [extent, scale, pixels] : cases) EXPECT_EQ(desktop::pixel_extent(extent, scale), pixels) << extent;
+}
+
+std::string text_document(std::string_view attributes, std::string_view text = "Hamburgefonstiv 0123") {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"260\" height=\"40\">"
+           "<text x=\"4\" y=\"28\" font-size=\"20\" " +
+           std::string(attributes) + ">" + std::string(text) + "</text></svg>";
+}
+
+std::vector<std::uint8_t> text_pixels(std::string_view attributes) {
+    const std::optional<desktop::RasterImage> image = desktop::rasterise_svg(text_document(attributes), false, 1.0f);
+    EXPECT_TRUE(image) << attributes;
+    EXPECT_TRUE(image && has_visible_pixel(*image)) << attributes;
+    return image ? image->rgba : std::vector<std::uint8_t>();
+}
+
+TEST(FigureRaster, FigureTextIsSetInTheEmbeddedFacesOnly) {
+    const std::vector<std::uint8_t> sans = text_pixels(R"(font-family="DejaVu Sans")");
+    const std::vector<std::uint8_t> bold = text_pixels(R"(font-family="DejaVu Sans" font-weight="bold")");
+    const std::vector<std::uint8_t> mono = text_pixels(R"(font-family="DejaVu Sans Mono")");
+    EXPECT_NE(sans, bold);
+    EXPECT_NE(sans, mono);
+    EXPECT_NE(bold, mono);
+    // The figures' own families, the generic ones and the renderer's default.
+    EXPECT_EQ(text_pixels(R"(font-family="system-ui, sans-serif")"), sans);
+    EXPECT_EQ(text_pixels(R"(font-family="serif")"), sans);
+    EXPECT_EQ(text_pixels(""), sans);
+    EXPECT_EQ(text_pixels(R"(font-family="Times New Roman")"), sans);
+    EXPECT_EQ(text_pixels(R"(font-family="ui-monospace,Menlo,Consolas,monospace")"), mono);
+    EXPECT_EQ(text_pixels(R"(font-family="system-ui, sans-serif" font-weight="600")"), bold);
+
+    // No face but the three embedded ones is known, each read from memory.
+    const desktop::SvgRenderOptions& options = desktop::svg_render_options();
+    EXPECT_EQ(options.default_family, "DejaVu Sans");
+    ASSERT_EQ(options.font_files.size(), 3u);
+    for (const std::string& file : options.font_files) EXPECT_EQ(file.rfind("/proc/self/fd/", 0), 0u) << file;
+    FcFontSet* system = FcConfigGetFonts(nullptr, FcSetSystem);
+    EXPECT_TRUE(system == nullptr || system->nfont == 0);
+    FcFontSet* application = FcConfigGetFonts(nullptr, FcSetApplication);
+    ASSERT_NE(application, nullptr);
+    std::vector<std::string> faces;
+    for (int i = 0; i < application->nfont; ++i) {
+        FcChar8* family = nullptr;
+        FcChar8* style = nullptr;
+        FcPatternGetString(application->fonts[i], FC_FAMILY, 0, &family);
+        FcPatternGetString(application->fonts[i], FC_STYLE, 0, &style);
+        faces.push_back(std::string(reinterpret_cast<const char*>(family)) + " " +
+                        reinterpret_cast<const char*>(style));
+    }
+    EXPECT_EQ(faces, (std::vector<std::string>{"DejaVu Sans Book", "DejaVu Sans Bold", "DejaVu Sans Mono Book"}));
+}
+
+TEST(FigureRaster, TheDarkThemeLightensTheFiguresGreys) {
+    const std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30\" height=\"10\"><style>.g{fill:#8a8794}</style>"
+        "<rect width=\"10\" height=\"10\" fill=\"#85828f\"/><rect x=\"10\" width=\"10\" height=\"10\" "
+        "fill=\"#7f7c8a\"/><rect class=\"g\" x=\"20\" width=\"10\" height=\"10\"/></svg>";
+    const auto colour_at = [](const desktop::RasterImage& image, std::size_t x) {
+        const std::uint8_t* p = image.rgba.data() + (5 * image.width + x) * 4;
+        return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+    };
+    const auto light = desktop::rasterise_svg(svg, false, 1.0f);
+    const auto dark = desktop::rasterise_svg(svg, true, 1.0f);
+    ASSERT_TRUE(light && dark);
+    EXPECT_EQ(colour_at(*light, 5), (std::array<int, 4>{0x85, 0x82, 0x8f, 255}));
+    EXPECT_EQ(colour_at(*dark, 5), (std::array<int, 4>{0xb4, 0xb1, 0xbf, 255}));
+    EXPECT_EQ(colour_at(*dark, 15), (std::array<int, 4>{0xb9, 0xb6, 0xc4, 255}));
+    EXPECT_EQ(colour_at(*dark, 25), (std::array<int, 4>{0xa1, 0x9e, 0xac, 255}));
+    EXPECT_EQ(colour_at(*light, 25), (std::array<int, 4>{0x8a, 0x87, 0x94, 255}));
+}
+
+TEST(FigureRaster, AbsurdCoordinatesStillDraw) {
+    // A curve shooting off to 1e9 and a rectangle of absurd size: both are
+    // made safe and the visible part is drawn.
+    const std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 520 340\" width=\"520\" height=\"340\">"
+        "<path d=\"M10,10 L10,1e9\" stroke=\"#000000\" stroke-width=\"4\" fill=\"none\"/>"
+        "<rect x=\"100\" y=\"-1e300\" width=\"20\" height=\"1e400\" fill=\"#000000\"/></svg>";
+    const auto image = desktop::rasterise_svg(svg, false, 1.0f);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->rgba[(300 * 520 + 10) * 4 + 3], 255) << "the clipped line reaches the bottom";
+}
+
+TEST(FigureRaster, ADocumentWiderThanTheLimitIsCut) {
+    const auto image = desktop::rasterise_svg(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"3000\" height=\"10\"/>", false, 2.0f);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 4096u);
+    EXPECT_EQ(image->height, 20u);
+    EXPECT_EQ(image->rgba.size(), 4096u * 20u * 4u);
+}
+
+TEST(FigureRaster, ACharacterXmlForbidsInAFigureTextDoesNotStopTheFigure) {
+    // A title and an inputs note (shown under every figure) with control
+    // characters a user may have typed: the document stays readable.
+    std::vector<zv::Figure> figures;
+    zv::finish_figure(" Inputs: s = a\x01" "b\x1F.", "ml-test", figures,
+                      zv::FigureParts{"Title \x02 here\xEF\xBF\xBE", "<rect width=\"9\" height=\"9\"/>", "Caption."});
+    ASSERT_EQ(figures.size(), 1u);
+    EXPECT_EQ(figures[0].title, "Title \x02 here\xEF\xBF\xBE") << "the figure's own texts stay as they were";
+    EXPECT_EQ(figures[0].caption, "Caption. Inputs: s = a\x01" "b\x1F.");
+    EXPECT_EQ(figures[0].svg.find('\x01'), std::string::npos);
+    EXPECT_NE(figures[0].svg.find("Title \xEF\xBF\xBD here\xEF\xBF\xBD</title>"), std::string::npos);
+    const auto image = desktop::rasterise_svg(figures[0].svg, false, 1.0f);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(has_visible_pixel(*image));
+}
+
 TEST(FigureRaster, TextsThatAreNoSvgGiveNoImage) {
-    EXPECT_FALSE(desktop::rasterise_svg("", 1.0f));
-    EXPECT_FALSE(desktop::rasterise_svg("<svg", 1.0f));
-    EXPECT_FALSE(desktop::rasterise_svg("not xml at all", 1.0f));
+    EXPECT_FALSE(desktop::rasterise_svg("", false, 1.0f));
+    EXPECT_FALSE(desktop::rasterise_svg("<svg", false, 1.0f));
+    EXPECT_FALSE(desktop::rasterise_svg("not xml at all", false, 1.0f));
 }
 
 }  // namespace

@@ -1,71 +1,97 @@
 #include "raster/svg_raster.hpp"
 
+#include "raster/svg_preparation.hpp"
+#include "raster/svg_render_options.hpp"
+
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace desktop::svg_raster {
 
-// Rounded up in single precision; undefined or negative gives 0, too large
-// the 32-bit maximum; then kept within 1 to 4096.
-std::uint32_t pixel_extent(double document_extent, float scale) {
-    const float scaled = std::ceil(static_cast<float>(document_extent) * scale);
-    std::uint32_t pixels = 0;
-    if (scaled >= 4294967295.0f) pixels = std::numeric_limits<std::uint32_t>::max();
-    else if (scaled > 0.0f) pixels = static_cast<std::uint32_t>(scaled);
-    if (pixels == 0) pixels = 1;
-    if (pixels > 4096) pixels = 4096;
-    return pixels;
-}
-
-// Cairo's premultiplied native-endian ARGB to straight RGBA, rounded.
-void unpremultiply(const unsigned char* data, int stride, RasterImage& image) {
+// Cairo's premultiplied native-endian ARGB rows into straight RGBA.
+void copy_straight(const unsigned char* data, int stride, RasterImage& image) {
     image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
     for (std::uint32_t y = 0; y < image.height; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
-        for (std::uint32_t x = 0; x < image.width; ++x) {
+        std::uint8_t* out = image.rgba.data() + static_cast<std::size_t>(y) * image.width * 4;
+        for (std::uint32_t x = 0; x < image.width; ++x, out += 4) {
             const std::uint32_t argb = row[x];
-            const std::uint32_t a = argb >> 24;
-            std::uint32_t rgb[3] = {(argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF};
-            if (a != 255) {
-                for (std::uint32_t& c : rgb) {
-                    const double straight = a == 0 ? 0.0 : c / (a / 255.0) + 0.5;
-                    c = straight >= 255.0 ? 255 : static_cast<std::uint32_t>(straight);
-                }
-            }
-            std::uint8_t* out = image.rgba.data() + (static_cast<std::size_t>(y) * image.width + x) * 4;
-            out[0] = static_cast<std::uint8_t>(rgb[0]);
-            out[1] = static_cast<std::uint8_t>(rgb[1]);
-            out[2] = static_cast<std::uint8_t>(rgb[2]);
-            out[3] = static_cast<std::uint8_t>(a);
+            const auto pixel = straight_alpha(static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
+                                              static_cast<std::uint8_t>(argb), static_cast<std::uint8_t>(argb >> 24));
+            out[0] = pixel[0];
+            out[1] = pixel[1];
+            out[2] = pixel[2];
+            out[3] = pixel[3];
         }
     }
+}
+
+// The document's size in pixels at scale 1: its declared width and height,
+// else its view box; false when it has neither.
+bool document_size(RsvgHandle* handle, double& width, double& height) {
+    if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height)) return true;
+    gboolean has_width = FALSE;
+    gboolean has_height = FALSE;
+    gboolean has_viewbox = FALSE;
+    RsvgLength w;
+    RsvgLength h;
+    RsvgRectangle viewbox;
+    rsvg_handle_get_intrinsic_dimensions(handle, &has_width, &w, &has_height, &h, &has_viewbox, &viewbox);
+    if (!has_viewbox) return false;
+    width = viewbox.width;
+    height = viewbox.height;
+    return true;
 }
 
 }  // namespace desktop::svg_raster
 
 namespace desktop {
 
-std::optional<RasterImage> rasterise_svg(std::string_view svg, float scale) {
+std::uint32_t pixel_extent(double document_extent, float scale) {
+    const float scaled = std::ceil(static_cast<float>(document_extent) * scale);
+    std::uint32_t pixels = 0;
+    if (scaled >= 4294967296.0f) pixels = std::numeric_limits<std::uint32_t>::max();
+    else if (scaled > 0.0f) pixels = static_cast<std::uint32_t>(scaled);
+    if (pixels == 0) pixels = 1;
+    if (pixels > 4096) pixels = 4096;
+    return pixels;
+}
+
+std::array<std::uint8_t, 4> straight_alpha(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    if (a == 255) return {r, g, b, a};
+    if (a == 0) return {0, 0, 0, 0};
+    // c * 255 / a rounded half up, in integers: exact for every pixel.
+    const auto channel = [a](std::uint8_t c) {
+        const unsigned value = (2u * 255u * c + a) / (2u * a);
+        return static_cast<std::uint8_t>(value > 255u ? 255u : value);
+    };
+    return {channel(r), channel(g), channel(b), a};
+}
+
+std::optional<RasterImage> rasterise_svg(std::string_view svg, bool dark, float scale) {
     if (svg.empty()) return std::nullopt;
+    const std::string text = prepare_svg_text(svg, dark);
+    svg_render_options();
+
     GError* error = nullptr;
-    RsvgHandle* handle =
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
+    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &error);
     if (handle == nullptr) {
         if (error != nullptr) g_error_free(error);
         return std::nullopt;
     }
-    gdouble document_width = 0.0;
-    gdouble document_height = 0.0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &document_width, &document_height)) {
+    double document_width = 0.0;
+    double document_height = 0.0;
+    if (!svg_raster::document_size(handle, document_width, document_height)) {
         g_object_unref(handle);
         return std::nullopt;
     }
     RasterImage image;
-    image.width = svg_raster::pixel_extent(document_width, scale);
-    image.height = svg_raster::pixel_extent(document_height, scale);
+    image.width = pixel_extent(document_width, scale);
+    image.height = pixel_extent(document_height, scale);
 
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(image.width),
                                                           static_cast<int>(image.height));
@@ -78,8 +104,8 @@ std::optional<RasterImage> rasterise_svg(std::string_view svg, float scale) {
     std::optional<RasterImage> result;
     if (rendered && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
         cairo_surface_flush(surface);
-        svg_raster::unpremultiply(cairo_image_surface_get_data(surface),
-                                            cairo_image_surface_get_stride(surface), image);
+        svg_raster::copy_straight(cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface),
+                                  image);
         result = std::move(image);
     }
     cairo_surface_destroy(surface);

@@ -3,7 +3,9 @@
 #include "core/model_descriptors.hpp"
 #include "core/open_capability.hpp"
 #include "core/theme_values.hpp"
+#include "ui/capability_page.hpp"
 #include "ui/model_page.hpp"
+#include "ui/reading_cards.hpp"
 #include "ui/widgets.hpp"
 
 #include <imgui.h>
@@ -19,49 +21,16 @@ constexpr float max_column = 1180.0f;
 constexpr float card_gap = 10.0f;
 constexpr float page_end = 24.0f;
 
-// The card of a question that no capability read: its message and the
-// capabilities to try. A clicked one is opened and computed.
-void draw_not_read_card(AppState& state, AppContext& context, const Palette& palette, const UiFonts& fonts,
-                        float width) {
-    std::optional<ModelCapability> clicked;
-    card(palette, width, [&](float) {
-        styled_text(fonts.proportional, text_styles.body, palette.red(), state.ask_not_read->message);
-        for (std::size_t i = 0; i < state.ask_not_read->hits.size(); ++i) {
-            const SearchHit& hit = state.ask_not_read->hits[i];
-            if (link(hit.title, palette.accent(), "not-read-" + std::to_string(i)))
-                clicked = ModelCapability{hit.model_id, hit.key};
-        }
-    });
+// The card of a question that no capability read; a clicked capability is
+// opened and computed before the rest of the page is drawn.
+void draw_not_read(AppState& state, AppContext& context, const Palette& palette, const UiFonts& fonts, float width) {
+    PageActions actions;
+    card(palette, width, [&](float) { draw_not_read_card(state.ask_text, *state.ask_not_read, palette, fonts, actions); });
     vertical_space(card_gap);
-    if (clicked) {
+    if (actions.open_request) {
         state.ask_not_read.reset();
-        open_capability(state, context, clicked->model_id, clicked->key, true);
+        open_capability(state, context, actions.open_request->model_id, actions.open_request->key, true);
     }
-}
-
-// The capability page as far as this build draws it: its header, whether it
-// is computing, and the outcome and values of its answer.
-void draw_capability_summary(const CapabilityPage& page, const Palette& palette, const UiFonts& fonts, float width) {
-    card(palette, width, [&](float) {
-        if (!page.topic.empty()) styled_text(fonts.bold, 11.5f, palette.muted(), page.topic);
-        styled_text(fonts.bold, text_styles.heading, palette.foreground(), page.title);
-        styled_text(fonts.monospace, text_styles.small, palette.muted(), page.key);
-    });
-    vertical_space(card_gap);
-    if (!page.busy && !page.answer) return;
-    card(palette, width, [&](float) {
-        if (page.busy) styled_text(fonts.proportional, text_styles.small, palette.muted(), "Computing\u2026");
-        if (!page.answer) return;
-        const ComputedAnswer& answer = *page.answer;
-        styled_text(fonts.bold, 15.0f, answer.solved ? palette.green() : palette.red(), answer.outcome);
-        if (!answer.message.empty())
-            styled_text(fonts.proportional, text_styles.body, palette.foreground(), answer.message);
-        for (const ValueLine& line : answer.lines) {
-            const std::string text = line.name + " = " + line.value_text + (line.unit.empty() ? "" : " " + line.unit);
-            styled_text(fonts.monospace, text_styles.monospace, palette.foreground(), text);
-        }
-    });
-    vertical_space(card_gap);
 }
 
 }  // namespace desktop::central_frame
@@ -74,13 +43,13 @@ PageColumn page_column(float available_width) {
 }
 
 void draw_page_body(AppState& state, AppContext& context, const Palette& palette, const UiFonts& fonts, float width) {
-    if (state.ask_not_read) central_frame::draw_not_read_card(state, context, palette, fonts, width);
+    if (state.ask_not_read) central_frame::draw_not_read(state, context, palette, fonts, width);
     if (std::holds_alternative<HomePage>(state.page)) {
         draw_model_page(builtin_models()[0].id, state, context, palette, fonts, width);
     } else if (const auto* home = std::get_if<ModelHomePage>(&state.page)) {
         draw_model_page(home->model_id, state, context, palette, fonts, width);
-    } else if (const CapabilityPage* page = state.capability_page()) {
-        central_frame::draw_capability_summary(*page, palette, fonts, width);
+    } else if (state.capability_page() != nullptr) {
+        draw_capability_page(state, context, palette, fonts, width);
     }
     vertical_space(central_frame::page_end);
 }

@@ -4,7 +4,9 @@
 
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <cstdint>
 #include <string>
 
 namespace desktop::widgets {
@@ -31,6 +33,12 @@ void styled_text(ImFont* font, float size, Rgba8 colour, std::string_view text, 
     ImGui::PopFont();
 }
 
+Rgba8 default_text_colour() {
+    const ImVec4 c = ImGui::GetStyleColorVec4(ImGuiCol_Text);
+    const auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return Rgba8{byte(c.x), byte(c.y), byte(c.z), byte(c.w)};
+}
+
 bool link(std::string_view text, Rgba8 colour, std::string_view id) {
     const ImVec2 size = ImGui::CalcTextSize(text.data(), text.data() + text.size());
     const ImVec2 start = ImGui::GetCursorScreenPos();
@@ -45,30 +53,76 @@ bool link(std::string_view text, Rgba8 colour, std::string_view id) {
     return clicked;
 }
 
-void card(const Palette& palette, float width, const std::function<void(float inner_width)>& body) {
+bool styled_link(ImFont* font, float size, Rgba8 colour, std::string_view text, std::string_view id) {
+    ImFont* used = font != nullptr ? font : ImGui::GetFont();
+    ImGui::PushFont(used);
+    ImGui::SetWindowFontScale(size / used->FontSize);
+    const bool clicked = link(text, colour, id);
+    ImGui::SetWindowFontScale(1.0f);
+    ImGui::PopFont();
+    return clicked;
+}
+
+float text_width(ImFont* font, float size, std::string_view text) {
+    ImFont* used = font != nullptr ? font : ImGui::GetFont();
+    return used->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size()).x;
+}
+
+void flow_item(float item_width, bool first) {
+    if (first) return;
+    ImGui::SameLine();
+    const float wrap = ImGui::GetCurrentWindow()->DC.TextWrapPos;
+    const float right = wrap > 0.0f ? wrap : ImGui::GetContentRegionMax().x;
+    if (ImGui::GetCursorPosX() + item_width > right) ImGui::NewLine();
+}
+
+ContentEdge::ContentEdge(float right) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    content_right_ = window->ContentRegionRect.Max.x;
+    work_right_ = window->WorkRect.Max.x;
+    window->ContentRegionRect.Max.x = std::min(content_right_, right);
+    window->WorkRect.Max.x = std::min(work_right_, right);
+}
+
+ContentEdge::~ContentEdge() {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    window->ContentRegionRect.Max.x = content_right_;
+    window->WorkRect.Max.x = work_right_;
+}
+
+void framed_block(Rgba8 fill, Rgba8 outline, float outline_width, ImVec2 margin, float radius, float width,
+                  const std::function<void(float inner_width)>& body) {
     ImDrawList* list = ImGui::GetWindowDrawList();
     ImDrawListSplitter splitter;
     splitter.Split(list, 2);
     splitter.SetCurrentChannel(list, 1);
     const ImVec2 start = ImGui::GetCursorScreenPos();
-    const float inner = std::max(width - 2 * widgets::card_margin, 1.0f);
-    ImGui::SetCursorScreenPos(ImVec2(start.x + widgets::card_margin, start.y + widgets::card_margin));
-    // What does not wrap (a long link) is cut at the card's inner edge.
-    ImGui::PushClipRect(ImVec2(start.x, -FLT_MAX), ImVec2(start.x + widgets::card_margin + inner, FLT_MAX), true);
+    const float inner = std::max(width - 2 * margin.x, 1.0f);
+    ImGui::SetCursorScreenPos(ImVec2(start.x + margin.x, start.y + margin.y));
+    // What does not wrap (a long link) is cut at the inner edge.
+    ImGui::PushClipRect(ImVec2(start.x, -FLT_MAX), ImVec2(start.x + margin.x + inner, FLT_MAX), true);
     ImGui::BeginGroup();
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + inner);
-    body(inner);
+    {
+        const ContentEdge edge(start.x + margin.x + inner);
+        body(inner);
+    }
     ImGui::PopTextWrapPos();
     ImGui::EndGroup();
     ImGui::PopClipRect();
-    const float height = ImGui::GetItemRectMax().y - start.y + widgets::card_margin;
+    const float height = ImGui::GetItemRectMax().y - start.y + margin.y;
     splitter.SetCurrentChannel(list, 0);
     const ImVec2 end(start.x + width, start.y + height);
-    list->AddRectFilled(start, end, imgui_u32(palette.surface()), widgets::card_radius);
-    list->AddRect(start, end, imgui_u32(palette.border()), widgets::card_radius, 0, 1.0f);
+    list->AddRectFilled(start, end, imgui_u32(fill), radius);
+    if (outline_width > 0.0f) list->AddRect(start, end, imgui_u32(outline), radius, 0, outline_width);
     splitter.Merge(list);
     ImGui::SetCursorScreenPos(start);
     ImGui::Dummy(ImVec2(width, height));
+}
+
+void card(const Palette& palette, float width, const std::function<void(float inner_width)>& body) {
+    framed_block(palette.surface(), palette.border(), 1.0f, ImVec2(widgets::card_margin, widgets::card_margin),
+                 widgets::card_radius, width, body);
 }
 
 void vertical_space(float points) { ImGui::Dummy(ImVec2(0.0f, std::max(points - ImGui::GetStyle().ItemSpacing.y, 0.0f))); }

@@ -15,6 +15,9 @@ namespace desktop {
 // wrap position (the window's edge when none is set) unless `wrap` is false.
 void styled_text(ImFont* font, float size, Rgba8 colour, std::string_view text, bool wrap = true);
 
+// The theme's default text colour.
+Rgba8 default_text_colour();
+
 // A clickable text in `colour`, underlined while hovered; true when clicked.
 bool link(std::string_view text, Rgba8 colour, std::string_view id);
 
@@ -22,6 +25,37 @@ bool link(std::string_view text, Rgba8 colour, std::string_view id);
 // and an inner margin of 16, `width` wide and as high as what `body` draws
 // (it is given the inner width). The cursor ends below the card.
 void card(const Palette& palette, float width, const std::function<void(float inner_width)>& body);
+
+// The same in `font` at `size` points.
+bool styled_link(ImFont* font, float size, Rgba8 colour, std::string_view text, std::string_view id);
+
+// The width of one line of text in `font` at `size` points.
+float text_width(ImFont* font, float size, std::string_view text);
+
+// Places the next item of a horizontally wrapped row: beside the previous
+// one unless `first`, on a new line when `item_width` no longer fits before
+// the wrap position.
+void flow_item(float item_width, bool first);
+
+// While alive, the available width of the current window ends at the
+// absolute x `right` (the inner edge of a card or panel), so that widgets
+// that fill the available width stay inside it.
+class ContentEdge {
+public:
+    explicit ContentEdge(float right);
+    ~ContentEdge();
+    ContentEdge(const ContentEdge&) = delete;
+    ContentEdge& operator=(const ContentEdge&) = delete;
+
+private:
+    float content_right_;
+    float work_right_;
+};
+
+// A framed block like a card with its own fill, outline (none when
+// `outline_width` is 0), inner margins and corner radius.
+void framed_block(Rgba8 fill, Rgba8 outline, float outline_width, ImVec2 margin, float radius, float width,
+                  const std::function<void(float inner_width)>& body);
 
 // Leaves vertical space.
 void vertical_space(float points);

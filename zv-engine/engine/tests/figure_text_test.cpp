@@ -71,6 +71,23 @@ TEST(XmlEscape, EscapesAmpersandFirstAndLeavesApostrophes) {
     EXPECT_EQ(xml_escape("it's > &amp;"), "it's &gt; &amp;amp;");
 }
 
+TEST(XmlEscape, CharactersXmlForbidsBecomeReplacementCharacters) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    struct Case {
+        std::string text;
+        std::string escaped;
+    };
+    const Case cases[] = {
+        {std::string("a\0b", 3), "a" + fffd + "b"},
+        {"\x01\x08\x0B\x0C\x0E\x1F", fffd + fffd + fffd + fffd + fffd + fffd},
+        {"tab\tline\nreturn\r", "tab\tline\nreturn\r"},  // allowed as they are
+        {"x\xEF\xBF\xBEy\xEF\xBF\xBFz", "x" + fffd + "y" + fffd + "z"},  // U+FFFE, U+FFFF
+        {"\xEF\xBF\xBD \xEF\xBF\xBC \xE2\x82\xAC", "\xEF\xBF\xBD \xEF\xBF\xBC \xE2\x82\xAC"},  // kept
+        {"<\x02>", "&lt;" + fffd + "&gt;"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(xml_escape(c.text), c.escaped);
+}
+
 TEST(SvgNumbers, ShortestFixedAndRoundedForms) {
     EXPECT_EQ(svg_number(44.0), "44");
     EXPECT_EQ(svg_number(35 * 0.32), "11.200000000000001");

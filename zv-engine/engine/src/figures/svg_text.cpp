@@ -6,9 +6,24 @@
 namespace zv {
 
 std::string xml_escape(std::string_view text) {
+    constexpr std::string_view replacement = "\xEF\xBF\xBD";  // U+FFFD
     std::string out;
     out.reserve(text.size() + 8);
-    for (const char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const auto byte = static_cast<unsigned char>(c);
+        // XML 1.0 has no form for these characters, escaped or not: one of
+        // them would make the whole document unreadable.
+        if (byte < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+            out += replacement;
+            continue;
+        }
+        if (byte == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+            (static_cast<unsigned char>(text[i + 2]) == 0xBE || static_cast<unsigned char>(text[i + 2]) == 0xBF)) {
+            out += replacement;  // U+FFFE, U+FFFF
+            i += 2;
+            continue;
+        }
         switch (c) {
             case '&': out += "&amp;"; break;
             case '<': out += "&lt;"; break;

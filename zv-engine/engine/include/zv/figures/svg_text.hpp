@@ -9,7 +9,8 @@ namespace zv {
 
 // "&" -> "&amp;", then "<" -> "&lt;", ">" -> "&gt;", '"' -> "&quot;";
 // apostrophes and everything else unchanged. Ampersands go first, so nothing
-// is escaped twice.
+// is escaped twice. The characters XML 1.0 forbids (U+0000-0008, 000B, 000C,
+// 000E-001F, FFFE, FFFF) have no escape: each becomes U+FFFD.
 std::string xml_escape(std::string_view text);
 
 // The shortest fixed-notation text that reads back as the same double,

@@ -1,0 +1,82 @@
+#include "ui/answer_card.hpp"
+
+#include "core/page_texts.hpp"
+#include "core/theme_values.hpp"
+#include "ui/theme.hpp"
+#include "ui/widgets.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <string>
+
+namespace desktop::answer_card {
+
+// One value: name, " = ", the value (cut for display) and the unit, with
+// every digit in the tooltip and on the clipboard through "Copy".
+void draw_value_line(const ValueLine& line, const Palette& palette, const UiFonts& fonts, float width) {
+    const char* copy = "Copy";
+    const float copy_width = ImGui::CalcTextSize(copy).x + 2 * ImGui::GetStyle().FramePadding.x;
+    const ImVec2 row = ImGui::GetCursorScreenPos();
+    ImGui::BeginGroup();
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + std::max(width - 60.0f, 1.0f));
+    styled_text(fonts.monospace, 17.0f, palette.accent(), line.name, false);
+    ImGui::SameLine(0.0f, 0.0f);
+    styled_text(fonts.monospace, 17.0f, palette.muted(), " = ", false);
+    ImGui::SameLine(0.0f, 0.0f);
+    styled_text(fonts.bold, 19.0f, palette.foreground(), shown_value_text(line.value_text));
+    if (!line.unit.empty()) {
+        ImGui::SameLine(0.0f, 0.0f);
+        styled_text(fonts.proportional, 16.0f, palette.foreground(), " " + line.unit, false);
+    }
+    ImGui::PopTextWrapPos();
+    ImGui::EndGroup();
+    if (ImGui::IsItemHovered()) {
+        ImGui::BeginTooltip();
+        ImGui::PushTextWrapPos(ImGui::GetFontSize() * 40.0f);
+        ImGui::TextUnformatted(line.exact_text.data(), line.exact_text.data() + line.exact_text.size());
+        ImGui::PopTextWrapPos();
+        ImGui::EndTooltip();
+    }
+    const ImVec2 after = ImGui::GetCursorScreenPos();
+    ImGui::SetCursorScreenPos(ImVec2(row.x + std::max(width - copy_width, 0.0f), row.y));
+    if (ImGui::SmallButton(copy)) ImGui::SetClipboardText(copied_value_text(line).c_str());
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("Copy every digit");
+    ImGui::SetCursorScreenPos(after);
+    if (!line.label.empty()) styled_text(fonts.proportional, text_styles.small, palette.muted(), line.label);
+}
+
+}  // namespace desktop::answer_card
+
+namespace desktop {
+
+void draw_answer_card(const ComputedAnswer& answer, const Palette& palette, const UiFonts& fonts) {
+    styled_text(fonts.bold, 17.0f, answer.solved ? palette.green() : palette.red(), outcome_badge(answer.outcome));
+    if (!answer.solved) {
+        styled_text(fonts.proportional, text_styles.body, default_text_colour(), answer.message);
+        return;
+    }
+    for (std::size_t i = 0; i < answer.lines.size(); ++i) {
+        ImGui::PushID(static_cast<int>(i));
+        framed_block(palette.inset(), palette.inset(), 0.0f, ImVec2(12.0f, 8.0f), 8.0f, ImGui::GetContentRegionAvail().x,
+                     [&](float inner) { answer_card::draw_value_line(answer.lines[i], palette, fonts, inner); });
+        ImGui::PopID();
+        vertical_space(2.0f);
+    }
+    if (!answer.heading.empty()) styled_text(fonts.proportional, text_styles.small, palette.muted(), answer.heading);
+    if (!answer.assumptions.empty()) {
+        std::string assumes = "Assumes: ";
+        for (std::size_t i = 0; i < answer.assumptions.size(); ++i)
+            assumes += (i > 0 ? "; " : "") + answer.assumptions[i];
+        styled_text(fonts.proportional, text_styles.small, palette.muted(), assumes);
+    }
+    styled_text(fonts.proportional, text_styles.small, palette.muted(),
+                "Computed in " + elapsed_text(answer.elapsed_ms) + " on this computer.");
+}
+
+void draw_explanation_card(std::string_view explanation, const UiFonts& fonts) {
+    styled_text(fonts.bold, 17.0f, default_text_colour(), "What this means");
+    styled_text(fonts.proportional, text_styles.body, default_text_colour(), explanation);
+}
+
+}  // namespace desktop
