@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <variant>
@@ -92,6 +93,21 @@ TEST(SilhouetteScore, DirectCallsReadPointsBeforeLabels) {
     for (const auto& [args, message] : cases) EXPECT_EQ(rejection_of(orbista::ml_silhouette_score(args)), message);
 }
 
+// The distance table grows with the square of the points times the features,
+// and the features have no declared bound: beyond 2^24 coordinate
+// differences the silhouette is refused before any distance is formed.
+TEST(SilhouetteScore, RefusesDistanceTablesBeyondItsWorkBound) {
+    const std::string message = "X has too many points and features: the silhouette takes at most 16777216 "
+                                "coordinate differences (points x points x features)";
+    const RuntimeValue labels = floats({0, 0, 0, 0, 1, 1, 1, 1});
+    auto points = [](std::size_t features) {
+        std::vector<std::vector<double>> xs(8, std::vector<double>(features, 0.0));
+        for (std::size_t i = 0; i < 8; ++i) xs[i][0] = static_cast<double>(i);
+        return rows(xs);
+    };
+    EXPECT_EQ(rejection_of(orbista::ml_silhouette_score({points(262145), labels})), message);
+}
+
 TEST(DaviesBouldinIndex, WorstScatterRatiosAveraged) {
     expect_answers("ml_davies_bouldin_index", {
         // 9/55
@@ -132,6 +148,21 @@ TEST(DaviesBouldinIndex, RejectionsInOrder) {
         {R"({"X": "[[1e200], [-1e200], [0], [1]]", "labels": "[0, 0, 1, 1]"})",
          name + "the coordinates of X are too large to compute distances with."},
     });
+}
+
+// The centroid distances grow with the square of the clusters times the
+// features: beyond 2^24 coordinate differences the index is refused, after
+// the cluster count and before any distance is formed.
+TEST(DaviesBouldinIndex, RefusesCentroidTablesBeyondItsWorkBound) {
+    std::vector<std::vector<double>> xs(65, std::vector<double>(4097, 0.0));
+    std::vector<double> labels;
+    for (std::size_t i = 0; i < 65; ++i) {
+        xs[i][0] = static_cast<double>(i);
+        labels.push_back(static_cast<double>(i % 64));
+    }
+    EXPECT_EQ(rejection_of(orbista::ml_davies_bouldin_index({rows(xs), floats(labels)})),
+              "X has too many clusters and features: the Davies-Bouldin index takes at most 16777216 coordinate "
+              "differences (clusters x clusters x features)");
 }
 
 TEST(CalinskiHarabaszIndex, ExactDispersions) {

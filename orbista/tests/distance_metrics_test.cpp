@@ -14,11 +14,13 @@
 #include <zv/native/native_result.hpp>
 #include <zv/native/procedure_arg.hpp>
 #include <zv/py/text_forms.hpp>
+#include <zv/py/work_budget.hpp>
 #include <zv/py/value.hpp>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <variant>
@@ -134,6 +136,8 @@ TEST(SquaredDistanceKernel, SumsSquaredDifferencesOfPairedCoordinates) {
     const std::vector<KernelCase> cases = {
         {ints({0, 0}), ints({3, 4}), "25.0"},  // a Float also for integer coordinates
         {floats({0, 0}), floats({3, 4}), "25.0"},
+        {floats({1.5, 2.5, 9}), floats({0.5, 0.5}), "5.0"},
+        {floats({0.1, 0.2, 0.3}), floats({0.3, 0.2, 0.1}), "0.07999999999999999"},
         {zv::list_value({}), zv::list_value({}), "0.0"},
         {ints({1, 2, 3}), ints({1, 2}), "0.0"},  // the unpaired coordinate is ignored
         {zv::tuple_value({zv::float_value(0.5), zv::int_value(1)}), floats({0.25, -1}), "4.0625"},
@@ -151,6 +155,13 @@ TEST(SquaredDistanceKernel, SumsSquaredDifferencesOfPairedCoordinates) {
     const auto not_iterable = orbista::squared_distance(zv::int_value(1), ints({1}));
     ASSERT_FALSE(not_iterable.has_value());
     EXPECT_EQ(not_iterable.error().kind, zv::ErrorKind::Type);
+    // Floats and exact Ints of the same values take one work step per pair.
+    const std::uint64_t start = zv::work_counter();
+    ASSERT_TRUE(orbista::squared_distance(floats({1, 2, 3}), floats({4, 5, 6})).has_value());
+    const std::uint64_t float_steps = zv::work_counter() - start;
+    ASSERT_TRUE(orbista::squared_distance(ints({1, 2, 3}), ints({4, 5, 6})).has_value());
+    EXPECT_EQ(float_steps, 3u);
+    EXPECT_EQ(zv::work_counter() - start - float_steps, 3u);
     const auto too_large = orbista::squared_distance(floats({1e200}), floats({0}));
     ASSERT_FALSE(too_large.has_value());
     EXPECT_EQ(too_large.error().kind, zv::ErrorKind::Overflow);

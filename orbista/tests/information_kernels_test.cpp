@@ -12,12 +12,17 @@
 
 #include <zv/py/sort.hpp>
 #include <zv/py/text_forms.hpp>
+#include <zv/py/convert.hpp>
 #include <zv/py/value_call.hpp>
+#include <zv/py/work_budget.hpp>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -169,6 +174,78 @@ TEST(JacobiEigen, DecomposesSymmetricMatrices) {
          "[0.08940299326232254, 0.5228589621235259, 0.8477178838050112]])"},
     };
     for (const Case& c : cases) EXPECT_EQ(repr(orbista::jacobi_eigen(c.matrix)), c.expected) << c.label;
+}
+
+// A matrix of small Ints takes the runtime's operations value by value (each
+// Int is exact as a double, so every result is the same double), a matrix of
+// Floats the same operations on plain doubles: the two must agree bit for
+// bit, and count the same work steps.
+TEST(JacobiEigen, FloatsTakeTheSameOperationsAndStepsAsRuntimeValues) {
+    std::vector<std::vector<std::vector<double>>> matrices = {
+        {{2, 1}, {1, 2}},
+        {{4, -3}, {-3, 1}},
+        {{50, 60, 30}, {60, 86, 47}, {30, 47, 74}},
+        {{5, 0, 2}, {0, 3, 0}, {2, 0, 7}},
+        {{9, 1, 0, -2}, {1, 4, 3, 0}, {0, 3, 6, 1}, {-2, 0, 1, 8}},
+        {{1, 1, 1, 1, 1, 1, 1, 1}, {1, 2, 1, 1, 1, 1, 1, 1}, {1, 1, 3, 1, 1, 1, 1, 1}, {1, 1, 1, 4, 1, 1, 1, 1},
+         {1, 1, 1, 1, 5, 1, 1, 1}, {1, 1, 1, 1, 1, 6, 1, 1}, {1, 1, 1, 1, 1, 1, 7, 1}, {1, 1, 1, 1, 1, 1, 1, 8}},
+    };
+    // And symmetric matrices of every order up to 8 from a fixed sequence.
+    std::uint32_t seed = 12345;
+    for (std::size_t order = 2; order <= 8; ++order) {
+        for (int copy = 0; copy < 6; ++copy) {
+            std::vector<std::vector<double>> m(order, std::vector<double>(order, 0.0));
+            for (std::size_t i = 0; i < order; ++i) {
+                for (std::size_t j = i; j < order; ++j) {
+                    seed = seed * 1103515245u + 12345u;
+                    m[i][j] = m[j][i] = static_cast<double>(static_cast<int>((seed >> 16) % 19) - 9);
+                }
+            }
+            matrices.push_back(m);
+        }
+    }
+    // Bit patterns, so that a zero's sign counts too.
+    auto as_doubles = [](const RuntimeValue& list) {
+        std::vector<std::uint64_t> out;
+        for (const RuntimeValue& x : list.list_cell().items)
+            out.push_back(std::bit_cast<std::uint64_t>(zv::value_to_float(x).value()));
+        return out;
+    };
+    for (const auto& matrix : matrices) {
+        SCOPED_TRACE(matrix.size());
+        std::vector<RuntimeValue> float_rows;
+        std::vector<RuntimeValue> int_rows;
+        for (const auto& row : matrix) {
+            float_rows.push_back(floats(row));
+            std::vector<std::int64_t> whole(row.begin(), row.end());
+            int_rows.push_back(ints(whole));
+        }
+        const std::uint64_t start = zv::work_counter();
+        const auto plain = orbista::jacobi_eigen(zv::list_value(float_rows));
+        const std::uint64_t plain_steps = zv::work_counter() - start;
+        const auto general = orbista::jacobi_eigen(zv::list_value(int_rows));
+        const std::uint64_t general_steps = zv::work_counter() - start - plain_steps;
+        ASSERT_TRUE(plain.has_value() && general.has_value());
+        EXPECT_EQ(plain_steps, general_steps);
+        const auto& p = plain->tuple_cell().items;
+        const auto& g = general->tuple_cell().items;
+        EXPECT_EQ(as_doubles(p[0]), as_doubles(g[0]));
+        for (std::size_t i = 0; i < matrix.size(); ++i)
+            EXPECT_EQ(as_doubles(p[1].list_cell().items[i]), as_doubles(g[1].list_cell().items[i]));
+    }
+}
+
+// A work limit stops the decomposition with the runtime's error.
+TEST(JacobiEigen, StopsAtTheWorkLimit) {
+    for (const RuntimeValue& matrix : {rows({{50, 60, 30}, {60, 86, 47}, {30, 47, 74}}),
+                                       zv::list_value({ints({50, 60, 30}), ints({60, 86, 47}), ints({30, 47, 74})})}) {
+        zv::set_work_limit(zv::work_counter() + 500);
+        const auto result = orbista::jacobi_eigen(matrix);
+        zv::set_work_limit(std::numeric_limits<std::uint64_t>::max());
+        (void)zv::take_work_limit_hit();
+        ASSERT_FALSE(result.has_value());
+        EXPECT_EQ(result.error().kind, zv::ErrorKind::Unsupported);
+    }
 }
 
 TEST(JacobiEigen, LeavesItsArgumentAndReportsRuntimeErrors) {

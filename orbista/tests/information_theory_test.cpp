@@ -104,6 +104,10 @@ TEST(KlDivergenceDiscrete, RejectionsInOrder) {
         {R"({"p": "[0.5, 0.5]", "q": "[0.2, 0.3, 0.5]", "unit": "bits"})", name + "p and q must have the same length."},
         // The tolerance is absolute and inclusive of 1e-9.
         {R"({"p": "[0.5, 0.500000002]", "q": "[0.5, 0.5]", "unit": "bits"})", name + "p must sum to 1."},
+        // A positive q too small to divide by: p / q overflows, KL(p || q)
+        // is infinite in both runs and is refused, never shown as null.
+        {R"({"p": "[0.5, 0.5]", "q": "[1.0, 5e-324]", "unit": "bits"})", name + "kl_pq is too large to represent."},
+        {R"({"p": "[1.0, 5e-324]", "q": "[0.5, 0.5]", "unit": "nats"})", name + "kl_qp is too large to represent."},
     });
     EXPECT_EQ(solve_json("ml_kl_divergence_discrete", R"({"p": "[0.5, 0.5000000005]", "q": "[0.5, 0.5]", "unit": "bits"})").outcome,
               "SOLVED");
@@ -141,8 +145,13 @@ TEST(JointConditionalEntropy, RejectionsInOrder) {
         // The sign is checked before the total: this table sums to 1.
         {R"({"P": "[[0.6, -0.1], [0.3, 0.2]]", "unit": "bits"})", name + "joint probabilities must be >= 0."},
         {R"({"P": "[[0.5, 0.25], [0.25, 0.000000002]]", "unit": "bits"})", total},
+        // Entries whose sum leaves the double range cannot sum to 1.
+        {R"({"P": "[[1e308, 1e308]]", "unit": "bits"})", total},
+        {R"({"P": "[[1e308], [1e308], [-1e308]]", "unit": "bits"})", name + "joint probabilities must be >= 0."},
         // Marginals whose product underflows cannot be divided by.
         {R"({"P": "[[1, 0], [0, 1e-320]]", "unit": "bits"})",
+         name + "the marginal probabilities of a cell are too small to multiply."},
+        {R"({"P": "[[1, 0], [0, 1e-200]]", "unit": "nats"})",
          name + "the marginal probabilities of a cell are too small to multiply."},
     });
     EXPECT_EQ(solve_json("ml_joint_conditional_entropy", R"({"P": "[[0.5, 0.25], [0.25, 0.0000000005]]", "unit": "bits"})").outcome,
@@ -249,6 +258,8 @@ TEST(EntropyPerplexity, RejectionsInOrder) {
         {R"({"p": "[1.5, -0.5]", "unit": "bits"})", name + "probabilities must be >= 0."},
         {R"({"p": "[1.33, 0.1]", "unit": "bits"})", total},
         {R"({"p": "[0.4, 0.600000002]", "unit": "bits"})", total},
+        // Entries whose sum leaves the double range cannot sum to 1.
+        {R"({"p": "[1e308, 1e308]", "unit": "bits"})", total},
     });
     EXPECT_EQ(rejection_of(orbista::ml_entropy({floats({}), zv::str_value("bits")})), "p needs at least 1 values");
     EXPECT_EQ(rejection_of(orbista::ml_entropy({floats({0.5, kNaN}), zv::str_value("bits")})),

@@ -89,6 +89,13 @@ TEST(PrincipalComponents, RejectionsInOrder) {
          name + "at most 8 features."},
         // Variances beyond what the eigen-solver can square are refused.
         {R"({"X": "[[1e100, 1], [-1e100, 2], [3e100, 0], [0, 5]]"})", name + "the variances of X are too large to decompose."},
+        // Variances whose squares vanish would end the eigen-solver before
+        // its first rotation, leaving the axes as the components (here
+        // [0, 1] instead of about [0.53, 0.85]): refused as well.
+        {R"({"X": "[[1e-82, 2e-82], [2e-82, 1e-82], [3e-82, 5e-82], [4e-82, 4e-82]]"})",
+         name + "the variances of X are too small to decompose."},
+        // Variances that are all zero are the rank check's.
+        {R"({"X": "[[1e-300, 2e-300], [2e-300, 1e-300], [3e-300, 5e-300], [4e-300, 4e-300]]"})", rank},
     };
     expect_answers("ml_pca", cases);
     EXPECT_EQ(rejection_of(orbista::ml_pca({rows({{1, 2}, {3}, {4, 5}})})), "X must be rectangular");

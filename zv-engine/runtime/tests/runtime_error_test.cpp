@@ -71,6 +71,30 @@ TEST(WorkBudget, LimitFailsTheStepPastIt) {
     EXPECT_TRUE(work_step().has_value());
 }
 
+// Steps counted at once count as the same single steps would.
+TEST(WorkBudget, StepsAtOnceCountAsSingleSteps) {
+    const std::uint64_t c0 = work_counter();
+    set_work_limit(c0 + 5);
+    EXPECT_TRUE(work_steps(0).has_value());
+    EXPECT_TRUE(work_steps(3).has_value());
+    EXPECT_TRUE(work_steps(2).has_value());
+    EXPECT_EQ(work_counter(), c0 + 5);
+    // Past the limit only the first failing step counts.
+    const auto past = work_steps(4);
+    ASSERT_FALSE(past.has_value());
+    EXPECT_EQ(past.error(), (RuntimeError{ErrorKind::Unsupported, "work limit"}));
+    EXPECT_EQ(work_counter(), c0 + 6);
+    EXPECT_FALSE(work_steps(1).has_value());
+    EXPECT_EQ(work_counter(), c0 + 7);
+    set_work_limit(c0 + 10);
+    EXPECT_FALSE(work_steps(5).has_value());
+    EXPECT_EQ(work_counter(), c0 + 11);
+    set_work_limit(UINT64_MAX);
+    EXPECT_TRUE(take_work_limit_hit());
+    EXPECT_TRUE(work_steps(1000).has_value());
+    EXPECT_EQ(work_counter(), c0 + 1011);
+}
+
 TEST(WorkBudget, ManyStepsCountLikeOneStepEach) {
     const std::uint64_t c0 = work_counter();
     EXPECT_TRUE(work_steps(0).has_value());

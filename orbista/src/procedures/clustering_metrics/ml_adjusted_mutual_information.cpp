@@ -12,17 +12,18 @@
 #include "entropy_normaliser.hpp"
 #include "labellings.hpp"
 
+#include <zv/bignum/bignum.hpp>
 #include <zv/py/arith.hpp>
 #include <zv/py/builtins.hpp>
 #include <zv/py/compare.hpp>
 #include <zv/py/convert.hpp>
 #include <zv/pymath/math_module.hpp>
-#include <zv/py/value_call.hpp>
+#include <zv/py/work_budget.hpp>
 
-#include <array>
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <utility>
 #include <vector>
 
@@ -32,13 +33,6 @@ using zv::Result;
 using zv::RuntimeValue;
 
 namespace ml_adjusted_mutual_information_impl {
-
-RuntimeValue adjusted_mi_log_gamma_function() {
-    return zv::function_value([](std::span<const RuntimeValue> args) -> Result<RuntimeValue> {
-        if (args.empty()) return zv::type_error("lgamma() takes one argument");
-        return zv::math_call("lgamma", args[0]);
-    });
-}
 
 // The sums of the rows, and of the columns of the first row's width.
 struct AdjustedMiMarginals {
@@ -66,48 +60,65 @@ Result<AdjustedMiMarginals> adjusted_mi_marginals(const RuntimeValue& table) {
     return sums;
 }
 
+// The true quotient of two whole numbers of at most 2^63, correctly rounded:
+// a division of doubles while both are exact as doubles.
+double adjusted_mi_quotient(std::int64_t numerator, std::int64_t denominator) {
+    constexpr std::int64_t kExact = std::int64_t{1} << 53;
+    if (numerator <= kExact && denominator <= kExact)
+        return static_cast<double>(numerator) / static_cast<double>(denominator);
+    return zv::rational_to_double(zv::rational_from_ints(numerator, static_cast<std::uint64_t>(denominator)));
+}
+
 // E[I] = Σ over the class sizes a, the cluster sizes b and the possible cell
-// counts m of (m / N)·log(N·m / (a·b))·P(m), P hypergeometric in log form.
+// counts m of ((m / N)·log(N·m / (a·b)))·exp(log P(m)), P hypergeometric in
+// log-gamma form, summed exactly rounded. Every size is a whole number from 0
+// to N and every log-gamma argument one from 1 to N + 1, so the log-gamma
+// values are taken once from the math module into a table, and the terms are
+// the same double operations, in the same order, as on runtime values (the
+// quotients of whole numbers correctly rounded, as the runtime's true division
+// of Ints gives them), with the work steps those operations count: 1 for
+// N + 1, 1 for each N − a, 16 for each pair of sizes (their log-gamma
+// arguments, sums and bounds) and 16 for each term.
 Result<RuntimeValue> adjusted_mi_expected(const AdjustedMiMarginals& sums, const RuntimeValue& n_items) {
-    const RuntimeValue lg = adjusted_mi_log_gamma_function();
-    const RuntimeValue one = zv::int_value(1);
-    auto log_gamma = [&lg](const RuntimeValue& x) {
-        const std::array<RuntimeValue, 1> argument{x};
-        return zv::value_call(lg, argument);
-    };
-    auto log_gamma_plus_one = [&](const RuntimeValue& x) -> Result<RuntimeValue> {
-        return log_gamma(TRY(zv::value_add(x, one)));
-    };
-    const RuntimeValue lg_n = TRY(log_gamma_plus_one(n_items));
-    std::vector<RuntimeValue> terms;
-    for (const RuntimeValue& a : sums.rows) {
-        const RuntimeValue n_minus_a = TRY(zv::value_sub(n_items, a));
-        for (const RuntimeValue& b : sums.columns) {
-            const RuntimeValue n_minus_b = TRY(zv::value_sub(n_items, b));
-            RuntimeValue c = TRY(zv::value_add(TRY(log_gamma_plus_one(a)), TRY(log_gamma_plus_one(b))));
-            c = TRY(zv::value_add(c, TRY(log_gamma_plus_one(n_minus_a))));
-            c = TRY(zv::value_add(c, TRY(log_gamma_plus_one(n_minus_b))));
-            c = TRY(zv::value_sub(c, lg_n));
-            const std::array<RuntimeValue, 2> low_candidates{one, TRY(zv::value_sub(TRY(zv::value_add(a, b)), n_items))};
-            const std::array<RuntimeValue, 2> sizes{a, b};
-            const std::int64_t lo = TRY(zv::value_to_i64(TRY(zv::value_min_max(low_candidates, true))));
-            const std::int64_t hi = TRY(zv::value_to_i64(TRY(zv::value_add(TRY(zv::value_min_max(sizes, false)), one))));
-            const RuntimeValue ab = TRY(zv::value_mul(a, b));
-            const RuntimeValue rest = TRY(zv::value_sub(n_minus_a, b));
-            for (std::int64_t count = lo; count < hi; ++count) {
-                const RuntimeValue m = zv::int_value(count);
-                RuntimeValue log_p = TRY(zv::value_sub(c, TRY(log_gamma_plus_one(m))));
-                log_p = TRY(zv::value_sub(log_p, TRY(log_gamma_plus_one(TRY(zv::value_sub(a, m))))));
-                log_p = TRY(zv::value_sub(log_p, TRY(log_gamma_plus_one(TRY(zv::value_sub(b, m))))));
-                log_p = TRY(zv::value_sub(log_p, TRY(log_gamma_plus_one(TRY(zv::value_add(rest, m))))));
-                const RuntimeValue share = TRY(zv::value_truediv(m, n_items));
-                const RuntimeValue ratio = TRY(zv::value_truediv(TRY(zv::value_mul(n_items, m)), ab));
-                const RuntimeValue information = TRY(zv::value_mul(share, TRY(zv::math_call("log", ratio))));
-                terms.push_back(TRY(zv::value_mul(information, TRY(zv::math_call("exp", log_p)))));
+    const std::int64_t n = TRY(zv::value_to_i64(n_items));
+    std::vector<std::int64_t> rows;
+    std::vector<std::int64_t> columns;
+    for (const RuntimeValue& a : sums.rows) rows.push_back(TRY(zv::value_to_i64(a)));
+    for (const RuntimeValue& b : sums.columns) columns.push_back(TRY(zv::value_to_i64(b)));
+    std::vector<double> log_gamma(static_cast<std::size_t>(n) + 2, 0.0);
+    for (std::int64_t k = 1; k <= n + 1; ++k)
+        log_gamma[static_cast<std::size_t>(k)] = TRY(zv::math_lgamma(static_cast<double>(k)));
+    auto lg = [&log_gamma](std::int64_t k) { return log_gamma[static_cast<std::size_t>(k)]; };
+
+    std::uint64_t term_count = 0;
+    for (const std::int64_t a : rows)
+        for (const std::int64_t b : columns)
+            term_count += static_cast<std::uint64_t>(std::max<std::int64_t>(0, std::min(a, b) + 1 - std::max<std::int64_t>(1, a + b - n)));
+    TRY_STATUS(zv::work_steps(1 + rows.size() + 16 * rows.size() * columns.size() + 16 * term_count));
+
+    std::vector<double> terms;
+    terms.reserve(static_cast<std::size_t>(term_count));
+    for (const std::int64_t a : rows) {
+        for (const std::int64_t b : columns) {
+            double c = lg(a + 1) + lg(b + 1);
+            c = c + lg(n - a + 1);
+            c = c + lg(n - b + 1);
+            c = c - lg(n + 1);
+            const std::int64_t lo = std::max<std::int64_t>(1, a + b - n);
+            const std::int64_t hi = std::min(a, b) + 1;
+            for (std::int64_t m = lo; m < hi; ++m) {
+                double log_p = c - lg(m + 1);
+                log_p = log_p - lg(a - m + 1);
+                log_p = log_p - lg(b - m + 1);
+                log_p = log_p - lg(((n - a) - b) + m + 1);
+                const double share = adjusted_mi_quotient(m, n);
+                const double ratio = adjusted_mi_quotient(n * m, a * b);
+                const double information = share * std::log(ratio);
+                terms.push_back(information * std::exp(log_p));
             }
         }
     }
-    return zv::value_fsum(zv::list_value(std::move(terms)));
+    return zv::float_value(TRY(zv::fsum_doubles(terms)));
 }
 
 }  // namespace ml_adjusted_mutual_information_impl

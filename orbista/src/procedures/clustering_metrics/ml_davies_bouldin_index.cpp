@@ -30,6 +30,10 @@ using zv::RuntimeValue;
 
 namespace ml_davies_bouldin_index_impl {
 
+// Clusters times clusters times features beyond which the centroid
+// distances are refused.
+constexpr std::uint64_t kDaviesBouldinLargestWork = std::uint64_t{1} << 24;
+
 Result<RuntimeValue> davies_bouldin_distance(const RuntimeValue& a, const RuntimeValue& b) {
     return zv::math_call("sqrt", TRY(squared_distance(a, b)));
 }
@@ -69,6 +73,11 @@ Result<RuntimeValue> davies_bouldin_from_read(const std::vector<RuntimeValue>& r
     if (count_ok)
         count_ok = TRY(zv::value_le(k, TRY(zv::value_sub(zv::int_value(static_cast<std::int64_t>(n)), zv::int_value(1)))));
     TRY_STATUS(ensure(count_ok, "the Davies-Bouldin index needs between 2 and n - 1 clusters"));
+    // The centroid distances grow with the square of the clusters times the
+    // features, and the features have no declared bound.
+    TRY_STATUS(ensure(static_cast<std::uint64_t>(clusters.size()) * clusters.size() * d <= kDaviesBouldinLargestWork,
+                      "X has too many clusters and features: the Davies-Bouldin index takes at most 16777216 "
+                      "coordinate differences (clusters x clusters x features)"));
 
     std::vector<RuntimeValue> scatters;
     scatters.reserve(clusters.size());
@@ -83,11 +92,16 @@ Result<RuntimeValue> davies_bouldin_from_read(const std::vector<RuntimeValue>& r
     const RuntimeValue zero = zv::int_value(0);
     std::vector<RuntimeValue> worst;
     worst.reserve(clusters.size());
+    // A difference and its negation have one square, so the distance of
+    // centroids a and b is that of b and a: each pair is computed once, when
+    // it is first met in the order of the walk.
+    std::vector<std::vector<RuntimeValue>> deltas(clusters.size(), std::vector<RuntimeValue>(clusters.size()));
     for (std::size_t a = 0; a < clusters.size(); ++a) {
         std::vector<RuntimeValue> ratios;
         for (std::size_t b = 0; b < clusters.size(); ++b) {
             if (b == a) continue;
-            const RuntimeValue delta = TRY(davies_bouldin_distance(centroids[a], centroids[b]));
+            if (b > a) deltas[a][b] = deltas[b][a] = TRY(davies_bouldin_distance(centroids[a], centroids[b]));
+            const RuntimeValue& delta = deltas[a][b];
             TRY_STATUS(ensure(TRY(zv::value_lt(zero, delta)), "two clusters have the same centroid"));
             ratios.push_back(TRY(zv::value_truediv(TRY(zv::value_add(scatters[a], scatters[b])), delta)));
         }

@@ -1,22 +1,22 @@
 // The silhouette score: for every point, a = mean distance to the other points
 // of its cluster, b = the smallest mean distance to another cluster, and
 // s = (b − a) / max(a, b); the score is the mean of the s. Distances are
-// floats from the squared-distance kernel, every sum exactly rounded.
+// floats formed as the squared-distance kernel forms them, every sum exactly
+// rounded.
 #include <orbista/framework/procedure_entries.hpp>
 
 #include <orbista/framework/output_finishing.hpp>
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
-#include <orbista/procedures/classical_algorithms/squared_distance.hpp>
 
 #include <zv/py/arith.hpp>
 #include <zv/py/builtins.hpp>
 #include <zv/py/compare.hpp>
 #include <zv/py/sort.hpp>
-#include <zv/pymath/math_module.hpp>
+#include <zv/py/work_budget.hpp>
 
-#include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -29,25 +29,39 @@ using zv::RuntimeValue;
 
 namespace ml_silhouette_score_impl {
 
-// The mean of the distances row[j] over the indices j, exactly rounded sum
-// divided by their number (a float divided by an Int).
-Result<RuntimeValue> silhouette_mean_distance(const std::vector<RuntimeValue>& row,
-                                              const std::vector<std::size_t>& indices) {
-    std::vector<RuntimeValue> distances;
+// Points times points times features beyond which the distance table is
+// refused: the work grows with the square of the points, and the features
+// have no declared bound.
+constexpr std::uint64_t kSilhouetteLargestWork = std::uint64_t{1} << 24;
+
+// The mean of the distances row[j] over the indices j: the exactly rounded
+// sum divided by their number, as a Float divided by an Int gives it.
+Result<double> silhouette_mean_distance(const std::vector<double>& row, const std::vector<std::size_t>& indices) {
+    std::vector<double> distances;
     distances.reserve(indices.size());
     for (std::size_t j : indices) distances.push_back(row[j]);
-    const RuntimeValue total = TRY(zv::value_fsum(zv::list_value(std::move(distances))));
-    return zv::value_truediv(total, zv::int_value(static_cast<std::int64_t>(indices.size())));
+    return TRY(zv::fsum_doubles(distances)) / static_cast<double>(indices.size());
 }
 
-// The Euclidean distance of two points. Coordinates so large that a squared
+// The Euclidean distance of two points: the square root of the
+// squared-distance kernel's value, formed by the same operations on the
+// coordinates (each difference squared by the runtime's power, the squares
+// added by the correctly rounded sum). Coordinates so large that a squared
 // difference, or their sum, leaves the double range make the runtime report
 // an overflow; such points are refused rather than answered as a defect.
-Result<RuntimeValue> silhouette_distance(const RuntimeValue& a, const RuntimeValue& b) {
-    Result<RuntimeValue> squared = squared_distance(a, b);
-    if (!squared && squared.error().kind == zv::ErrorKind::Overflow)
+Result<double> silhouette_distance(const std::vector<double>& a, const std::vector<double>& b,
+                                   std::vector<double>& squares) {
+    squares.clear();
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        Result<RuntimeValue> square = zv::float_power(a[k] - b[k], 2.0);
+        if (!square && square.error().kind == zv::ErrorKind::Overflow)
+            return zv::value_error("the coordinates of X are too large to compute distances with");
+        squares.push_back(TRY(std::move(square)).as_float());
+    }
+    Result<double> sum = zv::fsum_doubles(squares);
+    if (!sum && sum.error().kind == zv::ErrorKind::Overflow)
         return zv::value_error("the coordinates of X are too large to compute distances with");
-    return zv::math_call("sqrt", TRY(std::move(squared)));
+    return std::sqrt(TRY(std::move(sum)));
 }
 
 }  // namespace ml_silhouette_score_impl
@@ -69,12 +83,32 @@ Result<RuntimeValue> ml_silhouette_score(std::vector<RuntimeValue> args) {
     if (count_ok) count_ok = TRY(zv::value_le(k, TRY(zv::value_sub(n_value, zv::int_value(1)))));
     TRY_STATUS(ensure(count_ok, "the silhouette needs between 2 and n - 1 clusters"));
 
-    // The whole distance table first, every ordered pair (i = j included).
-    std::vector<std::vector<RuntimeValue>> distance(n);
+    const std::uint64_t features = shortcuts::items_of(rows.front()).size();
+    TRY_STATUS(ensure(static_cast<std::uint64_t>(n) * n * features <= ml_silhouette_score_impl::kSilhouetteLargestWork,
+                      "X has too many points and features: the silhouette takes at most 16777216 coordinate "
+                      "differences (points x points x features)"));
+
+    // The whole distance table first, every ordered pair (i = j included),
+    // with the work steps of the kernel's differences. A difference and its
+    // negation have one square, so the value for (i, j) is the value for
+    // (j, i): each pair is computed once.
+    TRY_STATUS(zv::work_steps(static_cast<std::uint64_t>(n) * n * features));
+    std::vector<std::vector<double>> points;
+    points.reserve(n);
+    for (const RuntimeValue& row : rows) {
+        std::vector<double> coordinates;
+        coordinates.reserve(features);
+        for (const RuntimeValue& x : shortcuts::items_of(row)) coordinates.push_back(x.as_float());
+        points.push_back(std::move(coordinates));
+    }
+    std::vector<double> squares;
+    squares.reserve(features);
+    std::vector<std::vector<double>> distance(n, std::vector<double>(n, 0.0));
     for (std::size_t i = 0; i < n; ++i) {
-        distance[i].reserve(n);
-        for (std::size_t j = 0; j < n; ++j)
-            distance[i].push_back(TRY(ml_silhouette_score_impl::silhouette_distance(rows[i], rows[j])));
+        distance[i][i] = TRY(ml_silhouette_score_impl::silhouette_distance(points[i], points[i], squares));
+        for (std::size_t j = i + 1; j < n; ++j)
+            distance[i][j] = distance[j][i] =
+                TRY(ml_silhouette_score_impl::silhouette_distance(points[i], points[j], squares));
     }
 
     // The members of every cluster, ascending, and each point's cluster.
@@ -100,23 +134,24 @@ Result<RuntimeValue> ml_silhouette_score(std::vector<RuntimeValue> args) {
             samples.push_back(zv::float_value(0.0));
             continue;
         }
-        const RuntimeValue a = TRY(ml_silhouette_score_impl::silhouette_mean_distance(distance[i], mates));
-        std::vector<RuntimeValue> means;
+        const double a = TRY(ml_silhouette_score_impl::silhouette_mean_distance(distance[i], mates));
+        // The smallest mean distance to another cluster; max(a, b) keeps a
+        // unless b is greater.
+        double b = 0.0;
+        bool first = true;
         for (std::size_t c = 0; c < clusters.size(); ++c) {
             if (c == cluster_of[i]) continue;
-            means.push_back(TRY(ml_silhouette_score_impl::silhouette_mean_distance(distance[i], members[c])));
+            const double mean = TRY(ml_silhouette_score_impl::silhouette_mean_distance(distance[i], members[c]));
+            if (first || mean < b) b = mean;
+            first = false;
         }
-        const std::array<RuntimeValue, 1> candidates{zv::list_value(std::move(means))};
-        const RuntimeValue b = TRY(zv::value_min_max(candidates, false));
-        const std::array<RuntimeValue, 2> both{a, b};
-        const RuntimeValue larger = TRY(zv::value_min_max(both, true));
-        RuntimeValue s = zv::float_value(0.0);
+        const double larger = b > a ? b : a;
+        double s = 0.0;
         // A point whose mates and some other cluster all sit on it has
         // a = b = 0: like a = b, it leans to neither cluster and scores 0.
-        if (!zv::values_equal(larger, zv::int_value(0)))
-            s = TRY(zv::value_truediv(TRY(zv::value_sub(b, a)), larger));
-        if (TRY(zv::value_lt(TRY(zv::value_abs(s)), zv::float_value(1e-12)))) s = zv::float_value(0.0);
-        samples.push_back(std::move(s));
+        if (larger != 0.0) s = (b - a) / larger;
+        if (std::fabs(s) < 1e-12) s = 0.0;
+        samples.push_back(zv::float_value(s));
     }
 
     const RuntimeValue silhouette = TRY(zv::value_truediv(TRY(zv::value_fsum(zv::list_value(samples))), n_value));

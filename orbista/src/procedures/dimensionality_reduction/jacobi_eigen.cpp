@@ -12,10 +12,15 @@
 #include <zv/py/compare.hpp>
 #include <zv/py/convert.hpp>
 #include <zv/py/subscript.hpp>
+#include <zv/py/work_budget.hpp>
 #include <zv/pymath/math_module.hpp>
 
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -96,6 +101,140 @@ zv::Status jacobi_rotate_pair(JacobiMatrix& a, JacobiMatrix& v, std::size_t n, s
     return {};
 }
 
+// Below this magnitude every square, every sum of squares and every rotated
+// entry of a matrix of order at most 8 stays finite (the rotations keep the
+// sum of the squares), and no angle meets 0/0 or inf/inf.
+constexpr double kJacobiPlainLargest = 1e150;
+
+// A square matrix of Floats of moderate size: the stop tests and rotations
+// are the same IEEE operations in the same order on the doubles themselves
+// (a square as the runtime's power forms it, the correctly rounded sum), with
+// a work step for each counted runtime operation they stand for, so that a
+// work limit stops them as it stops the runtime.
+class JacobiOfDoubles {
+public:
+    static std::optional<JacobiOfDoubles> of(const JacobiMatrix& a, std::size_t n) {
+        if (n > 8) return std::nullopt;
+        JacobiOfDoubles m(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (a[i].size() != n) return std::nullopt;
+            for (std::size_t j = 0; j < n; ++j) {
+                if (!a[i][j].is(zv::ValueKind::Float)) return std::nullopt;
+                const double x = a[i][j].as_float();
+                if (!(std::fabs(x) <= kJacobiPlainLargest)) return std::nullopt;
+                m.a_[i * n + j] = x;
+            }
+        }
+        return m;
+    }
+
+    // Rounding usually brings the matrix to a state that a whole sweep
+    // leaves bit for bit unchanged, long before the sweep limit. Every later
+    // sweep would start from that same state, fail the same stop test and
+    // repeat the same rotations, so the result is that state; only the work
+    // steps of the sweeps left are still counted.
+    zv::Status run() {
+        for (int sweep = 0; sweep < kJacobiSweepLimit; ++sweep) {
+            if (TRY(converged())) break;
+            const std::vector<double> a_before = a_;
+            const std::vector<double> v_before = v_;
+            std::uint64_t steps = kStopTestSteps;
+            for (std::size_t p = 0; p + 1 < n_; ++p) {
+                for (std::size_t q = p + 1; q < n_; ++q) {
+                    if (at(p, q) == 0.0) continue;
+                    TRY_STATUS(rotate(p, q));
+                    steps += rotation_steps();
+                }
+            }
+            if (same_bits(a_, a_before) && same_bits(v_, v_before)) {
+                const auto sweeps_left = static_cast<std::uint64_t>(kJacobiSweepLimit - sweep - 1);
+                return zv::work_steps(sweeps_left * steps);
+            }
+        }
+        return {};
+    }
+
+    zv::RuntimeValue result() const {
+        std::vector<zv::RuntimeValue> eigenvalues;
+        std::vector<zv::RuntimeValue> rows;
+        for (std::size_t i = 0; i < n_; ++i) {
+            eigenvalues.push_back(zv::float_value(at(i, i)));
+            std::vector<zv::RuntimeValue> row;
+            for (std::size_t j = 0; j < n_; ++j) row.push_back(zv::float_value(v_[i * n_ + j]));
+            rows.push_back(zv::list_value(std::move(row)));
+        }
+        return zv::tuple_value({zv::list_value(std::move(eigenvalues)), zv::list_value(std::move(rows))});
+    }
+
+private:
+    explicit JacobiOfDoubles(std::size_t n) : n_(n), a_(n * n, 0.0), v_(n * n, 0.0) {
+        for (std::size_t i = 0; i < n; ++i) v_[i * n + i] = 1.0;
+    }
+
+    // A comparison for the maximum, the product and the comparison with it.
+    static constexpr std::uint64_t kStopTestSteps = 3;
+
+    // theta 3, its root 2, t 2, c 3, s 1; then 6 for each pair of entries in
+    // each of the three passes.
+    std::uint64_t rotation_steps() const { return 11 + 18 * static_cast<std::uint64_t>(n_); }
+
+    static bool same_bits(const std::vector<double>& x, const std::vector<double>& y) {
+        return std::memcmp(x.data(), y.data(), x.size() * sizeof(double)) == 0;
+    }
+
+    double& at(std::size_t i, std::size_t j) { return a_[i * n_ + j]; }
+    double at(std::size_t i, std::size_t j) const { return a_[i * n_ + j]; }
+
+    zv::Result<double> sum_of_squares(bool diagonal) const {
+        std::array<double, 64> squares{};
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < n_; ++i)
+            for (std::size_t j = 0; j < n_; ++j)
+                if ((i == j) == diagonal) squares[count++] = TRY(zv::float_power(at(i, j), 2.0)).as_float();
+        return zv::fsum_doubles(std::span<const double>(squares.data(), count));
+    }
+
+    // off <= 1e-34 * max(diag, 1e-300).
+    zv::Result<bool> converged() const {
+        const double off = TRY(sum_of_squares(false));
+        const double diag = TRY(sum_of_squares(true));
+        TRY_STATUS(zv::work_steps(kStopTestSteps));
+        const double floor = diag < 1e-300 ? 1e-300 : diag;
+        return off <= 1e-34 * floor;
+    }
+
+    zv::Status rotate(std::size_t p, std::size_t q) {
+        TRY_STATUS(zv::work_steps(rotation_steps()));
+        const double theta = (at(q, q) - at(p, p)) / (2.0 * at(p, q));
+        const double t = std::copysign(1.0, theta) / (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
+        const double c = 1.0 / std::sqrt(t * t + 1.0);
+        const double s = t * c;
+        for (std::size_t k = 0; k < n_; ++k) {
+            const double x = at(k, p);
+            const double y = at(k, q);
+            at(k, p) = c * x - s * y;
+            at(k, q) = s * x + c * y;
+        }
+        for (std::size_t k = 0; k < n_; ++k) {
+            const double x = at(p, k);
+            const double y = at(q, k);
+            at(p, k) = c * x - s * y;
+            at(q, k) = s * x + c * y;
+        }
+        for (std::size_t k = 0; k < n_; ++k) {
+            const double x = v_[k * n_ + p];
+            const double y = v_[k * n_ + q];
+            v_[k * n_ + p] = c * x - s * y;
+            v_[k * n_ + q] = s * x + c * y;
+        }
+        return {};
+    }
+
+    std::size_t n_;
+    std::vector<double> a_;
+    std::vector<double> v_;
+};
+
 // The Function value of one captured vector and a per-index key.
 template <class Key>
 RuntimeValue jacobi_index_key(const RuntimeValue& captured, Key key) {
@@ -114,6 +253,10 @@ Result<RuntimeValue> jacobi_eigen(const RuntimeValue& matrix) {
     for (const RuntimeValue& row : TRY(zv::iterate_value(matrix))) a.push_back(TRY(zv::iterate_value(row)));
     jacobi_eigen_impl::JacobiMatrix v(n, std::vector<RuntimeValue>(n, zv::float_value(0.0)));
     for (std::size_t i = 0; i < n; ++i) v[i][i] = zv::float_value(1.0);
+    if (std::optional<jacobi_eigen_impl::JacobiOfDoubles> plain = jacobi_eigen_impl::JacobiOfDoubles::of(a, n)) {
+        TRY_STATUS(plain->run());
+        return plain->result();
+    }
 
     const RuntimeValue zero = zv::int_value(0);
     for (int sweep = 0; sweep < kJacobiSweepLimit; ++sweep) {

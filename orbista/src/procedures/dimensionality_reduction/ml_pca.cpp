@@ -4,19 +4,24 @@
 // its largest-magnitude entry positive, and the scores on it.
 #include <orbista/framework/procedure_entries.hpp>
 
+#include <orbista/framework/binary_scaled.hpp>
 #include <orbista/framework/output_finishing.hpp>
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
 #include <orbista/procedures/dimensionality_reduction/jacobi_eigen.hpp>
 
+#include <zv/bignum/bignum.hpp>
 #include <zv/py/arith.hpp>
 #include <zv/py/builtins.hpp>
 #include <zv/py/compare.hpp>
 #include <zv/py/convert.hpp>
 #include <zv/py/sort.hpp>
 #include <zv/py/subscript.hpp>
+#include <zv/py/work_budget.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -33,6 +38,11 @@ namespace ml_pca_impl {
 // all 64 entries of an 8 × 8 matrix stays far below the largest double, and a
 // rotation keeps that sum.
 constexpr double kPcaLargestCovariance = 1e150;
+// Below this, the squares that the eigen-solver's stop test sums fall among
+// the subnormal doubles or to zero, and the test would end the decomposition
+// before it begins: covariances whose largest entry is positive but smaller
+// are refused, as the ones beyond the upper bound are.
+constexpr double kPcaSmallestCovariance = 1e-150;
 
 }  // namespace ml_pca_impl
 
@@ -49,42 +59,58 @@ Result<RuntimeValue> ml_pca(std::vector<RuntimeValue> args) {
     TRY_STATUS(ensure(TRY(zv::value_lt(d_value, n_value)), "PCA here needs more samples than features"));
     TRY_STATUS(ensure(TRY(zv::value_le(d_value, zv::int_value(8))), "at most 8 features"));
 
-    std::vector<std::vector<RuntimeValue>> exact;
-    exact.reserve(n);
-    for (const RuntimeValue& row : rows) exact.push_back(TRY(shortcuts::exact_items(row)));
-    std::vector<RuntimeValue> means;
-    means.reserve(d);
+    // Exact centring and covariance: each column as big integers over one
+    // power of two (x_rj = M_rj 2^e_j), so that with T_j the sum of a column
+    // the deviation x_rj - m_j is D_rj 2^e_j / n, D_rj = n M_rj - T_j, and
+    // C_ij = (sum over r of D_ri D_rj) 2^(e_i + e_j) / (n^2 (n - 1)): the
+    // values the same steps on Fractions give, each entry rounded once.
+    // The work steps are those of the additions, subtractions, products and
+    // quotients of those steps.
+    TRY_STATUS(zv::work_steps(static_cast<std::uint64_t>(d * (n + 1) + n * d + d * d * (2 * n + 1))));
+    std::vector<std::vector<double>> read_columns(d);
+    for (const RuntimeValue& row : rows) {
+        const std::vector<RuntimeValue> row_entries = shortcuts::items_of(row);
+        for (std::size_t j = 0; j < d; ++j) read_columns[j].push_back(row_entries[j].as_float());
+    }
+    std::vector<BinaryScaled> columns;
+    columns.reserve(d);
+    for (const std::vector<double>& column : read_columns) columns.push_back(binary_scaled(column));
+    const zv::BigInteger count(static_cast<unsigned long>(n));
+    // D_rj, shared by the covariance and the scores.
+    std::vector<std::vector<zv::BigInteger>> deviations(n, std::vector<zv::BigInteger>(d));
     for (std::size_t j = 0; j < d; ++j) {
-        means.push_back(TRY(zv::value_truediv(TRY(zv::value_sum(zv::list_value(shortcuts::column_of(exact, j)))), n_value)));
+        zv::BigInteger total = 0;
+        for (const zv::BigInteger& digit : columns[j].digits) total += digit;
+        for (std::size_t r = 0; r < n; ++r) deviations[r][j] = count * columns[j].digits[r] - total;
     }
-    // The exact deviations x_rj − m_j, shared by the covariance and the scores.
-    std::vector<std::vector<RuntimeValue>> deviations(n);
-    for (std::size_t r = 0; r < n; ++r) {
-        deviations[r].reserve(d);
-        for (std::size_t j = 0; j < d; ++j) deviations[r].push_back(TRY(zv::value_sub(exact[r][j], means[j])));
+    const zv::BigInteger divisor = count * count * zv::BigInteger(static_cast<unsigned long>(n - 1));
+    double largest_entry = 0.0;
+    std::vector<std::vector<RuntimeValue>> entries(d, std::vector<RuntimeValue>(d));
+    for (std::size_t i = 0; i < d; ++i) {
+        for (std::size_t j = i; j < d; ++j) {
+            zv::BigInteger sum = 0;
+            for (std::size_t r = 0; r < n; ++r) sum += deviations[r][i] * deviations[r][j];
+            entries[i][j] = entries[j][i] = zv::float_value(
+                scaled_ratio_to_double(sum, columns[i].exponent + columns[j].exponent, divisor));
+        }
     }
-    const RuntimeValue degrees = zv::int_value(static_cast<std::int64_t>(n) - 1);
     std::vector<RuntimeValue> covariance;
     covariance.reserve(d);
     for (std::size_t i = 0; i < d; ++i) {
-        std::vector<RuntimeValue> covariance_row;
-        covariance_row.reserve(d);
         for (std::size_t j = 0; j < d; ++j) {
-            std::vector<RuntimeValue> products;
-            products.reserve(n);
-            for (std::size_t r = 0; r < n; ++r)
-                products.push_back(TRY(zv::value_mul(deviations[r][i], deviations[r][j])));
-            const RuntimeValue sum = TRY(zv::value_sum(zv::list_value(std::move(products))));
-            const RuntimeValue entry = TRY(zv::value_float(TRY(zv::value_truediv(sum, degrees))));
+            const RuntimeValue& entry = entries[i][j];
             // The eigen-solver squares and sums entries; below this bound
             // nothing it forms can leave the double range.
             TRY_STATUS(ensure(
                 TRY(zv::value_le(TRY(zv::value_abs(entry)), zv::float_value(ml_pca_impl::kPcaLargestCovariance))),
                 "the variances of X are too large to decompose"));
-            covariance_row.push_back(entry);
+            largest_entry = std::max(largest_entry, std::fabs(entry.as_float()));
         }
-        covariance.push_back(zv::list_value(std::move(covariance_row)));
+        covariance.push_back(zv::list_value(entries[i]));
     }
+    // All zero is left to the rank check, which names it.
+    TRY_STATUS(ensure(largest_entry == 0.0 || largest_entry >= ml_pca_impl::kPcaSmallestCovariance,
+                      "the variances of X are too small to decompose"));
 
     const RuntimeValue decomposition = TRY(jacobi_eigen(zv::list_value(std::move(covariance))));
     const RuntimeValue& eigenvalues = decomposition.tuple_cell().items[0];
@@ -114,15 +140,19 @@ Result<RuntimeValue> ml_pca(std::vector<RuntimeValue> args) {
     const std::vector<RuntimeValue> component_items = shortcuts::items_of(component);
     const RuntimeValue total = TRY(zv::value_fsum(zv::list_value(variances)));
 
+    // The direction's entries are Floats, so each term is a product of two
+    // doubles, added by the correctly rounded sum.
+    std::vector<double> direction_entries;
+    direction_entries.reserve(d);
+    for (const RuntimeValue& entry : component_items) direction_entries.push_back(TRY(zv::value_to_float(entry)));
     std::vector<RuntimeValue> scores;
     scores.reserve(n);
+    std::vector<double> terms(d, 0.0);
     for (std::size_t r = 0; r < n; ++r) {
-        std::vector<RuntimeValue> terms;
-        terms.reserve(d);
         // Each exact deviation is rounded once before the product.
         for (std::size_t k = 0; k < d; ++k)
-            terms.push_back(TRY(zv::value_mul(TRY(zv::value_float(deviations[r][k])), component_items[k])));
-        scores.push_back(TRY(zv::value_fsum(zv::list_value(std::move(terms)))));
+            terms[k] = scaled_ratio_to_double(deviations[r][k], columns[k].exponent, count) * direction_entries[k];
+        scores.push_back(zv::float_value(TRY(zv::fsum_doubles(terms))));
     }
     std::vector<RuntimeValue> ratios;
     ratios.reserve(d);

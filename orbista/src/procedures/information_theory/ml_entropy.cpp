@@ -14,6 +14,8 @@
 #include <zv/py/compare.hpp>
 #include <zv/pymath/math_module.hpp>
 
+#include <utility>
+
 namespace orbista {
 
 using zv::Result;
@@ -33,8 +35,13 @@ Result<RuntimeValue> ml_entropy(std::vector<RuntimeValue> args) {
         }
     }
     TRY_STATUS(ensure(non_negative, "probabilities must be >= 0"));
-    const RuntimeValue miss = TRY(zv::value_abs(TRY(zv::value_sub(TRY(zv::value_fsum(p)), zv::int_value(1)))));
-    TRY_STATUS(ensure(TRY(zv::value_le(miss, zv::float_value(1e-9))), "the probabilities must sum to 1"));
+    const char* const bad_total = "the probabilities must sum to 1";
+    auto total = zv::value_fsum(p);
+    // Entries whose partial sums leave the double range cannot sum to 1: the
+    // same rejection, not a defect.
+    if (!total && total.error().kind == zv::ErrorKind::Overflow) TRY_STATUS(ensure(false, bad_total));
+    const RuntimeValue miss = TRY(zv::value_abs(TRY(zv::value_sub(TRY(std::move(total)), zv::int_value(1)))));
+    TRY_STATUS(ensure(TRY(zv::value_le(miss, zv::float_value(1e-9))), bad_total));
 
     const RuntimeValue h = TRY(distribution_entropy(p));
     const RuntimeValue k = TRY(zv::value_len(p));

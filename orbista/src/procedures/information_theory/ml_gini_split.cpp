@@ -7,15 +7,18 @@
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
 
+#include <zv/bignum/bignum.hpp>
 #include <zv/py/arith.hpp>
 #include <zv/py/builtins.hpp>
 #include <zv/py/call_method.hpp>
 #include <zv/py/compare.hpp>
 #include <zv/pyfrac/fraction.hpp>
+#include <zv/py/value.hpp>
 #include <zv/py/value_call.hpp>
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <utility>
 #include <vector>
@@ -28,16 +31,29 @@ using zv::RuntimeValue;
 namespace ml_gini_split_impl {
 
 // 1 − Σ (count of v / m)² over the distinct labels v of a list of m labels,
-// exact.
+// exact: the sum is exact, so it is (m² − Σ count²) / m² whatever the order
+// of the labels, counted by the runtime's equality.
 Result<RuntimeValue> gini_split_impurity_of(const RuntimeValue& labels) {
-    const RuntimeValue m = TRY(zv::value_len(labels));
-    const RuntimeValue two = zv::int_value(2);
-    std::vector<RuntimeValue> squares;
-    for (const RuntimeValue& label : TRY(zv::iterate_value(TRY(zv::set_from_iterable(labels))))) {
-        const RuntimeValue count = TRY(zv::call_method(labels, "count", {label}));
-        squares.push_back(TRY(zv::value_pow(TRY(zv::value_fraction(count, m)), two)));
+    const std::vector<RuntimeValue> items = TRY(zv::iterate_value(labels));
+    std::vector<std::pair<RuntimeValue, std::uint64_t>> counts;
+    for (const RuntimeValue& label : items) {
+        bool seen = false;
+        for (auto& [value, count] : counts) {
+            if (zv::values_equal(value, label)) {
+                ++count;
+                seen = true;
+                break;
+            }
+        }
+        if (!seen) counts.emplace_back(label, 1);
     }
-    return zv::value_sub(zv::int_value(1), TRY(zv::value_sum(zv::list_value(std::move(squares)))));
+    const zv::BigInteger m(static_cast<unsigned long>(items.size()));
+    zv::BigInteger squares = 0;
+    for (const auto& [value, count] : counts) {
+        const zv::BigInteger c(static_cast<unsigned long>(count));
+        squares += c * c;
+    }
+    return zv::fraction_value(zv::rational_from_parts(m * m - squares, m * m));
 }
 
 RuntimeValue gini_split_impurity_function() {

@@ -44,9 +44,13 @@ Result<RuntimeValue> ml_joint_conditional_entropy(std::vector<RuntimeValue> args
         }
     }
     TRY_STATUS(ensure(non_negative, "joint probabilities must be >= 0"));
-    const RuntimeValue total = TRY(zv::value_fsum(zv::list_value(cells)));
-    const RuntimeValue miss = TRY(zv::value_abs(TRY(zv::value_sub(total, zv::int_value(1)))));
-    TRY_STATUS(ensure(TRY(zv::value_le(miss, zv::float_value(1e-9))), "the joint probabilities must sum to 1"));
+    const char* const bad_total = "the joint probabilities must sum to 1";
+    auto total = zv::value_fsum(zv::list_value(cells));
+    // Entries whose partial sums leave the double range cannot sum to 1: the
+    // same rejection, not a defect.
+    if (!total && total.error().kind == zv::ErrorKind::Overflow) TRY_STATUS(ensure(false, bad_total));
+    const RuntimeValue miss = TRY(zv::value_abs(TRY(zv::value_sub(TRY(std::move(total)), zv::int_value(1)))));
+    TRY_STATUS(ensure(TRY(zv::value_le(miss, zv::float_value(1e-9))), bad_total));
 
     const std::size_t columns = rows.front().size();
     std::vector<RuntimeValue> p_x;

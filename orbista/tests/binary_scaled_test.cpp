@@ -1,0 +1,121 @@
+// Doubles as big integers over one power of two, and the rounding of their
+// scaled quotients: every value must be the one exact rationals give.
+#include <orbista/framework/binary_scaled.hpp>
+
+#include <zv/bignum/bignum.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace binary_scaled_test {
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+zv::BigInteger big(const std::string& digits) { return zv::BigInteger(digits); }
+
+// The reference: the exact rational, rounded once by MPFR.
+double exact_rounding(const zv::BigInteger& numerator, long exponent, const zv::BigInteger& denominator) {
+    return zv::rational_to_double(orbista::scaled_ratio(numerator, exponent, denominator));
+}
+
+TEST(BinaryScaled, DigitsTimesThePowerGiveEachDoubleBack) {
+    const std::vector<std::vector<double>> columns = {
+        {0.1, -2.5, 0.0, -0.0, 1e300, 5e-324, -1e-310, 3.0},
+        {0.0, -0.0},
+        {1024.0, 3.0, -0.75},
+        {},
+    };
+    for (const std::vector<double>& column : columns) {
+        const orbista::BinaryScaled scaled = orbista::binary_scaled(column);
+        ASSERT_EQ(scaled.digits.size(), column.size());
+        for (std::size_t i = 0; i < column.size(); ++i) {
+            SCOPED_TRACE(column[i]);
+            const zv::ExactRational back = orbista::scaled_ratio(scaled.digits[i], scaled.exponent, zv::BigInteger(1));
+            EXPECT_EQ(back, *zv::rational_from_double(column[i]));
+        }
+    }
+    // The power is that of the lowest set bit: 0.75 = 3 * 2^-2 leaves odd digits.
+    const std::vector<double> quarters = {1024.0, 3.0, -0.75};
+    const orbista::BinaryScaled scaled = orbista::binary_scaled(quarters);
+    EXPECT_EQ(scaled.exponent, -2);
+    EXPECT_EQ(scaled.digits[0], zv::BigInteger(4096));
+    EXPECT_EQ(scaled.digits[2], zv::BigInteger(-3));
+}
+
+TEST(BinaryScaled, QuotientsRoundLikeTheExactRational) {
+    struct Case {
+        zv::BigInteger numerator;
+        long exponent;
+        zv::BigInteger denominator;
+        double expected;
+    };
+    // Expected values: CPython's float of the exact Fraction.
+    const Case cases[] = {
+        {zv::BigInteger(1), 0, zv::BigInteger(3), 0.3333333333333333},
+        {zv::BigInteger(-2), 0, zv::BigInteger(3), -0.6666666666666666},
+        {zv::BigInteger(0), 100, zv::BigInteger(7), 0.0},
+        // 2^53 + 1 and 2^53 + 3 lie halfway between two doubles: ties go to the even one.
+        {big("9007199254740993"), 0, zv::BigInteger(1), 9007199254740992.0},
+        {big("9007199254740995"), 0, zv::BigInteger(1), 9007199254740996.0},
+        // Just above the halfway point, only the remainder tells: in one word
+        // and in several.
+        {big("18014398509481987"), 0, zv::BigInteger(2), 9007199254740994.0},
+        {big("18014398509481985"), -1, zv::BigInteger(1), 9007199254740992.0},
+        {big("90071992547409930000000000000000000001"), 0, big("10000000000000000000000"), 9007199254740994.0},
+        // A long numerator and denominator.
+        {big("123456789012345678901234567890123456789012345678901234567890"), -40,
+         big("987654321098765432109876543210987654321"), 113686836.68564472},
+        // Results among the subnormals and at the edges of the range.
+        {zv::BigInteger(1), -1074, zv::BigInteger(1), 5e-324},
+        {zv::BigInteger(3), -1075, zv::BigInteger(1), 1e-323},
+        {zv::BigInteger(1), -1022, zv::BigInteger(3), 7.41691286169067e-309},
+        {zv::BigInteger(1), -1021, zv::BigInteger(3), 1.4833825723381344e-308},
+        {zv::BigInteger(1), -1076, zv::BigInteger(1), 0.0},
+        {zv::BigInteger(-1), 1024, zv::BigInteger(3), -5.992310449541053e+307},
+        {zv::BigInteger(1), 1024, zv::BigInteger(1), kInf},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.numerator.get_str() + " * 2^" + std::to_string(c.exponent) + " / " + c.denominator.get_str());
+        const double got = orbista::scaled_ratio_to_double(c.numerator, c.exponent, c.denominator);
+        EXPECT_EQ(got, c.expected);
+        EXPECT_EQ(got, exact_rounding(c.numerator, c.exponent, c.denominator));
+    }
+}
+
+// Numerators and denominators of many sizes, with exponents that reach the
+// subnormals and the largest doubles: the fast rounding agrees bit for bit
+// with MPFR's rounding of the exact rational.
+TEST(BinaryScaled, QuotientsAgreeWithExactRoundingAcrossSizes) {
+    std::uint64_t state = 0x9E3779B97F4A7C15ULL;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int trial = 0; trial < 4000; ++trial) {
+        zv::BigInteger numerator(static_cast<unsigned long>(next() | 1));
+        zv::BigInteger denominator(static_cast<unsigned long>(next() % 1000 + 1));
+        for (std::uint64_t words = next() % 3; words > 0; --words) {
+            numerator = numerator * zv::BigInteger(static_cast<unsigned long>(next() | 1));
+            denominator = denominator * zv::BigInteger(static_cast<unsigned long>(next() | 1));
+        }
+        if (next() % 2 == 0) numerator = -numerator;
+        const long exponent = static_cast<long>(next() % 2400) - 1200;
+        const double got = orbista::scaled_ratio_to_double(numerator, exponent, denominator);
+        const double expected = exact_rounding(numerator, exponent, denominator);
+        ASSERT_EQ(std::signbit(got), std::signbit(expected)) << trial;
+        ASSERT_EQ(got, expected) << numerator.get_str() << " * 2^" << exponent << " / " << denominator.get_str();
+    }
+}
+
+}  // namespace
+
+}  // namespace binary_scaled_test
