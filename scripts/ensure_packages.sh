@@ -3,7 +3,7 @@
 
 zv_base_packages=(g++ cmake pkg-config libgtest-dev libbenchmark-dev libgmp-dev libmpfr-dev
   libpcre2-dev libicu-dev libimgui-dev libstb-dev libglfw3-dev libgl-dev librsvg2-dev
-  libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra)
+  libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra libmimalloc-dev)
 zv_window_packages=(xvfb xauth x11-utils imagemagick libgl1-mesa-dri)
 # libFuzzer's runtime, and objcopy to prepare it for g++'s coverage hooks.
 zv_fuzz_packages=(libclang-rt-14-dev binutils)

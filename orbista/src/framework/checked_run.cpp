@@ -157,8 +157,9 @@ bool holds_unrepresentable(const zv::RuntimeValue& value, bool allow_infinite, i
 
 // The first output, in order, that holds a number that is not finite, unless
 // the entry allows it to be infinite.
-std::optional<std::string> first_unrepresentable_output(const DispatchEntry& entry, const zv::RuntimeValue& outputs) {
-    for (const auto& [key, value] : dict_items(outputs)) {
+std::optional<std::string> first_unrepresentable_output(
+    const DispatchEntry& entry, const std::vector<std::pair<zv::RuntimeValue, zv::RuntimeValue>>& outputs) {
+    for (const auto& [key, value] : outputs) {
         const std::string name = zv::value_str(key);
         const bool allow_infinite = std::find(entry.unbounded_outputs.begin(), entry.unbounded_outputs.end(), name) !=
                                     entry.unbounded_outputs.end();
@@ -167,24 +168,20 @@ std::optional<std::string> first_unrepresentable_output(const DispatchEntry& ent
     return std::nullopt;
 }
 
-// The inputs of the second run, converted afresh from the argument map.
-zv::RuntimeValue inputs_dict(const zv::ArgMap& args) {
-    std::vector<std::pair<zv::RuntimeValue, zv::RuntimeValue>> entries;
-    entries.reserve(args.size());
-    for (const auto& [symbol, arg] : args) entries.emplace_back(zv::str_value(symbol), zv::value_from_arg(arg));
-    return zv::dict_value(std::move(entries));
-}
-
-// The second run's arguments, looked up by name in the inputs dict.
-zv::Result<std::vector<zv::RuntimeValue>> second_run_arguments(const DispatchEntry& entry,
-                                                               const zv::RuntimeValue& inputs) {
+// The second run's arguments, converted afresh from the argument map (the
+// first run may have changed the lists it was given): each input by name, an
+// optional input as given or None.
+zv::Result<std::vector<zv::RuntimeValue>> second_run_arguments(const DispatchEntry& entry, const zv::ArgMap& args) {
     std::vector<zv::RuntimeValue> arguments;
     arguments.reserve(entry.inputs.size() + entry.optional_inputs.size());
     for (std::string_view symbol : entry.inputs) {
-        arguments.push_back(TRY(zv::value_getitem(inputs, zv::str_value(symbol))));
+        const auto found = args.find(symbol);
+        if (found == args.end()) return zv::key_error(std::string(symbol));
+        arguments.push_back(zv::value_from_arg(found->second));
     }
     for (std::string_view symbol : entry.optional_inputs) {
-        arguments.push_back(TRY(zv::call_method(inputs, "get", {zv::str_value(symbol), zv::none_value()})));
+        const auto found = args.find(symbol);
+        arguments.push_back(found == args.end() ? zv::none_value() : zv::value_from_arg(found->second));
     }
     return arguments;
 }
@@ -192,16 +189,28 @@ zv::Result<std::vector<zv::RuntimeValue>> second_run_arguments(const DispatchEnt
 // The comparison of the two runs; an error here makes the check fail.
 zv::Result<double> compare_runs(const zv::RuntimeValue& first, const zv::RuntimeValue& second) {
     zv::RuntimeValue residual = zv::float_value(0.0);
+    // One output of the second run against the same output of the first.
+    auto add_output = [&](const zv::RuntimeValue& name, const zv::RuntimeValue& value) -> zv::Result<bool> {
+        const bool known = TRY(zv::value_contains(first, name));
+        if (!known) return false;
+        const zv::RuntimeValue earlier = TRY(zv::value_getitem(first, name));
+        const zv::RuntimeValue distance = TRY(result_distance(earlier, value));
+        const zv::RuntimeValue candidates[] = {residual, distance};
+        residual = TRY(zv::value_min_max(candidates, true));
+        return true;
+    };
+    if (second.is(zv::ValueKind::Dict)) {
+        // A dict's own pairs: the same as iterating .items(), without the tuples.
+        for (const auto& [name, value] : dict_items(second)) {
+            if (!TRY(add_output(name, value))) return kInfinity;
+        }
+        return zv::value_to_float(residual);
+    }
     const zv::RuntimeValue items = TRY(zv::call_method(second, "items", {}));
     for (const zv::RuntimeValue& item : TRY(zv::iterate_value(items))) {
         const std::vector<zv::RuntimeValue> pair = TRY(zv::iterate_value(item));
         if (pair.size() != 2) return zv::value_error("unpack");
-        const bool known = TRY(zv::value_contains(first, pair[0]));
-        if (!known) return kInfinity;
-        const zv::RuntimeValue earlier = TRY(zv::value_getitem(first, pair[0]));
-        const zv::RuntimeValue distance = TRY(result_distance(earlier, pair[1]));
-        const zv::RuntimeValue candidates[] = {residual, distance};
-        residual = TRY(zv::value_min_max(candidates, true));
+        if (!TRY(add_output(pair[0], pair[1]))) return kInfinity;
     }
     return zv::value_to_float(residual);
 }
@@ -215,8 +224,7 @@ double measure_residual(const DispatchEntry& entry, const zv::RuntimeValue& firs
     auto rerun_failed = [&](const zv::RuntimeError& error) {
         return error.kind == zv::ErrorKind::Unsupported ? check_failed(error) : kInfinity;
     };
-    const zv::RuntimeValue inputs = inputs_dict(args);
-    auto arguments = second_run_arguments(entry, inputs);
+    auto arguments = second_run_arguments(entry, args);
     if (!arguments) return rerun_failed(arguments.error());
     auto second = entry.computation(std::move(*arguments));
     if (!second) return rerun_failed(second.error());
@@ -285,19 +293,20 @@ zv::NativeResult run_checked(const DispatchEntry& entry, zv::Result<zv::RuntimeV
     zv::NativeResult::Solved solved;
     solved.residual = checked_run_impl::measure_residual(entry, *first, args);
     const bool checked = solved.residual <= 1e-9;
-    if (debug_diagnostics_enabled() && !checked) {
+    if (!checked && debug_diagnostics_enabled()) {
         checked_run_impl::write_diagnostic("check failed: residual " + plain_decimal_text(solved.residual));
     }
     // An answer that passed its check never shows null in place of a number
     // it could not represent (a NaN never passes: it differs from itself).
+    const std::vector<std::pair<zv::RuntimeValue, zv::RuntimeValue>> outputs = checked_run_impl::dict_items(*first);
     if (checked) {
-        if (const std::optional<std::string> name = checked_run_impl::first_unrepresentable_output(entry, *first)) {
+        if (const std::optional<std::string> name = checked_run_impl::first_unrepresentable_output(entry, outputs)) {
             result.data = zv::NativeResult::Rejected{*name + " is too large to represent"};
             return result;
         }
     }
-    for (const auto& [key, value] : checked_run_impl::dict_items(*first))
-        solved.outputs.emplace_back(zv::value_str(key), zv::value_to_json(value));
+    solved.outputs.reserve(outputs.size());
+    for (const auto& [key, value] : outputs) solved.outputs.emplace_back(zv::value_str(key), zv::value_to_json(value));
     result.data = std::move(solved);
     return result;
 }

@@ -21,7 +21,7 @@ using reader_support::is_sequence;
 zv::Result<zv::RuntimeValue> read_matrix(std::string_view name, const zv::RuntimeValue& rows, std::int64_t min_rows,
                                          std::int64_t min_columns) {
     const bool enough_rows = TRY(has_at_least(rows, min_rows));
-    TRY_STATUS(ensure(enough_rows, concat_texts({name, " needs at least ", count_text(min_rows), " rows"})));
+    if (!enough_rows) TRY_STATUS(ensure(false, concat_texts({name, " needs at least ", count_text(min_rows), " rows"})));
     const std::vector<zv::RuntimeValue> row_values = shortcuts::items_of(rows);
 
     bool enough_columns = true;
@@ -35,7 +35,7 @@ zv::Result<zv::RuntimeValue> read_matrix(std::string_view name, const zv::Runtim
         const zv::RuntimeValue first = TRY(zv::value_getitem(rows, zv::int_value(0)));
         enough_columns = TRY(has_at_least(first, min_columns));
     }
-    TRY_STATUS(ensure(enough_columns, concat_texts({name, " needs at least ", count_text(min_columns), " columns"})));
+    if (!enough_columns) TRY_STATUS(ensure(false, concat_texts({name, " needs at least ", count_text(min_columns), " columns"})));
 
     bool rectangular = true;
     for (const zv::RuntimeValue& row : row_values) {
@@ -47,14 +47,17 @@ zv::Result<zv::RuntimeValue> read_matrix(std::string_view name, const zv::Runtim
             break;
         }
     }
-    TRY_STATUS(ensure(rectangular, concat_texts({name, " must be rectangular"})));
+    if (!rectangular) TRY_STATUS(ensure(false, concat_texts({name, " must be rectangular"})));
 
-    const std::string entry_name = concat_texts({"every entry of ", name});
     std::vector<std::vector<zv::RuntimeValue>> entries;
     entries.reserve(row_values.size());
     for (const zv::RuntimeValue& row : row_values) {
         entries.push_back(shortcuts::items_of(row));
-        for (const zv::RuntimeValue& entry : entries.back()) TRY_STATUS(require_finite(entry_name, entry));
+        for (const zv::RuntimeValue& entry : entries.back()) {
+            // The message is made only for an entry that fails.
+            if (!TRY(reader_support::passes_number_test(entry)))
+                TRY_STATUS(require_finite(concat_texts({"every entry of ", name}), entry));
+        }
     }
     std::vector<zv::RuntimeValue> matrix;
     matrix.reserve(entries.size());
@@ -83,7 +86,7 @@ zv::Status read_confusion_counts(const zv::RuntimeValue& tp, const zv::RuntimeVa
     for (const auto& [name, value] : counts) {
         bool passes = zv::is_int_like(*value);
         if (passes) passes = TRY(zv::value_le(zv::int_value(0), *value));
-        TRY_STATUS(ensure(passes, concat_texts({name, " must be a whole number >= 0"})));
+        if (!passes) TRY_STATUS(ensure(false, concat_texts({name, " must be a whole number >= 0"})));
     }
     return {};
 }
@@ -97,7 +100,7 @@ zv::Result<zv::RuntimeValue> read_distribution(std::string_view name, const zv::
         const bool positive = TRY(zv::value_lt(zv::int_value(0), probability));
         all_positive = all_positive && positive;
     }
-    TRY_STATUS(ensure(all_positive, concat_texts({"every probability in ", name, " must be positive"})));
+    if (!all_positive) TRY_STATUS(ensure(false, concat_texts({"every probability in ", name, " must be positive"})));
     const std::string sum_message = concat_texts({name, " must sum to 1"});
     auto total = zv::value_fsum(p);
     // Probabilities whose partial sums leave the double range cannot sum to 1:
@@ -124,7 +127,7 @@ zv::Result<zv::RuntimeValue> read_relevance_vector(std::string_view name, const 
             break;
         }
     }
-    TRY_STATUS(ensure(all_binary, concat_texts({"every relevance in ", name, " must be 0 or 1"})));
+    if (!all_binary) TRY_STATUS(ensure(false, concat_texts({"every relevance in ", name, " must be 0 or 1"})));
     return flags;
 }
 

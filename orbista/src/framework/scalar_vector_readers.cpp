@@ -41,10 +41,12 @@ zv::Result<zv::RuntimeValue> require_whole_number(std::string_view name, const z
 zv::Result<zv::RuntimeValue> read_number_vector(std::string_view name, const zv::RuntimeValue& values,
                                                 std::int64_t count) {
     const bool long_enough = TRY(has_at_least(values, count));
-    TRY_STATUS(ensure(long_enough, concat_texts({name, " needs at least ", count_text(count), " values"})));
+    // Messages are made only for a value that fails.
+    if (!long_enough) TRY_STATUS(ensure(false, concat_texts({name, " needs at least ", count_text(count), " values"})));
     const std::vector<zv::RuntimeValue> elements = shortcuts::items_of(values);
-    const std::string element_name = concat_texts({"every value in ", name});
-    for (const zv::RuntimeValue& element : elements) TRY_STATUS(require_finite(element_name, element));
+    for (const zv::RuntimeValue& element : elements) {
+        if (!TRY(passes_number_test(element))) TRY_STATUS(require_finite(concat_texts({"every value in ", name}), element));
+    }
     std::vector<zv::RuntimeValue> floats;
     floats.reserve(elements.size());
     for (const zv::RuntimeValue& element : elements) floats.push_back(TRY(zv::value_float(element)));
@@ -54,7 +56,7 @@ zv::Result<zv::RuntimeValue> read_number_vector(std::string_view name, const zv:
 zv::Result<zv::RuntimeValue> read_label_vector(std::string_view name, const zv::RuntimeValue& values,
                                                std::int64_t count) {
     const bool long_enough = TRY(has_at_least(values, count));
-    TRY_STATUS(ensure(long_enough, concat_texts({name, " needs at least ", count_text(count), " labels"})));
+    if (!long_enough) TRY_STATUS(ensure(false, concat_texts({name, " needs at least ", count_text(count), " labels"})));
     const std::vector<zv::RuntimeValue> elements = shortcuts::items_of(values);
     const std::string element_name = concat_texts({"every label in ", name});
     std::vector<zv::RuntimeValue> labels;
@@ -75,7 +77,7 @@ zv::Result<zv::RuntimeValue> read_binary_labels(std::string_view name, const zv:
             break;
         }
     }
-    TRY_STATUS(ensure(all_binary, concat_texts({"every label in ", name, " must be 0 or 1"})));
+    if (!all_binary) TRY_STATUS(ensure(false, concat_texts({"every label in ", name, " must be 0 or 1"})));
     return labels;
 }
 
@@ -83,7 +85,8 @@ zv::Status require_same_length(const zv::RuntimeValue& a, const zv::RuntimeValue
                                std::string_view name_b) {
     const zv::RuntimeValue length_a = TRY(zv::value_len(a));
     const zv::RuntimeValue length_b = TRY(zv::value_len(b));
-    return ensure(zv::values_equal(length_a, length_b), concat_texts({name_a, " and ", name_b, " must have the same length"}));
+    if (zv::values_equal(length_a, length_b)) return {};
+    return ensure(false, concat_texts({name_a, " and ", name_b, " must have the same length"}));
 }
 
 zv::Status require_two_clusters(const zv::RuntimeValue& a, const zv::RuntimeValue& b) {
@@ -114,7 +117,7 @@ zv::Result<zv::RuntimeValue> require_common_length(const zv::RuntimeValue& named
     const zv::RuntimeValue count = TRY(zv::value_len(distinct));
     if (!zv::values_equal(count, zv::int_value(1))) {
         const zv::RuntimeValue names = TRY(zv::call_method(zv::str_value(", "), "join", {named_vectors}));
-        TRY_STATUS(ensure(false, concat_texts({"the vectors (", names.as_str(), ") must have the same length"})));
+        if (!false) TRY_STATUS(ensure(false, concat_texts({"the vectors (", names.as_str(), ") must have the same length"})));
     }
     return checked;
 }

@@ -71,11 +71,31 @@ double nearest_double(SetFn set) {
 
 }  // namespace bignum
 
+namespace bignum {
+
+constexpr long kExactInDouble = 1L << 53;  // every integer of at most this magnitude is a double
+
+bool exact_in_double(mpz_srcptr n) {
+    if (!mpz_fits_slong_p(n)) return false;
+    const long v = mpz_get_si(n);
+    return v >= -kExactInDouble && v <= kExactInDouble;
+}
+
+}  // namespace bignum
+
 double bigint_to_double(const BigInteger& n) {
+    if (bignum::exact_in_double(n.get_mpz_t())) return static_cast<double>(mpz_get_si(n.get_mpz_t()));
     return bignum::nearest_double([&](mpfr_ptr x) { return mpfr_set_z(x, n.get_mpz_t(), MPFR_RNDN); });
 }
 
 double rational_to_double(const ExactRational& q) {
+    // Both parts exact as doubles: one IEEE division rounds the quotient to
+    // nearest, ties to even, and a denominator of at most 2^53 keeps it normal.
+    const mpz_srcptr num = mpq_numref(q.get_mpq_t());
+    const mpz_srcptr den = mpq_denref(q.get_mpq_t());
+    if (bignum::exact_in_double(num) && bignum::exact_in_double(den)) {
+        return static_cast<double>(mpz_get_si(num)) / static_cast<double>(mpz_get_si(den));
+    }
     return bignum::nearest_double([&](mpfr_ptr x) { return mpfr_set_q(x, q.get_mpq_t(), MPFR_RNDN); });
 }
 

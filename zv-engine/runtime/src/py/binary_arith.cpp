@@ -2,12 +2,14 @@
 // first rule that takes it, from the narrowest kinds to the widest.
 #include "arith_internal.hpp"
 
+#include <zv/bignum/small_rational.hpp>
 #include <zv/py/arith.hpp>
 #include <zv/py/convert.hpp>
 #include <zv/pympf/mpf.hpp>
 #include <zv/sym/operators.hpp>
 
 #include <cmath>
+#include <optional>
 
 namespace zv {
 
@@ -76,6 +78,35 @@ Result<RuntimeValue> complex_op(BinaryOp op, ComplexParts a, ComplexParts b) {
     return complex_value(q.re, q.im);
 }
 
+// An operand of the word-sized path: a Fraction with small parts or an Int.
+std::optional<SmallRational> small_operand(const RuntimeValue& v) {
+    if (const SmallRational* q = v.small_fraction()) return *q;
+    if (v.is(ValueKind::Int)) return SmallRational{v.as_int(), 1};
+    return std::nullopt;
+}
+
+// A Fraction with a Fraction or an Int, all parts word-sized: computed on
+// machine words. nullopt when an operand or the result does not fit; the GMP
+// path then gives the same value.
+std::optional<Result<RuntimeValue>> small_fraction_op(BinaryOp op, const RuntimeValue& x, const RuntimeValue& y) {
+    const std::optional<SmallRational> a = small_operand(x);
+    if (!a) return std::nullopt;
+    const std::optional<SmallRational> b = small_operand(y);
+    if (!b) return std::nullopt;
+    std::optional<SmallRational> r;
+    switch (op) {
+        case BinaryOp::Add: r = small_add(*a, *b); break;
+        case BinaryOp::Sub: r = small_sub(*a, *b); break;
+        case BinaryOp::Mul: r = small_mul(*a, *b); break;
+        case BinaryOp::Div:
+            if (b->numerator == 0) return Result<RuntimeValue>(zero_division_error());
+            r = small_div(*a, *b);
+            break;
+    }
+    if (!r) return std::nullopt;
+    return Result<RuntimeValue>(fraction_value(*r));
+}
+
 // A Fraction with an exact number: exact rational arithmetic; the result stays a Fraction even when whole.
 Result<RuntimeValue> rational_op(BinaryOp op, const ExactRational& x, const ExactRational& y) {
     switch (op) {
@@ -112,7 +143,7 @@ Result<RuntimeValue> float_op(BinaryOp op, const RuntimeValue& a, const RuntimeV
 // over on two floats, counting its own work step.
 Result<RuntimeValue> reapply_on_floats(BinaryOp op, const RuntimeValue& a, const RuntimeValue& b) {
     const auto as_float = [](const RuntimeValue& v) {
-        return v.is(ValueKind::Fraction) ? float_value(rational_to_double(v.as_fraction())) : v;
+        return v.is(ValueKind::Fraction) ? float_value(fraction_to_double(v)) : v;
     };
     const RuntimeValue x = as_float(a);
     const RuntimeValue y = as_float(b);
@@ -150,6 +181,7 @@ Result<RuntimeValue> apply_rules(BinaryOp op, const RuntimeValue& a, const Runti
         if (x && y) return complex_op(op, *x, *y);
     }
     if (either_is(a, b, ValueKind::Fraction)) {
+        if (std::optional<Result<RuntimeValue>> small = small_fraction_op(op, a, b)) return std::move(*small);
         // Two Fractions are used in place: no copy of either operand.
         if (a.is(ValueKind::Fraction) && b.is(ValueKind::Fraction)) return rational_op(op, a.as_fraction(), b.as_fraction());
         const auto x = value_exact_rational(a);

@@ -41,7 +41,7 @@ public:
                 out.append_member("im", float_json(v.imag()));
                 return out;
             }
-            case ValueKind::Fraction: return float_json(rational_to_double(v.as_fraction()));
+            case ValueKind::Fraction: return float_json(fraction_to_double(v));
             case ValueKind::Str: return JsonValue::string(v.as_str());
             case ValueKind::List:
             case ValueKind::Set:

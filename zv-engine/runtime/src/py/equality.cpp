@@ -146,7 +146,13 @@ bool number_nodes_equal(const RuntimeValue& a, const RuntimeValue& b) {
 bool exact_equal(const RuntimeValue& a, const RuntimeValue& b) {
     // Same-kind pairs need no rational copies; the answer is the same.
     if (a.is(ValueKind::BigInt) && b.is(ValueKind::BigInt)) return a.as_bigint() == b.as_bigint();
-    if (a.is(ValueKind::Fraction) && b.is(ValueKind::Fraction)) return a.as_fraction() == b.as_fraction();
+    if (a.is(ValueKind::Fraction) && b.is(ValueKind::Fraction)) {
+        // Both forms are canonical and a value that fits has the word form.
+        const SmallRational* x = a.small_fraction();
+        const SmallRational* y = b.small_fraction();
+        if (x != nullptr || y != nullptr) return x != nullptr && y != nullptr && *x == *y;
+        return a.as_fraction() == b.as_fraction();
+    }
     auto order = compare_exact(a, b);
     return order && *order && **order == Ordering::Equal;
 }

@@ -19,7 +19,7 @@ Result<double> value_to_float(const RuntimeValue& v) {
             return x;
         }
         case ValueKind::Float: return v.as_float();
-        case ValueKind::Fraction: return rational_to_double(v.as_fraction());
+        case ValueKind::Fraction: return fraction_to_double(v);
         case ValueKind::Expr: {
             const std::optional<double> x = expr_to_float(v.payload_as<Expr>());
             if (!x) return type_error("Cannot convert expression to float");
@@ -28,6 +28,11 @@ Result<double> value_to_float(const RuntimeValue& v) {
         case ValueKind::Mpf: return mpf_to_double(v.payload_as<MpFloat>());
         default: return type_error("a number is required");
     }
+}
+
+double fraction_to_double(const RuntimeValue& fraction) {
+    if (const SmallRational* q = fraction.small_fraction()) return small_rational_to_double(*q);
+    return rational_to_double(fraction.as_fraction());
 }
 
 std::optional<ComplexParts> value_to_complex(const RuntimeValue& v) {

@@ -70,7 +70,7 @@ Result<RuntimeValue> floor_div_or_mod(DivModPart part, const RuntimeValue& a, co
         if (a.is(ValueKind::Float) || b.is(ValueKind::Float)) {
             // The Fraction becomes its nearest double and the operator starts over.
             const auto as_float = [](const RuntimeValue& v) {
-                return v.is(ValueKind::Fraction) ? float_value(rational_to_double(v.as_fraction())) : v;
+                return v.is(ValueKind::Fraction) ? float_value(fraction_to_double(v)) : v;
             };
             return floor_div_or_mod(part, as_float(a), as_float(b));
         }

@@ -3,11 +3,14 @@
 
 #include "compare_internal.hpp"
 
+#include <zv/bignum/bignum.hpp>
 #include <zv/py/convert.hpp>
 #include <zv/py/sort.hpp>
 #include <zv/py/work_budget.hpp>
 
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace zv {
@@ -34,6 +37,44 @@ Result<ExactReading> read_exact(const RuntimeValue& v) {
     return type_error("unsupported operand for <");
 }
 
+Ordering fraction_vs_int(const ExactRational& q, std::int64_t n) {
+    const int c = mpq_cmp_si(q.get_mpq_t(), n, 1);
+    return c < 0 ? Ordering::Less : (c > 0 ? Ordering::Greater : Ordering::Equal);
+}
+
+Ordering reversed(Ordering order) {
+    return order == Ordering::Less ? Ordering::Greater : (order == Ordering::Greater ? Ordering::Less : Ordering::Equal);
+}
+
+// The exact value of an Int or a finite Float, when word-sized.
+std::optional<SmallRational> small_exact(const RuntimeValue& v) {
+    if (v.is(ValueKind::Int)) return SmallRational{v.as_int(), 1};
+    if (v.is(ValueKind::Float)) return small_rational_from_double(v.as_float());
+    return std::nullopt;
+}
+
+// A Fraction with word-sized parts against another, an Int or a Float whose
+// exact value is word-sized: the cross products fit 128 bits (denominators
+// are positive).
+std::optional<Ordering> small_order(const RuntimeValue& a, const RuntimeValue& b) {
+    const SmallRational* x = a.small_fraction();
+    const SmallRational* y = b.small_fraction();
+    if (x == nullptr && y == nullptr) return std::nullopt;
+    std::optional<SmallRational> other;
+    if (x == nullptr) {
+        other = small_exact(a);
+        if (!other) return std::nullopt;
+        x = &*other;
+    } else if (y == nullptr) {
+        other = small_exact(b);
+        if (!other) return std::nullopt;
+        y = &*other;
+    }
+    const __int128 left = static_cast<__int128>(x->numerator) * y->denominator;
+    const __int128 right = static_cast<__int128>(y->numerator) * x->denominator;
+    return left < right ? Ordering::Less : (left > right ? Ordering::Greater : Ordering::Equal);
+}
+
 bool is_float_infinity(const RuntimeValue& v) { return v.is(ValueKind::Float) && std::isinf(v.as_float()); }
 
 bool is_float_or_mpf(const RuntimeValue& v) { return v.is(ValueKind::Float) || v.is(ValueKind::Mpf); }
@@ -51,6 +92,11 @@ Result<bool> set_order(const RuntimeValue& a, const RuntimeValue& b, bool or_equ
 Result<std::optional<Ordering>> compare_exact(const RuntimeValue& a, const RuntimeValue& b) {
     if (ordering_operators::is_float_infinity(b)) return b.as_float() > 0 ? Ordering::Less : Ordering::Greater;
     if (ordering_operators::is_float_infinity(a)) return a.as_float() > 0 ? Ordering::Greater : Ordering::Less;
+    // Fractions and ints compare in place, without a copy of either.
+    if (const std::optional<Ordering> small = ordering_operators::small_order(a, b)) return small;
+    if (a.is(ValueKind::Fraction) && b.is(ValueKind::Fraction)) return compare_rationals(a.as_fraction(), b.as_fraction());
+    if (a.is(ValueKind::Fraction) && b.is(ValueKind::Int)) return ordering_operators::fraction_vs_int(a.as_fraction(), b.as_int());
+    if (a.is(ValueKind::Int) && b.is(ValueKind::Fraction)) return ordering_operators::reversed(ordering_operators::fraction_vs_int(b.as_fraction(), a.as_int()));
     ordering_operators::ExactReading x = TRY(ordering_operators::read_exact(a));
     ordering_operators::ExactReading y = TRY(ordering_operators::read_exact(b));
     if (x.is_nan || y.is_nan) return std::optional<Ordering>();

@@ -29,7 +29,11 @@ Result<RuntimeValue> value_neg(const RuntimeValue& a) {
         // Only the sign bit changes: -0.0 from 0.0, and a NaN keeps its payload.
         case ValueKind::Float: return float_value(-a.as_float());
         case ValueKind::Complex: return complex_value(-a.real(), -a.imag());
-        case ValueKind::Fraction: return fraction_value(-a.as_fraction());
+        case ValueKind::Fraction:
+            if (const SmallRational* q = a.small_fraction(); q != nullptr && q->numerator != unary_ops::kMinInt) {
+                return fraction_value(SmallRational{-q->numerator, q->denominator});
+            }
+            return fraction_value(-a.as_fraction());
         case ValueKind::Expr: return expr_value(negate_expr(expr_of(a)));
         case ValueKind::Poly: return poly_value(negate_poly(a.payload_as<Poly>()));
         case ValueKind::Mpf: return mpf_result_value(*mpf_negated(a.payload_as<MpFloat>()));
@@ -48,7 +52,11 @@ Result<RuntimeValue> value_abs(const RuntimeValue& a) {
         case ValueKind::BigInt: return sgn(a.as_bigint()) < 0 ? int_value_from_bigint(-a.as_bigint()) : a;
         case ValueKind::Float: return float_value(std::fabs(a.as_float()));
         case ValueKind::Complex: return float_value(TRY(complex_magnitude(a.real(), a.imag())));
-        case ValueKind::Fraction: return sgn(a.as_fraction()) < 0 ? fraction_value(-a.as_fraction()) : fraction_value(a.as_fraction());
+        case ValueKind::Fraction:
+            if (const SmallRational* q = a.small_fraction(); q != nullptr && q->numerator != unary_ops::kMinInt) {
+                return q->numerator < 0 ? fraction_value(SmallRational{-q->numerator, q->denominator}) : a;
+            }
+            return sgn(a.as_fraction()) < 0 ? fraction_value(-a.as_fraction()) : fraction_value(a.as_fraction());
         case ValueKind::Mpf: return mpf_result_value(*mpf_absolute(a.payload_as<MpFloat>()));
         default: return arith::unsupported_operand("abs");
     }

@@ -41,6 +41,10 @@ RuntimeValue fraction_value(ExactRational q) {
     return RuntimeValue::adopt_payload(ValueKind::Fraction, new FractionPayload(std::move(q)));
 }
 
+RuntimeValue fraction_value(SmallRational q) {
+    return RuntimeValue::adopt_payload(ValueKind::Fraction, new FractionPayload(q));
+}
+
 RuntimeValue int_value_from_bigint(const BigInteger& n) {
     if (const auto small = bigint_to_i64(n)) return int_value(*small);
     return RuntimeValue::adopt_payload(ValueKind::BigInt, new BigIntPayload(n));
@@ -58,7 +62,9 @@ bool value_truthy(const RuntimeValue& v) {
         case ValueKind::BigInt: return true;
         case ValueKind::Float: return v.as_float() != 0.0;  // NaN is true
         case ValueKind::Complex: return !(v.real() == 0.0 && v.imag() == 0.0);
-        case ValueKind::Fraction: return sgn(v.as_fraction()) != 0;
+        case ValueKind::Fraction:
+            if (const SmallRational* q = v.small_fraction()) return q->numerator != 0;
+            return sgn(v.as_fraction()) != 0;
         case ValueKind::Str: return !v.as_str().empty();
         case ValueKind::List:
         case ValueKind::Set: {

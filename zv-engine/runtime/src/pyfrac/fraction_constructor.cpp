@@ -2,16 +2,22 @@
 #include <zv/py/convert.hpp>
 #include <zv/pyfrac/fraction.hpp>
 
+#include <optional>
+
 namespace zv {
 
 Result<RuntimeValue> value_fraction(const RuntimeValue& x) {
     switch (x.kind()) {
-        case ValueKind::Float: return fraction_value(TRY(rational_from_float(x.as_float())));
+        case ValueKind::Float:
+            if (const std::optional<SmallRational> q = small_rational_from_double(x.as_float())) return fraction_value(*q);
+            return fraction_value(TRY(rational_from_float(x.as_float())));
+        case ValueKind::Int: return fraction_value(SmallRational{x.as_int(), 1});
         case ValueKind::Str: return fraction_value(TRY(fraction_from_text(x.as_str())));
+        case ValueKind::Fraction:
+            if (const SmallRational* q = x.small_fraction()) return fraction_value(*q);
+            return fraction_value(*value_exact_rational(x));
         case ValueKind::Bool:
-        case ValueKind::Int:
-        case ValueKind::BigInt:
-        case ValueKind::Fraction: return fraction_value(*value_exact_rational(x));
+        case ValueKind::BigInt: return fraction_value(*value_exact_rational(x));
         default: return type_error("argument should be a string or a Rational instance");
     }
 }

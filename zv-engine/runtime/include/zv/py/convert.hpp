@@ -20,6 +20,8 @@ namespace zv {
 // Overflow error), floats, Fractions (a huge one gives an infinity), symbol-free
 // expressions and mpf values. Anything else is a Type error.
 Result<double> value_to_float(const RuntimeValue& v);
+// The nearest double of a Fraction value (infinite beyond the doubles).
+double fraction_to_double(const RuntimeValue& fraction);
 
 // Maps a symbol name to its value, or to nothing when the symbol is unknown.
 using SymbolLookup = std::function<std::optional<double>(const std::string&)>;

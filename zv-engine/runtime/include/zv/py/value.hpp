@@ -4,11 +4,13 @@
 
 #include <zv/base/complex_parts.hpp>
 #include <zv/bignum/bignum.hpp>
+#include <zv/bignum/small_rational.hpp>
 #include <zv/py/payload.hpp>
 #include <zv/base/result.hpp>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -122,6 +124,8 @@ public:
 
     const BigInteger& as_bigint() const noexcept;
     const ExactRational& as_fraction() const noexcept;
+    // The word-sized parts of a Fraction that has them, else nullptr.
+    const SmallRational* small_fraction() const noexcept;
     const std::string& as_str() const noexcept;
     const StrPayload& str_payload() const noexcept;
     ListCell& list_cell() const noexcept;  // List and Set
@@ -154,9 +158,31 @@ struct BigIntPayload final : Payload {
     BigInteger value;
 };
 
+// A Fraction whose parts fit a machine word keeps them inline and makes its
+// GMP form only when asked for it, so that arithmetic on small fractions
+// allocates nothing but the payload. Either form is canonical, and a payload
+// holds the word form whenever the value fits it.
 struct FractionPayload final : Payload {
-    explicit FractionPayload(ExactRational v) : value(std::move(v)) {}
-    ExactRational value;
+    explicit FractionPayload(ExactRational v) {
+        if (const std::optional<SmallRational> s = small_rational_of(v)) {
+            small_ = *s;
+            is_small_ = true;
+        } else {
+            exact_.emplace(std::move(v));
+        }
+    }
+    explicit FractionPayload(SmallRational q) noexcept : small_(q), is_small_(true) {}
+    const SmallRational* small() const noexcept { return is_small_ ? &small_ : nullptr; }
+    // Made once on first use; values never cross threads.
+    const ExactRational& exact() const {
+        if (!exact_) exact_.emplace(rational_from_small(small_));
+        return *exact_;
+    }
+
+private:
+    SmallRational small_;
+    bool is_small_ = false;
+    mutable std::optional<ExactRational> exact_;
 };
 
 struct StrPayload final : Payload {
@@ -239,7 +265,10 @@ inline const BigInteger& RuntimeValue::as_bigint() const noexcept {
     return static_cast<const BigIntPayload*>(p_)->value;
 }
 inline const ExactRational& RuntimeValue::as_fraction() const noexcept {
-    return static_cast<const FractionPayload*>(p_)->value;
+    return static_cast<const FractionPayload*>(p_)->exact();
+}
+inline const SmallRational* RuntimeValue::small_fraction() const noexcept {
+    return kind_ == ValueKind::Fraction ? static_cast<const FractionPayload*>(p_)->small() : nullptr;
 }
 inline const std::string& RuntimeValue::as_str() const noexcept { return static_cast<const StrPayload*>(p_)->text; }
 inline const StrPayload& RuntimeValue::str_payload() const noexcept { return *static_cast<const StrPayload*>(p_); }
@@ -267,6 +296,7 @@ RuntimeValue float_list_value(std::span<const double> xs);
 RuntimeValue dict_value(std::vector<std::pair<RuntimeValue, RuntimeValue>> pairs);
 RuntimeValue tuple_value(std::vector<RuntimeValue> items);
 RuntimeValue fraction_value(ExactRational q);
+RuntimeValue fraction_value(SmallRational q);
 RuntimeValue int_value_from_bigint(const BigInteger& n);
 RuntimeValue function_value(NativeFunction fn);
 
