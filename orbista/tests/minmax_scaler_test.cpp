@@ -9,9 +9,11 @@
 #include <orbista/framework/procedure_entries.hpp>
 
 #include <zv/py/value.hpp>
+#include <zv/py/work_budget.hpp>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,31 @@ TEST(MinmaxScaler, ScalesEachColumnExactly) {
          R"({"mins":[2.5,-1e+300],"maxs":[2.5,1e+300],"scaled":[[0.0,0.0],[0.0,1.0]]})"},
     };
     expect_answers(kKey, cases);
+}
+
+// Every operation of the scaler counts on the work budget, as on Fractions.
+// Steps for n rows and d columns: 2 for the matrix reader's row and column
+// tests; per column n - 1 comparisons for the minimum and as many for the
+// maximum; per entry the test low < high and, where the column spreads, two
+// subtractions and a division.
+TEST(MinmaxScaler, CountsTheStepsOfTheExactArithmetic) {
+    struct StepCase {
+        const char* label;
+        RuntimeValue X;
+        std::uint64_t steps;
+    };
+    auto row = [](std::vector<double> xs) { return zv::float_list_value(xs); };
+    const std::vector<StepCase> cases = {
+        {"one entry", zv::list_value({row({7})}), 2 + 0 + 1},
+        {"a spread and a constant column", zv::list_value({row({1, 5}), row({2, 5}), row({3, 5})}),
+         2 + 2 * (2 * 2) + 6 + 3 * 3},
+    };
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::uint64_t before = zv::work_counter();
+        ASSERT_TRUE(orbista::ml_minmax_scaler({c.X}).has_value());
+        EXPECT_EQ(zv::work_counter() - before, c.steps);
+    }
 }
 
 TEST(MinmaxScaler, DocumentedQuestionsGiveTheirWorkedAnswers) {

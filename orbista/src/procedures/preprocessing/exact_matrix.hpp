@@ -16,6 +16,12 @@ using ExactRows = std::vector<std::vector<zv::RuntimeValue>>;
 // into its Fraction.
 zv::Result<ExactRows> read_exact_matrix(const zv::RuntimeValue& x);
 
+// The entries of a matrix read_matrix accepted, as Fractions, row by row.
+zv::Result<ExactRows> exact_rows(const zv::RuntimeValue& rows);
+
+// A matrix read_matrix accepted (its entries are Floats), column by column.
+std::vector<std::vector<double>> double_columns(const zv::RuntimeValue& rows);
+
 // Each row made a List, in order.
 std::vector<zv::RuntimeValue> rows_as_lists(std::vector<std::vector<zv::RuntimeValue>> rows);
 

@@ -1,69 +1,64 @@
 // Min-max scaling on the exact values of the input doubles: every minimum,
-// maximum, difference and quotient is an exact fraction, so a scaled entry
-// is rounded once (0.1, 0.2, 0.3 scale to exactly 0, 1/2, 1).
+// maximum, difference and quotient is that of exact fractions, so a scaled
+// entry is rounded once (0.1, 0.2, 0.3 scale to exactly 0, 1/2, 1).
 #include <orbista/framework/procedure_entries.hpp>
 
 #include <orbista/framework/output_finishing.hpp>
+#include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
+#include <orbista/procedures/preprocessing/exact_scaling.hpp>
 
 #include "exact_matrix.hpp"
 
-#include <zv/py/arith.hpp>
-#include <zv/py/builtins.hpp>
-#include <zv/py/compare.hpp>
+#include <zv/py/work_budget.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace orbista {
 
 using zv::Result;
 using zv::RuntimeValue;
 
-namespace ml_minmax_scaler_impl {
-
-// min or max of column j, over one iterable.
-Result<RuntimeValue> column_extreme(const exact_matrix::ExactRows& rows, std::size_t j, bool is_max) {
-    const RuntimeValue iterable[] = {zv::list_value(shortcuts::column_of(rows, j))};
-    return zv::value_min_max(iterable, is_max);
-}
-
-// (x - low) / (high - low), or 0 for a constant column.
-Result<RuntimeValue> scaled_entry(const RuntimeValue& x, const RuntimeValue& low, const RuntimeValue& high) {
-    if (!TRY(zv::value_lt(low, high))) return zv::value_fraction(zv::int_value(0));
-    return zv::value_truediv(TRY(zv::value_sub(x, low)), TRY(zv::value_sub(high, low)));
-}
-
-}  // namespace ml_minmax_scaler_impl
-
 // args: X, one row per sample. Gives the dict {"mins", "maxs", "scaled"}; a
 // constant column scales to 0.
 Result<RuntimeValue> ml_minmax_scaler(std::vector<RuntimeValue> args) {
     TRY_STATUS(shortcuts::require_arity(args, 1));
-    const exact_matrix::ExactRows exact = TRY(exact_matrix::read_exact_matrix(args[0]));
-    // read_matrix made every row as long as the first.
-    const std::size_t d = exact.front().size();
+    const RuntimeValue rows = TRY(read_matrix("X", args[0], 1, 1));
+    // Every entry is a finite double, the exact value of its Fraction: the
+    // extremes of the doubles are those of the Fractions.
+    const std::vector<std::vector<double>> columns = exact_matrix::double_columns(rows);
+    const std::size_t d = columns.size();
+    const std::size_t n = columns.front().size();
 
-    std::vector<RuntimeValue> mins, maxs;
-    mins.reserve(d);
-    maxs.reserve(d);
-    for (std::size_t j = 0; j < d; ++j) mins.push_back(TRY(ml_minmax_scaler_impl::column_extreme(exact, j, false)));
-    for (std::size_t j = 0; j < d; ++j) maxs.push_back(TRY(ml_minmax_scaler_impl::column_extreme(exact, j, true)));
-
-    std::vector<std::vector<RuntimeValue>> scaled;
-    scaled.reserve(exact.size());
-    for (const auto& row : exact) {
-        std::vector<RuntimeValue> scaled_row;
-        scaled_row.reserve(d);
-        for (std::size_t j = 0; j < d; ++j)
-            scaled_row.push_back(TRY(ml_minmax_scaler_impl::scaled_entry(row[j], mins[j], maxs[j])));
-        scaled.push_back(std::move(scaled_row));
+    // The steps counted are those of the same work on Fractions: the
+    // comparisons of min and max, and per entry the test low < high and, in
+    // a column that spreads, two subtractions and a division.
+    std::vector<double> mins(d), maxs(d);
+    std::uint64_t steps = 2 * d * (n - 1) + n * d;
+    for (std::size_t j = 0; j < d; ++j) {
+        mins[j] = maxs[j] = columns[j].front();
+        for (const double x : columns[j]) {
+            if (x < mins[j]) mins[j] = x;
+            if (maxs[j] < x) maxs[j] = x;
+        }
+        if (mins[j] < maxs[j]) steps += 3 * n;
     }
+    TRY_STATUS(zv::work_steps(steps));
 
-    return finalise_outputs(
-        shortcuts::named_dict({{"mins", zv::list_value(std::move(mins))},
-                               {"maxs", zv::list_value(std::move(maxs))},
-                               {"scaled", zv::list_value(exact_matrix::rows_as_lists(std::move(scaled)))}}));
+    std::vector<RuntimeValue> scaled_rows;
+    scaled_rows.reserve(n);
+    std::vector<double> scaled_row(d);
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = 0; j < d; ++j)
+            scaled_row[j] = mins[j] < maxs[j] ? minmax_scaled_value(columns[j][i], mins[j], maxs[j]) : 0.0;
+        scaled_rows.push_back(zv::float_list_value(scaled_row));
+    }
+    return finalise_outputs(shortcuts::named_dict({{"mins", zv::float_list_value(mins)},
+                                                   {"maxs", zv::float_list_value(maxs)},
+                                                   {"scaled", zv::list_value(std::move(scaled_rows))}}));
 }
 
 DispatchEntry ml_minmax_scaler_entry() {

@@ -6,6 +6,7 @@
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
+#include <orbista/procedures/preprocessing/exact_scaling.hpp>
 
 #include "exact_matrix.hpp"
 
@@ -13,21 +14,27 @@
 #include <zv/py/builtins.hpp>
 #include <zv/py/compare.hpp>
 #include <zv/py/convert.hpp>
+#include <zv/py/work_budget.hpp>
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace orbista {
 
 using zv::Result;
 using zv::RuntimeValue;
 
-// Input: X. Gives {"means": [...], "stds": [...], "scaled": [[...]]}.
-Result<RuntimeValue> ml_standard_scaler(std::vector<RuntimeValue> args) {
-    TRY_STATUS(shortcuts::require_arity(args, 1));
-    const exact_matrix::ExactRows F = TRY(exact_matrix::read_exact_matrix(args[0]));
+namespace ml_standard_scaler_impl {
+
+// The scaler on Fractions: for variances below the normal doubles and
+// differences beyond the doubles.
+Result<RuntimeValue> scale_fractions(const RuntimeValue& rows) {
+    const exact_matrix::ExactRows F = TRY(exact_matrix::exact_rows(rows));
     const RuntimeValue n = zv::int_value(static_cast<std::int64_t>(F.size()));
     const std::size_t d = F.front().size();
     const RuntimeValue zero = zv::int_value(0);
@@ -82,6 +89,50 @@ Result<RuntimeValue> ml_standard_scaler(std::vector<RuntimeValue> args) {
         shortcuts::named_dict({{"means", zv::list_value(std::move(means))},
                                {"stds", zv::list_value(std::move(stds))},
                                {"scaled", zv::list_value(exact_matrix::rows_as_lists(std::move(scaled)))}}));
+}
+
+}  // namespace ml_standard_scaler_impl
+
+// Input: X. Gives {"means": [...], "stds": [...], "scaled": [[...]]}.
+Result<RuntimeValue> ml_standard_scaler(std::vector<RuntimeValue> args) {
+    TRY_STATUS(shortcuts::require_arity(args, 1));
+    const RuntimeValue rows = TRY(read_matrix("X", args[0], 1, 1));
+    const std::vector<std::vector<double>> columns = exact_matrix::double_columns(rows);
+    const std::size_t d = columns.size();
+    const std::size_t n = columns.front().size();
+    std::vector<StandardColumn> stats;
+    stats.reserve(d);
+    for (const std::vector<double>& column : columns) {
+        std::optional<StandardColumn> column_stats = standard_column(column);
+        if (!column_stats) return ml_standard_scaler_impl::scale_fractions(rows);
+        stats.push_back(std::move(*column_stats));
+    }
+
+    // The steps counted are those of the Fraction road: per column n
+    // additions and a division for the mean, n subtractions, n additions and
+    // a division for the variance; per entry the test 0 < var and, where the
+    // column spreads, a subtraction and a division.
+    std::uint64_t steps = d * (3 * n + 2) + n * d;
+    std::vector<double> means(d), stds(d);
+    for (std::size_t j = 0; j < d; ++j) {
+        means[j] = stats[j].mean;
+        // A normal variance has a normal root; math.sqrt reads a Fraction as
+        // its nearest double.
+        stds[j] = std::sqrt(stats[j].variance);
+        if (!stats[j].constant) steps += 2 * n;
+    }
+    TRY_STATUS(zv::work_steps(steps));
+
+    std::vector<RuntimeValue> scaled_rows;
+    scaled_rows.reserve(n);
+    std::vector<double> scaled_row(d);
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = 0; j < d; ++j) scaled_row[j] = stats[j].constant ? 0.0 : stats[j].centred[i] / stds[j];
+        scaled_rows.push_back(zv::float_list_value(scaled_row));
+    }
+    return finalise_outputs(shortcuts::named_dict({{"means", zv::float_list_value(means)},
+                                                   {"stds", zv::float_list_value(stds)},
+                                                   {"scaled", zv::list_value(std::move(scaled_rows))}}));
 }
 
 DispatchEntry ml_standard_scaler_entry() {

@@ -1,0 +1,66 @@
+// Scaler arithmetic on doubles read as integers over one power of two.
+#include <orbista/procedures/preprocessing/exact_scaling.hpp>
+
+#include <orbista/framework/binary_scaled.hpp>
+
+#include <zv/bignum/bignum.hpp>
+
+#include <cmath>
+#include <cstddef>
+
+namespace orbista {
+
+namespace exact_scaling_impl {
+
+// Whether d, the rounded a - b of two finite doubles, is that difference
+// exactly (the rounding error of the sum, itself a double, is 0).
+bool exact_difference(double a, double b, double d) {
+    if (!std::isfinite(d)) return false;
+    const double b_part = d - a;
+    const double a_part = d - b_part;
+    return (a - a_part) + (-b - b_part) == 0.0;
+}
+
+}  // namespace exact_scaling_impl
+
+double minmax_scaled_value(double x, double low, double high) {
+    // Both differences exact in doubles: one division of exact values is
+    // rounded once, as the quotient of the Fractions is.
+    const double numerator = x - low;
+    const double denominator = high - low;
+    if (exact_scaling_impl::exact_difference(x, low, numerator) &&
+        exact_scaling_impl::exact_difference(high, low, denominator))
+        return numerator / denominator;
+    const double parts[] = {x, low, high};
+    const BinaryScaled scaled = binary_scaled(parts);
+    return scaled_ratio_to_double(scaled.digits[0] - scaled.digits[1], 0, scaled.digits[2] - scaled.digits[1]);
+}
+
+std::optional<StandardColumn> standard_column(std::span<const double> column) {
+    // x_i = D_i 2^e; with S the sum of the D_i, x_i - m = (n D_i - S) 2^e / n
+    // and v = (sum of (n D_i - S)^2) 2^(2e) / n^3.
+    const BinaryScaled scaled = binary_scaled(column);
+    const zv::BigInteger n = static_cast<unsigned long>(column.size());
+    zv::BigInteger total = 0;
+    for (const zv::BigInteger& digit : scaled.digits) total += digit;
+    std::vector<zv::BigInteger> deviations(column.size());
+    zv::BigInteger squares = 0;
+    for (std::size_t i = 0; i < column.size(); ++i) {
+        deviations[i] = n * scaled.digits[i] - total;
+        squares += deviations[i] * deviations[i];
+    }
+    StandardColumn result;
+    result.mean = scaled_ratio_to_double(total, scaled.exponent, n);
+    result.constant = sgn(squares) == 0;
+    result.variance = scaled_ratio_to_double(squares, 2 * scaled.exponent, n * n * n);
+    if (!result.constant && !std::isnormal(result.variance)) return std::nullopt;
+    result.centred.reserve(column.size());
+    for (const zv::BigInteger& deviation : deviations) {
+        const double centred = scaled_ratio_to_double(deviation, scaled.exponent, n);
+        if (!std::isfinite(centred)) return std::nullopt;
+        result.centred.push_back(centred);
+    }
+    return result;
+}
+
+}  // namespace orbista
