@@ -9,9 +9,11 @@
 
 #include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>
+#include <zv/py/work_budget.hpp>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,56 @@ TEST(AdjustedR2, RejectsInTheOrderOfItsChecks) {
         {R"({"y_true": "[0, 1e-300, 0]", "y_pred": "[1e300, 0, 0]", "p": 1})", prefix + "r2 is too large to represent."},
     };
     expect_answers(kKey, cases);
+}
+
+// Every operation counts on the work budget as on Fractions. Steps for n
+// values: 2 for the pair reader, 4 for the checks of p and n - p - 1, n
+// additions for the sum of y and per value a subtraction and an addition for
+// each of ss_tot and ss_res, and 9 for the mean and the two scores.
+TEST(AdjustedR2, CountsTheStepsOfTheExactArithmetic) {
+    struct StepCase {
+        std::vector<double> truth, predicted;
+        RuntimeValue p;
+        std::uint64_t steps;
+    };
+    const std::vector<StepCase> cases = {
+        {{1, 2, 3}, {1.5, 2, 2.5}, zv::int_value(1), 2 + 4 + 5 * 3 + 9},
+        {{10, 20, 30, 40, 50}, {12, 18, 33, 37, 52}, zv::int_value(2), 2 + 4 + 5 * 5 + 9},
+        {{0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8}, {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8}, zv::bool_value(true), 2 + 4 + 5 * 8 + 9},
+    };
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(c.truth.size());
+        const std::uint64_t before = zv::work_counter();
+        ASSERT_TRUE(orbista::ml_adjusted_r2({zv::float_list_value(c.truth), zv::float_list_value(c.predicted), c.p}).has_value());
+        EXPECT_EQ(zv::work_counter() - before, c.steps);
+    }
+}
+
+// Values at the edges of the doubles, against CPython's fractions: sums of
+// squares past the largest double, subnormals and zeros of both signs, mixed
+// magnitudes, and differences below the spacing of the doubles' sums.
+TEST(AdjustedR2, ExactAtTheEdgesOfTheDoubles) {
+    struct EdgeCase {
+        std::vector<double> truth, predicted;
+        std::int64_t p;
+        const char* expected;
+    };
+    const std::vector<EdgeCase> cases = {
+        {{1e300, -1e300, 3e300}, {0.0, -1e300, 2e300}, 1, "{'r2': 0.75, 'adjusted_r2': 0.5}"},
+        {{5e-324, 1e-323, 0.0, -0.0}, {0.0, 5e-324, 5e-324, -0.0}, 1,
+         "{'r2': -0.0909090909091, 'adjusted_r2': -0.636363636364}"},
+        {{1e-300, 1e300, 1.0}, {1e-300, 1e300, 1.0}, 1, "{'r2': 1.0, 'adjusted_r2': 1.0}"},
+        {{0.1, 0.2, 0.3, 0.4}, {0.1, 0.25, 0.3, 0.35}, 2, "{'r2': 0.9, 'adjusted_r2': 0.7}"},
+        {{1e16, 1e16 + 2, 1e16 + 4, 1e16 + 8}, {1e16 + 2, 1e16, 1e16 + 4, 1e16 + 6}, 1,
+         "{'r2': 0.657142857143, 'adjusted_r2': 0.485714285714}"},
+    };
+    for (const EdgeCase& c : cases) {
+        SCOPED_TRACE(c.expected);
+        const auto scores =
+            orbista::ml_adjusted_r2({zv::float_list_value(c.truth), zv::float_list_value(c.predicted), zv::int_value(c.p)});
+        ASSERT_TRUE(scores.has_value());
+        EXPECT_EQ(zv::value_repr(*scores), c.expected);
+    }
 }
 
 TEST(AdjustedR2, DirectCallsCheckTheReadersThenP) {
