@@ -8,10 +8,13 @@
 
 #include <orbista/framework/procedure_entries.hpp>
 
+#include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>
+#include <zv/py/work_budget.hpp>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,6 +45,35 @@ TEST(BrierScore, MeanSquaredDifferenceIsExact) {
         {R"({"y_true": "[1.0, 0.0]", "p": "[0.9, 0.2]"})", R"({"brier":0.025})"},
     };
     expect_answers(kKey, cases);
+}
+
+// Direct calls at the edges of the doubles, against CPython's fractions
+// (1 - p is not a double for most p below 1/2), with the work steps of the
+// exact arithmetic: 2 per probability for the two range tests, 2 for the
+// readers, and per pair a subtraction and an addition, then the division.
+TEST(BrierScore, ExactAtTheEdgesAndCountsItsSteps) {
+    struct EdgeCase {
+        std::vector<std::int64_t> labels;
+        std::vector<double> p;
+        const char* expected;
+    };
+    const std::vector<EdgeCase> cases = {
+        {{1, 0, 1}, {5e-324, 1e-300, 1.0}, "{'brier': 0.333333333333}"},
+        {{0, 1, 0, 1}, {0.1, 0.9, 0.7, 0.3}, "{'brier': 0.25}"},
+        {{1, 1}, {0.2, 0.4}, "{'brier': 0.5}"},
+        {{0, 0}, {-0.0, 0.0}, "{'brier': 0.0}"},
+    };
+    for (const EdgeCase& c : cases) {
+        SCOPED_TRACE(c.expected);
+        std::vector<RuntimeValue> labels;
+        for (const std::int64_t y : c.labels) labels.push_back(zv::int_value(y));
+        const std::uint64_t before = zv::work_counter();
+        const auto brier = orbista::ml_brier_score({zv::list_value(std::move(labels)), zv::float_list_value(c.p)});
+        const std::uint64_t steps = zv::work_counter() - before;
+        ASSERT_TRUE(brier.has_value());
+        EXPECT_EQ(zv::value_repr(*brier), c.expected);
+        EXPECT_EQ(steps, 4 * c.p.size() + 3);
+    }
 }
 
 TEST(BrierScore, DocumentedQuestionsGiveTheirWorkedAnswers) {

@@ -1,8 +1,9 @@
-// The Brier score in exact arithmetic: each probability enters as the
-// Fraction equal to its double, so the squares, their sum and the mean are
-// exact and only the finished output is rounded.
+// The Brier score in exact arithmetic: each probability enters as the exact
+// value of its double, so the squares, their sum and the mean are exact and
+// only the finished output is rounded.
 #include <orbista/framework/procedure_entries.hpp>
 
+#include <orbista/framework/binary_scaled.hpp>
 #include <orbista/framework/output_finishing.hpp>
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
@@ -10,10 +11,10 @@
 
 #include "probability_range.hpp"
 
-#include <zv/py/arith.hpp>
-#include <zv/py/builtins.hpp>
+#include <zv/bignum/bignum.hpp>
+#include <zv/py/work_budget.hpp>
 
-#include <array>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -36,19 +37,28 @@ Result<RuntimeValue> ml_brier_score(std::vector<RuntimeValue> args) {
     }
     TRY_STATUS(ensure(all_in_range, "every probability must lie between 0 and 1"));
 
-    std::vector<RuntimeValue> squares;
-    const RuntimeValue two = zv::int_value(2);
-    const std::array<RuntimeValue, 2> columns{labels, probabilities};
-    for (const RuntimeValue& pair : shortcuts::items_of(TRY(zv::value_zip(columns)))) {
-        const RuntimeValue& y = pair.tuple_cell().items[0];
-        const RuntimeValue exact_p = TRY(to_fraction(pair.tuple_cell().items[1]));
-        squares.push_back(TRY(zv::value_pow(TRY(zv::value_sub(exact_p, y)), two)));
+    // p_i = P_i 2^e and y_i = Y_i 2^e over one power of two: the exact sum of
+    // squares is (sum of (P_i - Y_i)^2) 2^(2e), rounded once after the division
+    // by n. The steps counted are those of the same work on Fractions: per
+    // pair a subtraction and an addition, then the division.
+    const std::vector<RuntimeValue> ys = shortcuts::items_of(labels);
+    const std::vector<RuntimeValue> ps = shortcuts::items_of(probabilities);
+    const std::size_t n = ys.size();
+    TRY_STATUS(zv::work_steps(2 * n + 1));
+    std::vector<double> values(2 * n);
+    for (std::size_t i = 0; i < n; ++i) {
+        values[i] = ps[i].as_float();
+        values[n + i] = static_cast<double>(ys[i].as_int());
     }
-    const RuntimeValue sum = TRY(zv::value_sum(zv::list_value(std::move(squares))));
-    const RuntimeValue brier = TRY(zv::value_truediv(sum, TRY(zv::value_len(labels))));
-    return finalise_outputs(shortcuts::named_dict({{"brier", brier}}));
+    const BinaryScaled scaled = binary_scaled(values);
+    zv::BigInteger squares = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const zv::BigInteger difference = scaled.digits[i] - scaled.digits[n + i];
+        squares += difference * difference;
+    }
+    const double brier = scaled_ratio_to_double(squares, 2 * scaled.exponent, zv::BigInteger(static_cast<unsigned long>(n)));
+    return finalise_outputs(shortcuts::named_dict({{"brier", zv::float_value(brier)}}));
 }
-
 DispatchEntry ml_brier_score_entry() {
     return {.key = "ml_brier_score", .computation = &ml_brier_score, .inputs = {"y_true", "p"}};
 }
