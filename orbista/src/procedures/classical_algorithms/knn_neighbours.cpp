@@ -1,10 +1,11 @@
 // The neighbour search of k-nearest neighbours. Distances are exact on the
 // stored doubles (squared for Euclidean, which orders the points as the
-// distances do), held as integers over a common denominator, so that the tie
+// distances do), held as integers times one power of two, so that the tie
 // test at the k-th neighbour is an exact equality rather than a guess about
 // rounding.
 #include <orbista/procedures/classical_algorithms/knn_neighbours.hpp>
 
+#include <orbista/framework/binary_scaled.hpp>
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
@@ -39,11 +40,9 @@ Result<bool> knn_k_in_range(const RuntimeValue& k, std::int64_t n) {
     return zv::value_le(k, zv::int_value(n));
 }
 
-// The exact values of the Floats of a list read by the readers.
-std::vector<zv::ExactRational> knn_exact_values(const RuntimeValue& floats) {
-    std::vector<zv::ExactRational> values;
-    for (const RuntimeValue& x : shortcuts::items_of(floats)) values.push_back(*zv::rational_from_double(x.as_float()));
-    return values;
+// The Floats of a list read by the readers, appended to `out`.
+void knn_append_doubles(const RuntimeValue& floats, std::vector<double>& out) {
+    for (const RuntimeValue& x : shortcuts::items_of(floats)) out.push_back(x.as_float());
 }
 
 }  // namespace knn_neighbours_impl
@@ -61,31 +60,24 @@ Result<RuntimeValue> knn_neighbours(const RuntimeValue& X, const RuntimeValue& y
     TRY_STATUS(ensure(TRY(knn_neighbours_impl::knn_k_in_range(k, n)),
                       "k must be between 1 and the number of training points"));
 
-    // Every coordinate as an integer over one common denominator D: a squared
-    // Euclidean distance is then N / D^2, a Manhattan distance N / D, with N
-    // an integer, so the ranking and the tie test compare integers exactly.
-    const std::vector<zv::ExactRational> exact_query = knn_neighbours_impl::knn_exact_values(query);
-    std::vector<std::vector<zv::ExactRational>> exact_rows;
-    exact_rows.reserve(rows.size());
-    for (const RuntimeValue& row : rows) exact_rows.push_back(knn_neighbours_impl::knn_exact_values(row));
-    zv::BigInteger denominator = zv::bigint_from_i64(1);
-    const auto include_denominators = [&](const std::vector<zv::ExactRational>& values) {
-        for (const zv::ExactRational& q : values) mpz_lcm(denominator.get_mpz_t(), denominator.get_mpz_t(), q.get_den_mpz_t());
-    };
-    include_denominators(exact_query);
-    for (const std::vector<zv::ExactRational>& values : exact_rows) include_denominators(values);
-    const auto scaled = [&](const zv::ExactRational& q) { return zv::BigInteger(q.get_num() * (denominator / q.get_den())); };
-    std::vector<zv::BigInteger> scaled_query;
-    for (const zv::ExactRational& q : exact_query) scaled_query.push_back(scaled(q));
+    // Every coordinate as an integer times one common power of two 2^e: a
+    // squared Euclidean distance is then N * 2^(2e), a Manhattan distance
+    // N * 2^e, with N an integer, so the ranking and the tie test compare
+    // integers exactly. The query's coordinates come first, then each row's.
+    std::vector<double> coordinates;
+    knn_neighbours_impl::knn_append_doubles(query, coordinates);
+    const std::size_t d = coordinates.size();
+    for (const RuntimeValue& row : rows) knn_neighbours_impl::knn_append_doubles(row, coordinates);
+    const BinaryScaled scaled = binary_scaled(coordinates);
 
     const bool euclidean = zv::values_equal(metric, zv::str_value("euclidean"));
     std::vector<zv::BigInteger> distances(rows.size(), zv::bigint_from_i64(0));
     zv::BigInteger difference;
-    for (std::size_t i = 0; i < exact_rows.size(); ++i) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
         // The query and the rows have one length (checked above), as zip pairs them.
-        for (std::size_t j = 0; j < exact_rows[i].size() && j < scaled_query.size(); ++j) {
+        for (std::size_t j = 0; j < d; ++j) {
             TRY_STATUS(zv::work_step());
-            difference = scaled(exact_rows[i][j]) - scaled_query[j];
+            difference = scaled.digits[d * (i + 1) + j] - scaled.digits[j];
             if (euclidean) {
                 mpz_addmul(distances[i].get_mpz_t(), difference.get_mpz_t(), difference.get_mpz_t());
             } else {
@@ -109,7 +101,8 @@ Result<RuntimeValue> knn_neighbours(const RuntimeValue& X, const RuntimeValue& y
                           "ambiguous)"));
     }
 
-    const zv::BigInteger scale = euclidean ? zv::BigInteger(denominator * denominator) : denominator;
+    const long exponent = euclidean ? 2 * scaled.exponent : scaled.exponent;
+    const zv::BigInteger one = zv::bigint_from_i64(1);
     std::vector<RuntimeValue> neighbours;
     std::vector<RuntimeValue> neighbour_distances;
     neighbours.reserve(count);
@@ -117,7 +110,7 @@ Result<RuntimeValue> knn_neighbours(const RuntimeValue& X, const RuntimeValue& y
     for (std::size_t r = 0; r < count; ++r) {
         const std::size_t index = ranked[r];
         neighbours.push_back(zv::int_value(static_cast<std::int64_t>(index)));
-        const zv::ExactRational exact = zv::rational_from_parts(distances[index], scale);
+        const zv::ExactRational exact = scaled_ratio(distances[index], exponent, one);
         // The root of an exact square beyond the double range is still taken
         // exactly, so a distance of 1e200 is reported rather than overflowing.
         RuntimeValue reported = euclidean ? TRY(shortcuts::square_root(zv::fraction_value(exact)))
