@@ -36,6 +36,12 @@ TEST(TweedieDeviance, MeanUnitDevianceOfEachBranch) {
         {R"({"y_true": "[3]", "y_pred": "[2]", "power": 1})", R"({"deviance":0.432790648649})"},
         // Just above 1 the general formula lies close to the Poisson value.
         {R"({"y_true": "[2, 0, 1, 4]", "y_pred": "[0.5, 0.5, 2, 2]", "power": 1.0000001})", R"({"deviance":1.42601514123})"},
+        // Fractional powers on either side of 2, a negative zero true value
+        // (max(-0.0, 0.0) keeps it), magnitudes far from 1 (values from
+        // CPython's float arithmetic in the same order, summed by math.fsum).
+        {R"({"y_true": "[-0.0, 1, 3]", "y_pred": "[0.5, 2, 2.5]", "power": 1.5})", R"({"deviance":1.12377458106})"},
+        {R"({"y_true": "[0.25, 8]", "y_pred": "[3, 0.125]", "power": 2.5})", R"({"deviance":117.038148737})"},
+        {R"({"y_true": "[1e-3, 2e5]", "y_pred": "[4e-3, 1e5]", "power": 1.2})", R"({"deviance":3681.18487717})"},
     };
     expect_answers(kKey, cases);
 }
@@ -63,6 +69,7 @@ TEST(TweedieDeviance, DevianceBeyondTheDoubleRangeIsRefused) {
     const std::string range = kName + "the deviance is too large to represent in floating point for these values.";
     const std::vector<Case> cases = {
         {R"({"y_true": "[1]", "y_pred": "[1e-200]", "power": 3})", range},      // μ ** (1 − p) overflows
+        {R"({"y_true": "[1]", "y_pred": "[1e-250]", "power": 2.5})", range},    // the same with a fractional power
         {R"({"y_true": "[1e200]", "y_pred": "[-1e200]", "power": 0})", range},  // the square overflows
         {R"({"y_true": "[1.7e308]", "y_pred": "[-1.7e308]", "power": 0})", range},
         {R"({"y_true": "[1e300]", "y_pred": "[1e-300]", "power": 1})", range},  // t / μ overflows

@@ -11,10 +11,16 @@
 #include <zv/py/arith.hpp>
 #include <zv/py/builtins.hpp>
 #include <zv/py/compare.hpp>
+#include <zv/py/work_budget.hpp>
+
+#include <zv/bignum/small_rational.hpp>
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace orbista {
 
@@ -29,6 +35,43 @@ Result<RuntimeValue> relative_absolute_error(const RuntimeValue& a, const Runtim
     return zv::value_truediv(error, TRY(zv::value_abs(TRY(to_fraction(a)))));
 }
 
+// The two scores on word-sized fractions of the doubles: nullopt as soon as a
+// value or a step leaves the machine words, for the Fraction road to take.
+struct SmallScores {
+    zv::SmallRational mape;
+    zv::SmallRational mape_percent;
+};
+
+std::optional<zv::SmallRational> small_magnitude(zv::SmallRational q) {
+    if (q.numerator == std::numeric_limits<std::int64_t>::min()) return std::nullopt;
+    return zv::SmallRational{q.numerator < 0 ? -q.numerator : q.numerator, q.denominator};
+}
+
+std::optional<SmallScores> small_scores(const std::vector<RuntimeValue>& truth, const std::vector<RuntimeValue>& predicted) {
+    zv::SmallRational total{0, 1};
+    for (std::size_t i = 0; i < truth.size(); ++i) {
+        const std::optional<zv::SmallRational> t = zv::small_rational_from_double(truth[i].as_float());
+        const std::optional<zv::SmallRational> p = zv::small_rational_from_double(predicted[i].as_float());
+        if (!t || !p) return std::nullopt;
+        const std::optional<zv::SmallRational> difference = zv::small_sub(*t, *p);
+        if (!difference) return std::nullopt;
+        const std::optional<zv::SmallRational> error = small_magnitude(*difference);
+        const std::optional<zv::SmallRational> scale = small_magnitude(*t);
+        if (!error || !scale) return std::nullopt;
+        const std::optional<zv::SmallRational> term = zv::small_div(*error, *scale);
+        if (!term) return std::nullopt;
+        const std::optional<zv::SmallRational> sum = zv::small_add(total, *term);
+        if (!sum) return std::nullopt;
+        total = *sum;
+    }
+    const std::optional<zv::SmallRational> mape =
+        zv::small_div(total, zv::SmallRational{static_cast<std::int64_t>(truth.size()), 1});
+    if (!mape) return std::nullopt;
+    const std::optional<zv::SmallRational> mape_percent = zv::small_mul(zv::SmallRational{100, 1}, *mape);
+    if (!mape_percent) return std::nullopt;
+    return SmallScores{*mape, *mape_percent};
+}
+
 }  // namespace ml_mape_impl
 
 // args: y_true, y_pred. Gives the dict {"mape", "mape_percent"}; no true value
@@ -40,6 +83,17 @@ Result<RuntimeValue> ml_mape(std::vector<RuntimeValue> args) {
     bool any_zero = false;
     for (const RuntimeValue& v : pair.truth) any_zero = zv::values_equal(v, zero) || any_zero;
     TRY_STATUS(ensure(!any_zero, "MAPE is undefined when a true value is 0"));
+
+    if (const std::optional<ml_mape_impl::SmallScores> small = ml_mape_impl::small_scores(pair.truth, pair.predicted)) {
+        // The steps of the Fraction road: per value a subtraction, a
+        // division and an addition to the sum; then the mean and the percent.
+        TRY_STATUS(zv::work_steps(3 * pair.truth.size() + 2));
+        // Each Fraction would be finished as its nearest double.
+        const double mape = zv::small_rational_to_double(small->mape);
+        const double mape_percent = zv::small_rational_to_double(small->mape_percent);
+        return finalise_outputs(shortcuts::named_dict({{"mape", zv::float_value(mape)},
+                                                       {"mape_percent", zv::float_value(mape_percent)}}));
+    }
 
     std::vector<RuntimeValue> terms;
     terms.reserve(pair.truth.size());
