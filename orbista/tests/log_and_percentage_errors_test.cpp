@@ -10,9 +10,11 @@
 #include <orbista/framework/procedure_entries.hpp>
 
 #include <zv/py/value.hpp>
+#include <zv/py/work_budget.hpp>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -117,6 +119,27 @@ TEST(LogAndPercentageErrors, DirectCallsReadThePairFirst) {
     };
     for (const DirectCase& c : cases) {
         expect_rejection(c.computation({c.y_true, c.y_pred}), c.message);
+    }
+}
+
+// MAPE counts the steps of its Fraction road, whether the values fit machine
+// words or not: 2 for the pair reader, per value a subtraction, a division
+// and an addition, then the mean and the percent.
+TEST(LogAndPercentageErrors, MapeCountsTheStepsOfTheExactArithmetic) {
+    struct StepCase {
+        std::vector<double> truth, predicted;
+        std::uint64_t steps;
+    };
+    const std::vector<StepCase> cases = {
+        {{3, -0.5, 2, 7}, {2.5, 0, 2, 8}, 2 + 3 * 4 + 2},
+        {{1e-20, 5e15}, {3e-20, 1}, 2 + 3 * 2 + 2},
+        {{9.2e18, 3}, {1, 9.2e18}, 2 + 3 * 2 + 2},
+    };
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(c.truth.front());
+        const std::uint64_t before = zv::work_counter();
+        ASSERT_TRUE(orbista::ml_mape({zv::float_list_value(c.truth), zv::float_list_value(c.predicted)}).has_value());
+        EXPECT_EQ(zv::work_counter() - before, c.steps);
     }
 }
 

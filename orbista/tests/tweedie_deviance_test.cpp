@@ -2,8 +2,14 @@
 // the domain checks in their order, and values that leave the double range.
 #include "procedure_solve_support.hpp"
 
+#include <orbista/framework/procedure_entries.hpp>
+
+#include <zv/py/value.hpp>
+#include <zv/py/work_budget.hpp>
+
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -76,6 +82,23 @@ TEST(TweedieDeviance, DevianceBeyondTheDoubleRangeIsRefused) {
         {R"({"y_true": "[1.3e154, 1.3e154]", "y_pred": "[0, 0]", "power": 0})", range},  // the sum overflows
     };
     expect_answers(kKey, cases);
+}
+
+// The general formula counts 11 steps per pair whether its doubles are
+// computed directly (a Float power) or through the runtime's operators (an
+// Int power); with the reader, the checks of the power and the domain, the
+// sum's division: 60 for four pairs.
+TEST(TweedieDeviance, CountsTheSameStepsOnEitherRoad) {
+    const std::vector<zv::RuntimeValue> powers = {zv::int_value(3), zv::float_value(3.0), zv::float_value(1.5),
+                                                  zv::float_value(2.5)};
+    for (const zv::RuntimeValue& power : powers) {
+        SCOPED_TRACE(power.is(zv::ValueKind::Int) ? "Int 3" : std::to_string(power.as_float()));
+        const std::uint64_t before = zv::work_counter();
+        ASSERT_TRUE(orbista::ml_tweedie_deviance({zv::float_list_value(std::vector<double>{2, 0.5, 1, 4}),
+                                                  zv::float_list_value(std::vector<double>{0.5, 0.5, 2, 2}), power})
+                        .has_value());
+        EXPECT_EQ(zv::work_counter() - before, 60u);
+    }
 }
 
 }  // namespace

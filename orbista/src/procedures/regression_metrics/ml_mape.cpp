@@ -6,6 +6,7 @@
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
+#include <orbista/framework/word_fractions.hpp>
 #include <orbista/procedures/regression_metrics/regression_pair.hpp>
 
 #include <zv/py/arith.hpp>
@@ -17,7 +18,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -42,34 +42,19 @@ struct SmallScores {
     zv::SmallRational mape_percent;
 };
 
-std::optional<zv::SmallRational> small_magnitude(zv::SmallRational q) {
-    if (q.numerator == std::numeric_limits<std::int64_t>::min()) return std::nullopt;
-    return zv::SmallRational{q.numerator < 0 ? -q.numerator : q.numerator, q.denominator};
-}
-
 std::optional<SmallScores> small_scores(const std::vector<RuntimeValue>& truth, const std::vector<RuntimeValue>& predicted) {
+    WordFractions w;
     zv::SmallRational total{0, 1};
-    for (std::size_t i = 0; i < truth.size(); ++i) {
-        const std::optional<zv::SmallRational> t = zv::small_rational_from_double(truth[i].as_float());
-        const std::optional<zv::SmallRational> p = zv::small_rational_from_double(predicted[i].as_float());
-        if (!t || !p) return std::nullopt;
-        const std::optional<zv::SmallRational> difference = zv::small_sub(*t, *p);
-        if (!difference) return std::nullopt;
-        const std::optional<zv::SmallRational> error = small_magnitude(*difference);
-        const std::optional<zv::SmallRational> scale = small_magnitude(*t);
-        if (!error || !scale) return std::nullopt;
-        const std::optional<zv::SmallRational> term = zv::small_div(*error, *scale);
-        if (!term) return std::nullopt;
-        const std::optional<zv::SmallRational> sum = zv::small_add(total, *term);
-        if (!sum) return std::nullopt;
-        total = *sum;
+    for (std::size_t i = 0; i < truth.size() && w.fits(); ++i) {
+        const zv::SmallRational t = w.of_double(truth[i].as_float());
+        const zv::SmallRational p = w.of_double(predicted[i].as_float());
+        if (!w.fits()) break;
+        total = w.add(total, w.div(w.abs(w.sub(t, p)), w.abs(t)));
     }
-    const std::optional<zv::SmallRational> mape =
-        zv::small_div(total, zv::SmallRational{static_cast<std::int64_t>(truth.size()), 1});
-    if (!mape) return std::nullopt;
-    const std::optional<zv::SmallRational> mape_percent = zv::small_mul(zv::SmallRational{100, 1}, *mape);
-    if (!mape_percent) return std::nullopt;
-    return SmallScores{*mape, *mape_percent};
+    const zv::SmallRational mape = w.div(total, zv::SmallRational{static_cast<std::int64_t>(truth.size()), 1});
+    const zv::SmallRational mape_percent = w.mul(zv::SmallRational{100, 1}, mape);
+    if (!w.fits()) return std::nullopt;
+    return SmallScores{mape, mape_percent};
 }
 
 }  // namespace ml_mape_impl
