@@ -8,6 +8,7 @@
 #include <zv/bignum/small_rational.hpp>
 
 #include <gtest/gtest.h>
+#include <mpfr.h>
 
 #include <cmath>
 #include <cstdint>
@@ -94,6 +95,25 @@ ExactRational exact_value(const Case& c) {
     return rational_from_parts(numerator, denominator);
 }
 
+// An independent reference: MPFR rounds the exact rational once, to 53 bits
+// inside the double exponent range (subnormals included).
+double mpfr_rounding(const ExactRational& q) {
+    const mpfr_exp_t emin = mpfr_get_emin();
+    const mpfr_exp_t emax = mpfr_get_emax();
+    mpfr_set_emin(-1073);
+    mpfr_set_emax(1024);
+    mpfr_t x;
+    mpfr_init2(x, 53);
+    int inexact = mpfr_set_q(x, q.get_mpq_t(), MPFR_RNDN);
+    inexact = mpfr_check_range(x, inexact, MPFR_RNDN);
+    mpfr_subnormalize(x, inexact, MPFR_RNDN);
+    const double d = mpfr_get_d(x, MPFR_RNDN);
+    mpfr_clear(x);
+    mpfr_set_emin(emin);
+    mpfr_set_emax(emax);
+    return d;
+}
+
 }  // namespace
 
 // Every entry point gives the same correctly rounded double: the ratio as
@@ -144,6 +164,42 @@ TEST(IntegerRatio, WordSizedFractionsPastTheExactDoubles) {
         const std::string what = std::to_string(c.value.numerator) + "/" + std::to_string(c.value.denominator);
         expect_same_double(small_rational_to_double(c.value), c.expected, what);
         expect_same_double(rational_to_double(rational_from_small(c.value)), c.expected, what + " (rational)");
+    }
+}
+
+// Pseudo-random ratios of one to four words each side, of both signs, with
+// powers of two from far below the subnormals to far above the largest
+// double, against MPFR; the two-word form wherever the parts allow it.
+TEST(IntegerRatio, AgreesWithMpfrAcrossSizesAndExponents) {
+    std::uint64_t state = 0x2545F4914F6CDD1DULL;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int trial = 0; trial < 5000; ++trial) {
+        BigInteger numerator(static_cast<unsigned long>(next() >> (next() % 64)));
+        BigInteger denominator(static_cast<unsigned long>((next() >> (next() % 64)) | 1));
+        for (std::uint64_t words = next() % 4; words > 0; --words) numerator = numerator * BigInteger(static_cast<unsigned long>(next() | 1));
+        for (std::uint64_t words = next() % 2; words > 0; --words) denominator = denominator * BigInteger(static_cast<unsigned long>(next() | 1));
+        if (next() % 2 == 0) numerator = -numerator;
+        const long exponent = static_cast<long>(next() % 2600) - 1300;
+        const Case c{"random", numerator, exponent, denominator, 0.0};
+        const double expected = mpfr_rounding(exact_value(c));
+        const std::string what = numerator.get_str() + " * 2^" + std::to_string(exponent) + " / " + denominator.get_str();
+        const double got = integer_ratio_to_double(numerator.get_mpz_t(), exponent, denominator.get_mpz_t());
+        ASSERT_EQ(got, expected) << what;
+        ASSERT_EQ(std::signbit(got), std::signbit(expected)) << what;
+        const BigInteger magnitude = abs(numerator);
+        if (mpz_sizeinbase(magnitude.get_mpz_t(), 2) <= 128 && mpz_fits_ulong_p(denominator.get_mpz_t())) {
+            const unsigned __int128 wide = (static_cast<unsigned __int128>(mpz_getlimbn(magnitude.get_mpz_t(), 1)) << 64) |
+                                           mpz_getlimbn(magnitude.get_mpz_t(), 0);
+            const double two_words =
+                wide_ratio_to_double(sgn(numerator) < 0, wide, exponent, mpz_get_ui(denominator.get_mpz_t()));
+            ASSERT_EQ(two_words, expected) << what;
+            ASSERT_EQ(std::signbit(two_words), std::signbit(expected)) << what;
+        }
     }
 }
 
