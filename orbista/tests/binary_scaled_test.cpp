@@ -5,6 +5,8 @@
 
 #include <zv/bignum/bignum.hpp>
 
+#include "support/pseudo_random.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -95,13 +97,8 @@ TEST(BinaryScaled, QuotientsRoundLikeTheExactRational) {
 // subnormals and the largest doubles: the fast rounding agrees bit for bit
 // with MPFR's rounding of the exact rational.
 TEST(BinaryScaled, QuotientsAgreeWithExactRoundingAcrossSizes) {
-    std::uint64_t state = 0x9E3779B97F4A7C15ULL;
-    auto next = [&state] {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return state;
-    };
+    zv_test::XorShift random(0x9E3779B97F4A7C15ULL);
+    auto next = [&random] { return random.next(); };
     for (int trial = 0; trial < 4000; ++trial) {
         zv::BigInteger numerator(static_cast<unsigned long>(next() | 1));
         zv::BigInteger denominator(static_cast<unsigned long>(next() % 1000 + 1));
@@ -152,13 +149,8 @@ TEST(WordScaled, SameDigitsAsBinaryScaledOrNone) {
 // 128-bit quotients, with one-word and two-word denominators, round as the
 // big-integer form does.
 TEST(WordScaled, QuotientsRoundLikeTheBigIntegerForm) {
-    std::uint64_t state = 0x9E3779B97F4A7C15ULL;
-    auto next = [&state] {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return state;
-    };
+    zv_test::XorShift random(0x9E3779B97F4A7C15ULL);
+    auto next = [&random] { return random.next(); };
     auto big = [](unsigned __int128 x) -> zv::BigInteger {
         zv::BigInteger r(static_cast<unsigned long>(x >> 64));
         r = r * zv::BigInteger(static_cast<unsigned long>(1UL << 32)) * zv::BigInteger(static_cast<unsigned long>(1UL << 32));

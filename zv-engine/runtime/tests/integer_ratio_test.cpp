@@ -7,6 +7,8 @@
 #include <zv/bignum/integer_ratio.hpp>
 #include <zv/bignum/small_rational.hpp>
 
+#include "support/pseudo_random.hpp"
+
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
@@ -171,13 +173,8 @@ TEST(IntegerRatio, WordSizedFractionsPastTheExactDoubles) {
 // powers of two from far below the subnormals to far above the largest
 // double, against MPFR; the two-word form wherever the parts allow it.
 TEST(IntegerRatio, AgreesWithMpfrAcrossSizesAndExponents) {
-    std::uint64_t state = 0x2545F4914F6CDD1DULL;
-    auto next = [&state] {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return state;
-    };
+    zv_test::XorShift random(0x2545F4914F6CDD1DULL);
+    auto next = [&random] { return random.next(); };
     for (int trial = 0; trial < 5000; ++trial) {
         BigInteger numerator(static_cast<unsigned long>(next() >> (next() % 64)));
         BigInteger denominator(static_cast<unsigned long>((next() >> (next() % 64)) | 1));
