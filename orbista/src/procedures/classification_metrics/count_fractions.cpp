@@ -2,9 +2,9 @@
 #include "count_fractions.hpp"
 
 #include <zv/bignum/bignum.hpp>
+#include <zv/bignum/integer_ratio.hpp>
 #include <zv/bignum/small_rational.hpp>
 
-#include <cmath>
 #include <cstdint>
 #include <numeric>
 #include <optional>
@@ -33,23 +33,6 @@ zv::BigInteger big_of(I128 x) {
 
 }  // namespace count_fractions_impl
 
-std::optional<double> word_quotient_to_double(unsigned __int128 numerator, std::uint64_t denominator) {
-    using U128 = unsigned __int128;
-    // A quotient of at least 55 bits with its last bit or'ed with "a
-    // remainder is left" rounds like the exact value: that bit lies below
-    // the rounding position, and the conversion of a 128-bit integer rounds
-    // to nearest, ties to even.
-    const U128 whole = numerator / denominator;
-    const auto rest = static_cast<std::uint64_t>(numerator % denominator);
-    if (whole >> 55 != 0) return static_cast<double>(whole | (rest != 0 ? 1 : 0));
-    // Else 64 more bits of the quotient below the point.
-    const U128 widened = static_cast<U128>(rest) << 64;
-    const U128 fraction = widened / denominator;
-    const U128 scaled = (whole << 64) | fraction;
-    if (scaled >> 55 == 0) return std::nullopt;
-    return std::ldexp(static_cast<double>(scaled | (widened % denominator != 0 ? 1 : 0)), -64);
-}
-
 zv::ExactRational count_ratio_rational(__int128 numerator, __int128 denominator) {
     return zv::rational_from_parts(count_fractions_impl::big_of(numerator), count_fractions_impl::big_of(denominator));
 }
@@ -63,9 +46,7 @@ double count_ratio_to_double(__int128 numerator, __int128 denominator) {
         const bool negative = numerator < 0;
         const auto magnitude = negative ? static_cast<unsigned __int128>(0) - static_cast<unsigned __int128>(numerator)
                                         : static_cast<unsigned __int128>(numerator);
-        if (const std::optional<double> q = word_quotient_to_double(magnitude, static_cast<std::uint64_t>(denominator))) {
-            return negative ? -*q : *q;
-        }
+        return zv::wide_ratio_to_double(negative, magnitude, 0, static_cast<std::uint64_t>(denominator));
     }
     return zv::rational_to_double(count_ratio_rational(numerator, denominator));
 }

@@ -9,16 +9,11 @@
 #include <zv/bignum/small_rational.hpp>
 
 #include <cstdint>
-#include <optional>
 
 namespace orbista::count_fractions {
 
 // The nearest double (ties to even) to numerator / denominator; denominator > 0.
 double count_ratio_to_double(__int128 numerator, __int128 denominator);
-
-// The nearest double to numerator / denominator from machine words alone:
-// nullopt when the quotient is below 2^-9 (too few bits for the word path).
-std::optional<double> word_quotient_to_double(unsigned __int128 numerator, std::uint64_t denominator);
 
 // count_ratio_to_double, or 0.0 for a zero denominator: an undefined
 // per-class ratio counts as 0.

@@ -9,10 +9,10 @@
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
 
-#include "count_fractions.hpp"
 #include "probability_range.hpp"
 
 #include <zv/bignum/bignum.hpp>
+#include <zv/bignum/integer_ratio.hpp>
 #include <zv/py/work_budget.hpp>
 
 #include <cmath>
@@ -32,8 +32,8 @@ namespace ml_brier_score_impl {
 
 // The mean of (p_i - y_i)^2 when every value is an integer below 2^62 over
 // the common power of two 2^e (e >= -62): the squares then sum in 128 bits
-// and the mean is that sum over n, scaled by 2^2e, a normal double. Nothing
-// when a value needs more bits; values = p_0..p_{n-1}, y_0..y_{n-1}.
+// and the mean is that sum times 2^2e over n, rounded once. Nothing when a
+// value needs more bits; values = p_0..p_{n-1}, y_0..y_{n-1}.
 std::optional<double> word_brier(const std::vector<double>& values, std::size_t n) {
     constexpr int kDigits = std::numeric_limits<double>::digits;
     int exponent = 0;
@@ -55,10 +55,7 @@ std::optional<double> word_brier(const std::vector<double>& values, std::size_t 
         const auto magnitude = static_cast<unsigned __int128>(difference < 0 ? -difference : difference);
         if (__builtin_add_overflow(squares, magnitude * magnitude, &squares)) return std::nullopt;
     }
-    if (squares == 0) return 0.0;
-    const std::optional<double> mean = count_fractions::word_quotient_to_double(squares, n);
-    if (!mean) return std::nullopt;
-    return std::ldexp(*mean, 2 * exponent);
+    return zv::wide_ratio_to_double(false, squares, 2 * exponent, n);
 }
 
 }  // namespace ml_brier_score_impl
