@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "zv/request/input_from_json.hpp"
 #include "zv/request/text_readers.hpp"
@@ -43,8 +44,11 @@ std::string not_a_number(std::string_view symbol, const InputValue& item) {
     return std::string(symbol) + ": " + input_value_text(item) + " is not a number";
 }
 
-// A typed number: "−" read as "-", every "," dropped.
+// A typed number: "−" read as "-", every "," dropped. A text without either
+// (the usual one) is read in place.
 std::optional<double> read_typed_number(std::string_view text) {
+    if (text.find(',') == std::string_view::npos && text.find(kUnicodeMinus) == std::string_view::npos)
+        return parse_float_text(text);
     return parse_float_text(without_chars(replace_all(text, kUnicodeMinus, "-"), ","));
 }
 
