@@ -54,6 +54,12 @@ std::optional<double> read_typed_number(std::string_view text) {
 
 }  // namespace number_items
 
+std::optional<double> read_finite_typed_number(std::string_view text) {
+    const std::optional<double> read = number_items::read_typed_number(text);
+    if (!read || !std::isfinite(*read)) return std::nullopt;
+    return read;
+}
+
 TextResult<double> read_number_item(const InputValue& item, std::string_view symbol) {
     double x = 0.0;
     if (const auto n = item.as_int()) {
