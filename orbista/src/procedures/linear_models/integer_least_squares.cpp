@@ -114,6 +114,18 @@ IntegerMatrix normal_equations_of(const ScaledDesign& design, std::size_t begin,
     return M;
 }
 
+void subtract_rows(const ScaledDesign& design, std::size_t begin, std::size_t end, IntegerMatrix& M) {
+    const std::size_t p = design.Z.columns;
+    for (std::size_t r = begin; r < end; ++r) {
+        const std::span<const zv::BigInteger> z = design.Z.row(r);
+        for (std::size_t a = 0; a < p; ++a) {
+            if (sgn(z[a]) == 0) continue;
+            for (std::size_t c = 0; c < p; ++c) mpz_submul(M.at(a, c).get_mpz_t(), z[a].get_mpz_t(), z[c].get_mpz_t());
+            mpz_submul(M.at(a, p).get_mpz_t(), z[a].get_mpz_t(), design.y[r].get_mpz_t());
+        }
+    }
+}
+
 ScaledNumber scaled_number(const zv::RuntimeValue& v) {
     if (v.is(zv::ValueKind::Float)) {
         const double x = v.as_float();

@@ -88,11 +88,13 @@ Result<RuntimeValue> ml_kfold_cv_linear_regression(std::vector<RuntimeValue> arg
     Row fold_mse;
     zv::ExactRational mse_sum(0);
     zv::BigInteger P, error, squares;
+    // One matrix for every fold's system: its entries keep their storage.
+    integer_least_squares::IntegerMatrix M(p, p + 1);
     std::size_t start = 0;
     for (const RuntimeValue& size : shortcuts::items_of(test_sizes)) {
         const std::size_t s = static_cast<std::size_t>(TRY(zv::value_to_i64(size)));
-        integer_least_squares::IntegerMatrix M = integer_least_squares::normal_equations_of(design, start, start + s, 0);
-        for (std::size_t e = 0; e < M.entries.size(); ++e) mpz_sub(M.entries[e].get_mpz_t(), all_rows.entries[e].get_mpz_t(), M.entries[e].get_mpz_t());
+        for (std::size_t e = 0; e < M.entries.size(); ++e) M.entries[e] = all_rows.entries[e];
+        integer_least_squares::subtract_rows(design, start, start + s, M);
         TRY_STATUS(zv::work_steps(ml_kfold_cv_linear_regression_impl::fold_sums_work(s, p)));
         TRY(integer_least_squares::eliminate(M, P));
         TRY_STATUS(zv::work_steps(p + s * error_work + s + 1));

@@ -70,6 +70,11 @@ ScaledDesign scaled_design(const std::vector<std::vector<zv::RuntimeValue>>& row
 // Σ z_a·y in the last column.
 IntegerMatrix normal_equations_of(const ScaledDesign& design, std::size_t begin, std::size_t end, std::size_t extra);
 
+// Takes the sums of the rows begin … end − 1 away from M, a matrix of the
+// shape normal_equations_of gives with extra = 0 (its entries keep their
+// storage).
+void subtract_rows(const ScaledDesign& design, std::size_t begin, std::size_t end, IntegerMatrix& M);
+
 // A number as digits · 2^exponent with whole digits: a Float by its exact
 // binary value, an Int or a BigInt as itself (the numbers the readers pass).
 struct ScaledNumber {
