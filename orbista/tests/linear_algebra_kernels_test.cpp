@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <limits>
 #include <span>
@@ -240,6 +241,33 @@ TEST(FloatLinearSolver, PivotsOnTheLargestMagnitudeWithARelativeThreshold) {
     const RuntimeValue A = rows({{0, 1}, {1, 0}});
     ASSERT_TRUE(orbista::solve_float_system(A, floats({2, 3})).has_value());
     EXPECT_EQ(zv::value_repr(A), "[[0.0, 1.0], [1.0, 0.0]]");
+}
+
+// The work the float solve counts, one step per comparison, product,
+// difference and quotient of the runtime's Floats, up to a refusal or a
+// division by a zero pivot (which fails as the runtime's division does).
+TEST(FloatLinearSolver, CountsTheWorkOfTheRuntimesFloats) {
+    const struct {
+        RuntimeValue A, rhs;
+        std::string expected;
+        std::uint64_t steps;
+    } cases[] = {
+        {rows({{2, 1}, {1, 3}}), floats({3, 5}), "[0.8, 1.4]", 19},
+        {rows({{1, 2}, {2, 4}}), floats({1, 2}), "Value(\"the linear system is singular (the columns are linearly dependent)\")", 14},
+        {rows({{0, 1}, {1, 0}}), floats({2, 3}), "[3.0, 2.0]", 13},
+        {rows({{3, 2, -1}, {2, -2, 4}, {-1, 0.5, -1}}), floats({1, -2, 0}), "[1.0, -1.9999999999999996, -1.9999999999999993]", 49},
+        {rows({{4, 0, 0}, {0, 2, 0}, {0, 0, 1}}), floats({1, 1, 1}), "[0.25, 0.5, 1.0]", 27},
+        {rows({{kNaN, 1}, {1, 1}}), floats({1, 1}), "Value(\"the linear system is singular (the columns are linearly dependent)\")", 6},
+        {rows({{1e-320, 0}, {0, 0}}), floats({1, 1}), "ZeroDivision", 10},
+        {rows({{1, 1}, {1, 1}}), floats({1e308, -1e308}), "Value(\"the linear system is singular (the columns are linearly dependent)\")", 14},
+        {rows({{1, 1e308}, {0, 1}}), floats({1e308, 1e308}), "Value(\"the linear system is singular (the columns are linearly dependent)\")", 6},
+        {zv::list_value({}), zv::list_value({}), "[]", 1},
+    };
+    for (const auto& c : cases) {
+        const std::uint64_t before = zv::work_counter();
+        EXPECT_EQ(outcome(orbista::solve_float_system(c.A, c.rhs)), c.expected) << zv::value_repr(c.A);
+        EXPECT_EQ(zv::work_counter() - before, c.steps) << zv::value_repr(c.A);
+    }
 }
 
 TEST(LogisticObjective, AddsTheUnscaledPenaltyToTheScaledLossWithoutOverflow) {

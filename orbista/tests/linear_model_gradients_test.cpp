@@ -18,10 +18,13 @@
 #include <orbista/framework/procedure_entries.hpp>
 
 #include <zv/native/native_result.hpp>
+#include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>
+#include <zv/py/work_budget.hpp>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -160,6 +163,49 @@ TEST(MlGradientDescentStepLinear, OneExactStepOnTheMeanSquaredError) {
         {R"({"X": "[[1]]", "y": "[1, 2]", "w": "[1]", "b": 0, "lr": 0})", name + "y needs one value per row of X."},
         {R"({"X": "[[1e200]]", "y": "[0]", "w": "[1]", "b": 0, "lr": 1})", name + "w_new is too large to represent."},
     });
+}
+
+// Direct calls of the exact squared-loss gradient and step at the edges of
+// the doubles (sums past the largest double, subnormals, mixed scales): the
+// finished answer and the work steps counted, which the figures' step
+// budgets rely on. Values from the kernels on Fractions.
+TEST(MlGradientsDirectCalls, SameAnswersAndWorkAtTheEdges) {
+    const struct {
+        const char* label;
+        zv::RuntimeValue X, y, w;
+        double b;
+        double lr;  // 0: the gradient alone
+        const char* expected;
+        std::uint64_t steps;
+    } cases[] = {
+        {"documented gradient", rows({{1, 2}, {3, 4}, {5, 6}}), floats({1, 2, 3}), floats({0.1, 0.2}), 0, 0, "{'loss': 0.916666666667, 'grad_w': [-6.46666666667, -8.26666666667], 'grad_b': -1.8}", 50},
+        {"documented step", rows({{1}, {2}, {3}, {4}}), floats({2, 4, 6, 8}), floats({1}), 1, 0.1, "{'w_new': [2.0], 'b_new': 1.3, 'loss_before': 3.5, 'loss_after': 1.69}", 75},
+        {"huge", rows({{1e300, -1e300}, {2e300, 1e-300}, {-3e300, 5}}), floats({1e300, 3e300, -1e300}),
+         floats({1e8, -3}), 1e300, 0, "{'loss': inf, 'grad_w': [inf, -inf], 'grad_b': 2e+300}", 50},
+        {"huge step", rows({{1e300, -1e300}, {2e300, 1e-300}, {-3e300, 5}}), floats({1e300, 3e300, -1e300}),
+         floats({1e8, -3}), 1e300, 1e-290, "{'w_new': [-inf, inf], 'b_new': 1e+300, 'loss_before': inf, 'loss_after': inf}", 82},
+        {"big step", rows({{1e150, -1e150}, {2e150, 1e-150}, {-3e150, 5}}), floats({1e150, 3e150, -1e150}),
+         floats({1e-8, -3}), 1e150, 1e-160, "{'w_new': [4.66666657333e+140, 2.00000000667e+140], 'b_new': 1e+150, 'loss_before': 5.66666662e+300, 'loss_after': inf}", 82},
+        {"subnormal", rows({{5e-324, 1}, {1e-323, -2e-323}, {0, 3}}), floats({5e-324, 0, -1e-323}), floats({2e-323, 0.5}),
+         5e-324, 0, "{'loss': 0.833333333333, 'grad_w': [0.0, 3.33333333333], 'grad_b': 1.33333333333}", 50},
+        {"subnormal step", rows({{5e-324, 1}, {1e-323, -2e-323}, {0, 3}}), floats({5e-324, 0, -1e-323}),
+         floats({2e-323, 0.5}), 5e-324, 3, "{'w_new': [1.5e-323, -9.5], 'b_new': -4.0, 'loss_before': 0.833333333333, 'loss_after': 418.166666667}", 82},
+        {"exact zero loss", rows({{1, 0}, {0, 1}, {1, 1}}), floats({0.1, 0.2, 0.30000000000000004}), floats({0.1, 0.2}), 0,
+         0, "{'loss': 2.56790659252e-34, 'grad_w': [-1.85037170771e-17, -1.85037170771e-17], 'grad_b': -1.85037170771e-17}", 50},
+        {"mixed scales step", rows({{1e200, 1e-200}, {-3e199, 4e-201}, {0.1, 0.2}}), floats({1e100, -1e-100, 0.3}),
+         floats({1e-100, 1e100}), 0.7, 1e-250, "{'w_new': [-6e+48, 1e+100], 'b_new': 0.7, 'loss_before': 4.33333333333e+198, 'loss_after': inf}", 82},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::uint64_t before = zv::work_counter();
+        const zv::Result<zv::RuntimeValue> answer =
+            c.lr == 0 ? orbista::ml_mse_gradient({c.X, c.y, c.w, zv::float_value(c.b)})
+                      : orbista::ml_gradient_descent_step_linear(
+                            {c.X, c.y, c.w, zv::float_value(c.b), zv::float_value(c.lr)});
+        const std::uint64_t steps = zv::work_counter() - before;
+        EXPECT_EQ(answer ? zv::value_repr(*answer) : rejection_of(answer), c.expected);
+        EXPECT_EQ(steps, c.steps);
+    }
 }
 
 TEST(MlLogisticLossGradient, StableTermsPenaltyOnTheWeightsOnly) {

@@ -14,10 +14,12 @@
 #include <zv/bignum/bignum.hpp>
 #include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>
+#include <zv/py/work_budget.hpp>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -263,6 +265,63 @@ TEST(LoocvLinearRegression, RejectsInTheOrderTested) {
                      "every value in y must be a finite number");
 }
 
+// --- what the cross-validations count and give at the edges of the doubles ---
+
+// Direct calls of both cross-validations: the finished answer (or the
+// rejection) and the work steps each counts, which the figures' step budgets
+// rely on. Magnitudes near the ends of the doubles, subnormals, and
+// rejections at a later column or sample pin the exact paths; the values were
+// taken from the fits on Fractions, one runtime operation at a time.
+TEST(CrossValidatedLeastSquares, SameAnswersAndWorkAtTheEdges) {
+    struct CvCase {
+        const char* label;
+        zv::RuntimeValue X, y;
+        std::int64_t k;  // 0: leave-one-out
+        const char* outcome;
+        std::uint64_t steps;
+    };
+    const std::vector<CvCase> cases = {
+        {"loo documented", rows({{1}, {2}, {3}, {4}, {5}, {6}}), floats({1.1, 1.9, 3.2, 3.9, 5.1, 5.8}), 0, "{'press': 0.210910888993, 'loocv_mse': 0.0351518148321}", 282},
+        {"loo two features", rows({{1, 0}, {2, 1}, {3, 1}, {4, 3}, {5, 2}, {6, 5}, {7, 4}, {8, 6}}),
+         floats({2.5, 4, 5, 9, 9, 14, 13, 17.25}), 0, "{'press': 2.17173625741, 'loocv_mse': 0.271467032176}", 810},
+        {"loo huge", rows({{1e300}, {2e300}, {-1e300}, {3e300}, {5e299}}), floats({1e-300, 2, 3e300, 4, 5}), 0, "{'press': inf, 'loocv_mse': inf}", 243},
+        {"loo big", rows({{1e150}, {2e150}, {-1e150}, {3e150}, {5e149}}), floats({1e-150, 2, 3e150, 4, 5}), 0, "{'press': 1.44241514337e+301, 'loocv_mse': 2.88483028674e+300}", 243},
+        {"loo subnormal", rows({{5e-324, 1}, {1e-323, 0}, {0, 2}, {-5e-324, 1}, {2e-323, 3}, {1.5e-323, 0.5}}),
+         floats({5e-324, 1e-300, 0, -2e-323, 1, 3}), 0, "{'press': 21.8281209039, 'loocv_mse': 3.63802015065}", 654},
+        {"loo mixed scales", rows({{1e200, 1e-200}, {-3e199, 4e-201}, {5e200, 0}, {1, 1}, {0.1, 0.2}}),
+         floats({1e100, -1e-100, 0.3, 7, 1e16}), 0, "{'press': 2.25566334776e+201, 'loocv_mse': 4.51132669553e+200}", 576},
+        {"loo singular first column", rows({{1}, {1}, {1}, {1}}), floats({1, 2, 3, 4}), 0, "the linear system is singular (the columns are linearly dependent)", 44},
+        {"loo singular second column", rows({{1, 2}, {2, 4}, {3, 6}, {4, 8}, {5, 10}}), floats({1, 2, 3, 4, 5}), 0, "the linear system is singular (the columns are linearly dependent)", 127},
+        {"loo leverage 1 at the first", rows({{0}, {0}, {0}, {5}}), floats({1, 2, 3, 4}), 0, "a sample has leverage 1: leaving it out makes the fit undetermined", 193},
+        {"loo leverage 1 at the last", rows({{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 1}}), floats({1, 3, 2, 5, 4}), 0, "a sample has leverage 1: leaving it out makes the fit undetermined", 562},
+        {"kfold documented", rows({{1}, {2}, {3}, {4}, {5}, {6}}), floats({1.1, 1.9, 3.2, 3.9, 5.1, 5.8}), 3, "{'fold_mse': [0.0925, 0.0243295847751, 0.01845], 'mean_mse': 0.045093194925}", 268},
+        {"kfold uneven folds", rows({{1}, {2}, {3}, {4}, {5}, {6}, {7}}), floats({1, 3, 2, 5, 4, 6, 8}), 3, "{'fold_mse': [0.75, 1.15006126086, 1.8], 'mean_mse': 1.23335375362}", 298},
+        {"kfold two features", rows({{1, 0}, {2, 1}, {3, 1}, {4, 3}, {5, 2}, {6, 5}, {7, 4}, {8, 6}}),
+         floats({2, 4, 5, 9, 9, 14, 13, 17}), 4, "{'fold_mse': [0.0537764003673, 0.0391984182789, 0.326697530864, 0.411248852158], 'mean_mse': 0.207730300417}", 709},
+        {"kfold huge", rows({{1e300}, {2e300}, {-1e300}, {3e300}, {5e299}, {7e300}}), floats({1e-300, 2, 3e300, 4, 5, -1e300}), 2,
+         "{'fold_mse': [inf, inf], 'mean_mse': inf}", 243},
+        {"kfold subnormal", rows({{5e-324, 1}, {1e-323, 0}, {0, 2}, {-5e-324, 1}, {2e-323, 3}, {1.5e-323, 0.5}, {1, 1}, {2, 0}}),
+         floats({5e-324, 1e-300, 0, -2e-323, 1, 3, 0.1, 0.2}), 2, "{'fold_mse': [6.37570888469, 1.42245389388e+45], 'mean_mse': 7.11226946942e+44}", 585},
+        {"kfold one sample per fold", rows({{1e200, 1e-200}, {-3e199, 4e-201}, {5e200, 0}, {1, 1}, {0.1, 0.2}, {3, -1}}),
+         floats({1e100, -1e-100, 0.3, 7, 1e16, 2}), 6, "{'fold_mse': [1e+200, 4.71749653732e+198, 1.94706336445e+201, 1.93993272134e+199, 4.33248331291e+198, 5.04416955735e+199], 'mean_mse': 3.54325727848e+200}", 721},
+        {"kfold singular second fold", rows({{1}, {1}, {1}, {2}, {3}, {4}}), floats({1, 2, 3, 4, 5, 6}), 2, "the linear system is singular (the columns are linearly dependent)", 214},
+        {"kfold singular second column", rows({{1, 2}, {2, 4}, {3, 6}, {4, 8}, {5, 10}, {6, 12}}), floats({1, 2, 3, 4, 5, 6}), 3,
+         "the linear system is singular (the columns are linearly dependent)", 257},
+        {"kfold big", rows({{1e150}, {2e150}, {-1e150}, {3e150}, {5e149}, {7e150}}), floats({1e-150, 2, 3e150, 4, 5, -1e150}), 3,
+         "{'fold_mse': [7.65953988896e+299, 3.57497984413e+300, 4.48908163265e+300], 'mean_mse': 2.94333848856e+300}", 268},
+    };
+    for (const CvCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::uint64_t before = zv::work_counter();
+        const zv::Result<zv::RuntimeValue> answer =
+            c.k == 0 ? orbista::ml_loocv_linear_regression({c.X, c.y})
+                     : orbista::ml_kfold_cv_linear_regression({c.X, c.y, zv::int_value(c.k)});
+        const std::uint64_t steps = zv::work_counter() - before;
+        EXPECT_EQ(answer ? zv::value_repr(*answer) : rejections::rejection_of(answer), c.outcome);
+        EXPECT_EQ(steps, c.steps);
+    }
+}
+
 // --- bias-variance decomposition ---
 
 TEST(BiasVarianceDecomposition, SplitsTheErrorExactly) {
@@ -293,6 +352,31 @@ TEST(BiasVarianceDecomposition, SplitsTheErrorExactly) {
     expect_rejection(call(rows({{1, 2}, {2, 3}}), floats({1, kInf})), "every value in f must be a finite number");
     expect_rejection(call(rows({{1, 2}, {2, 3}}), zv::list_value({})), "f needs at least 1 values");
     expect_rejection(call(zv::list_value({floats({1, 2}), floats({1})}), floats({1, 2})), "P must be rectangular");
+}
+
+// Direct calls at the edges of the doubles: the finished answer and the
+// work steps counted; values from the decomposition on Fractions.
+TEST(BiasVarianceDecomposition, SameAnswersAndWorkAtTheEdges) {
+    const struct {
+        const char* label;
+        zv::RuntimeValue P, f;
+        const char* expected;
+        std::uint64_t steps;
+    } cases[] = {
+        {"documented", rows({{1, 2}, {3, 2.5}, {2, 3.5}}), floats({1.5, 2.5}), "{'bias_squared': 0.138888888889, 'variance': 0.527777777778, 'expected_mse': 0.666666666667}", 50},
+        {"huge", rows({{1e300, -1e300}, {3e300, 2}, {-2e300, 1e-300}}), floats({1e300, 5}), "{'bias_squared': inf, 'variance': inf, 'expected_mse': inf}", 50},
+        {"big", rows({{1e150, -1e150}, {3e150, 2}, {-2e150, 1e-150}}), floats({1e150, 5}), "{'bias_squared': 1.11111111111e+299, 'variance': 2.22222222222e+300, 'expected_mse': 2.33333333333e+300}", 50},
+        {"subnormal", rows({{5e-324, 1e-323}, {0, 2e-323}, {-5e-324, 0}, {1.5e-323, 5e-324}}), floats({5e-324, 0}), "{'bias_squared': 0.0, 'variance': 0.0, 'expected_mse': 0.0}", 60},
+        {"mixed", rows({{0.1, 1e200, 3}, {0.3, -1e200, 2.5}}), floats({0.2, -1e-200, 3}), "{'bias_squared': 0.0208333333333, 'variance': inf, 'expected_mse': inf}", 57},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::uint64_t before = zv::work_counter();
+        const zv::Result<zv::RuntimeValue> answer = orbista::ml_bias_variance_decomposition({c.P, c.f});
+        const std::uint64_t steps = zv::work_counter() - before;
+        EXPECT_EQ(answer ? zv::value_repr(*answer) : rejections::rejection_of(answer), c.expected);
+        EXPECT_EQ(steps, c.steps);
+    }
 }
 
 }  // namespace

@@ -12,9 +12,11 @@
 
 #include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>
+#include <zv/py/work_budget.hpp>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -196,6 +198,49 @@ TEST(LassoRegression, DirectCallsCheckAlphaAndRefuseSumsBeyondTheDoubleRange) {
     expect_rejection(call(rows({{1e308}, {1e308}, {-1e308}}), zv::float_value(0.1)), too_large);
     expect_rejection(call(rows({{1e300}, {-1e300}, {1e300}}), zv::float_value(0.1)), too_large);
     expect_rejection(call(rows({{1e200}, {-1e200}, {0}}), zv::float_value(0.1)), too_large);
+}
+
+// Direct calls of ridge and lasso at the edges of the doubles: the finished
+// answer or refusal and the work steps counted, which the figures' step
+// budgets rely on. Values from the fits on Fractions.
+TEST(PenalisedRegressionDirectCalls, SameAnswersAndWorkAtTheEdges) {
+    const struct {
+        const char* label;
+        zv::RuntimeValue X, y;
+        double alpha;
+        bool lasso;
+        const char* expected;
+        std::uint64_t steps;
+    } cases[] = {
+        {"ridge documented", rows({{1}, {2}, {3}, {4}, {5}}), floats({1.2, 1.9, 3.1, 3.9, 5.2}), 1, false, "{'w': [0.909090909091], 'b': 0.332727272727, 'train_mse': 0.0349289256198}", 77},
+        {"ridge two features", rows({{1, 0.5}, {2, 1.5}, {3, 1}, {4, 3}, {5, 2}, {6, 3.5}}),
+         floats({1.1, 2.3, 2.9, 4.2, 5.1, 5.8}), 0.1, false, "{'w': [0.873288420848, 0.132986356008], 'b': 0.255266678016, 'train_mse': 0.0173421631272}", 181},
+        {"ridge huge", rows({{1e300, 1}, {-1e300, 2}, {3e300, 0}}), floats({1e300, 3e300, -1e300}), 1e-300, false, "{'w': [-1.0, 5e-301], 'b': 2e+300, 'train_mse': 0.0}", 106},
+        {"ridge big", rows({{1e150, 1}, {-1e150, 2}, {3e150, 0}}), floats({1e150, 3e150, -1e150}), 1e-150, false, "{'w': [1.0, 4e+150], 'b': -4e+150, 'train_mse': 3.87662540363e+33}", 106},
+        {"ridge subnormal", rows({{5e-324, 1}, {1e-323, -2e-323}, {0, 3}}), floats({5e-324, 0, -1e-323}), 5e-324, false,
+         "{'w': [0.0, -5e-324], 'b': 5e-324, 'train_mse': 0.0}", 106},
+        {"ridge singular", rows({{1, 2}, {2, 4}, {3, 6}}), floats({1, 2, 3}), 0, false, "the linear system is singular (the columns are linearly dependent)", 72},
+        {"lasso documented", rows({{1, 0.5}, {2, 1.5}, {3, 1}, {4, 3}, {5, 2}, {6, 3.5}}),
+         floats({1.1, 2.3, 2.9, 4.2, 5.1, 5.8}), 0.1, true, "{'w': [0.914285714286, 0.0], 'b': 0.366666666667, 'n_nonzero': 1}", 253},
+        {"lasso one active", rows({{1, 0.5}, {2, 1.5}, {3, 1}, {4, 3}, {5, 2}, {6, 3.5}}),
+         floats({1.1, 2.3, 2.9, 4.2, 5.1, 5.8}), 0.9, true, "{'w': [0.64, 0.0], 'b': 1.32666666667, 'n_nonzero': 1}", 253},
+        {"lasso two active", rows({{1, 0.5}, {2, 1.5}, {3, 1}, {4, 3}, {5, 2}, {6, 3.5}}),
+         floats({1.1, 2.3, 2.9, 4.2, 5.1, 5.8}), 0.001, true, "{'w': [0.888306282723, 0.113366492147], 'b': 0.240308900524, 'n_nonzero': 2}", 6490},
+        {"lasso big", rows({{1e150, 2}, {-1e150, 1}, {3e150, 5}, {2e150, -1}}), floats({1e150, 3e150, -1e150, 0.5}), 1e-3, true,
+         "{'w': [-1.0, 3.26145581415e+133], 'b': 2e+150, 'n_nonzero': 2}", 236},
+        {"lasso none active", rows({{1, 0.5}, {2, 1.5}, {3, 1}}), floats({1, 2, 3}), 100, true, "{'w': [0.0, 0.0], 'b': 2.0, 'n_nonzero': 0}", 104},
+        {"lasso tiny", rows({{1e-300, 2e-300}, {2e-300, 1e-300}, {3e-300, 5e-300}, {-1e-300, 0}}),
+         floats({1e-300, 3e-300, 2e-300, 0}), 1e-310, true, "a feature is constant", 21},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::uint64_t before = zv::work_counter();
+        const zv::Result<zv::RuntimeValue> fit = c.lasso ? orbista::ml_lasso_regression({c.X, c.y, zv::float_value(c.alpha)})
+                                                         : orbista::ml_ridge_regression({c.X, c.y, zv::float_value(c.alpha)});
+        const std::uint64_t steps = zv::work_counter() - before;
+        EXPECT_EQ(fit ? zv::value_repr(*fit) : rejections::rejection_of(fit), c.expected);
+        EXPECT_EQ(steps, c.steps);
+    }
 }
 
 }  // namespace

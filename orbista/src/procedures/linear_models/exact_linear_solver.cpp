@@ -11,6 +11,7 @@
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
 #include <orbista/procedures/linear_models/exact_sums.hpp>
+#include <orbista/procedures/linear_models/integer_least_squares.hpp>
 #include <orbista/procedures/linear_models/linear_model_support.hpp>
 
 #include <zv/bignum/bignum.hpp>
@@ -50,29 +51,6 @@ std::vector<zv::BigInteger> integer_row(const Row& fractions) {
     return integers;
 }
 
-// One column of fraction-free Gauss-Jordan elimination on the integer matrix
-// M (n rows of n + 1 entries) with its pivot in place at M[col][col]: every
-// other row becomes (pivot·row − entry·pivot row) / previous pivot to the
-// right of the column (an exact division), and its entry in the column 0.
-// The diagonal entries of the earlier columns become the new pivot, which is
-// left implicit: only the last pivot is read at the end.
-void eliminate_column(std::vector<std::vector<zv::BigInteger>>& M, std::size_t col, const zv::BigInteger& previous) {
-    const std::size_t n = M.size();
-    const zv::BigInteger& pivot = M[col][col];
-    zv::BigInteger product;
-    for (std::size_t r = 0; r < n; ++r) {
-        if (r == col) continue;
-        std::vector<zv::BigInteger>& row = M[r];
-        for (std::size_t j = col + 1; j <= n; ++j) {
-            mpz_mul(product.get_mpz_t(), row[col].get_mpz_t(), M[col][j].get_mpz_t());
-            mpz_mul(row[j].get_mpz_t(), row[j].get_mpz_t(), pivot.get_mpz_t());
-            mpz_sub(row[j].get_mpz_t(), row[j].get_mpz_t(), product.get_mpz_t());
-            mpz_divexact(row[j].get_mpz_t(), row[j].get_mpz_t(), previous.get_mpz_t());
-        }
-        row[col] = 0;
-    }
-}
-
 }  // namespace exact_linear_solver_impl
 
 Result<RuntimeValue> solve_linear_system(const RuntimeValue& A, const RuntimeValue& b) {
@@ -82,8 +60,7 @@ Result<RuntimeValue> solve_linear_system(const RuntimeValue& A, const RuntimeVal
     // The augmented matrix of exact values, each row scaled to integers by
     // the least common multiple of its denominators (a row's scale changes
     // neither the solution nor which entries are zero).
-    std::vector<std::vector<zv::BigInteger>> M;
-    M.reserve(n);
+    integer_least_squares::IntegerMatrix M(n, n + 1);
     for (std::size_t i = 0; i < n; ++i) {
         // A row of another length breaks the caller's contract; it surfaces
         // as the runtime's index error instead of a read past the end.
@@ -92,37 +69,25 @@ Result<RuntimeValue> solve_linear_system(const RuntimeValue& A, const RuntimeVal
         augmented.reserve(n + 1);
         for (const RuntimeValue& entry : rows[i]) augmented.push_back(TRY(linear_support::exact_value(entry)));
         augmented.push_back(TRY(linear_support::exact_value(TRY(zv::value_getitem(b, linear_support::size_value(i))))));
-        M.push_back(exact_linear_solver_impl::integer_row(augmented));
+        std::vector<zv::BigInteger> integers = exact_linear_solver_impl::integer_row(augmented);
+        std::move(integers.begin(), integers.end(), M.entries.begin() + static_cast<std::ptrdiff_t>(i * (n + 1)));
     }
 
     // Gauss-Jordan elimination in the fraction-free form: with the previous
     // pivot as exact divisor every entry stays an integer (a minor of the
     // matrix), the entries are those of elimination on Fractions times
     // non-zero factors, so the same entry is zero, the same pivot is chosen
-    // and the same column is found singular. Each step counts the work of
-    // the elimination on Fractions: for every other row with a non-zero
-    // entry in the column, a division and a product and a difference per
-    // entry from the column to the right-hand side.
-    zv::BigInteger previous = 1;
-    for (std::size_t col = 0; col < n; ++col) {
-        std::size_t pivot = col;
-        while (pivot < n && sgn(M[pivot][col]) == 0) ++pivot;
-        TRY_STATUS(ensure(pivot < n, kSingularSystemMessage));
-        if (pivot != col) std::swap(M[pivot], M[col]);
-        for (std::size_t r = 0; r < n; ++r) {
-            if (r == col || sgn(M[r][col]) == 0) continue;
-            TRY_STATUS(zv::work_steps(1 + 2 * (n + 1 - col)));
-        }
-        exact_linear_solver_impl::eliminate_column(M, col, previous);
-        previous = M[col][col];
-    }
+    // and the same column is found singular; the work counted is that of
+    // the elimination on Fractions.
+    zv::BigInteger last_pivot;
+    TRY(integer_least_squares::eliminate(M, last_pivot));
 
     // Every diagonal entry is now the last pivot: x_i = M[i][n] / M[i][i].
     std::vector<RuntimeValue> x;
     x.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         TRY_STATUS(zv::work_step());
-        x.push_back(zv::fraction_value(zv::rational_from_parts(M[i][n], previous)));
+        x.push_back(zv::fraction_value(zv::rational_from_parts(M.at(i, n), last_pivot)));
     }
     return zv::list_value(std::move(x));
 }

@@ -8,6 +8,7 @@
 #include <orbista/framework/rejection.hpp>
 #include <orbista/procedures/linear_models/exact_linear_solver.hpp>
 #include <orbista/procedures/linear_models/linear_model_support.hpp>
+#include <orbista/procedures/linear_models/rounded_sum.hpp>
 
 #include <zv/py/arith.hpp>
 #include <zv/py/builtins.hpp>
@@ -15,8 +16,10 @@
 #include <zv/py/convert.hpp>
 #include <zv/py/subscript.hpp>
 #include <zv/pymath/math_module.hpp>
+#include <zv/py/work_budget.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -39,71 +42,89 @@ Result<RuntimeValue> newton_max_of_two(const RuntimeValue& a, const RuntimeValue
     return zv::value_min_max(std::span<const RuntimeValue>(pair), true);
 }
 
+// a / b as the runtime's Floats divide: a division by zero fails as there.
+Result<double> newton_divide(double a, double b) {
+    if (b == 0.0) return TRY(zv::value_truediv(zv::float_value(a), zv::float_value(b))).as_float();
+    TRY_STATUS(zv::work_step());
+    return a / b;
+}
+
 }  // namespace logistic_newton_impl
+
+Result<std::vector<double>> solve_float_doubles(std::vector<double> M, std::size_t n) {
+    using logistic_newton_impl::newton_divide;
+    const std::size_t width = n + 1;
+    const auto at = [&M, width](std::size_t r, std::size_t c) -> double& { return M[r * width + c]; };
+
+    // The largest |entry| of the matrix, the first of equal ones (one
+    // comparison each after the first); 1.0 for an empty or zero matrix.
+    double scale = 1.0;
+    if (n > 0) {
+        TRY_STATUS(zv::work_steps(n * n - 1));
+        scale = std::fabs(at(0, 0));
+        for (std::size_t r = 0; r < n; ++r) {
+            for (std::size_t c = 0; c < n; ++c) {
+                if (scale < std::fabs(at(r, c))) scale = std::fabs(at(r, c));
+            }
+        }
+    }
+    if (scale == 0.0) scale = 1.0;
+    TRY_STATUS(zv::work_step());
+    const double threshold = 1e-12 * scale;
+
+    for (std::size_t col = 0; col < n; ++col) {
+        // The row of largest magnitude, the earliest of equal ones.
+        TRY_STATUS(zv::work_steps(n - col - 1));
+        std::size_t p = col;
+        double best = std::fabs(at(col, col));
+        for (std::size_t r = col + 1; r < n; ++r) {
+            if (best < std::fabs(at(r, col))) {
+                p = r;
+                best = std::fabs(at(r, col));
+            }
+        }
+        // A pivot of exactly the threshold is usable; a NaN pivot fails the
+        // test as well as a small one.
+        TRY_STATUS(zv::work_step());
+        TRY_STATUS(ensure(threshold <= std::fabs(at(p, col)), kSingularSystemMessage));
+        if (p != col) {
+            for (std::size_t c = 0; c < width; ++c) std::swap(at(p, c), at(col, c));
+        }
+        for (std::size_t r = col + 1; r < n; ++r) {
+            const double f = TRY(newton_divide(at(r, col), at(col, col)));
+            if (f == 0.0) continue;
+            TRY_STATUS(zv::work_steps(2 * (width - col)));
+            for (std::size_t c = col; c < width; ++c) at(r, c) = at(r, c) - f * at(col, c);
+        }
+    }
+
+    std::vector<double> x(n, 0.0);
+    std::vector<double> products;
+    products.reserve(n);
+    for (std::size_t i = n; i-- > 0;) {
+        products.clear();
+        TRY_STATUS(zv::work_steps(n - 1 - i));
+        for (std::size_t j = i + 1; j < n; ++j) products.push_back(at(i, j) * x[j]);
+        const double s = TRY(rounded_sum::fsum(products));
+        TRY_STATUS(zv::work_step());
+        x[i] = TRY(newton_divide(at(i, n) - s, at(i, i)));
+    }
+    return x;
+}
 
 Result<RuntimeValue> solve_float_system(const RuntimeValue& A, const RuntimeValue& rhs) {
     const Rows rows = linear_support::rows_of(A);
     const std::size_t n = rows.size();
-    const RuntimeValue zero = zv::int_value(0);
-
-    Rows M;
-    M.reserve(n);
+    std::vector<double> M;
+    M.reserve(n * (n + 1));
     for (std::size_t i = 0; i < n; ++i) {
         // A row of another length breaks the caller's contract.
         if (rows[i].size() != n) return zv::index_error();
-        Row augmented = rows[i];
-        augmented.push_back(TRY(zv::value_getitem(rhs, linear_support::size_value(i))));
-        M.push_back(std::move(augmented));
+        for (const RuntimeValue& entry : rows[i]) M.push_back(TRY(zv::value_to_float(entry)));
+        M.push_back(TRY(zv::value_to_float(TRY(zv::value_getitem(rhs, linear_support::size_value(i))))));
     }
-
-    std::vector<RuntimeValue> magnitudes;
-    for (const Row& row : rows) {
-        for (const RuntimeValue& entry : row) magnitudes.push_back(TRY(zv::value_abs(entry)));
-    }
-    RuntimeValue scale = zv::float_value(1.0);
-    if (!magnitudes.empty()) {
-        const RuntimeValue all[] = {zv::list_value(std::move(magnitudes))};
-        scale = TRY(zv::value_min_max(std::span<const RuntimeValue>(all), true));
-    }
-    if (zv::values_equal(scale, zero)) scale = zv::float_value(1.0);
-    const RuntimeValue threshold = TRY(zv::value_mul(zv::float_value(1e-12), scale));
-
-    for (std::size_t col = 0; col < n; ++col) {
-        // The candidate rows' magnitudes in index order; the runtime's max
-        // keeps the first of equal maxima, so no needless swap happens.
-        std::vector<RuntimeValue> candidates;
-        for (std::size_t r = col; r < n; ++r) candidates.push_back(linear_support::size_value(r));
-        const Rows* working = &M;
-        const RuntimeValue pivot_key = zv::function_value(
-            [working, col](std::span<const RuntimeValue> args) -> Result<RuntimeValue> {
-                if (args.empty()) return zv::type_error("the pivot key takes a row index");
-                const std::int64_t r = TRY(zv::value_to_i64(args[0]));
-                return zv::value_abs((*working)[static_cast<std::size_t>(r)][col]);
-            });
-        const RuntimeValue chosen = TRY(zv::value_max_by_key(zv::list_value(std::move(candidates)), pivot_key));
-        const std::size_t p = static_cast<std::size_t>(TRY(zv::value_to_i64(chosen)));
-        // A pivot of exactly the threshold is usable; a NaN pivot fails the
-        // test as well as a small one.
-        const bool usable = TRY(zv::value_le(threshold, TRY(zv::value_abs(M[p][col]))));
-        TRY_STATUS(ensure(usable, kSingularSystemMessage));
-        if (p != col) std::swap(M[p], M[col]);
-        for (std::size_t r = col + 1; r < n; ++r) {
-            const RuntimeValue f = TRY(zv::value_truediv(M[r][col], M[col][col]));
-            if (zv::values_equal(f, zero)) continue;
-            for (std::size_t c = col; c <= n; ++c) {
-                M[r][c] = TRY(zv::value_sub(M[r][c], TRY(zv::value_mul(f, M[col][c]))));
-            }
-        }
-    }
-
-    std::vector<RuntimeValue> x(n, zv::float_value(0.0));
-    for (std::size_t i = n; i-- > 0;) {
-        std::vector<RuntimeValue> products;
-        for (std::size_t j = i + 1; j < n; ++j) products.push_back(TRY(zv::value_mul(M[i][j], x[j])));
-        const RuntimeValue s = TRY(linear_support::float_sum(std::move(products)));
-        x[i] = TRY(zv::value_truediv(TRY(zv::value_sub(M[i][n], s)), M[i][i]));
-    }
-    return zv::list_value(std::move(x));
+    const std::vector<double> x = TRY(solve_float_doubles(std::move(M), n));
+    return zv::float_list_value(x);
 }
 
 Result<RuntimeValue> logistic_objective(const RuntimeValue& X, const RuntimeValue& y, const RuntimeValue& w,

@@ -2,16 +2,18 @@
 // data only decides which coefficients are non-zero and their signs; the
 // reported values are the exact solution of the stationarity conditions on
 // that active set, and the optimality of the whole problem is then checked
-// exactly, so an answer is either exact or refused, never approximate.
+// exactly, so an answer is either exact or refused, never approximate. The
+// exact phase runs on integers over powers of two.
 #include <orbista/framework/procedure_entries.hpp>
 
+#include <orbista/framework/binary_scaled.hpp>
 #include <orbista/framework/output_finishing.hpp>
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
-#include <orbista/procedures/linear_models/exact_linear_solver.hpp>
-#include <orbista/procedures/linear_models/exact_sums.hpp>
+#include <orbista/procedures/linear_models/integer_least_squares.hpp>
 #include <orbista/procedures/linear_models/linear_model_support.hpp>
+#include <orbista/procedures/linear_models/rounded_sum.hpp>
 
 #include <zv/py/arith.hpp>
 #include <zv/py/builtins.hpp>
@@ -20,11 +22,15 @@
 #include <zv/pyfrac/fraction.hpp>
 #include <zv/py/work_budget.hpp>
 
+#include <gmp.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace orbista {
 
@@ -88,7 +94,7 @@ Result<std::vector<std::vector<double>>> lasso_columns(const Rows& Xc, std::size
 // math.fsum of doubles; its failures (partial sums beyond the doubles, or
 // infinities of both signs) are refused with the range message.
 Result<double> lasso_fsum(const std::vector<double>& terms) {
-    const Result<double> sum = zv::fsum_doubles(terms);
+    const Result<double> sum = rounded_sum::fsum(terms);
     if (!sum && (sum.error().kind == zv::ErrorKind::Overflow || sum.error().kind == zv::ErrorKind::Value)) {
         return zv::value_error(std::string(kLassoRangeMessage));
     }
@@ -217,75 +223,152 @@ Result<RuntimeValue> ml_lasso_regression(std::vector<RuntimeValue> args) {
 
     const ml_lasso_regression_impl::LassoActiveSet active = TRY(ml_lasso_regression_impl::lasso_descent(X, y, alpha));
 
-    // The exact phase: every value from here on is a Fraction.
-    const Rows Xq = TRY(linear_support::exact_rows(X));
-    const Row yq = TRY(shortcuts::exact_items(ym));
-    const RuntimeValue exact_alpha = TRY(to_fraction(alpha));
-    const Row m = TRY(linear_support::column_means(Xq, p, count));
-    const RuntimeValue m_y = TRY(zv::value_truediv(TRY(exact_sums::total(yq)), count));
-    const Rows Xe = TRY(linear_support::centred_rows(Xq, m, p));
-    Rows Xe_columns;
-    Xe_columns.reserve(p);
-    for (std::size_t j = 0; j < p; ++j) Xe_columns.push_back(shortcuts::column_of(Xe, j));
-    Row ye;
-    ye.reserve(n);
-    for (const RuntimeValue& target : yq) ye.push_back(TRY(zv::value_sub(target, m_y)));
-    const RuntimeValue Lambda = TRY(zv::value_mul(count, exact_alpha));
-    Row W(p, TRY(zv::value_fraction(zv::int_value(0))));
+    // The exact phase on integers: X's entries a_ij·2^e over one power of
+    // two, y's c_i·2^ey, alpha's digits·2^ea. With the column sums S_j and
+    // T = Σ c_i the centred values times n are u_ij = n·a_ij − S_j and
+    // v_i = n·c_i − T. The stationarity conditions on the active set, times
+    // n²·2^(−2e), read (U'U)·V = 2^r·C with C whole; the fraction-free
+    // elimination gives β = P·(U'U)⁻¹·C, so the coefficients are
+    // V = 2^r·β / P and the residuals ye − Xe·W are 2^q·ρ_i / (n·P).
+    const integer_least_squares::ScaledNumber a_scaled = integer_least_squares::scaled_number(alpha);
+    std::vector<double> xs;
+    xs.reserve(n * p);
+    for (const Row& row : X) {
+        for (std::size_t j = 0; j < p; ++j) xs.push_back(row[j].as_float());
+    }
+    const BinaryScaled x_scaled = binary_scaled(xs);
+    std::vector<double> ys;
+    ys.reserve(n);
+    for (const RuntimeValue& target : y) ys.push_back(target.as_float());
+    const BinaryScaled y_scaled = binary_scaled(ys);
+    const long e = x_scaled.exponent;
+    const long ey = y_scaled.exponent;
+    const unsigned long count_ul = static_cast<unsigned long>(n);
+    std::vector<zv::BigInteger> S(p), u(n * p), v(n);
+    zv::BigInteger T;
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = 0; j < p; ++j) S[j] += x_scaled.digits[i * p + j];
+        T += y_scaled.digits[i];
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = 0; j < p; ++j) {
+            mpz_mul_ui(u[i * p + j].get_mpz_t(), x_scaled.digits[i * p + j].get_mpz_t(), count_ul);
+            u[i * p + j] -= S[j];
+        }
+        mpz_mul_ui(v[i].get_mpz_t(), y_scaled.digits[i].get_mpz_t(), count_ul);
+        v[i] -= T;
+    }
+    // The work of the same steps on Fractions up to the active system: the
+    // means, the centred values and n·alpha.
+    TRY_STATUS(zv::work_steps(p * (n + 1) + n * p + 2 * n + 2));
 
     const std::size_t k_count = active.columns.size();
+    zv::BigInteger P = 1;
+    long r = 0;
+    integer_least_squares::IntegerMatrix M(k_count, k_count + 1);
     if (k_count > 0) {
-        Rows A;
-        A.reserve(k_count);
-        Row c;
-        c.reserve(k_count);
+        r = std::min(ey - e, a_scaled.exponent - 2 * e);
+        zv::BigInteger penalty;
+        mpz_mul_ui(penalty.get_mpz_t(), a_scaled.digits.get_mpz_t(), count_ul);
+        mpz_mul_ui(penalty.get_mpz_t(), penalty.get_mpz_t(), count_ul);
+        mpz_mul_ui(penalty.get_mpz_t(), penalty.get_mpz_t(), count_ul);
+        mpz_mul_2exp(penalty.get_mpz_t(), penalty.get_mpz_t(), static_cast<mp_bitcnt_t>(a_scaled.exponent - 2 * e - r));
+        zv::BigInteger correlation;
         for (std::size_t k = 0; k < k_count; ++k) {
-            const Row& column_k = Xe_columns[active.columns[k]];
-            Row a_row;
-            a_row.reserve(k_count);
-            for (std::size_t l = 0; l < k_count; ++l) {
-                a_row.push_back(TRY(exact_sums::dot(column_k, Xe_columns[active.columns[l]])));
+            const std::size_t column_k = active.columns[k];
+            correlation = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                const zv::BigInteger& uik = u[i * p + column_k];
+                for (std::size_t l = 0; l < k_count; ++l) {
+                    mpz_addmul(M.at(k, l).get_mpz_t(), uik.get_mpz_t(), u[i * p + active.columns[l]].get_mpz_t());
+                }
+                mpz_addmul(correlation.get_mpz_t(), uik.get_mpz_t(), v[i].get_mpz_t());
             }
-            A.push_back(std::move(a_row));
-            const RuntimeValue correlation = TRY(exact_sums::dot(column_k, ye));
-            c.push_back(TRY(zv::value_sub(correlation, TRY(zv::value_mul(Lambda, active.signs[k])))));
+            mpz_mul_2exp(correlation.get_mpz_t(), correlation.get_mpz_t(), static_cast<mp_bitcnt_t>(ey - e - r));
+            if (zv::values_equal(active.signs[k], zv::int_value(1))) {
+                M.at(k, k_count) = correlation - penalty;
+            } else {
+                M.at(k, k_count) = correlation + penalty;
+            }
         }
-        const Row v = shortcuts::items_of(TRY(solve_linear_system(linear_support::matrix_value(A), zv::list_value(std::move(c)))));
+        TRY_STATUS(zv::work_steps(k_count * (2 * n * k_count + 2 * n + 2)));
+        TRY(integer_least_squares::eliminate(M, P));
+        TRY_STATUS(zv::work_steps(k_count));
+        if (sgn(P) < 0) {
+            P = -P;
+            for (std::size_t k = 0; k < k_count; ++k) M.at(k, k_count) = -M.at(k, k_count);
+        }
         for (std::size_t k = 0; k < k_count; ++k) {
-            bool keeps_sign = !zv::values_equal(v[k], zv::int_value(0));
+            const int sign = sgn(M.at(k, k_count));
+            bool keeps_sign = sign != 0;
             if (keeps_sign) {
-                const bool positive = TRY(zv::value_lt(zv::int_value(0), v[k]));
-                const bool found_positive = TRY(zv::value_lt(zv::int_value(0), active.signs[k]));
-                keeps_sign = positive == found_positive;
+                TRY_STATUS(zv::work_steps(2));
+                keeps_sign = (sign > 0) == zv::values_equal(active.signs[k], zv::int_value(1));
             }
             TRY_STATUS(ensure(keeps_sign, "the lasso solution is degenerate (a coefficient sits exactly at zero)"));
-            W[active.columns[k]] = v[k];
         }
     }
-
-    Row residuals;
-    residuals.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        residuals.push_back(TRY(zv::value_sub(ye[i], TRY(exact_sums::dot(Xe[i], W)))));
+    Row W(p, zv::fraction_value(zv::ExactRational(0)));
+    for (std::size_t k = 0; k < k_count; ++k) {
+        W[active.columns[k]] = zv::fraction_value(scaled_ratio(M.at(k, k_count), r, P));
     }
+
+    // ρ_i = v_i·P·2^(ey − q) − 2^(e + r − q)·Σ_k u_ik·β_k with q = min(ey, e + r).
+    const long q = std::min(ey, e + r);
+    std::vector<zv::BigInteger> rho(n);
+    zv::BigInteger fitted;
+    for (std::size_t i = 0; i < n; ++i) {
+        fitted = 0;
+        for (std::size_t k = 0; k < k_count; ++k) {
+            mpz_addmul(fitted.get_mpz_t(), u[i * p + active.columns[k]].get_mpz_t(), M.at(k, k_count).get_mpz_t());
+        }
+        mpz_mul_2exp(fitted.get_mpz_t(), fitted.get_mpz_t(), static_cast<mp_bitcnt_t>(e + r - q));
+        mpz_mul(rho[i].get_mpz_t(), v[i].get_mpz_t(), P.get_mpz_t());
+        mpz_mul_2exp(rho[i].get_mpz_t(), rho[i].get_mpz_t(), static_cast<mp_bitcnt_t>(ey - q));
+        rho[i] -= fitted;
+    }
+    TRY_STATUS(zv::work_steps(n * (2 * p + 1) + 1));
+
     // Just below the threshold n·alpha: an inactive column whose correlation
     // with the residuals reaches it (within a relative 1e-9) is either a tie
-    // the active set cannot settle or a column the descent got wrong.
-    const RuntimeValue margin =
-        TRY(zv::value_fraction(zv::int_value(999999999), zv::int_value(1000000000)));
-    const RuntimeValue threshold = TRY(zv::value_mul(Lambda, margin));
+    // the active set cannot settle or a column the descent got wrong. The
+    // test |Σ u_ij·ρ_i|·2^(e+q) / (n²·P) < n·alpha·999999999/10⁹, on integers.
+    const long z = std::min(e + q, a_scaled.exponent);
+    zv::BigInteger bound;
+    mpz_mul_ui(bound.get_mpz_t(), P.get_mpz_t(), count_ul);
+    mpz_mul_ui(bound.get_mpz_t(), bound.get_mpz_t(), count_ul);
+    mpz_mul_ui(bound.get_mpz_t(), bound.get_mpz_t(), count_ul);
+    bound *= a_scaled.digits;
+    mpz_mul_ui(bound.get_mpz_t(), bound.get_mpz_t(), 999999999UL);
+    mpz_mul_2exp(bound.get_mpz_t(), bound.get_mpz_t(), static_cast<mp_bitcnt_t>(a_scaled.exponent - z));
+    zv::BigInteger correlation;
     std::size_t next_active = 0;
     for (std::size_t j = 0; j < p; ++j) {
         if (next_active < k_count && active.columns[next_active] == j) {
             ++next_active;
             continue;
         }
-        const RuntimeValue g = TRY(zv::value_abs(TRY(exact_sums::dot(Xe_columns[j], residuals))));
-        TRY_STATUS(ensure(TRY(zv::value_lt(g, threshold)),
+        correlation = 0;
+        for (std::size_t i = 0; i < n; ++i) mpz_addmul(correlation.get_mpz_t(), u[i * p + j].get_mpz_t(), rho[i].get_mpz_t());
+        mpz_abs(correlation.get_mpz_t(), correlation.get_mpz_t());
+        mpz_mul_ui(correlation.get_mpz_t(), correlation.get_mpz_t(), 1000000000UL);
+        mpz_mul_2exp(correlation.get_mpz_t(), correlation.get_mpz_t(), static_cast<mp_bitcnt_t>(e + q - z));
+        TRY_STATUS(zv::work_steps(2 * n + 1));
+        TRY_STATUS(ensure(correlation < bound,
                           "the lasso solution is degenerate (an inactive feature is exactly at the threshold)"));
     }
 
-    const RuntimeValue b = TRY(zv::value_sub(m_y, TRY(exact_sums::dot(m, W))));
+    // b = 2^q·(T·P·2^(ey − q) − 2^(e + r − q)·Σ_k S_k·β_k) / (n·P).
+    TRY_STATUS(zv::work_steps(2 * p + 1));
+    fitted = 0;
+    for (std::size_t k = 0; k < k_count; ++k) {
+        mpz_addmul(fitted.get_mpz_t(), S[active.columns[k]].get_mpz_t(), M.at(k, k_count).get_mpz_t());
+    }
+    mpz_mul_2exp(fitted.get_mpz_t(), fitted.get_mpz_t(), static_cast<mp_bitcnt_t>(e + r - q));
+    zv::BigInteger b_numerator = T * P;
+    mpz_mul_2exp(b_numerator.get_mpz_t(), b_numerator.get_mpz_t(), static_cast<mp_bitcnt_t>(ey - q));
+    b_numerator -= fitted;
+    const RuntimeValue b = zv::fraction_value(scaled_ratio(b_numerator, q, P * count_ul));
 
     return finalise_outputs(shortcuts::named_dict({{"w", zv::list_value(std::move(W))},
                                                    {"b", b},

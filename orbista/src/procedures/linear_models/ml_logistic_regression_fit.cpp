@@ -11,6 +11,7 @@
 #include <orbista/framework/value_shortcuts.hpp>
 #include <orbista/procedures/linear_models/linear_model_support.hpp>
 #include <orbista/procedures/linear_models/logistic_newton.hpp>
+#include <orbista/procedures/linear_models/rounded_sum.hpp>
 #include <orbista/procedures/neural_networks/activations.hpp>
 
 #include "two_class_labels.hpp"
@@ -76,7 +77,7 @@ Result<Doubles> logistic_fit_scores(const std::vector<Doubles>& X, const Doubles
         TRY_STATUS(zv::work_steps(terms + 1));
         products.resize(terms);
         for (std::size_t j = 0; j < terms; ++j) products[j] = x[j] * theta[j];
-        scores.push_back(TRY(zv::fsum_doubles(products)) + theta[d]);
+        scores.push_back(TRY(rounded_sum::fsum(products)) + theta[d]);
     }
     return scores;
 }
@@ -84,8 +85,7 @@ Result<Doubles> logistic_fit_scores(const std::vector<Doubles>& X, const Doubles
 // One Newton step from theta: the gradient and Hessian of the objective and
 // the solution of H·step = g. The gradient and Hessian are formed on doubles,
 // every product, sum and exactly rounded fsum the one the runtime's Floats
-// would make (and counted as their work steps); the solve is the shared
-// kernel on runtime values.
+// would make (and counted as their work steps), and so is the solve.
 Result<Doubles> logistic_fit_step(const std::vector<Doubles>& X, const Doubles& y, const Doubles& theta, double C) {
     const std::size_t n = X.size();
     const std::size_t d = theta.size() - 1;
@@ -96,16 +96,18 @@ Result<Doubles> logistic_fit_step(const std::vector<Doubles>& X, const Doubles& 
     Doubles r(n);
     for (std::size_t i = 0; i < n; ++i) r[i] = p[i] - y[i];
 
+    // [H | g] row by row, the Hessian's entries in their columns and the
+    // gradient's entry last.
+    const std::size_t width = d + 2;
+    Doubles system((d + 1) * width);
     Doubles terms(n);
-    std::vector<RuntimeValue> g;
-    g.reserve(d + 1);
     for (std::size_t j = 0; j < d; ++j) {
         TRY_STATUS(zv::work_steps(n + 2));
         for (std::size_t i = 0; i < n; ++i) terms[i] = r[i] * X[i][j];
-        g.push_back(zv::float_value(theta[j] + C * TRY(zv::fsum_doubles(terms))));
+        system[j * width + d + 1] = theta[j] + C * TRY(rounded_sum::fsum(terms));
     }
     TRY_STATUS(zv::work_step());
-    g.push_back(zv::float_value(C * TRY(zv::fsum_doubles(r))));
+    system[d * width + d + 1] = C * TRY(rounded_sum::fsum(r));
 
     TRY_STATUS(zv::work_steps(2 * n));
     Doubles curvature(n);
@@ -113,28 +115,19 @@ Result<Doubles> logistic_fit_step(const std::vector<Doubles>& X, const Doubles& 
 
     // u_i(k): the features, then 1.0 for the intercept.
     const auto u = [&](std::size_t i, std::size_t k) { return k < d ? X[i][k] : 1.0; };
-    Rows H;
-    H.reserve(d + 1);
     for (std::size_t a = 0; a <= d; ++a) {
-        Row h_row;
-        h_row.reserve(d + 1);
         for (std::size_t c = 0; c <= d; ++c) {
             TRY_STATUS(zv::work_steps(2 * n + 2));
             for (std::size_t i = 0; i < n; ++i) terms[i] = (curvature[i] * u(i, a)) * u(i, c);
             const double delta = (a == c && a < d) ? 1.0 : 0.0;
-            h_row.push_back(zv::float_value(delta + C * TRY(zv::fsum_doubles(terms))));
+            system[a * width + c] = delta + C * TRY(rounded_sum::fsum(terms));
         }
-        H.push_back(std::move(h_row));
     }
     // Curvatures of huge features overflow to inf rather than failing; the
     // solve's pivot test, relative to the largest entry, then refuses the
     // system as singular. Errors the sums do raise (an overflow of finite
     // partial sums) are not refusals and pass up unchanged.
-    const Row step = shortcuts::items_of(TRY(solve_float_system(linear_support::matrix_value(H), zv::list_value(g))));
-    Doubles steps;
-    steps.reserve(step.size());
-    for (const RuntimeValue& s : step) steps.push_back(s.as_float());
-    return steps;
+    return solve_float_doubles(std::move(system), d + 1);
 }
 
 }  // namespace ml_logistic_regression_fit_impl

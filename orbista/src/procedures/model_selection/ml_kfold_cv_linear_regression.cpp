@@ -8,8 +8,7 @@
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
-#include <orbista/procedures/linear_models/exact_linear_solver.hpp>
-#include <orbista/procedures/linear_models/exact_sums.hpp>
+#include <orbista/procedures/linear_models/integer_least_squares.hpp>
 #include <orbista/procedures/linear_models/linear_model_support.hpp>
 
 #include <zv/py/arith.hpp>
@@ -17,8 +16,12 @@
 #include <zv/py/compare.hpp>
 #include <zv/py/convert.hpp>
 #include <zv/py/subscript.hpp>
+#include <zv/py/work_budget.hpp>
+
+#include <gmp.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <utility>
 
@@ -38,64 +41,10 @@ Result<bool> kfold_cv_fold_count_valid(const RuntimeValue& k, const RuntimeValue
     return TRY(zv::value_le(k, n));
 }
 
-// The rows of the least-squares design: the Fraction 1 for the intercept,
-// then the exact binary value of each entry of the row.
-Result<Rows> kfold_design_rows(const Rows& X) {
-    const RuntimeValue one = TRY(zv::value_fraction(zv::int_value(1)));
-    Rows Z;
-    Z.reserve(X.size());
-    for (const Row& row : X) {
-        Row z;
-        z.reserve(row.size() + 1);
-        z.push_back(one);
-        for (const RuntimeValue& entry : row) z.push_back(TRY(to_fraction(entry)));
-        Z.push_back(std::move(z));
-    }
-    return Z;
-}
-
-// The sums of the normal equations over the rows begin … end - 1:
-// G[a][c] = Σ z_a·z_c and h[a] = Σ z_a·y, exact.
-struct KfoldMoments {
-    Rows G;
-    Row h;
-};
-
-Result<KfoldMoments> kfold_moments(const Rows& Z, const Row& y, std::size_t begin, std::size_t end) {
-    const std::size_t p = Z[0].size();
-    Rows columns(p);
-    for (std::size_t r = begin; r < end; ++r) {
-        for (std::size_t a = 0; a < p; ++a) columns[a].push_back(Z[r][a]);
-    }
-    const std::span<const RuntimeValue> targets = std::span<const RuntimeValue>(y).subspan(begin, end - begin);
-    KfoldMoments moments;
-    moments.G.reserve(p);
-    for (std::size_t a = 0; a < p; ++a) {
-        Row row;
-        row.reserve(p);
-        for (std::size_t c = 0; c < p; ++c) row.push_back(TRY(exact_sums::dot(columns[a], columns[c])));
-        moments.G.push_back(std::move(row));
-        moments.h.push_back(TRY(exact_sums::dot(columns[a], targets)));
-    }
-    return moments;
-}
-
-// The exact least-squares coefficients (intercept first) of all rows but the
-// fold's, or the singular rejection.
-Result<RuntimeValue> kfold_training_fit(const KfoldMoments& all_rows, const KfoldMoments& fold_rows) {
-    const std::size_t p = all_rows.h.size();
-    Rows G;
-    G.reserve(p);
-    Row h;
-    h.reserve(p);
-    for (std::size_t a = 0; a < p; ++a) {
-        Row row;
-        row.reserve(p);
-        for (std::size_t c = 0; c < p; ++c) row.push_back(TRY(zv::value_sub(all_rows.G[a][c], fold_rows.G[a][c])));
-        G.push_back(std::move(row));
-        h.push_back(TRY(zv::value_sub(all_rows.h[a], fold_rows.h[a])));
-    }
-    return solve_linear_system(linear_support::matrix_value(G), zv::list_value(std::move(h)));
+// The work of the fit of one fold on Fractions up to its elimination: the
+// sums over the fold's rows, the differences from the sums over all rows.
+std::uint64_t fold_sums_work(std::size_t rows, std::size_t p) {
+    return 2 * static_cast<std::uint64_t>(rows) * (p * p + p) + p * p + p;
 }
 
 }  // namespace ml_kfold_cv_linear_regression_impl
@@ -127,35 +76,50 @@ Result<RuntimeValue> ml_kfold_cv_linear_regression(std::vector<RuntimeValue> arg
     // The least-squares fit of each training set is the exact solution of
     // its normal equations. Their sums over the training rows are the sums
     // over all rows less those over the fold's own rows, equal exactly, so
-    // each fold adds up only its own rows.
+    // each fold adds up only its own rows. All of it runs on integers: with
+    // P the last pivot of the fraction-free elimination and β = P·(the
+    // coefficients), a test sample's error is (z·β − P·y) / P.
     const std::size_t samples = X.size();
-    const Rows Z = TRY(ml_kfold_cv_linear_regression_impl::kfold_design_rows(X));
-    const Row yq = TRY(shortcuts::exact_items(ym));
-    const ml_kfold_cv_linear_regression_impl::KfoldMoments all_rows =
-        TRY(ml_kfold_cv_linear_regression_impl::kfold_moments(Z, yq, 0, samples));
+    const std::size_t p = X[0].size() + 1;
+    const integer_least_squares::ScaledDesign design = integer_least_squares::scaled_design(X, y);
+    const integer_least_squares::IntegerMatrix all_rows = integer_least_squares::normal_equations_of(design, 0, samples, 0);
+    TRY_STATUS(zv::work_steps(2 * static_cast<std::uint64_t>(samples) * (p * p + p)));
+    const std::uint64_t error_work = 2 * static_cast<std::uint64_t>(p - 1) + 3;
     Row fold_mse;
+    zv::ExactRational mse_sum(0);
+    zv::BigInteger P, error, squares;
+    // One matrix for every fold's system: its entries keep their storage.
+    integer_least_squares::IntegerMatrix M(p, p + 1);
     std::size_t start = 0;
     for (const RuntimeValue& size : shortcuts::items_of(test_sizes)) {
         const std::size_t s = static_cast<std::size_t>(TRY(zv::value_to_i64(size)));
-        const ml_kfold_cv_linear_regression_impl::KfoldMoments fold_rows =
-            TRY(ml_kfold_cv_linear_regression_impl::kfold_moments(Z, yq, start, start + s));
-        const Row beta = shortcuts::items_of(TRY(ml_kfold_cv_linear_regression_impl::kfold_training_fit(all_rows, fold_rows)));
-        const Row w(beta.begin() + 1, beta.end());
-        const RuntimeValue& b = beta[0];
+        for (std::size_t e = 0; e < M.entries.size(); ++e) M.entries[e] = all_rows.entries[e];
+        integer_least_squares::subtract_rows(design, start, start + s, M);
+        TRY_STATUS(zv::work_steps(ml_kfold_cv_linear_regression_impl::fold_sums_work(s, p)));
+        TRY(integer_least_squares::eliminate(M, P));
+        TRY_STATUS(zv::work_steps(p + s * error_work + s + 1));
 
-        Row squared_errors;
-        squared_errors.reserve(s);
+        squares = 0;
         for (std::size_t i = start; i < start + s; ++i) {
-            // Z[i] less its leading 1 is the exact row of X.
-            const RuntimeValue prediction =
-                TRY(zv::value_add(TRY(exact_sums::dot(w, std::span<const RuntimeValue>(Z[i]).subspan(1))), b));
-            const RuntimeValue e = TRY(zv::value_sub(prediction, yq[i]));
-            squared_errors.push_back(TRY(zv::value_mul(e, e)));
+            const std::span<const zv::BigInteger> z = design.Z.row(i);
+            mpz_mul(error.get_mpz_t(), P.get_mpz_t(), design.y[i].get_mpz_t());
+            mpz_neg(error.get_mpz_t(), error.get_mpz_t());
+            for (std::size_t j = 0; j < p; ++j) mpz_addmul(error.get_mpz_t(), z[j].get_mpz_t(), M.at(j, p).get_mpz_t());
+            mpz_addmul(squares.get_mpz_t(), error.get_mpz_t(), error.get_mpz_t());
         }
-        fold_mse.push_back(TRY(zv::value_truediv(TRY(exact_sums::total(squared_errors)), size)));
+        // The fold's mean of squared errors: squares / (P²·s), in the targets' units.
+        zv::ExactRational mse;
+        mpz_swap(mpq_numref(mse.get_mpq_t()), squares.get_mpz_t());
+        mpz_mul(mpq_denref(mse.get_mpq_t()), P.get_mpz_t(), P.get_mpz_t());
+        mpz_mul_ui(mpq_denref(mse.get_mpq_t()), mpq_denref(mse.get_mpq_t()), static_cast<unsigned long>(s));
+        mse.canonicalize();
+        integer_least_squares::scale_by_squared_power(mse, design.y_exponent);
+        mse_sum += mse;
+        fold_mse.push_back(zv::fraction_value(std::move(mse)));
         start += s;
     }
-    const RuntimeValue mean_mse = TRY(zv::value_truediv(TRY(exact_sums::total(fold_mse)), k));
+    TRY_STATUS(zv::work_steps(fold_mse.size()));
+    const RuntimeValue mean_mse = TRY(zv::value_truediv(zv::fraction_value(std::move(mse_sum)), k));
 
     return finalise_outputs(
         shortcuts::named_dict({{"fold_mse", zv::list_value(std::move(fold_mse))}, {"mean_mse", mean_mse}}));

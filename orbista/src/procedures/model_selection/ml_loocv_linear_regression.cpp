@@ -1,14 +1,14 @@
 // Leave-one-out cross-validation of least squares by the leverage identity:
 // the error of sample i left out is e_i / (1 − h_ii). With exact arithmetic
-// this equals n separate refits, at the cost of one fit and one inverse.
+// this equals n separate refits, at the cost of one fit and one inverse, both
+// from one elimination on integers.
 #include <orbista/framework/procedure_entries.hpp>
 
 #include <orbista/framework/output_finishing.hpp>
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
-#include <orbista/procedures/linear_models/exact_linear_solver.hpp>
-#include <orbista/procedures/linear_models/exact_sums.hpp>
+#include <orbista/procedures/linear_models/integer_least_squares.hpp>
 #include <orbista/procedures/linear_models/linear_model_support.hpp>
 
 #include <zv/py/arith.hpp>
@@ -16,10 +16,13 @@
 #include <zv/py/compare.hpp>
 #include <zv/py/convert.hpp>
 #include <zv/py/subscript.hpp>
-#include <zv/pyfrac/fraction.hpp>
+#include <zv/py/work_budget.hpp>
+
+#include <gmp.h>
 
 #include <cstddef>
-#include <utility>
+#include <cstdint>
+#include <span>
 
 namespace orbista {
 
@@ -42,83 +45,56 @@ Result<RuntimeValue> ml_loocv_linear_regression(std::vector<RuntimeValue> args) 
     TRY_STATUS(ensure(TRY(zv::value_le(d_plus_3, n)), "LOOCV needs at least d + 3 samples"));
     TRY_STATUS(linear_support::require_columns_at_most(rows[0].size(), linear_support::kLoocvMaxColumns));
 
-    // The design matrix with the intercept column first; p parameters.
-    const RuntimeValue one = TRY(zv::value_fraction(zv::int_value(1)));
-    Rows Z;
-    Z.reserve(rows.size());
-    for (const Row& row : rows) {
-        Row z;
-        z.reserve(row.size() + 1);
-        z.push_back(one);
-        for (const RuntimeValue& entry : row) z.push_back(TRY(to_fraction(entry)));
-        Z.push_back(std::move(z));
-    }
+    // One exact fit on integers: with P the last pivot of the fraction-free
+    // elimination of [G | I | c] (G the normal matrix), R = P·G⁻¹ and
+    // β = P·G⁻¹c, the error of sample z left out is
+    // e / (1 − h) = (P·y − z·β) / (P − z·R·z), in the targets' scale.
+    const std::size_t samples = rows.size();
     const std::size_t p = rows[0].size() + 1;
+    const integer_least_squares::ScaledDesign design =
+        integer_least_squares::scaled_design(rows, shortcuts::items_of(ym));
+    integer_least_squares::IntegerMatrix M = integer_least_squares::normal_equations_of(design, 0, samples, p);
+    for (std::size_t j = 0; j < p; ++j) M.at(j, p + j) = 1;
 
-    Rows Z_columns;
-    Z_columns.reserve(p);
-    for (std::size_t j = 0; j < p; ++j) Z_columns.push_back(shortcuts::column_of(Z, j));
-    Rows G;
-    G.reserve(p);
-    for (std::size_t i = 0; i < p; ++i) {
-        Row g_row;
-        g_row.reserve(p);
-        for (std::size_t j = 0; j < p; ++j) g_row.push_back(TRY(exact_sums::dot(Z_columns[i], Z_columns[j])));
-        G.push_back(std::move(g_row));
-    }
-    const RuntimeValue normal_matrix = linear_support::matrix_value(G);
+    // The work of the fit on Fractions: the normal matrix, the p solves for
+    // the inverse (the first one finds a singular matrix), the normal
+    // equations again with their right-hand side and their solve.
+    const std::uint64_t sums = 2 * static_cast<std::uint64_t>(samples) * p * p;
+    TRY_STATUS(zv::work_steps(sums));
+    zv::BigInteger P;
+    const std::uint64_t solve = TRY(integer_least_squares::eliminate(M, P)) + p;
+    TRY_STATUS(zv::work_steps(p));
+    TRY_STATUS(zv::work_steps(static_cast<std::uint64_t>(p - 1) * solve + sums + 2 * samples * p + solve));
 
-    // The columns of the inverse, one exact solve per unit vector.
-    Rows Q;
-    Q.reserve(p);
-    for (std::size_t j = 0; j < p; ++j) {
-        Row unit;
-        unit.reserve(p);
-        for (std::size_t k = 0; k < p; ++k) {
-            const RuntimeValue is_j = zv::bool_value(zv::values_equal(linear_support::size_value(k),
-                                                                      linear_support::size_value(j)));
-            unit.push_back(TRY(zv::value_fraction(TRY(zv::value_int(is_j)))));
-        }
-        Q.push_back(shortcuts::items_of(TRY(solve_linear_system(normal_matrix, zv::list_value(std::move(unit))))));
-    }
-
-    const RuntimeValue fit = TRY(normal_equations(Xm, ym));
-    const Row w = shortcuts::items_of(TRY(zv::value_getitem(fit, zv::int_value(0))));
-    const RuntimeValue b = TRY(zv::value_getitem(fit, zv::int_value(1)));
-    const Row targets = shortcuts::items_of(ym);
-
-    // The leverage z·G⁻¹·z as the sum of the p² terms (z_u·Q[v][u])·z_v, u
-    // the outer index: the middle factors are the same for every sample.
-    Row inverse_entries;
-    inverse_entries.reserve(p * p);
-    for (std::size_t u = 0; u < p; ++u) {
-        for (std::size_t v = 0; v < p; ++v) inverse_entries.push_back(Q[v][u]);
-    }
-    // press: the squared leave-one-out errors added in sample order (at
-    // least four, all Fractions), once every leverage has passed.
-    Row squared_errors;
-    squared_errors.reserve(Z.size());
-    Row outer(p * p);
-    Row inner(p * p);
-    for (std::size_t i = 0; i < Z.size(); ++i) {
-        const Row& z = Z[i];
+    // Per sample the work of the leverage, then of the prediction and the
+    // error; the leverage test sits between them.
+    const std::uint64_t leverage_work = 3 * static_cast<std::uint64_t>(p) * p;
+    const std::uint64_t error_work = 2 * static_cast<std::uint64_t>(p - 1) + 4;
+    zv::ExactRational press_sum(0);
+    zv::BigInteger numerator, denominator, inner;
+    zv::ExactRational squared;
+    for (std::size_t i = 0; i < samples; ++i) {
+        const std::span<const zv::BigInteger> z = design.Z.row(i);
+        TRY_STATUS(zv::work_steps(leverage_work));
+        denominator = P;
+        numerator = P * design.y[i];
         for (std::size_t u = 0; u < p; ++u) {
-            for (std::size_t v = 0; v < p; ++v) {
-                outer[u * p + v] = z[u];
-                inner[u * p + v] = z[v];
-            }
+            if (sgn(z[u]) == 0) continue;
+            inner = 0;
+            for (std::size_t v = 0; v < p; ++v) mpz_addmul(inner.get_mpz_t(), M.at(u, p + v).get_mpz_t(), z[v].get_mpz_t());
+            mpz_submul(denominator.get_mpz_t(), inner.get_mpz_t(), z[u].get_mpz_t());
+            mpz_submul(numerator.get_mpz_t(), M.at(u, 2 * p).get_mpz_t(), z[u].get_mpz_t());
         }
-        const RuntimeValue h = TRY(exact_sums::dot3(outer, inverse_entries, inner));
-        TRY_STATUS(ensure(!zv::values_equal(h, zv::int_value(1)),
-                          "a sample has leverage 1: leaving it out makes the fit undetermined"));
-
-        const Row exact_row = TRY(shortcuts::exact_items(zv::list_value(rows[i])));
-        const RuntimeValue prediction = TRY(zv::value_add(TRY(exact_sums::dot(w, exact_row)), b));
-        const RuntimeValue e = TRY(zv::value_sub(prediction, TRY(to_fraction(targets[i]))));
-        const RuntimeValue loo_error = TRY(zv::value_truediv(e, TRY(zv::value_sub(zv::int_value(1), h))));
-        squared_errors.push_back(TRY(zv::value_pow(loo_error, zv::int_value(2))));
+        TRY_STATUS(ensure(sgn(denominator) != 0, "a sample has leverage 1: leaving it out makes the fit undetermined"));
+        TRY_STATUS(zv::work_steps(error_work));
+        mpz_mul(mpq_numref(squared.get_mpq_t()), numerator.get_mpz_t(), numerator.get_mpz_t());
+        mpz_mul(mpq_denref(squared.get_mpq_t()), denominator.get_mpz_t(), denominator.get_mpz_t());
+        squared.canonicalize();
+        press_sum += squared;
     }
-    const RuntimeValue press = TRY(exact_sums::total(squared_errors));
+    TRY_STATUS(zv::work_steps(samples));
+    integer_least_squares::scale_by_squared_power(press_sum, design.y_exponent);
+    const RuntimeValue press = zv::fraction_value(press_sum);
     const RuntimeValue loocv_mse = TRY(zv::value_truediv(press, n));
 
     return finalise_outputs(shortcuts::named_dict({{"press", press}, {"loocv_mse", loocv_mse}}));

@@ -27,4 +27,13 @@ zv::Result<zv::RuntimeValue> linear_model_check(const zv::RuntimeValue& X, const
 zv::Result<zv::RuntimeValue> squared_loss_gradient(const zv::RuntimeValue& Xm, const zv::RuntimeValue& ym,
                                                    const zv::RuntimeValue& wm, const zv::RuntimeValue& b);
 
+// The same arguments and a learning rate lr (a finite number). Gives the new
+// 4-Tuple (w_new, b_new, loss_before, loss_after) of exact values: one
+// gradient step w − lr·grad_w and b − lr·grad_b, the loss before it, and the
+// mean squared error at the new parameters. Counts the work steps of the step
+// taken on Fractions.
+zv::Result<zv::RuntimeValue> squared_loss_step(const zv::RuntimeValue& Xm, const zv::RuntimeValue& ym,
+                                               const zv::RuntimeValue& wm, const zv::RuntimeValue& b,
+                                               const zv::RuntimeValue& lr);
+
 }  // namespace orbista

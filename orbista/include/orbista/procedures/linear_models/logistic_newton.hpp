@@ -7,10 +7,13 @@
 #include <zv/py/value.hpp>
 #include <zv/base/result.hpp>
 
+#include <cstddef>
+#include <vector>
+
 namespace orbista {
 
-// A: a List of n rows of n numbers (Floats in practice); rhs: a List of n
-// numbers. Gives a new List of n Floats x with A·x = rhs, or the rejection
+// A: a List of n rows of n numbers, each taken as its float; rhs: a List of
+// n numbers. Gives a new List of n Floats x with A·x = rhs, or the rejection
 // kSingularSystemMessage (exact_linear_solver.hpp) when a pivot is below
 // 1e-12 times the largest |entry| of A (1.0 when A is all zeros or empty), or
 // NaN.
@@ -18,6 +21,11 @@ namespace orbista {
 // earliest on ties; back substitution sums with the exactly rounded fsum.
 // A and rhs are not changed.
 zv::Result<zv::RuntimeValue> solve_float_system(const zv::RuntimeValue& A, const zv::RuntimeValue& rhs);
+
+// The same on doubles: M holds the n rows of [A | rhs] one after another
+// (n + 1 each). Every operation, error and work step is the one the runtime's
+// Floats would make.
+zv::Result<std::vector<double>> solve_float_doubles(std::vector<double> M, std::size_t n);
 
 // X: rows of numbers; y: labels 0.0 or 1.0, one per row; w: the weights; b:
 // the intercept; C: the inverse regularisation strength. Gives the Float

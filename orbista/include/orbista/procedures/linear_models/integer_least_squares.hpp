@@ -1,0 +1,90 @@
+// Least squares with an intercept on integers: every column of the design
+// [1 | X] and the targets are whole numbers over one power of two each (the
+// doubles' exact binary values), so the normal equations, their fraction-free
+// elimination and the residuals stay integers, and only the final errors
+// become rationals. Scaling a column by a power of two changes neither the
+// fitted values nor the leverages, and scaling the targets scales every
+// residual alike, so the errors are the exact ones of the fit on Fractions.
+// The elimination is the one of solve_linear_system: the same pivots, the
+// same singular column and the same work steps counted.
+#pragma once
+
+#include <zv/bignum/bignum.hpp>
+#include <zv/py/value.hpp>
+#include <zv/base/result.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace orbista::integer_least_squares {
+
+// A row-major matrix of integers.
+struct IntegerMatrix {
+    std::size_t rows = 0;
+    std::size_t columns = 0;
+    std::vector<zv::BigInteger> entries;
+
+    IntegerMatrix() = default;
+    IntegerMatrix(std::size_t r, std::size_t c) : rows(r), columns(c), entries(r * c) {}
+    zv::BigInteger& at(std::size_t r, std::size_t c) { return entries[r * columns + c]; }
+    const zv::BigInteger& at(std::size_t r, std::size_t c) const { return entries[r * columns + c]; }
+    std::span<const zv::BigInteger> row(std::size_t r) const { return {entries.data() + r * columns, columns}; }
+};
+
+// The work steps of Gauss-Jordan elimination on Fractions with one
+// right-hand side for the column `col` of an n × n system whose column has
+// `reduced_rows` other rows with a non-zero entry: a division, and a product
+// and a difference per entry from the column to the right-hand side.
+inline std::uint64_t column_work(std::size_t n, std::size_t col, std::size_t reduced_rows) {
+    return static_cast<std::uint64_t>(reduced_rows) * (1 + 2 * (n + 1 - col));
+}
+
+// Fraction-free Gauss-Jordan elimination of the n × n block on the left of
+// M (n rows, n or more columns; the columns on the right are right-hand
+// sides, all carried along). Each column's pivot is the first row at or below
+// the diagonal with a non-zero entry; at the end every diagonal entry is
+// `last_pivot` (the determinant up to its sign) and each right-hand side
+// column holds last_pivot times the solution. Each column counts the work of
+// the elimination on Fractions of one right-hand side before it is reduced;
+// the result is the total counted, or the singular rejection (after the work
+// of the columns before) or the work-limit error.
+zv::Result<std::uint64_t> eliminate(IntegerMatrix& M, zv::BigInteger& last_pivot);
+
+// The least-squares design of Float rows and Float targets: Z (n × p, the
+// intercept column of ones first) and y as integers, y's power of two kept.
+struct ScaledDesign {
+    IntegerMatrix Z;
+    std::vector<zv::BigInteger> y;
+    long y_exponent = 0;
+};
+
+// rows: n Lists of d Floats (as the matrix reader gives them); targets: n
+// Floats.
+ScaledDesign scaled_design(const std::vector<std::vector<zv::RuntimeValue>>& rows,
+                           std::span<const zv::RuntimeValue> targets);
+
+// The normal equations of the rows begin … end − 1 as the left part of a
+// p × (p + extra + 1) matrix: Σ z_a·z_c, then `extra` zero columns, then
+// Σ z_a·y in the last column.
+IntegerMatrix normal_equations_of(const ScaledDesign& design, std::size_t begin, std::size_t end, std::size_t extra);
+
+// Takes the sums of the rows begin … end − 1 away from M, a matrix of the
+// shape normal_equations_of gives with extra = 0 (its entries keep their
+// storage).
+void subtract_rows(const ScaledDesign& design, std::size_t begin, std::size_t end, IntegerMatrix& M);
+
+// A number as digits · 2^exponent with whole digits: a Float by its exact
+// binary value, an Int or a BigInt as itself (the numbers the readers pass).
+struct ScaledNumber {
+    zv::BigInteger digits;
+    long exponent = 0;
+};
+ScaledNumber scaled_number(const zv::RuntimeValue& v);
+
+// q · 2^(2·exponent) for an exponent of the targets: the squares of errors
+// in the targets' scale brought back to the targets' units.
+void scale_by_squared_power(zv::ExactRational& q, long exponent);
+
+}  // namespace orbista::integer_least_squares
