@@ -1,7 +1,7 @@
-// The numbers of the float-computing network procedures as plain doubles:
-// the readers hand over new lists of Floats, and the kernels work on flat
-// row-major buffers of their values, turned back into lists only for the
-// answer (private to the neural networks).
+// The numbers of the network procedures as plain doubles: the readers hand
+// over new lists of Floats, and the kernels work on flat row-major buffers of
+// their values, turned back into lists only for the answer (private to the
+// neural networks).
 #pragma once
 
 #include <zv/py/value.hpp>
