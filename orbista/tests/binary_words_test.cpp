@@ -35,7 +35,7 @@ TEST(WordRatioToDouble, RoundsTheExactRatioOnce) {
         {tie_low * 7 + 1, 0, 7, 0x1.0000000000001p+53},
         // Numerators beyond 64 bits, denominators of a whole word.
         {power_of_two(100) + 1, -10, 3, 0x1.5555555555555p+88},
-        {power_of_two(127) - 1, 0, 1, 0x1.0000000000000p+127},
+        {power_of_two(126) + (power_of_two(126) - 1), 0, 1, 0x1.0000000000000p+127},  // 2^127 - 1
         {-(power_of_two(126) + 12345), 5, 7, -0x1.2492492492492p+128},
         {static_cast<__int128>(1000000000000000000) * 1000000000000, 0, 18446744073709551615ULL, 0x1.93e5939a08ceap+35},
         {1, 0, 18446744073709551557ULL, 0x1.0000000000000p-64},
