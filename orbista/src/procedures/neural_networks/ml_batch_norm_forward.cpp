@@ -4,7 +4,7 @@
 // one square root per feature and the final scaling are done in floats.
 #include <orbista/framework/procedure_entries.hpp>
 
-#include <orbista/framework/binary_words.hpp>
+#include <orbista/framework/word_scaled.hpp>
 #include <orbista/framework/output_finishing.hpp>
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
@@ -67,16 +67,16 @@ std::optional<__int128> batch_norm_shifted(__int128 a, long shift) {
 //   mean = S 2^e / n,  var = (n Q - S^2) 2^(2e) / n^2,
 //   x - mean = (n m_i - S) 2^e / n,
 // and var + eps over the smaller power of two, each rounded once. Nothing
-// when a digit or a sum does not fit in words, or a value to be rounded is
-// not a normal double (or zero), or a feature cannot be normalised: the
-// Fractions then decide, with their rejections and errors.
+// when a digit or a sum does not fit in words, a value leaves the doubles, or
+// a feature cannot be normalised: the Fractions then decide, with their
+// rejections and errors.
 std::optional<RuntimeValue> batch_norm_word_outputs(const float_buffers::FloatMatrix& X, std::span<const double> gamma,
                                                     std::span<const double> beta, double eps) {
     const std::size_t n = X.rows;
     const std::size_t d = X.columns;
     const auto count = static_cast<std::uint64_t>(n);
     if (n >= (std::size_t{1} << 31)) return std::nullopt;
-    const std::optional<BinaryWords> eps_words = binary_words(std::span<const double>(&eps, 1), 62);
+    const std::optional<WordScaled> eps_words = word_scaled(std::span<const double>(&eps, 1), 62);
     if (!eps_words) return std::nullopt;
     const __int128 eps_digit = eps_words->digits.front();
 
@@ -87,7 +87,7 @@ std::optional<RuntimeValue> batch_norm_word_outputs(const float_buffers::FloatMa
     for (std::size_t j = 0; j < d; ++j) {
         for (std::size_t i = 0; i < n; ++i) column[i] = X.at(i, j);
         // 60-bit digits: n Q and S^2 stay within 127 bits for the counts allowed here.
-        const std::optional<BinaryWords> words = binary_words(column, 60);
+        const std::optional<WordScaled> words = word_scaled(column, 60);
         if (!words) return std::nullopt;
         __int128 S = 0;
         __int128 Q = 0;
@@ -102,11 +102,9 @@ std::optional<RuntimeValue> batch_norm_word_outputs(const float_buffers::FloatMa
             __builtin_sub_overflow(nQ, S2, &V))
             return std::nullopt;
         const std::uint64_t count_squared = count * count;
-        const std::optional<double> mean = word_ratio_to_double(S, words->exponent, count);
-        const std::optional<double> variance = word_ratio_to_double(V, 2 * words->exponent, count_squared);
-        if (!mean || !variance) return std::nullopt;
-        means[j] = *mean;
-        variances[j] = *variance;
+        means[j] = word_scaled_ratio_to_double(S, words->exponent, count);
+        variances[j] = word_scaled_ratio_to_double(V, 2 * words->exponent, count_squared);
+        if (!std::isfinite(variances[j])) return std::nullopt;
 
         // var + eps = (V 2^(2e) + eps_digit n^2 2^(e_eps)) / n^2, over the
         // smaller of the two powers.
@@ -119,18 +117,18 @@ std::optional<RuntimeValue> batch_norm_word_outputs(const float_buffers::FloatMa
         __int128 shifted = 0;
         if (!var_part || !eps_part || __builtin_add_overflow(*var_part, *eps_part, &shifted)) return std::nullopt;
         if (shifted <= 0) return std::nullopt;
-        const std::optional<double> shifted_double = word_ratio_to_double(shifted, low, count_squared);
-        if (!shifted_double) return std::nullopt;
-        const double deviation = std::sqrt(*shifted_double);
+        const double shifted_double = word_scaled_ratio_to_double(shifted, low, count_squared);
+        if (!std::isfinite(shifted_double) || shifted_double == 0.0) return std::nullopt;
+        const double deviation = std::sqrt(shifted_double);
 
         for (std::size_t i = 0; i < n; ++i) {
             __int128 centred = 0;
             if (__builtin_mul_overflow(static_cast<__int128>(words->digits[i]), static_cast<__int128>(count), &centred) ||
                 __builtin_sub_overflow(centred, S, &centred))
                 return std::nullopt;
-            const std::optional<double> f = word_ratio_to_double(centred, words->exponent, count);
-            if (!f) return std::nullopt;
-            output[i * d + j] = (gamma[j] * *f) / deviation + beta[j];
+            const double f = word_scaled_ratio_to_double(centred, words->exponent, count);
+            if (!std::isfinite(f)) return std::nullopt;
+            output[i * d + j] = (gamma[j] * f) / deviation + beta[j];
         }
     }
     return shortcuts::named_dict({{"output", float_buffers::float_rows(output, d)},

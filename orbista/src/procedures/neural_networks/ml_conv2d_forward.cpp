@@ -4,7 +4,7 @@
 // Fractions; each output is rounded once.
 #include <orbista/framework/procedure_entries.hpp>
 
-#include <orbista/framework/binary_words.hpp>
+#include <orbista/framework/word_scaled.hpp>
 #include <orbista/framework/output_finishing.hpp>
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
@@ -16,6 +16,7 @@
 
 #include "float_buffers.hpp"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -75,11 +76,11 @@ struct Conv2dShape {
 // The exact outputs as integers over one power of two: the image's digits
 // times the kernel's, summed in 128 bits, each output and their total rounded
 // once. Nothing when a digit does not fit in a word, a sum leaves 128 bits or
-// a result is not a normal double: the Fractions then decide.
+// a result leaves the doubles: the Fractions then decide (and report it).
 std::optional<RuntimeValue> conv2d_word_outputs(const float_buffers::FloatMatrix& image,
                                                 const float_buffers::FloatMatrix& kernel, const Conv2dShape& shape) {
-    const std::optional<BinaryWords> pixels = binary_words(image.values, 62);
-    const std::optional<BinaryWords> weights = pixels ? binary_words(kernel.values, 62) : std::nullopt;
+    const std::optional<WordScaled> pixels = word_scaled(image.values, 62);
+    const std::optional<WordScaled> weights = pixels ? word_scaled(kernel.values, 62) : std::nullopt;
     if (!weights) return std::nullopt;
     const long exponent = pixels->exponent + weights->exponent;
     const auto H = static_cast<std::int64_t>(image.rows);
@@ -106,15 +107,15 @@ std::optional<RuntimeValue> conv2d_word_outputs(const float_buffers::FloatMatrix
                     if (__builtin_add_overflow(total, product, &total)) return std::nullopt;
                 }
             }
-            const std::optional<double> output = word_ratio_to_double(total, exponent, 1);
-            if (!output || __builtin_add_overflow(grand_total, total, &grand_total)) return std::nullopt;
-            outputs.push_back(*output);
+            const double output = word_scaled_ratio_to_double(total, exponent, 1);
+            if (!std::isfinite(output) || __builtin_add_overflow(grand_total, total, &grand_total)) return std::nullopt;
+            outputs.push_back(output);
         }
     }
-    const std::optional<double> output_sum = word_ratio_to_double(grand_total, exponent, 1);
-    if (!output_sum) return std::nullopt;
+    const double output_sum = word_scaled_ratio_to_double(grand_total, exponent, 1);
+    if (!std::isfinite(output_sum)) return std::nullopt;
     return shortcuts::named_dict({{"output", float_buffers::float_rows(outputs, static_cast<std::size_t>(shape.out_w))},
-                                  {"output_sum", zv::float_value(*output_sum)}});
+                                  {"output_sum", zv::float_value(output_sum)}});
 }
 
 // The same outputs on the Fractions of the entries, for any finite doubles.

@@ -5,7 +5,7 @@
 // by one function value made after the checks.
 #include <orbista/framework/procedure_entries.hpp>
 
-#include <orbista/framework/binary_words.hpp>
+#include <orbista/framework/word_scaled.hpp>
 #include <orbista/framework/output_finishing.hpp>
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
@@ -122,11 +122,11 @@ RuntimeValue pooling_maxima(const PoolingGrid& grid) {
 }
 
 // The exact window means as integers over one power of two, each rounded
-// once: nothing when an entry's digit does not fit in a word or a mean is
-// not a normal double, which the Fractions then decide.
+// once: nothing when an entry's digit does not fit in a word, which the
+// Fractions then decide.
 std::optional<RuntimeValue> pooling_word_means(const PoolingGrid& grid) {
     // 62-bit digits: a window of at most 2^20 of them sums far within 128 bits.
-    const std::optional<BinaryWords> words = binary_words(grid.X.values, 62);
+    const std::optional<WordScaled> words = word_scaled(grid.X.values, 62);
     if (!words) return std::nullopt;
     const auto area = static_cast<std::uint64_t>(grid.size * grid.size);
     const std::size_t columns = grid.X.columns;
@@ -140,9 +140,7 @@ std::optional<RuntimeValue> pooling_word_means(const PoolingGrid& grid) {
                     words->digits.data() + static_cast<std::size_t>(i * grid.stride + a) * columns + j * grid.stride;
                 for (std::int64_t b = 0; b < grid.size; ++b) total += row[b];
             }
-            const std::optional<double> mean = word_ratio_to_double(total, words->exponent, area);
-            if (!mean) return std::nullopt;
-            means.push_back(*mean);
+            means.push_back(word_scaled_ratio_to_double(total, words->exponent, area));
         }
     }
     return float_buffers::float_rows(means, static_cast<std::size_t>(grid.out_w));

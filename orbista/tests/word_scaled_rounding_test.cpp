@@ -1,14 +1,16 @@
 // Doubles as 64-bit integers over one power of two, and word ratios rounded
-// once. Expected doubles from CPython 3.11: float(Fraction(n) * 2**e / d).
-#include <orbista/framework/binary_words.hpp>
+// once, as the neural network kernels use them. Expected doubles from
+// CPython 3.11: float(Fraction(n) * 2**e / d).
+#include <orbista/framework/word_scaled.hpp>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-namespace binary_words_test {
+namespace word_scaled_rounding_test {
 
 namespace {
 
@@ -21,7 +23,7 @@ struct RatioCase {
     double expected;
 };
 
-TEST(WordRatioToDouble, RoundsTheExactRatioOnce) {
+TEST(WordScaledRatio, RoundsTheExactRatioOnce) {
     const __int128 tie_low = power_of_two(53) + 1;  // halfway between two doubles
     const std::vector<RatioCase> cases = {
         {0, 40, 3, 0.0},
@@ -45,46 +47,46 @@ TEST(WordRatioToDouble, RoundsTheExactRatioOnce) {
         {-1, -1021, 1, -0x1.0000000000000p-1021},
     };
     for (const RatioCase& c : cases) {
-        const std::optional<double> rounded = orbista::word_ratio_to_double(c.numerator, c.exponent, c.denominator);
-        ASSERT_TRUE(rounded.has_value()) << static_cast<double>(c.numerator) << " " << c.exponent;
-        EXPECT_EQ(*rounded, c.expected) << static_cast<double>(c.numerator) << " " << c.exponent;
+        EXPECT_EQ(orbista::word_scaled_ratio_to_double(c.numerator, c.exponent, c.denominator), c.expected)
+            << static_cast<double>(c.numerator) << " " << c.exponent;
     }
 }
 
-TEST(WordRatioToDouble, LeavesResultsOutsideTheNormalDoublesToTheGeneralPath) {
-    EXPECT_FALSE(orbista::word_ratio_to_double(1, -1022, 1).has_value());
-    EXPECT_FALSE(orbista::word_ratio_to_double(1, -1074, 1).has_value());
-    EXPECT_FALSE(orbista::word_ratio_to_double(-3, -1080, 7).has_value());
-    EXPECT_FALSE(orbista::word_ratio_to_double(1, 1024, 1).has_value());
+// Past the largest double an infinity; below the normal doubles the
+// correctly rounded subnormal, or a zero of the ratio's sign.
+TEST(WordScaledRatio, RoundsBeyondTheNormalDoubles) {
+    EXPECT_EQ(orbista::word_scaled_ratio_to_double(1, -1022, 1), 0x1p-1022);
+    EXPECT_EQ(orbista::word_scaled_ratio_to_double(1, -1074, 1), 0x1p-1074);
+    const double vanished = orbista::word_scaled_ratio_to_double(-3, -1080, 7);
+    EXPECT_EQ(vanished, 0.0);
+    EXPECT_TRUE(std::signbit(vanished));
+    EXPECT_EQ(orbista::word_scaled_ratio_to_double(1, 1024, 1), HUGE_VAL);
     // Rounds up past the largest double.
-    EXPECT_FALSE(orbista::word_ratio_to_double(power_of_two(54) - 1, 970, 1).has_value());
+    EXPECT_EQ(orbista::word_scaled_ratio_to_double(power_of_two(54) - 1, 970, 1), HUGE_VAL);
 }
 
-TEST(BinaryWords, DigitsOverTheLowestSetBit) {
-    const std::optional<orbista::BinaryWords> words = orbista::binary_words(std::vector<double>{0.5, 3.0, -0.125, -0.0}, 62);
+TEST(WordScaledDigits, DigitsOverTheLowestSetBit) {
+    const std::optional<orbista::WordScaled> words = orbista::word_scaled(std::vector<double>{0.5, 3.0, -0.125, -0.0}, 62);
     ASSERT_TRUE(words.has_value());
     EXPECT_EQ(words->exponent, -3);
     EXPECT_EQ(words->digits, (std::vector<std::int64_t>{4, 24, -1, 0}));
 
-    const std::optional<orbista::BinaryWords> zeros = orbista::binary_words(std::vector<double>{0.0, -0.0}, 62);
+    const std::optional<orbista::WordScaled> zeros = orbista::word_scaled(std::vector<double>{0.0, -0.0}, 62);
     ASSERT_TRUE(zeros.has_value());
     EXPECT_EQ(zeros->exponent, 0);
     EXPECT_EQ(zeros->digits, (std::vector<std::int64_t>{0, 0}));
 
-    // 1e-320 is subnormal: 0.98828125 * 2^-1063, odd 253 * 2^-1071.
-    const std::optional<orbista::BinaryWords> tiny = orbista::binary_words(std::vector<double>{1e-320, -2e-320}, 62);
-    ASSERT_TRUE(tiny.has_value());
-    EXPECT_EQ(tiny->exponent, -1071);
-    EXPECT_EQ(tiny->digits, (std::vector<std::int64_t>{253, -506}));
+    // 1e-320 is 253 * 2^-1071: its fraction does not fit in words.
+    EXPECT_FALSE(orbista::word_scaled(std::vector<double>{1e-320, -2e-320}, 62).has_value());
 }
 
-TEST(BinaryWords, RefusesDigitsWiderThanAsked) {
-    EXPECT_TRUE(orbista::binary_words(std::vector<double>{1.0, 0x1p-60}, 62).has_value());
-    EXPECT_FALSE(orbista::binary_words(std::vector<double>{1.0, 0x1p-62}, 62).has_value());
-    EXPECT_FALSE(orbista::binary_words(std::vector<double>{1e300, 1e-300}, 62).has_value());
-    EXPECT_FALSE(orbista::binary_words(std::vector<double>{-0x1.fffffffffffffp+0, 0x1p-60}, 60).has_value());
+TEST(WordScaledDigits, RefusesDigitsWiderThanAsked) {
+    EXPECT_TRUE(orbista::word_scaled(std::vector<double>{1.0, 0x1p-60}, 62).has_value());
+    EXPECT_FALSE(orbista::word_scaled(std::vector<double>{1.0, 0x1p-62}, 62).has_value());
+    EXPECT_FALSE(orbista::word_scaled(std::vector<double>{1e300, 1e-300}, 62).has_value());
+    EXPECT_FALSE(orbista::word_scaled(std::vector<double>{-0x1.fffffffffffffp+0, 0x1p-60}, 60).has_value());
 }
 
 }  // namespace
 
-}  // namespace binary_words_test
+}  // namespace word_scaled_rounding_test
