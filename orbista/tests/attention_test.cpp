@@ -201,6 +201,20 @@ TEST(MultiheadAttention, RejectsWidthsRowsAndHeads) {
     expect_answers(kMha, cases);
 }
 
+// Each head is an attention of its own that checks its own sum of outputs:
+// the first head's two outputs of 1e308 overflow it, although every output
+// together, with the second head's -1e308s, sums to 0.
+TEST(MultiheadAttention, RejectsAHeadWhoseOutputsOverflow) {
+    const std::string name = "INVALID_INPUT: Multi-head attention (identity projections): ";
+    const std::vector<Case> cases = {
+        {R"({"Q": "[[0, 0], [0, 0]]", "K": "[[0, 0]]", "V": "[[1e308, -1e308]]", "heads": 2})",
+         name + "a weighted sum overflows the range of doubles (the values are too large)."},
+        {R"({"Q": "[[0, 0]]", "K": "[[0, 0]]", "V": "[[1e308, -1e308]]", "heads": 2})",
+         R"({"output":[[1e+308,-1e+308]],"output_sum":0.0})"},
+    };
+    expect_answers(kMha, cases);
+}
+
 TEST(MultiheadAttention, RejectsMoreThanTwoMillionProducts) {
     const std::string name = "INVALID_INPUT: Multi-head attention (identity projections): ";
     // The heads together: 500 x 1001 x (2 + 2) products, whatever their number.

@@ -79,6 +79,16 @@ TEST(BatchNormForward, AgreesWithNumPy) {
     for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
 }
 
+// An integer eps beyond the doubles' integers is taken exactly (Fraction
+// values): var + eps = 9007199254740993 + 14/9.
+TEST(BatchNormForward, IntegerEpsBeyondTheDoublesStaysExact) {
+    const std::vector<Case> cases = {
+        {R"({"X": "[[1], [2], [4]]", "gamma": "[1]", "beta": "[0]", "eps": 9007199254740993})",
+         R"({"output":[[-1.40489495036e-8],[-3.51223737591e-9],[1.75611868795e-8]],"batch_mean":[2.33333333333],"batch_var":[1.55555555556]})"},
+    };
+    expect_answers(kKey, cases);
+}
+
 TEST(BatchNormForward, Rejections) {
     const std::string name = "INVALID_INPUT: Batch normalisation forward pass (training mode): ";
     const std::string per_column = name + "gamma and beta need one entry per column (feature) of X.";

@@ -121,6 +121,21 @@ TEST(Conv2dForward, AgreesWithScipyCorrelate) {
     for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kConv, c.inputs)), c.expected) << c.inputs;
 }
 
+// Products beyond 64 bits, and sums beyond 128 bits (63 products of 2^122
+// and one of 1), stay exact: Fraction values.
+TEST(Conv2dForward, SumsBeyondMachineWordsStayExact) {
+    const std::string powers = "[[1, 2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952], [2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952], [2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952], [2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952], [2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952], [2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952], [2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952], [2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952, 2305843009213693952]]";
+    const std::vector<Case> cases = {
+        {R"({"image": "[[0.1, 0.7, 0.001]]", "kernel": "[[0.3, 3.3, 7.0]]", "stride": 1, "padding": 0})",
+         R"({"output":[[2.347]],"output_sum":2.347})"},
+        {R"({"image": ")" + powers + R"(", "kernel": ")" + powers + R"(", "stride": 1, "padding": 0})",
+         R"({"output":[[3.34965454938e+38]],"output_sum":3.34965454938e+38})"},
+        {R"({"image": "[[1e300, 1e-300]]", "kernel": "[[1e-300, 1e300]]", "stride": 1, "padding": 0})",
+         R"({"output":[[2.0]],"output_sum":2.0})"},
+    };
+    expect_answers(kConv, cases);
+}
+
 TEST(Conv2dForward, Rejections) {
     const std::string name = "INVALID_INPUT: 2-D convolution of an image with a kernel (deep-learning convention): ";
     const std::vector<Case> cases = {
@@ -233,6 +248,18 @@ TEST(Pooling, AgreesWithNumPyWindows) {
          R"({"max_pool":[[0.5,0.6]],"avg_pool":[[0.3,0.4]]})"},
     };
     for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kPool, c.inputs)), c.expected) << c.inputs;
+}
+
+// Means of entries too far apart for machine words, and means below the
+// normal doubles, are still the exact means rounded once.
+TEST(Pooling, MeansBeyondMachineWordsStayExact) {
+    const std::vector<Case> cases = {
+        {R"({"X": "[[1e300, 1e-300], [1, 3]]", "size": 2, "stride": 1})", R"({"max_pool":[[1e+300]],"avg_pool":[[2.5e+299]]})"},
+        // 3/4 of the smallest subnormal rounds to it.
+        {R"({"X": "[[5e-324, 5e-324], [5e-324, 0]]", "size": 2, "stride": 1})",
+         R"({"max_pool":[[5e-324]],"avg_pool":[[5e-324]]})"},
+    };
+    expect_answers(kPool, cases);
 }
 
 TEST(Pooling, RejectsMoreThanAMillionWindowEntries) {

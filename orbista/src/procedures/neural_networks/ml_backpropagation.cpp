@@ -12,14 +12,16 @@
 #include <orbista/procedures/neural_networks/activations.hpp>
 #include <orbista/procedures/neural_networks/dense_network.hpp>
 
+#include "float_buffers.hpp"
 #include "network_sums.hpp"
 
 #include <zv/py/arith.hpp>
 #include <zv/py/builtins.hpp>
 #include <zv/py/compare.hpp>
-#include <zv/py/subscript.hpp>
 
+#include <cmath>
 #include <cstddef>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -36,76 +38,66 @@ constexpr std::string_view kBackpropLossOverflow =
 
 // (z - t) ** 2 by the runtime's float power. An error too large to square is
 // a property of the input: it is rejected rather than left to fail.
-Result<RuntimeValue> backprop_squared_error(const RuntimeValue& difference) {
-    auto square = zv::value_pow(difference, zv::int_value(2));
+Result<double> backprop_squared_error(double difference) {
+    auto square = zv::float_power(difference, 2.0);
     if (!square && square.error().kind == zv::ErrorKind::Overflow) {
         TRY_STATUS(ensure(false, kBackpropLossOverflow));
     }
-    return square;
+    return TRY(std::move(square)).as_float();
 }
 
 // Every t_i >= 0, and then |fsum(t) - 1| <= 1e-9.
-Result<bool> backprop_is_distribution(const RuntimeValue& t) {
-    const RuntimeValue zero = zv::int_value(0);
-    for (const RuntimeValue& entry : shortcuts::items_of(t)) {
-        if (!TRY(zv::value_le(zero, entry))) return false;
+Result<bool> backprop_is_distribution(std::span<const double> t) {
+    for (const double entry : t) {
+        if (!(0.0 <= entry)) return false;
     }
-    auto total = zv::value_fsum(t);
+    auto total = zv::fsum_doubles(t);
     // Targets whose sum leaves the double range do not sum to 1 either.
     if (!total && total.error().kind == zv::ErrorKind::Overflow) return false;
-    const RuntimeValue gap = TRY(zv::value_abs(TRY(zv::value_sub(TRY(std::move(total)), zv::int_value(1)))));
-    return TRY(zv::value_le(gap, zv::float_value(1e-9)));
+    return std::fabs(TRY(std::move(total)) - 1.0) <= 1e-9;
 }
 
 struct BackpropOutputError {
-    RuntimeValue loss;
-    std::vector<RuntimeValue> delta;  // dL/dz2, one per output
+    double loss = 0.0;
+    std::vector<double> delta;  // dL/dz2, one per output
 };
 
 // Mean squared error of identity outputs: loss = fsum((z2 - t)^2) / O and
 // delta_i = (2 (z2_i - t_i)) / O.
-Result<BackpropOutputError> backprop_mse(const std::vector<RuntimeValue>& z2, const std::vector<RuntimeValue>& t,
-                                         const RuntimeValue& count) {
-    std::vector<RuntimeValue> squares;
-    for (std::size_t i = 0; i < z2.size(); ++i) {
-        squares.push_back(TRY(backprop_squared_error(TRY(zv::value_sub(z2[i], t[i])))));
-    }
+Result<BackpropOutputError> backprop_mse(std::span<const double> z2, std::span<const double> t) {
+    const double count = static_cast<double>(z2.size());
+    std::vector<double> squares(z2.size());
+    for (std::size_t i = 0; i < z2.size(); ++i) squares[i] = TRY(backprop_squared_error(z2[i] - t[i]));
     BackpropOutputError result;
     // Squares that each fit can still add up past the doubles.
-    result.loss = TRY(zv::value_truediv(
-        TRY(network::checked_fsum(zv::list_value(std::move(squares)), kBackpropLossOverflow)), count));
-    const RuntimeValue two = zv::int_value(2);
-    for (std::size_t i = 0; i < z2.size(); ++i) {
-        const RuntimeValue scaled = TRY(zv::value_mul(two, TRY(zv::value_sub(z2[i], t[i]))));
-        result.delta.push_back(TRY(zv::value_truediv(scaled, count)));
-    }
+    result.loss = TRY(network::checked_fsum(std::span<const double>(squares), kBackpropLossOverflow)) / count;
+    result.delta.resize(z2.size());
+    for (std::size_t i = 0; i < z2.size(); ++i) result.delta[i] = (2.0 * (z2[i] - t[i])) / count;
     return result;
 }
 
 // Cross-entropy of softmax outputs: loss = -fsum(t_i * log_softmax(z2)_i),
 // delta_i = softmax(z2)_i - t_i.
-Result<BackpropOutputError> backprop_cross_entropy(const RuntimeValue& z2_list, const std::vector<RuntimeValue>& t) {
-    const std::vector<RuntimeValue> log_p = shortcuts::items_of(TRY(log_softmax(z2_list)));
-    std::vector<RuntimeValue> terms;
-    for (std::size_t i = 0; i < t.size(); ++i) terms.push_back(TRY(zv::value_mul(t[i], log_p[i])));
+Result<BackpropOutputError> backprop_cross_entropy(std::span<const double> z2, std::span<const double> t) {
+    std::vector<double> terms(z2.size());
+    TRY_STATUS(log_softmax_into(z2, terms));
+    for (std::size_t i = 0; i < t.size(); ++i) terms[i] = t[i] * terms[i];
     BackpropOutputError result;
-    result.loss = TRY(zv::value_neg(TRY(network::checked_fsum(zv::list_value(std::move(terms))))));
-    const std::vector<RuntimeValue> p = shortcuts::items_of(TRY(softmax(z2_list)));
-    for (std::size_t i = 0; i < t.size(); ++i) result.delta.push_back(TRY(zv::value_sub(p[i], t[i])));
+    result.loss = -TRY(network::checked_fsum(std::span<const double>(terms)));
+    result.delta.resize(z2.size());
+    TRY_STATUS(softmax_into(z2, result.delta));
+    for (std::size_t i = 0; i < t.size(); ++i) result.delta[i] = result.delta[i] - t[i];
     return result;
 }
 
 // The outer product rows[r] * columns[c] as a new list of new lists.
-Result<RuntimeValue> backprop_outer(const std::vector<RuntimeValue>& rows, const std::vector<RuntimeValue>& columns) {
-    std::vector<RuntimeValue> matrix;
-    matrix.reserve(rows.size());
-    for (const RuntimeValue& r : rows) {
-        std::vector<RuntimeValue> row;
-        row.reserve(columns.size());
-        for (const RuntimeValue& c : columns) row.push_back(TRY(zv::value_mul(r, c)));
-        matrix.push_back(zv::list_value(std::move(row)));
+RuntimeValue backprop_outer(std::span<const double> rows, std::span<const double> columns) {
+    std::vector<double> products;
+    products.reserve(rows.size() * columns.size());
+    for (const double r : rows) {
+        for (const double c : columns) products.push_back(r * c);
     }
-    return zv::list_value(std::move(matrix));
+    return float_buffers::float_rows(products, columns.size());
 }
 
 }  // namespace ml_backpropagation_impl
@@ -115,7 +107,6 @@ Result<RuntimeValue> backprop_outer(const std::vector<RuntimeValue>& rows, const
 // parameter), or a rejection.
 Result<RuntimeValue> ml_backpropagation(std::vector<RuntimeValue> args) {
     TRY_STATUS(shortcuts::require_arity(args, 8));
-    const RuntimeValue& activation = args[4];
     const RuntimeValue& loss = args[7];
 
     const MlpNetwork network = TRY(mlp_check_shapes(args[0], args[2], args[3], args[5], args[6]));
@@ -123,51 +114,47 @@ Result<RuntimeValue> ml_backpropagation(std::vector<RuntimeValue> args) {
     TRY_STATUS(ensure(zv::values_equal(TRY(zv::value_len(t_list)), TRY(zv::value_len(network.W2))),
                       "t needs one target per output"));
 
-    const MlpForward pass = TRY(mlp_forward(network, activation));
-    const std::vector<RuntimeValue> z1 = shortcuts::items_of(pass.z);
-    const std::vector<RuntimeValue> h = shortcuts::items_of(pass.h);
-    const std::vector<RuntimeValue> z2 = shortcuts::items_of(pass.o);
-    const std::vector<RuntimeValue> t = shortcuts::items_of(t_list);
+    const HiddenActivation activation = hidden_activation_of(args[4]);
+    const MlpFloatNetwork floats = mlp_floats(network);
+    const MlpFloatForward pass = TRY(mlp_forward_floats(floats, activation));
+    const std::vector<double>& z1 = pass.z;
+    const std::vector<double>& h = pass.h;
+    const std::vector<double> t = float_buffers::floats_of(t_list);
 
-    if (zv::values_equal(activation, zv::str_value("relu"))) {
+    if (activation == HiddenActivation::Relu) {
         bool any_zero = false;
-        for (const RuntimeValue& z : z1) any_zero = any_zero || zv::values_equal(z, zv::int_value(0));
+        for (const double z : z1) any_zero = any_zero || z == 0.0;
         TRY_STATUS(ensure(!any_zero, "a ReLU pre-activation is exactly 0 (its derivative is undefined there)"));
     }
 
-    const RuntimeValue count = TRY(zv::value_len(pass.o));
     ml_backpropagation_impl::BackpropOutputError output_error;
     if (zv::values_equal(loss, zv::str_value("mse"))) {
-        output_error = TRY(ml_backpropagation_impl::backprop_mse(z2, t, count));
+        output_error = TRY(ml_backpropagation_impl::backprop_mse(pass.o, t));
     } else {
-        TRY_STATUS(ensure(TRY(zv::value_le(zv::int_value(2), count)), "cross-entropy needs at least two outputs"));
-        TRY_STATUS(ensure(TRY(ml_backpropagation_impl::backprop_is_distribution(t_list)),
+        TRY_STATUS(ensure(2 <= pass.o.size(), "cross-entropy needs at least two outputs"));
+        TRY_STATUS(ensure(TRY(ml_backpropagation_impl::backprop_is_distribution(t)),
                           ml_backpropagation_impl::kBackpropNotDistribution));
         output_error = TRY(ml_backpropagation_impl::backprop_cross_entropy(pass.o, t));
     }
-    const std::vector<RuntimeValue>& delta2 = output_error.delta;
+    const std::vector<double>& delta2 = output_error.delta;
 
-    const RuntimeValue dW2 = TRY(ml_backpropagation_impl::backprop_outer(delta2, h));
+    const RuntimeValue dW2 = ml_backpropagation_impl::backprop_outer(delta2, h);
 
     // g = W2^T delta2, each entry one correctly rounded sum over the outputs.
-    const std::vector<RuntimeValue> W2_rows = shortcuts::items_of(network.W2);
-    std::vector<RuntimeValue> delta1;
+    std::vector<double> delta1(h.size());
+    std::vector<double> products(delta2.size());
     for (std::size_t j = 0; j < h.size(); ++j) {
-        const RuntimeValue column = zv::int_value(static_cast<std::int64_t>(j));
-        std::vector<RuntimeValue> products;
-        for (std::size_t i = 0; i < delta2.size(); ++i) {
-            products.push_back(TRY(zv::value_mul(delta2[i], TRY(zv::value_getitem(W2_rows[i], column)))));
-        }
-        const RuntimeValue g = TRY(network::checked_fsum(zv::list_value(std::move(products))));
-        delta1.push_back(TRY(zv::value_mul(g, TRY(activation_derivative(activation, z1[j], h[j])))));
+        for (std::size_t i = 0; i < delta2.size(); ++i) products[i] = delta2[i] * floats.W2[i * h.size() + j];
+        const double g = TRY(network::checked_fsum(std::span<const double>(products)));
+        delta1[j] = g * activation_derivative_of(activation, z1[j], h[j]);
     }
-    const RuntimeValue dW1 = TRY(ml_backpropagation_impl::backprop_outer(delta1, shortcuts::items_of(network.x)));
+    const RuntimeValue dW1 = ml_backpropagation_impl::backprop_outer(delta1, floats.x);
 
-    return finalise_outputs(shortcuts::named_dict({{"loss", output_error.loss},
+    return finalise_outputs(shortcuts::named_dict({{"loss", zv::float_value(output_error.loss)},
                                                    {"dW1", dW1},
-                                                   {"db1", zv::list_value(std::move(delta1))},
+                                                   {"db1", float_buffers::float_list(delta1)},
                                                    {"dW2", dW2},
-                                                   {"db2", zv::list_value(delta2)}}));
+                                                   {"db2", float_buffers::float_list(delta2)}}));
 }
 
 DispatchEntry ml_backpropagation_entry() {

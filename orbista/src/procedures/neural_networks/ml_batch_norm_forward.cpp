@@ -1,8 +1,10 @@
 // Batch normalisation in training mode: the batch mean and the biased batch
-// variance of every feature are exact Fractions of the entries' doubles; one
-// square root per feature and the final scaling are done in floats.
+// variance of every feature are exact on the entries' doubles (integers over
+// one power of two when they fit in words, else Fractions), each rounded once;
+// one square root per feature and the final scaling are done in floats.
 #include <orbista/framework/procedure_entries.hpp>
 
+#include <orbista/framework/word_scaled.hpp>
 #include <orbista/framework/output_finishing.hpp>
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
@@ -14,7 +16,14 @@
 #include <zv/py/convert.hpp>
 #include <zv/pymath/math_module.hpp>
 
+#include "float_buffers.hpp"
+
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -23,22 +32,118 @@ namespace orbista {
 using zv::Result;
 using zv::RuntimeValue;
 
-// Inputs in declared order: X, gamma, beta, eps. Gives {"output",
-// "batch_mean", "batch_var"} finished, or a rejection.
-Result<RuntimeValue> ml_batch_norm_forward(std::vector<RuntimeValue> args) {
-    TRY_STATUS(shortcuts::require_arity(args, 4));
-    const RuntimeValue& eps = args[3];
+namespace ml_batch_norm_forward_impl {
 
-    const RuntimeValue M = TRY(read_matrix("X", args[0], 2, 1));
-    const std::vector<RuntimeValue> gamma = shortcuts::items_of(TRY(read_number_vector("gamma", args[1], 1)));
-    const std::vector<RuntimeValue> beta = shortcuts::items_of(TRY(read_number_vector("beta", args[2], 1)));
-    const std::vector<RuntimeValue> rows = shortcuts::items_of(M);
+// The inputs after the checks: X by rows, gamma, beta and eps.
+struct BatchNormInputs {
+    std::vector<RuntimeValue> rows;
+    std::vector<RuntimeValue> gamma;
+    std::vector<RuntimeValue> beta;
+    RuntimeValue eps;
+};
+
+// The double whose exact value is eps: a Float's own, an Int's when the
+// conversion is exact; nothing otherwise (a BigInt, a wide Int).
+std::optional<double> batch_norm_exact_double(const RuntimeValue& eps) {
+    if (eps.is(zv::ValueKind::Float)) return eps.as_float();
+    if (!eps.is(zv::ValueKind::Int)) return std::nullopt;
+    const std::int64_t value = eps.as_int();
+    const auto converted = static_cast<double>(value);
+    if (!(std::fabs(converted) < 0x1p63) || static_cast<std::int64_t>(converted) != value) return std::nullopt;
+    return converted;
+}
+
+// (a * 2^shift), nothing when it leaves 127 bits.
+std::optional<__int128> batch_norm_shifted(__int128 a, long shift) {
+    if (a == 0) return a;
+    if (shift >= 126) return std::nullopt;
+    const __int128 limit = static_cast<__int128>(1) << (126 - shift);
+    if (a >= limit || a <= -limit) return std::nullopt;
+    return a * (static_cast<__int128>(1) << shift);
+}
+
+// The exact statistics as integers over one power of two per feature. With
+// the digits m_i of a column over 2^e, S = sum m_i and Q = sum m_i^2:
+//   mean = S 2^e / n,  var = (n Q - S^2) 2^(2e) / n^2,
+//   x - mean = (n m_i - S) 2^e / n,
+// and var + eps over the smaller power of two, each rounded once. Nothing
+// when a digit or a sum does not fit in words, a value leaves the doubles, or
+// a feature cannot be normalised: the Fractions then decide, with their
+// rejections and errors.
+std::optional<RuntimeValue> batch_norm_word_outputs(const float_buffers::FloatMatrix& X, std::span<const double> gamma,
+                                                    std::span<const double> beta, double eps) {
+    const std::size_t n = X.rows;
+    const std::size_t d = X.columns;
+    const auto count = static_cast<std::uint64_t>(n);
+    if (n >= (std::size_t{1} << 31)) return std::nullopt;
+    const std::optional<WordScaled> eps_words = word_scaled(std::span<const double>(&eps, 1), 62);
+    if (!eps_words) return std::nullopt;
+    const __int128 eps_digit = eps_words->digits.front();
+
+    std::vector<double> means(d);
+    std::vector<double> variances(d);
+    std::vector<double> output(n * d);
+    std::vector<double> column(n);
+    for (std::size_t j = 0; j < d; ++j) {
+        for (std::size_t i = 0; i < n; ++i) column[i] = X.at(i, j);
+        // 60-bit digits: n Q and S^2 stay within 127 bits for the counts allowed here.
+        const std::optional<WordScaled> words = word_scaled(column, 60);
+        if (!words) return std::nullopt;
+        __int128 S = 0;
+        __int128 Q = 0;
+        for (const std::int64_t m : words->digits) {
+            const __int128 square = static_cast<__int128>(m) * m;
+            if (__builtin_add_overflow(S, m, &S) || __builtin_add_overflow(Q, square, &Q)) return std::nullopt;
+        }
+        __int128 nQ = 0;
+        __int128 S2 = 0;
+        __int128 V = 0;
+        if (__builtin_mul_overflow(Q, static_cast<__int128>(count), &nQ) || __builtin_mul_overflow(S, S, &S2) ||
+            __builtin_sub_overflow(nQ, S2, &V))
+            return std::nullopt;
+        const std::uint64_t count_squared = count * count;
+        means[j] = word_scaled_ratio_to_double(S, words->exponent, count);
+        variances[j] = word_scaled_ratio_to_double(V, 2 * words->exponent, count_squared);
+        if (!std::isfinite(variances[j])) return std::nullopt;
+
+        // var + eps = (V 2^(2e) + eps_digit n^2 2^(e_eps)) / n^2, over the
+        // smaller of the two powers.
+        const long var_power = 2 * words->exponent;
+        const long low = eps_digit == 0 ? var_power : std::min(var_power, eps_words->exponent);
+        __int128 eps_scaled = 0;
+        if (__builtin_mul_overflow(eps_digit, static_cast<__int128>(count_squared), &eps_scaled)) return std::nullopt;
+        const std::optional<__int128> var_part = batch_norm_shifted(V, var_power - low);
+        const std::optional<__int128> eps_part = batch_norm_shifted(eps_scaled, eps_words->exponent - low);
+        __int128 shifted = 0;
+        if (!var_part || !eps_part || __builtin_add_overflow(*var_part, *eps_part, &shifted)) return std::nullopt;
+        if (shifted <= 0) return std::nullopt;
+        const double shifted_double = word_scaled_ratio_to_double(shifted, low, count_squared);
+        if (!std::isfinite(shifted_double) || shifted_double == 0.0) return std::nullopt;
+        const double deviation = std::sqrt(shifted_double);
+
+        for (std::size_t i = 0; i < n; ++i) {
+            __int128 centred = 0;
+            if (__builtin_mul_overflow(static_cast<__int128>(words->digits[i]), static_cast<__int128>(count), &centred) ||
+                __builtin_sub_overflow(centred, S, &centred))
+                return std::nullopt;
+            const double f = word_scaled_ratio_to_double(centred, words->exponent, count);
+            if (!std::isfinite(f)) return std::nullopt;
+            output[i * d + j] = (gamma[j] * f) / deviation + beta[j];
+        }
+    }
+    return shortcuts::named_dict({{"output", float_buffers::float_rows(output, d)},
+                                  {"batch_mean", float_buffers::float_list(means)},
+                                  {"batch_var", float_buffers::float_list(variances)}});
+}
+
+// The same on the Fractions of the entries, for any finite doubles.
+Result<RuntimeValue> batch_norm_fraction_outputs(const BatchNormInputs& inputs) {
+    const std::vector<RuntimeValue>& rows = inputs.rows;
+    const std::vector<RuntimeValue>& gamma = inputs.gamma;
+    const std::vector<RuntimeValue>& beta = inputs.beta;
+    const RuntimeValue& eps = inputs.eps;
     const std::size_t n = rows.size();
-    const std::size_t d = shortcuts::items_of(rows.front()).size();
-    TRY_STATUS(ensure(gamma.size() == d && beta.size() == d, "gamma and beta need one entry per column (feature) of X"));
-    TRY_STATUS(require_finite("eps", eps));
-    TRY_STATUS(ensure(TRY(zv::value_le(zv::int_value(0), eps)), "eps must be >= 0"));
-
+    const std::size_t d = gamma.size();
     std::vector<std::vector<RuntimeValue>> exact;
     exact.reserve(n);
     for (const RuntimeValue& row : rows) {
@@ -98,9 +203,44 @@ Result<RuntimeValue> ml_batch_norm_forward(std::vector<RuntimeValue> args) {
         output.push_back(zv::list_value(std::move(normalised)));
     }
 
-    return finalise_outputs(shortcuts::named_dict({{"output", zv::list_value(std::move(output))},
-                                                   {"batch_mean", zv::list_value(std::move(means))},
-                                                   {"batch_var", zv::list_value(std::move(variances))}}));
+    return shortcuts::named_dict({{"output", zv::list_value(std::move(output))},
+                                  {"batch_mean", zv::list_value(std::move(means))},
+                                  {"batch_var", zv::list_value(std::move(variances))}});
+}
+
+}  // namespace ml_batch_norm_forward_impl
+
+// Inputs in declared order: X, gamma, beta, eps. Gives {"output",
+// "batch_mean", "batch_var"} finished, or a rejection.
+Result<RuntimeValue> ml_batch_norm_forward(std::vector<RuntimeValue> args) {
+    TRY_STATUS(shortcuts::require_arity(args, 4));
+    const RuntimeValue& eps = args[3];
+
+    const RuntimeValue M = TRY(read_matrix("X", args[0], 2, 1));
+    const RuntimeValue gamma = TRY(read_number_vector("gamma", args[1], 1));
+    const RuntimeValue beta = TRY(read_number_vector("beta", args[2], 1));
+    const float_buffers::FloatMatrix X = float_buffers::float_matrix_of(M);
+    const std::vector<double> gamma_floats = float_buffers::floats_of(gamma);
+    const std::vector<double> beta_floats = float_buffers::floats_of(beta);
+    TRY_STATUS(ensure(gamma_floats.size() == X.columns && beta_floats.size() == X.columns,
+                      "gamma and beta need one entry per column (feature) of X"));
+    TRY_STATUS(require_finite("eps", eps));
+    TRY_STATUS(ensure(TRY(zv::value_le(zv::int_value(0), eps)), "eps must be >= 0"));
+
+    // eps is an Int, a BigInt or a finite Float of at least 0: its exact
+    // value is a double when converting it back gives the same number.
+    const std::optional<double> eps_double = ml_batch_norm_forward_impl::batch_norm_exact_double(eps);
+    if (eps_double) {
+        if (std::optional<RuntimeValue> outputs =
+                ml_batch_norm_forward_impl::batch_norm_word_outputs(X, gamma_floats, beta_floats, *eps_double)) {
+            return finalise_outputs(*outputs);
+        }
+    }
+    return finalise_outputs(TRY(ml_batch_norm_forward_impl::batch_norm_fraction_outputs(
+        {.rows = shortcuts::items_of(M),
+         .gamma = shortcuts::items_of(gamma),
+         .beta = shortcuts::items_of(beta),
+         .eps = eps})));
 }
 
 DispatchEntry ml_batch_norm_forward_entry() {

@@ -7,11 +7,11 @@
 #include <orbista/procedures/neural_networks/activations.hpp>
 #include <orbista/procedures/neural_networks/dense_network.hpp>
 
+#include "float_buffers.hpp"
+
 #include <zv/py/builtins.hpp>
 #include <zv/py/compare.hpp>
 
-#include <array>
-#include <utility>
 #include <vector>
 
 namespace orbista {
@@ -28,22 +28,23 @@ Result<RuntimeValue> ml_dense_forward_pass(std::vector<RuntimeValue> args) {
     const RuntimeValue& output = args[6];
 
     const MlpNetwork network = TRY(mlp_check_shapes(args[0], args[1], args[2], args[4], args[5]));
-    const MlpForward pass = TRY(mlp_forward(network, activation));
+    MlpFloatForward pass = TRY(mlp_forward_floats(mlp_floats(network), hidden_activation_of(activation)));
 
-    RuntimeValue y;
+    std::vector<double>& y = pass.o;
     if (zv::values_equal(output, zv::str_value("sigmoid"))) {
-        std::vector<RuntimeValue> squashed;
-        for (const RuntimeValue& o : shortcuts::items_of(pass.o)) squashed.push_back(TRY(sigmoid(o)));
-        y = zv::list_value(std::move(squashed));
+        for (double& o : y) o = TRY(sigmoid_of(o));
     } else if (zv::values_equal(output, zv::str_value("softmax"))) {
-        y = TRY(softmax(pass.o));
-    } else {
-        y = pass.o;  // identity
+        TRY_STATUS(softmax_into(y, y));
+    }  // else identity
+    // max(): the first of equal maxima, only a strictly larger value replaces it.
+    double largest = y.front();
+    for (const double v : y) {
+        if (largest < v) largest = v;
     }
-    const std::array<RuntimeValue, 1> outputs{y};
-    const RuntimeValue largest = TRY(zv::value_min_max(outputs, true));
 
-    return finalise_outputs(shortcuts::named_dict({{"hidden", pass.h}, {"output", y}, {"max_output", largest}}));
+    return finalise_outputs(shortcuts::named_dict({{"hidden", float_buffers::float_list(pass.h)},
+                                                   {"output", float_buffers::float_list(y)},
+                                                   {"max_output", zv::float_value(largest)}}));
 }
 
 DispatchEntry ml_dense_forward_pass_entry() {

@@ -8,15 +8,17 @@
 #include <orbista/framework/value_shortcuts.hpp>
 
 #include "attention_matrix.hpp"
+#include "float_buffers.hpp"
 #include "network_sums.hpp"
 
 #include <zv/py/arith.hpp>
 #include <zv/py/compare.hpp>
-#include <zv/py/subscript.hpp>
+#include <zv/py/convert.hpp>
+#include <zv/py/value.hpp>
 
 #include <cstddef>
 #include <cstdint>
-#include <utility>
+#include <span>
 #include <vector>
 
 namespace orbista {
@@ -49,42 +51,27 @@ Result<RuntimeValue> ml_multihead_attention(std::vector<RuntimeValue> args) {
 
     // heads divides d, so it is at most d and fits in 64 bits.
     const std::int64_t head_count = TRY(zv::value_to_i64(heads));
-    const std::int64_t head_width = TRY(zv::value_to_i64(TRY(zv::value_floordiv(width, heads))));
+    const std::size_t head_width = static_cast<std::size_t>(TRY(zv::value_to_i64(TRY(zv::value_floordiv(width, heads)))));
 
-    std::vector<RuntimeValue> output_rows;
-    output_rows.reserve(Q.row_count());
-    const RuntimeValue zero_row = zv::list_value({zv::float_value(0.0)});
-    for (std::size_t i = 0; i < Q.row_count(); ++i) output_rows.push_back(TRY(zv::value_mul(zero_row, width)));
-
-    auto head_columns = [](const attention_matrix::AttentionMatrix& matrix, std::int64_t start,
-                           std::int64_t stop) -> Result<RuntimeValue> {
-        std::vector<RuntimeValue> rows;
-        rows.reserve(matrix.row_count());
-        for (const RuntimeValue& row : shortcuts::items_of(matrix.value)) {
-            rows.push_back(TRY(zv::value_slice(row, start, stop, std::nullopt)));
-        }
-        return zv::list_value(std::move(rows));
-    };
+    // Each head is a scaled dot-product attention over its own columns, and
+    // its output is that answer's: finished to 12 significant digits. The
+    // head's own sum of outputs is checked as that answer checks it.
+    std::vector<double> output(Q.row_count() * d, 0.0);
     for (std::int64_t h = 0; h < head_count; ++h) {
-        const std::int64_t start = h * head_width;
-        const std::int64_t stop = start + head_width;
-        const RuntimeValue head = TRY(ml_scaled_dot_product_attention(
-            {TRY(head_columns(Q, start, stop)), TRY(head_columns(K, start, stop)), TRY(head_columns(V, start, stop)),
-             zv::bool_value(false)}));
-        const std::vector<RuntimeValue> head_rows =
-            shortcuts::items_of(TRY(zv::value_getitem(head, zv::str_value("output"))));
-        for (std::size_t i = 0; i < output_rows.size(); ++i) {
-            TRY_STATUS(zv::value_setslice(output_rows[i], start, stop, head_rows[i]));
+        const attention_matrix::AttentionColumns columns{.start = static_cast<std::size_t>(h) * head_width,
+                                                         .width = head_width};
+        const attention_matrix::AttentionResult head = TRY(attention_matrix::attend(Q, K, V, columns, columns, false));
+        for (std::size_t i = 0; i < Q.row_count(); ++i) {
+            for (std::size_t j = 0; j < head_width; ++j) {
+                const double entry = head.output[i * head_width + j];
+                output[i * d + columns.start + j] = TRY(tidy_output_value(zv::float_value(entry))).as_float();
+            }
         }
     }
 
-    std::vector<RuntimeValue> all_entries;
-    for (const RuntimeValue& row : output_rows) {
-        for (const RuntimeValue& entry : shortcuts::items_of(row)) all_entries.push_back(entry);
-    }
-    const RuntimeValue output_sum = TRY(network::checked_fsum(zv::list_value(std::move(all_entries))));
-    return finalise_outputs(
-        shortcuts::named_dict({{"output", zv::list_value(std::move(output_rows))}, {"output_sum", output_sum}}));
+    const double output_sum = TRY(network::checked_fsum(std::span<const double>(output)));
+    return finalise_outputs(shortcuts::named_dict(
+        {{"output", float_buffers::float_rows(output, d)}, {"output_sum", zv::float_value(output_sum)}}));
 }
 
 DispatchEntry ml_multihead_attention_entry() {

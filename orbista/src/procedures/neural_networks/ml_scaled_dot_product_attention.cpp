@@ -7,17 +7,13 @@
 #include <orbista/framework/output_finishing.hpp>
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
-#include <orbista/procedures/neural_networks/activations.hpp>
 
 #include "attention_matrix.hpp"
-#include "network_sums.hpp"
+#include "float_buffers.hpp"
 
-#include <zv/py/arith.hpp>
-#include <zv/pymath/math_module.hpp>
+#include <zv/py/value.hpp>
 
 #include <cstddef>
-#include <cstdint>
-#include <utility>
 #include <vector>
 
 namespace orbista {
@@ -48,51 +44,12 @@ Result<RuntimeValue> ml_scaled_dot_product_attention(std::vector<RuntimeValue> a
     const std::size_t d = Q.column_count();
     const std::size_t d_v = V.column_count();
     TRY_STATUS(ensure(attention_matrix::attention_within_budget(n_q, n_k, d, d_v), attention_matrix::kAttentionTooLarge));
-    const RuntimeValue root = TRY(zv::math_call("sqrt", zv::int_value(static_cast<std::int64_t>(d))));
-    const RuntimeValue scale = TRY(zv::value_truediv(zv::int_value(1), root));
 
-    std::vector<std::vector<RuntimeValue>> weights;
-    weights.reserve(n_q);
-    for (std::size_t i = 0; i < n_q; ++i) {
-        // Under the mask query i sees keys 0 to i only.
-        const std::size_t seen = causal ? i + 1 : n_k;
-        std::vector<RuntimeValue> scores;
-        scores.reserve(seen);
-        for (std::size_t k = 0; k < seen; ++k) {
-            std::vector<RuntimeValue> products;
-            products.reserve(d);
-            for (std::size_t c = 0; c < d; ++c) products.push_back(TRY(zv::value_mul(Q.rows[i][c], K.rows[k][c])));
-            const RuntimeValue dot = TRY(network::checked_fsum(zv::list_value(std::move(products))));
-            scores.push_back(TRY(zv::value_mul(dot, scale)));
-        }
-        std::vector<RuntimeValue> row = shortcuts::items_of(TRY(softmax(zv::list_value(std::move(scores)))));
-        row.resize(n_k, zv::float_value(0.0));
-        weights.push_back(std::move(row));
-    }
-
-    std::vector<RuntimeValue> output_rows;
-    std::vector<RuntimeValue> all_entries;
-    output_rows.reserve(n_q);
-    for (std::size_t i = 0; i < n_q; ++i) {
-        std::vector<RuntimeValue> row;
-        row.reserve(d_v);
-        for (std::size_t j = 0; j < d_v; ++j) {
-            std::vector<RuntimeValue> products;
-            products.reserve(n_k);
-            for (std::size_t k = 0; k < n_k; ++k) products.push_back(TRY(zv::value_mul(weights[i][k], V.rows[k][j])));
-            row.push_back(TRY(network::checked_fsum(zv::list_value(std::move(products)))));
-        }
-        all_entries.insert(all_entries.end(), row.begin(), row.end());
-        output_rows.push_back(zv::list_value(std::move(row)));
-    }
-    const RuntimeValue output_sum = TRY(network::checked_fsum(zv::list_value(std::move(all_entries))));
-
-    std::vector<RuntimeValue> weight_rows;
-    weight_rows.reserve(n_q);
-    for (std::vector<RuntimeValue>& row : weights) weight_rows.push_back(zv::list_value(std::move(row)));
-    return finalise_outputs(shortcuts::named_dict({{"weights", zv::list_value(std::move(weight_rows))},
-                                                   {"output", zv::list_value(std::move(output_rows))},
-                                                   {"output_sum", output_sum}}));
+    const attention_matrix::AttentionResult attention =
+        TRY(attention_matrix::attend(Q, K, V, {.start = 0, .width = d}, {.start = 0, .width = d_v}, causal));
+    return finalise_outputs(shortcuts::named_dict({{"weights", float_buffers::float_rows(attention.weights, n_k)},
+                                                   {"output", float_buffers::float_rows(attention.output, d_v)},
+                                                   {"output_sum", zv::float_value(attention.output_sum)}}));
 }
 
 DispatchEntry ml_scaled_dot_product_attention_entry() {

@@ -8,16 +8,28 @@
 
 namespace orbista::network {
 
-zv::Result<zv::RuntimeValue> checked_fsum(const zv::RuntimeValue& terms, std::string_view message) {
-    auto sum = zv::value_fsum(terms);
+namespace network_sums_impl {
+
+// fsum's only Value error is "-inf + inf in fsum": two products that
+// overflowed with opposite signs.
+template <typename Sum>
+zv::Result<Sum> rejected_on_overflow(zv::Result<Sum> sum, std::string_view message) {
     if (sum) return sum;
     const zv::RuntimeError& error = sum.error();
-    // fsum's only Value error is "-inf + inf in fsum": two products that
-    // overflowed with opposite signs.
     if (error.kind == zv::ErrorKind::Overflow || error.kind == zv::ErrorKind::Value) {
         TRY_STATUS(ensure(false, message));
     }
     return sum;
+}
+
+}  // namespace network_sums_impl
+
+zv::Result<zv::RuntimeValue> checked_fsum(const zv::RuntimeValue& terms, std::string_view message) {
+    return network_sums_impl::rejected_on_overflow(zv::value_fsum(terms), message);
+}
+
+zv::Result<double> checked_fsum(std::span<const double> terms, std::string_view message) {
+    return network_sums_impl::rejected_on_overflow(zv::fsum_doubles(terms), message);
 }
 
 }  // namespace orbista::network

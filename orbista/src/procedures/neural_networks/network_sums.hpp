@@ -7,6 +7,7 @@
 #include <zv/py/value.hpp>
 #include <zv/base/result.hpp>
 
+#include <span>
 #include <string_view>
 
 namespace orbista::network {
@@ -19,5 +20,8 @@ inline constexpr std::string_view kSumOverflowMessage =
 // Every other error passes up unchanged.
 zv::Result<zv::RuntimeValue> checked_fsum(const zv::RuntimeValue& terms,
                                           std::string_view message = kSumOverflowMessage);
+
+// The same on doubles: fsum_doubles with the same rejection.
+zv::Result<double> checked_fsum(std::span<const double> terms, std::string_view message = kSumOverflowMessage);
 
 }  // namespace orbista::network

@@ -10,6 +10,8 @@
 #include <zv/py/value.hpp>
 #include <zv/base/result.hpp>
 
+#include <span>
+
 namespace orbista {
 
 // softmax of an iterable of numbers: m = max(values) (the first of equal
@@ -32,5 +34,14 @@ zv::Result<zv::RuntimeValue> sigmoid(const zv::RuntimeValue& x);
 // log(sigmoid(x)) without forming the sigmoid: -log1p(exp(-x)) when 0 <= x,
 // otherwise x - log1p(exp(x)). log_sigmoid(40.0) keeps its -4e-18.
 zv::Result<zv::RuntimeValue> log_sigmoid(const zv::RuntimeValue& x);
+
+// The same kernels on doubles, step for step, with the same results and
+// errors as on a list of Floats (or one Float). The value kernels above take
+// these paths for such arguments. `values` is not empty; `out` has its size
+// (softmax_into may write over `values`, log_softmax_into reads them again
+// after writing `out`, so its two buffers must differ).
+zv::Status softmax_into(std::span<const double> values, std::span<double> out);
+zv::Status log_softmax_into(std::span<const double> values, std::span<double> out);
+zv::Result<double> sigmoid_of(double x);
 
 }  // namespace orbista
