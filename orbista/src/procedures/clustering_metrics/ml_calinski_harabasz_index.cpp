@@ -4,6 +4,7 @@
 #include <orbista/framework/procedure_entries.hpp>
 
 #include <orbista/framework/binary_scaled.hpp>
+#include <orbista/framework/binary_scaled_words.hpp>
 #include <orbista/framework/output_finishing.hpp>
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
@@ -18,7 +19,6 @@
 #include <zv/pyfrac/fraction.hpp>
 #include <zv/py/work_budget.hpp>
 
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -111,32 +111,14 @@ public:
     }
 
 private:
-    // Digits stay below 2^62, so that sums of up to 2^24 of them and their
-    // products with counts stay far inside 128 bits before any check.
-    static constexpr int kDigitBits = 62;
-
+    // Digits below 2^62 keep sums of many of them and their products with
+    // counts far inside 128 bits before any check.
     bool read(const std::vector<std::vector<double>>& read_columns) {
-        columns_.resize(read_columns.size());
-        exponents_.resize(read_columns.size());
-        for (std::size_t j = 0; j < read_columns.size(); ++j) {
-            long lowest = 0;
-            long highest = 0;
-            bool any = false;
-            for (const double x : read_columns[j]) {
-                if (x == 0.0) continue;
-                int e = 0;
-                std::frexp(x, &e);
-                const int zeros = std::countr_zero(static_cast<std::uint64_t>(std::fabs(std::ldexp(std::frexp(x, &e), 53))));
-                const long low = static_cast<long>(e) - 53 + zeros;
-                if (!any || low < lowest) lowest = low;
-                if (!any || e > highest) highest = e;
-                any = true;
-            }
-            if (any && highest - lowest > kDigitBits) return false;
-            exponents_[j] = lowest;
-            columns_[j].reserve(read_columns[j].size());
-            for (const double x : read_columns[j])
-                columns_[j].push_back(static_cast<std::int64_t>(std::ldexp(x, static_cast<int>(-lowest))));
+        columns_.reserve(read_columns.size());
+        for (const std::vector<double>& column : read_columns) {
+            std::optional<WordScaled> scaled = word_scaled(column);
+            if (!scaled) return false;
+            columns_.push_back(std::move(*scaled));
         }
         return true;
     }
@@ -172,10 +154,10 @@ private:
         const std::size_t d = columns_.size();
         long lowest_exponent = 0;
         for (std::size_t j = 0; j < d; ++j)
-            if (j == 0 || exponents_[j] < lowest_exponent) lowest_exponent = exponents_[j];
+            if (j == 0 || columns_[j].exponent < lowest_exponent) lowest_exponent = columns_[j].exponent;
         std::vector<Wide> totals(d, 0);
         for (std::size_t j = 0; j < d; ++j)
-            for (const std::int64_t digit : columns_[j]) totals[j] += digit;
+            for (const std::int64_t digit : columns_[j].digits) totals[j] += digit;
         const Wide count = static_cast<Wide>(n);
 
         std::optional<zv::SmallRational> between = zv::SmallRational{0, 1};
@@ -185,9 +167,9 @@ private:
             Wide between_digits = 0;
             Wide within_digits = 0;
             for (std::size_t j = 0; j < d; ++j) {
-                const long shift = 2 * (exponents_[j] - lowest_exponent);
+                const long shift = 2 * (columns_[j].exponent - lowest_exponent);
                 Wide cluster_total = 0;
-                for (std::size_t i : cluster) cluster_total += columns_[j][i];
+                for (std::size_t i : cluster) cluster_total += columns_[j].digits[i];
                 Wide gap = 0;
                 Wide part = 0;
                 if (!mul(count, cluster_total, gap) || !mul(size, totals[j], part) ||
@@ -199,7 +181,7 @@ private:
                 Wide spread = 0;
                 for (std::size_t i : cluster) {
                     Wide offset = 0;
-                    if (!mul(size, columns_[j][i], offset) || __builtin_sub_overflow(offset, cluster_total, &offset) ||
+                    if (!mul(size, columns_[j].digits[i], offset) || __builtin_sub_overflow(offset, cluster_total, &offset) ||
                         !mul(offset, offset, square) || !add(spread, square))
                         return std::nullopt;
                 }
@@ -215,8 +197,7 @@ private:
         return std::pair{*between, *within};
     }
 
-    std::vector<std::vector<std::int64_t>> columns_;
-    std::vector<long> exponents_;
+    std::vector<WordScaled> columns_;
 };
 
 }  // namespace ml_calinski_harabasz_index_impl
