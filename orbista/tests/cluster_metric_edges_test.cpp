@@ -229,6 +229,27 @@ TEST(ClusterMetricEdges, InformationMeasuresKeepTheirValuesAndSteps) {
     expect_pinned(cases);
 }
 
+// Labels beyond 64 bits take the runtime's sorted set and equality, labels
+// that fit take machine integers: the same clusters in the same order, so
+// the same answers.
+TEST(ClusterMetricEdges, WideLabelsFormTheSameClusters) {
+    const std::string x = R"("X": "[[1, 1], [1.5, 2], [3, 4], [5, 7], [3.5, 5], [4.5, 5], [0.5, 0.25]]")";
+    const std::vector<std::pair<std::string, std::string>> relabelled = {
+        {"[0, 0, 1, 1, 2, 2, 0]",
+         "[-100000000000000000000, -100000000000000000000, 5, 5, 100000000000000000000, 100000000000000000000, "
+         "-100000000000000000000]"},
+        {"[3, 1, 2, 2, 1, 3, 3]", "[36893488147419103232, -7, 2, 2, -7, 36893488147419103232, 36893488147419103232]"},
+    };
+    for (const char* key : {"ml_silhouette_score", "ml_calinski_harabasz_index", "ml_davies_bouldin_index"}) {
+        for (const auto& [small, wide] : relabelled) {
+            SCOPED_TRACE(std::string(key) + " " + small);
+            const std::string expected = answer_text(solve_json(key, "{" + x + R"(, "labels": ")" + small + "\"}"));
+            EXPECT_EQ(expected.rfind("{", 0), 0U) << expected;
+            EXPECT_EQ(answer_text(solve_json(key, "{" + x + R"(, "labels": ")" + wide + "\"}")), expected);
+        }
+    }
+}
+
 }  // namespace
 
 }  // namespace cluster_metric_edges_test

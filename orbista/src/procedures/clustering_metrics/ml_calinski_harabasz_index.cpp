@@ -10,6 +10,8 @@
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
 
+#include "cluster_members.hpp"
+
 #include <zv/bignum/bignum.hpp>
 #include <zv/bignum/small_rational.hpp>
 #include <zv/py/arith.hpp>
@@ -209,12 +211,11 @@ Result<RuntimeValue> ml_calinski_harabasz_index(std::vector<RuntimeValue> args) 
     const RuntimeValue read = TRY(read_cluster_labels(args[0], args[1]));
     const std::vector<RuntimeValue>& rows = read.tuple_cell().items[0].list_cell().items;
     const RuntimeValue& labels = read.tuple_cell().items[1];
-    const std::vector<RuntimeValue>& label_items = labels.list_cell().items;
     const std::size_t n = rows.size();
     const RuntimeValue n_value = zv::int_value(static_cast<std::int64_t>(n));
-    const std::vector<RuntimeValue> clusters =
-        shortcuts::items_of(TRY(zv::value_sorted(TRY(zv::set_from_iterable(labels)), false)));
-    const RuntimeValue k = zv::int_value(static_cast<std::int64_t>(clusters.size()));
+    // The members of every cluster, ascending.
+    const std::vector<std::vector<std::size_t>> members = TRY(cluster_members::members_of_clusters(labels));
+    const RuntimeValue k = zv::int_value(static_cast<std::int64_t>(members.size()));
     bool count_ok = TRY(zv::value_le(zv::int_value(2), k));
     if (count_ok) count_ok = TRY(zv::value_le(k, TRY(zv::value_sub(n_value, zv::int_value(1)))));
     TRY_STATUS(ensure(count_ok, "the Calinski-Harabasz index needs between 2 and n - 1 clusters"));
@@ -222,17 +223,13 @@ Result<RuntimeValue> ml_calinski_harabasz_index(std::vector<RuntimeValue> args) 
     // The work steps are those of the additions, subtractions, products and
     // quotients of the exact steps on Fractions.
     const std::size_t d = rows.front().list_cell().items.size();
-    TRY_STATUS(zv::work_steps(static_cast<std::uint64_t>(d * (n + 1) + 3 * d * n + n + clusters.size() * (3 * d + 3))));
+    TRY_STATUS(zv::work_steps(static_cast<std::uint64_t>(d * (n + 1) + 3 * d * n + n + members.size() * (3 * d + 3))));
     std::vector<std::vector<double>> read_columns(d);
     for (std::vector<double>& column : read_columns) column.reserve(n);
     for (const RuntimeValue& row : rows) {
         const std::vector<RuntimeValue>& row_entries = row.list_cell().items;
         for (std::size_t j = 0; j < d; ++j) read_columns[j].push_back(row_entries[j].as_float());
     }
-    std::vector<std::vector<std::size_t>> members(clusters.size());
-    for (std::size_t c = 0; c < clusters.size(); ++c)
-        for (std::size_t i = 0; i < n; ++i)
-            if (zv::values_equal(label_items[i], clusters[c])) members[c].push_back(i);
 
     using ml_calinski_harabasz_index_impl::CalinskiWords;
     if (const auto small = CalinskiWords::dispersions(read_columns, members, n)) {
@@ -242,7 +239,7 @@ Result<RuntimeValue> ml_calinski_harabasz_index(std::vector<RuntimeValue> args) 
         TRY_STATUS(zv::work_step());
         TRY_STATUS(ensure(between.numerator >= 0 && within.numerator > 0, "the within-cluster dispersion is 0"));
         TRY_STATUS(zv::work_steps(4));
-        const auto classes = static_cast<std::int64_t>(clusters.size());
+        const auto classes = static_cast<std::int64_t>(members.size());
         const std::optional<zv::SmallRational> scale =
             zv::small_div({static_cast<std::int64_t>(n) - classes, 1}, {classes - 1, 1});
         std::optional<zv::SmallRational> index = zv::small_div(between, within);

@@ -11,6 +11,8 @@
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
 
+#include "cluster_members.hpp"
+
 #include <zv/py/arith.hpp>
 #include <zv/py/builtins.hpp>
 #include <zv/py/compare.hpp>
@@ -76,12 +78,12 @@ Result<RuntimeValue> ml_silhouette_score(std::vector<RuntimeValue> args) {
     TRY_STATUS(shortcuts::require_arity(args, 2));
     const RuntimeValue read = TRY(read_cluster_labels(args[0], args[1]));
     const std::vector<RuntimeValue>& rows = read.tuple_cell().items[0].list_cell().items;
-    const std::vector<RuntimeValue>& labels = read.tuple_cell().items[1].list_cell().items;
     const std::size_t n = rows.size();
-    const std::vector<RuntimeValue> clusters =
-        shortcuts::items_of(TRY(zv::value_sorted(TRY(zv::set_from_iterable(read.tuple_cell().items[1])), false)));
+    // The members of every cluster, ascending, and each point's cluster.
+    const std::vector<std::vector<std::size_t>> members =
+        TRY(cluster_members::members_of_clusters(read.tuple_cell().items[1]));
 
-    const RuntimeValue k = zv::int_value(static_cast<std::int64_t>(clusters.size()));
+    const RuntimeValue k = zv::int_value(static_cast<std::int64_t>(members.size()));
     const RuntimeValue n_value = zv::int_value(static_cast<std::int64_t>(n));
     bool count_ok = TRY(zv::value_le(zv::int_value(2), k));
     if (count_ok) count_ok = TRY(zv::value_le(k, TRY(zv::value_sub(n_value, zv::int_value(1)))));
@@ -110,17 +112,9 @@ Result<RuntimeValue> ml_silhouette_score(std::vector<RuntimeValue> args) {
                 &points[i * features], &points[j * features], squares));
     }
 
-    // The members of every cluster, ascending, and each point's cluster.
-    std::vector<std::vector<std::size_t>> members(clusters.size());
     std::vector<std::size_t> cluster_of(n, 0);
-    for (std::size_t c = 0; c < clusters.size(); ++c) {
-        for (std::size_t j = 0; j < n; ++j) {
-            if (zv::values_equal(labels[j], clusters[c])) {
-                members[c].push_back(j);
-                cluster_of[j] = c;
-            }
-        }
-    }
+    for (std::size_t c = 0; c < members.size(); ++c)
+        for (std::size_t j : members[c]) cluster_of[j] = c;
 
     std::vector<double> gathered;
     gathered.reserve(n);
@@ -138,7 +132,7 @@ Result<RuntimeValue> ml_silhouette_score(std::vector<RuntimeValue> args) {
         // unless b is greater.
         double b = 0.0;
         bool first = true;
-        for (std::size_t c = 0; c < clusters.size(); ++c) {
+        for (std::size_t c = 0; c < members.size(); ++c) {
             if (c == cluster_of[i]) continue;
             const double mean = TRY(ml_silhouette_score_impl::silhouette_mean_distance(row, members[c], n, gathered));
             if (first || mean < b) b = mean;
