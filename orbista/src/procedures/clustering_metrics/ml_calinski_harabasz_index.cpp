@@ -4,7 +4,7 @@
 #include <orbista/framework/procedure_entries.hpp>
 
 #include <orbista/framework/binary_scaled.hpp>
-#include <orbista/framework/binary_scaled_words.hpp>
+#include <orbista/framework/word_scaled.hpp>
 #include <orbista/framework/output_finishing.hpp>
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
@@ -118,7 +118,7 @@ private:
     bool read(const std::vector<std::vector<double>>& read_columns) {
         columns_.reserve(read_columns.size());
         for (const std::vector<double>& column : read_columns) {
-            std::optional<WordScaled> scaled = word_scaled(column);
+            std::optional<WordScaled> scaled = word_scaled(column, 62);
             if (!scaled) return false;
             columns_.push_back(std::move(*scaled));
         }

@@ -5,8 +5,8 @@
 #include <orbista/framework/procedure_entries.hpp>
 
 #include <orbista/framework/binary_scaled.hpp>
-#include <orbista/framework/binary_scaled_words.hpp>
 #include <orbista/framework/exact_sum.hpp>
+#include <orbista/framework/word_scaled.hpp>
 #include <orbista/framework/output_finishing.hpp>
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
@@ -56,8 +56,7 @@ struct PcaCentring {
     std::vector<double> deviations;  // n x d, row-major
 };
 
-// On machine words: nothing when a digit, sum or product does not fit, or a
-// rounded value is not a normal double.
+// On machine words: nothing when a digit, sum or product does not fit.
 std::optional<PcaCentring> pca_word_centring(const std::vector<std::vector<double>>& read_columns, std::size_t n) {
     using Wide = __int128;
     const std::size_t d = read_columns.size();
@@ -66,7 +65,7 @@ std::optional<PcaCentring> pca_word_centring(const std::vector<std::vector<doubl
     std::vector<WordScaled> columns;
     columns.reserve(d);
     for (const std::vector<double>& column : read_columns) {
-        std::optional<WordScaled> scaled = word_scaled(column);
+        std::optional<WordScaled> scaled = word_scaled(column, 62);
         if (!scaled) return std::nullopt;
         columns.push_back(std::move(*scaled));
     }
@@ -88,18 +87,14 @@ std::optional<PcaCentring> pca_word_centring(const std::vector<std::vector<doubl
                     __builtin_add_overflow(sum, product, &sum))
                     return std::nullopt;
             }
-            const std::optional<double> entry =
-                wide_ratio_to_double(sum, columns[i].exponent + columns[j].exponent, divisor);
-            if (!entry) return std::nullopt;
-            centring.covariance[i * d + j] = centring.covariance[j * d + i] = *entry;
+            centring.covariance[i * d + j] = centring.covariance[j * d + i] =
+                word_scaled_ratio_to_double(sum, columns[i].exponent + columns[j].exponent, divisor);
         }
     }
     for (std::size_t r = 0; r < n; ++r) {
         for (std::size_t k = 0; k < d; ++k) {
-            const std::optional<double> deviation =
-                wide_ratio_to_double(deviations[r * d + k], columns[k].exponent, static_cast<std::uint64_t>(n));
-            if (!deviation) return std::nullopt;
-            centring.deviations[r * d + k] = *deviation;
+            centring.deviations[r * d + k] =
+                word_scaled_ratio_to_double(deviations[r * d + k], columns[k].exponent, static_cast<std::uint64_t>(n));
         }
     }
     return centring;

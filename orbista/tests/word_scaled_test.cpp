@@ -1,8 +1,9 @@
 // Doubles as machine integers over one power of two, and the correctly
-// rounded quotients of 128-bit numerators: every value must be the one the
-// big-integer road gives, and what that road alone can give is left to it.
+// rounded quotients of 128-bit numerators at their edges (ties, the widest
+// words, results beyond the normal doubles): every value must be the one the
+// big-integer road gives.
 #include <orbista/framework/binary_scaled.hpp>
-#include <orbista/framework/binary_scaled_words.hpp>
+#include <orbista/framework/word_scaled.hpp>
 
 #include <zv/bignum/bignum.hpp>
 
@@ -14,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace binary_scaled_words_test {
+namespace word_scaled_test {
 
 namespace {
 
@@ -33,17 +34,15 @@ zv::BigInteger big_of(__int128 x) {
     return negative ? zv::BigInteger(-result) : result;
 }
 
-TEST(BinaryScaledWords, DigitsAreThoseOfTheBigIntegerRoad) {
+TEST(WordScaled, DigitsAreThoseOfTheBigIntegerRoad) {
     const std::vector<std::vector<double>> columns = {
         {0.1, -2.5, 0.0, -0.0, 3.0},
         {1024.0, 3.0, -0.75},
-        {5e-324, 1e-323, -2.5e-323},
-        {1e300, -3e300},
         {0.0, -0.0},
         {},
     };
     for (const std::vector<double>& column : columns) {
-        const std::optional<orbista::WordScaled> words = orbista::word_scaled(column);
+        const std::optional<orbista::WordScaled> words = orbista::word_scaled(column, 62);
         ASSERT_TRUE(words.has_value());
         const orbista::BinaryScaled big = orbista::binary_scaled(column);
         EXPECT_EQ(words->exponent, big.exponent);
@@ -51,14 +50,15 @@ TEST(BinaryScaledWords, DigitsAreThoseOfTheBigIntegerRoad) {
         for (std::size_t i = 0; i < column.size(); ++i)
             EXPECT_EQ(zv::BigInteger(static_cast<long>(words->digits[i])), big.digits[i]) << column[i];
     }
-    // Spans of more than 62 binary digits stay on big integers.
-    for (const std::vector<double>& column :
-         std::vector<std::vector<double>>{{1e20, 1e-20}, {1.0, 0x1p-62}, {5e-324, 1.0}})
-        EXPECT_FALSE(orbista::word_scaled(column).has_value()) << column[0] << " " << column[1];
-    EXPECT_TRUE(orbista::word_scaled(std::vector<double>{1.0, 0x1p-9}).has_value());
+    // Spans of more than 62 binary digits, and doubles whose exact fraction
+    // leaves machine words, stay on big integers.
+    for (const std::vector<double>& column : std::vector<std::vector<double>>{
+             {1e20, 1e-20}, {1.0, 0x1p-62}, {5e-324, 1.0}, {5e-324, 1e-323}, {1e300, -3e300}})
+        EXPECT_FALSE(orbista::word_scaled(column, 62).has_value()) << column[0] << " " << column[1];
+    EXPECT_TRUE(orbista::word_scaled(std::vector<double>{1.0, 0x1p-9}, 62).has_value());
 }
 
-TEST(BinaryScaledWords, QuotientsRoundAsTheBigIntegerRoad) {
+TEST(WordScaled, QuotientsRoundAsTheBigIntegerRoad) {
     struct Case {
         __int128 numerator;
         long exponent;
@@ -87,25 +87,25 @@ TEST(BinaryScaledWords, QuotientsRoundAsTheBigIntegerRoad) {
         {1, 0, (std::uint64_t{1} << 63) + 1},
         {123456789, -1000, 987654321},
         {123456789, 900, 987654321},
+        // beyond the normal doubles
+        {1, -1074, 1},
+        {3, -1030, 1},
+        {1, 1024, 1},
+        {wide(1, 0), 960, 1},
+        {-7, -1080, 3},
     };
     for (const Case& c : cases) {
         const zv::BigInteger numerator = big_of(c.numerator);
         SCOPED_TRACE(numerator.get_str() + " * 2^" + std::to_string(c.exponent) + " / " + std::to_string(c.denominator));
-        const std::optional<double> quick = orbista::wide_ratio_to_double(c.numerator, c.exponent, c.denominator);
-        ASSERT_TRUE(quick.has_value());
+        const double quick = orbista::word_scaled_ratio_to_double(c.numerator, c.exponent, c.denominator);
         const double expected =
             orbista::scaled_ratio_to_double(numerator, c.exponent, zv::BigInteger(static_cast<unsigned long>(c.denominator)));
-        EXPECT_EQ(*quick, expected);
-        EXPECT_EQ(std::signbit(*quick), std::signbit(expected));
+        EXPECT_EQ(quick, expected);
+        EXPECT_EQ(std::signbit(quick), std::signbit(expected));
     }
-    EXPECT_EQ(orbista::wide_ratio_to_double(0, -5000, 7), std::optional<double>(0.0));
-    // Results beyond the normal doubles are left to the big-integer road.
-    EXPECT_FALSE(orbista::wide_ratio_to_double(1, -1074, 1).has_value());
-    EXPECT_FALSE(orbista::wide_ratio_to_double(3, -1030, 1).has_value());
-    EXPECT_FALSE(orbista::wide_ratio_to_double(1, 1024, 1).has_value());
-    EXPECT_FALSE(orbista::wide_ratio_to_double(wide(1, 0), 960, 1).has_value());
+    EXPECT_EQ(orbista::word_scaled_ratio_to_double(0, -5000, 7), 0.0);
 }
 
 }  // namespace
 
-}  // namespace binary_scaled_words_test
+}  // namespace word_scaled_test
