@@ -3,6 +3,7 @@
 // Ints, the logarithmic terms are floats added with the exactly rounded sum.
 #include <orbista/procedures/clustering_metrics/contingency.hpp>
 
+#include <orbista/framework/exact_sum.hpp>
 #include <orbista/procedures/information_theory/information_units.hpp>
 
 #include <zv/py/arith.hpp>
@@ -13,10 +14,13 @@
 #include <zv/py/sort.hpp>
 #include <zv/py/subscript.hpp>
 #include <zv/py/work_budget.hpp>
+#include <zv/bignum/bignum.hpp>
 #include <zv/pymath/math_module.hpp>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -71,28 +75,101 @@ Result<ContingencyLabelIndex> contingency_sorted_labels(const RuntimeValue& labe
 
 }  // namespace contingency_impl
 
-Result<RuntimeValue> contingency_table(const RuntimeValue& a, const RuntimeValue& b) {
+Result<ContingencyCounts> contingency_counts(const RuntimeValue& a, const RuntimeValue& b, bool counts_steps) {
     const contingency_impl::ContingencyLabelIndex classes = TRY(contingency_impl::contingency_sorted_labels(a));
     const contingency_impl::ContingencyLabelIndex clusters = TRY(contingency_impl::contingency_sorted_labels(b));
     const std::vector<RuntimeValue> first = TRY(zv::iterate_value(a));
     const std::vector<RuntimeValue> second = TRY(zv::iterate_value(b));
-    const std::size_t columns = clusters.size();
-    std::vector<std::int64_t> counts(classes.size() * columns, 0);
+    ContingencyCounts table;
+    table.rows = classes.size();
+    table.columns = clusters.size();
+    table.cells.assign(table.rows * table.columns, 0);
+    table.row_sums.assign(table.rows, 0);
+    table.column_sums.assign(table.columns, 0);
     const std::size_t pairs = first.size() < second.size() ? first.size() : second.size();
     for (std::size_t k = 0; k < pairs; ++k) {
         // Each increment is one runtime addition.
-        TRY_STATUS(zv::work_step());
-        ++counts[classes.position(first[k]) * columns + clusters.position(second[k])];
+        if (counts_steps) TRY_STATUS(zv::work_step());
+        const std::size_t i = classes.position(first[k]);
+        const std::size_t j = clusters.position(second[k]);
+        ++table.cells[i * table.columns + j];
+        ++table.row_sums[i];
+        ++table.column_sums[j];
     }
+    table.n = static_cast<std::int64_t>(pairs);
+    return table;
+}
+
+namespace contingency_impl {
+
+// The counts as a runtime list of rows of Ints.
+RuntimeValue contingency_rows(const ContingencyCounts& counts) {
     std::vector<RuntimeValue> rows;
-    rows.reserve(classes.size());
-    for (std::size_t i = 0; i < classes.size(); ++i) {
+    rows.reserve(counts.rows);
+    for (std::size_t i = 0; i < counts.rows; ++i) {
         std::vector<RuntimeValue> row;
-        row.reserve(columns);
-        for (std::size_t j = 0; j < columns; ++j) row.push_back(zv::int_value(counts[i * columns + j]));
+        row.reserve(counts.columns);
+        for (std::size_t j = 0; j < counts.columns; ++j) row.push_back(zv::int_value(counts.cells[i * counts.columns + j]));
         rows.push_back(zv::list_value(std::move(row)));
     }
     return zv::list_value(std::move(rows));
+}
+
+}  // namespace contingency_impl
+
+Result<RuntimeValue> contingency_table(const RuntimeValue& a, const RuntimeValue& b) {
+    return contingency_impl::contingency_rows(TRY(contingency_counts(a, b)));
+}
+
+double whole_quotient(std::int64_t numerator, std::int64_t denominator) {
+    constexpr std::int64_t kExact = std::int64_t{1} << 53;
+    if (numerator <= kExact && denominator <= kExact)
+        return static_cast<double>(numerator) / static_cast<double>(denominator);
+    return zv::rational_to_double(zv::rational_from_ints(numerator, static_cast<std::uint64_t>(denominator)));
+}
+
+Result<double> counts_information(const ContingencyCounts& table) {
+    // Products of counts beyond 64 bits take the runtime's exact Ints.
+    if (table.n >= (std::int64_t{1} << 31)) {
+        return TRY(table_information(contingency_impl::contingency_rows(table), zv::int_value(table.n))).as_float();
+    }
+    // The runtime sums of the rows and of the columns (one addition per
+    // cell each), and one comparison per cell.
+    const std::uint64_t cell_count = static_cast<std::uint64_t>(table.rows) * table.columns;
+    TRY_STATUS(zv::work_steps(3 * cell_count));
+    const std::int64_t n = table.n;
+    std::vector<double> terms;
+    terms.reserve(table.cells.size());
+    for (std::size_t i = 0; i < table.rows; ++i) {
+        for (std::size_t j = 0; j < table.columns; ++j) {
+            const std::int64_t cell = table.cells[i * table.columns + j];
+            if (cell <= 0) continue;
+            // Two quotients, two products and the product of the term.
+            TRY_STATUS(zv::work_steps(5));
+            const double q = whole_quotient(cell, n);
+            const double u = whole_quotient(n * cell, table.row_sums[i] * table.column_sums[j]);
+            // u > 0 is finite: math.log of it is the C logarithm.
+            terms.push_back(q * std::log(u));
+        }
+    }
+    return exact_sum(terms);
+}
+
+Result<double> sizes_entropy(std::span<const std::int64_t> sizes) {
+    std::int64_t total = 0;
+    for (const std::int64_t size : sizes) total += size;
+    // The runtime sum of the sizes and one comparison per size.
+    TRY_STATUS(zv::work_steps(2 * static_cast<std::uint64_t>(sizes.size())));
+    std::vector<double> terms;
+    terms.reserve(sizes.size());
+    for (const std::int64_t size : sizes) {
+        if (size <= 0) continue;
+        // The share, its comparison with 0 and the product with its logarithm.
+        TRY_STATUS(zv::work_steps(3));
+        const double share = whole_quotient(size, total);
+        terms.push_back(share * std::log(share));
+    }
+    return -TRY(exact_sum(terms));
 }
 
 Result<RuntimeValue> table_information(const RuntimeValue& table, const RuntimeValue& n) {

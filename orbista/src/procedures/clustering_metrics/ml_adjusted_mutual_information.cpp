@@ -4,6 +4,7 @@
 // log-gamma form. Natural logarithms throughout, so every output is in nats.
 #include <orbista/framework/procedure_entries.hpp>
 
+#include <orbista/framework/exact_sum.hpp>
 #include <orbista/framework/output_finishing.hpp>
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
@@ -34,41 +35,6 @@ using zv::RuntimeValue;
 
 namespace ml_adjusted_mutual_information_impl {
 
-// The sums of the rows, and of the columns of the first row's width.
-struct AdjustedMiMarginals {
-    std::vector<RuntimeValue> rows;
-    std::vector<RuntimeValue> columns;
-};
-
-Result<AdjustedMiMarginals> adjusted_mi_marginals(const RuntimeValue& table) {
-    AdjustedMiMarginals sums;
-    std::vector<std::vector<RuntimeValue>> cells;
-    for (const RuntimeValue& row : shortcuts::items_of(table)) {
-        cells.push_back(shortcuts::items_of(row));
-        sums.rows.push_back(TRY(zv::value_sum(row)));
-    }
-    const std::size_t width = cells.empty() ? 0 : cells.front().size();
-    for (std::size_t j = 0; j < width; ++j) {
-        std::vector<RuntimeValue> column;
-        column.reserve(cells.size());
-        for (const auto& row : cells) {
-            if (j >= row.size()) return zv::index_error();
-            column.push_back(row[j]);
-        }
-        sums.columns.push_back(TRY(zv::value_sum(zv::list_value(std::move(column)))));
-    }
-    return sums;
-}
-
-// The true quotient of two whole numbers of at most 2^63, correctly rounded:
-// a division of doubles while both are exact as doubles.
-double adjusted_mi_quotient(std::int64_t numerator, std::int64_t denominator) {
-    constexpr std::int64_t kExact = std::int64_t{1} << 53;
-    if (numerator <= kExact && denominator <= kExact)
-        return static_cast<double>(numerator) / static_cast<double>(denominator);
-    return zv::rational_to_double(zv::rational_from_ints(numerator, static_cast<std::uint64_t>(denominator)));
-}
-
 // E[I] = Σ over the class sizes a, the cluster sizes b and the possible cell
 // counts m of ((m / N)·log(N·m / (a·b)))·exp(log P(m)), P hypergeometric in
 // log-gamma form, summed exactly rounded. Every size is a whole number from 0
@@ -79,12 +45,10 @@ double adjusted_mi_quotient(std::int64_t numerator, std::int64_t denominator) {
 // of Ints gives them), with the work steps those operations count: 1 for
 // N + 1, 1 for each N − a, 16 for each pair of sizes (their log-gamma
 // arguments, sums and bounds) and 16 for each term.
-Result<RuntimeValue> adjusted_mi_expected(const AdjustedMiMarginals& sums, const RuntimeValue& n_items) {
-    const std::int64_t n = TRY(zv::value_to_i64(n_items));
-    std::vector<std::int64_t> rows;
-    std::vector<std::int64_t> columns;
-    for (const RuntimeValue& a : sums.rows) rows.push_back(TRY(zv::value_to_i64(a)));
-    for (const RuntimeValue& b : sums.columns) columns.push_back(TRY(zv::value_to_i64(b)));
+Result<RuntimeValue> adjusted_mi_expected(const ContingencyCounts& table) {
+    const std::int64_t n = table.n;
+    const std::vector<std::int64_t>& rows = table.row_sums;
+    const std::vector<std::int64_t>& columns = table.column_sums;
     std::vector<double> log_gamma(static_cast<std::size_t>(n) + 2, 0.0);
     for (std::int64_t k = 1; k <= n + 1; ++k)
         log_gamma[static_cast<std::size_t>(k)] = TRY(zv::math_lgamma(static_cast<double>(k)));
@@ -111,14 +75,14 @@ Result<RuntimeValue> adjusted_mi_expected(const AdjustedMiMarginals& sums, const
                 log_p = log_p - lg(a - m + 1);
                 log_p = log_p - lg(b - m + 1);
                 log_p = log_p - lg(((n - a) - b) + m + 1);
-                const double share = adjusted_mi_quotient(m, n);
-                const double ratio = adjusted_mi_quotient(n * m, a * b);
+                const double share = whole_quotient(m, n);
+                const double ratio = whole_quotient(n * m, a * b);
                 const double information = share * std::log(ratio);
                 terms.push_back(information * std::exp(log_p));
             }
         }
     }
-    return zv::float_value(TRY(zv::fsum_doubles(terms)));
+    return zv::float_value(TRY(exact_sum(terms)));
 }
 
 }  // namespace ml_adjusted_mutual_information_impl
@@ -129,14 +93,14 @@ Result<RuntimeValue> ml_adjusted_mutual_information(std::vector<RuntimeValue> ar
     TRY_STATUS(shortcuts::require_arity(args, 3));
     const auto [labels_true, labels_pred] = TRY(labellings::read_labellings(args[0], args[1]));
 
-    const RuntimeValue n_items = TRY(zv::value_len(labels_true));
-    const RuntimeValue table = TRY(contingency_table(labels_true, labels_pred));
-    const ml_adjusted_mutual_information_impl::AdjustedMiMarginals sums =
-        TRY(ml_adjusted_mutual_information_impl::adjusted_mi_marginals(table));
-    const RuntimeValue information = TRY(table_information(table, n_items));
-    const RuntimeValue expected = TRY(ml_adjusted_mutual_information_impl::adjusted_mi_expected(sums, n_items));
-    const RuntimeValue h_true = TRY(labelling_entropy(zv::list_value(sums.rows)));
-    const RuntimeValue h_pred = TRY(labelling_entropy(zv::list_value(sums.columns)));
+    const ContingencyCounts table = TRY(contingency_counts(labels_true, labels_pred));
+    // The runtime sums of the rows and of the columns, one addition per cell
+    // each.
+    TRY_STATUS(zv::work_steps(2 * static_cast<std::uint64_t>(table.rows) * table.columns));
+    const RuntimeValue information = zv::float_value(TRY(counts_information(table)));
+    const RuntimeValue expected = TRY(ml_adjusted_mutual_information_impl::adjusted_mi_expected(table));
+    const RuntimeValue h_true = zv::float_value(TRY(sizes_entropy(table.row_sums)));
+    const RuntimeValue h_pred = zv::float_value(TRY(sizes_entropy(table.column_sums)));
     const RuntimeValue normaliser = TRY(entropy_normaliser(args[2], h_true, h_pred));
     const RuntimeValue room = TRY(zv::value_sub(normaliser, expected));
     TRY_STATUS(ensure(TRY(zv::value_lt(zv::float_value(1e-12), TRY(zv::value_abs(room)))),

@@ -29,10 +29,11 @@ Result<RuntimeValue> ml_homogeneity_completeness_v_measure(std::vector<RuntimeVa
     const RuntimeValue zero = zv::int_value(0);
     TRY_STATUS(ensure(TRY(zv::value_lt(zero, beta)), "beta must be positive"));
 
-    const RuntimeValue n = TRY(zv::value_len(labels_true));
-    const RuntimeValue information = TRY(table_information(TRY(contingency_table(labels_true, labels_pred)), n));
-    const RuntimeValue h_classes = TRY(labelling_entropy(TRY(first_appearance_counts(labels_true))));
-    const RuntimeValue h_clusters = TRY(labelling_entropy(TRY(first_appearance_counts(labels_pred))));
+    // The class and cluster sizes are the table's row and column sums.
+    const ContingencyCounts table = TRY(contingency_counts(labels_true, labels_pred));
+    const RuntimeValue information = zv::float_value(TRY(counts_information(table)));
+    const RuntimeValue h_classes = zv::float_value(TRY(sizes_entropy(table.row_sums)));
+    const RuntimeValue h_clusters = zv::float_value(TRY(sizes_entropy(table.column_sums)));
     const RuntimeValue h = TRY(zv::value_truediv(information, h_classes));
     const RuntimeValue c = TRY(zv::value_truediv(information, h_clusters));
 

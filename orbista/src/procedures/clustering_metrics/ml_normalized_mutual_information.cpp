@@ -22,11 +22,11 @@ Result<RuntimeValue> ml_normalized_mutual_information(std::vector<RuntimeValue> 
     TRY_STATUS(shortcuts::require_arity(args, 3));
     const auto [labels_true, labels_pred] = TRY(labellings::read_labellings(args[0], args[1]));
 
-    const RuntimeValue n = TRY(zv::value_len(labels_true));
-    const RuntimeValue table = TRY(contingency_table(labels_true, labels_pred));
-    const RuntimeValue information = TRY(table_information(table, n));
-    const RuntimeValue h_true = TRY(labelling_entropy(TRY(first_appearance_counts(labels_true))));
-    const RuntimeValue h_pred = TRY(labelling_entropy(TRY(first_appearance_counts(labels_pred))));
+    // The class and cluster sizes are the table's row and column sums.
+    const ContingencyCounts table = TRY(contingency_counts(labels_true, labels_pred));
+    const RuntimeValue information = zv::float_value(TRY(counts_information(table)));
+    const RuntimeValue h_true = zv::float_value(TRY(sizes_entropy(table.row_sums)));
+    const RuntimeValue h_pred = zv::float_value(TRY(sizes_entropy(table.column_sums)));
     const RuntimeValue normaliser = TRY(entropy_normaliser(args[2], h_true, h_pred));
     const RuntimeValue nmi = TRY(zv::value_truediv(information, normaliser));
     return finalise_outputs(shortcuts::named_dict({{"nmi", nmi}, {"mutual_information", information}}));

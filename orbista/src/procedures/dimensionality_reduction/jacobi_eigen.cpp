@@ -5,6 +5,7 @@
 // against the thread's work budget.
 #include <orbista/procedures/dimensionality_reduction/jacobi_eigen.hpp>
 
+#include <orbista/framework/exact_sum.hpp>
 #include <orbista/framework/shared_readers.hpp>
 
 #include <zv/py/arith.hpp>
@@ -112,6 +113,9 @@ constexpr double kJacobiPlainLargest = 1e150;
 // a work step for each counted runtime operation they stand for, so that a
 // work limit stops them as it stops the runtime.
 class JacobiOfDoubles {
+    // Row-major n x n entries in fixed arrays: the order is at most 8.
+    using Entries = std::array<double, 64>;
+
 public:
     static std::optional<JacobiOfDoubles> of(const JacobiMatrix& a, std::size_t n) {
         if (n > 8) return std::nullopt;
@@ -136,8 +140,8 @@ public:
     zv::Status run() {
         for (int sweep = 0; sweep < kJacobiSweepLimit; ++sweep) {
             if (TRY(converged())) break;
-            const std::vector<double> a_before = a_;
-            const std::vector<double> v_before = v_;
+            const Entries a_before = a_;
+            const Entries v_before = v_;
             std::uint64_t steps = kStopTestSteps;
             for (std::size_t p = 0; p + 1 < n_; ++p) {
                 for (std::size_t q = p + 1; q < n_; ++q) {
@@ -167,7 +171,7 @@ public:
     }
 
 private:
-    explicit JacobiOfDoubles(std::size_t n) : n_(n), a_(n * n, 0.0), v_(n * n, 0.0) {
+    explicit JacobiOfDoubles(std::size_t n) : n_(n) {
         for (std::size_t i = 0; i < n; ++i) v_[i * n + i] = 1.0;
     }
 
@@ -178,8 +182,8 @@ private:
     // each of the three passes.
     std::uint64_t rotation_steps() const { return 11 + 18 * static_cast<std::uint64_t>(n_); }
 
-    static bool same_bits(const std::vector<double>& x, const std::vector<double>& y) {
-        return std::memcmp(x.data(), y.data(), x.size() * sizeof(double)) == 0;
+    bool same_bits(const Entries& x, const Entries& y) const {
+        return std::memcmp(x.data(), y.data(), n_ * n_ * sizeof(double)) == 0;
     }
 
     double& at(std::size_t i, std::size_t j) { return a_[i * n_ + j]; }
@@ -190,8 +194,8 @@ private:
         std::size_t count = 0;
         for (std::size_t i = 0; i < n_; ++i)
             for (std::size_t j = 0; j < n_; ++j)
-                if ((i == j) == diagonal) squares[count++] = TRY(zv::float_power(at(i, j), 2.0)).as_float();
-        return zv::fsum_doubles(std::span<const double>(squares.data(), count));
+                if ((i == j) == diagonal) squares[count++] = std::pow(at(i, j), 2.0);
+        return exact_sum(std::span<const double>(squares.data(), count));
     }
 
     // off <= 1e-34 * max(diag, 1e-300).
@@ -231,8 +235,8 @@ private:
     }
 
     std::size_t n_;
-    std::vector<double> a_;
-    std::vector<double> v_;
+    Entries a_{};
+    Entries v_{};
 };
 
 // The Function value of one captured vector and a per-index key.

@@ -5,6 +5,8 @@
 #include <orbista/framework/procedure_entries.hpp>
 
 #include <orbista/framework/binary_scaled.hpp>
+#include <orbista/framework/exact_sum.hpp>
+#include <orbista/framework/word_scaled.hpp>
 #include <orbista/framework/output_finishing.hpp>
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
@@ -24,6 +26,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -44,6 +47,88 @@ constexpr double kPcaLargestCovariance = 1e150;
 // are refused, as the ones beyond the upper bound are.
 constexpr double kPcaSmallestCovariance = 1e-150;
 
+// The sample covariance and the centred data, each entry the exact value
+// rounded once: with the column sums T_j, the deviation x_rj - m_j is
+// D_rj 2^e_j / n for D_rj = n M_rj - T_j, and
+// C_ij = (sum over r of D_ri D_rj) 2^(e_i + e_j) / (n^2 (n - 1)).
+struct PcaCentring {
+    std::vector<double> covariance;  // d x d, row-major
+    std::vector<double> deviations;  // n x d, row-major
+};
+
+// On machine words: nothing when a digit, sum or product does not fit.
+std::optional<PcaCentring> pca_word_centring(const std::vector<std::vector<double>>& read_columns, std::size_t n) {
+    using Wide = __int128;
+    const std::size_t d = read_columns.size();
+    // n^2 (n - 1) in one word.
+    if (n >= (std::size_t{1} << 20)) return std::nullopt;
+    std::vector<WordScaled> columns;
+    columns.reserve(d);
+    for (const std::vector<double>& column : read_columns) {
+        std::optional<WordScaled> scaled = word_scaled(column, 62);
+        if (!scaled) return std::nullopt;
+        columns.push_back(std::move(*scaled));
+    }
+    const auto count = static_cast<Wide>(n);
+    std::vector<Wide> deviations(n * d);
+    for (std::size_t j = 0; j < d; ++j) {
+        Wide total = 0;
+        for (const std::int64_t digit : columns[j].digits) total += digit;
+        for (std::size_t r = 0; r < n; ++r) deviations[r * d + j] = count * columns[j].digits[r] - total;
+    }
+    const auto divisor = static_cast<std::uint64_t>(n * n * (n - 1));
+    PcaCentring centring{std::vector<double>(d * d), std::vector<double>(n * d)};
+    for (std::size_t i = 0; i < d; ++i) {
+        for (std::size_t j = i; j < d; ++j) {
+            Wide sum = 0;
+            for (std::size_t r = 0; r < n; ++r) {
+                Wide product = 0;
+                if (__builtin_mul_overflow(deviations[r * d + i], deviations[r * d + j], &product) ||
+                    __builtin_add_overflow(sum, product, &sum))
+                    return std::nullopt;
+            }
+            centring.covariance[i * d + j] = centring.covariance[j * d + i] =
+                word_scaled_ratio_to_double(sum, columns[i].exponent + columns[j].exponent, divisor);
+        }
+    }
+    for (std::size_t r = 0; r < n; ++r) {
+        for (std::size_t k = 0; k < d; ++k) {
+            centring.deviations[r * d + k] =
+                word_scaled_ratio_to_double(deviations[r * d + k], columns[k].exponent, static_cast<std::uint64_t>(n));
+        }
+    }
+    return centring;
+}
+
+// The same values on big integers.
+PcaCentring pca_big_centring(const std::vector<std::vector<double>>& read_columns, std::size_t n) {
+    const std::size_t d = read_columns.size();
+    std::vector<BinaryScaled> columns;
+    columns.reserve(d);
+    for (const std::vector<double>& column : read_columns) columns.push_back(binary_scaled(column));
+    const zv::BigInteger count(static_cast<unsigned long>(n));
+    std::vector<std::vector<zv::BigInteger>> deviations(n, std::vector<zv::BigInteger>(d));
+    for (std::size_t j = 0; j < d; ++j) {
+        zv::BigInteger total = 0;
+        for (const zv::BigInteger& digit : columns[j].digits) total += digit;
+        for (std::size_t r = 0; r < n; ++r) deviations[r][j] = count * columns[j].digits[r] - total;
+    }
+    const zv::BigInteger divisor = count * count * zv::BigInteger(static_cast<unsigned long>(n - 1));
+    PcaCentring centring{std::vector<double>(d * d), std::vector<double>(n * d)};
+    for (std::size_t i = 0; i < d; ++i) {
+        for (std::size_t j = i; j < d; ++j) {
+            zv::BigInteger sum = 0;
+            for (std::size_t r = 0; r < n; ++r) sum += deviations[r][i] * deviations[r][j];
+            centring.covariance[i * d + j] = centring.covariance[j * d + i] =
+                scaled_ratio_to_double(sum, columns[i].exponent + columns[j].exponent, divisor);
+        }
+    }
+    for (std::size_t r = 0; r < n; ++r)
+        for (std::size_t k = 0; k < d; ++k)
+            centring.deviations[r * d + k] = scaled_ratio_to_double(deviations[r][k], columns[k].exponent, count);
+    return centring;
+}
+
 }  // namespace ml_pca_impl
 
 // Inputs in declared order: X. Gives {"explained_variance", "explained_variance_ratio", "component_1", "scores_1"}
@@ -59,54 +144,37 @@ Result<RuntimeValue> ml_pca(std::vector<RuntimeValue> args) {
     TRY_STATUS(ensure(TRY(zv::value_lt(d_value, n_value)), "PCA here needs more samples than features"));
     TRY_STATUS(ensure(TRY(zv::value_le(d_value, zv::int_value(8))), "at most 8 features"));
 
-    // Exact centring and covariance: each column as big integers over one
-    // power of two (x_rj = M_rj 2^e_j), so that with T_j the sum of a column
-    // the deviation x_rj - m_j is D_rj 2^e_j / n, D_rj = n M_rj - T_j, and
-    // C_ij = (sum over r of D_ri D_rj) 2^(e_i + e_j) / (n^2 (n - 1)): the
-    // values the same steps on Fractions give, each entry rounded once.
-    // The work steps are those of the additions, subtractions, products and
-    // quotients of those steps.
+    // Exact centring and covariance, each entry rounded once. The work steps
+    // are those of the additions, subtractions, products and quotients of
+    // the same steps on Fractions.
     TRY_STATUS(zv::work_steps(static_cast<std::uint64_t>(d * (n + 1) + n * d + d * d * (2 * n + 1))));
     std::vector<std::vector<double>> read_columns(d);
+    for (std::vector<double>& column : read_columns) column.reserve(n);
     for (const RuntimeValue& row : rows) {
-        const std::vector<RuntimeValue> row_entries = shortcuts::items_of(row);
+        const std::vector<RuntimeValue>& row_entries = row.list_cell().items;
         for (std::size_t j = 0; j < d; ++j) read_columns[j].push_back(row_entries[j].as_float());
     }
-    std::vector<BinaryScaled> columns;
-    columns.reserve(d);
-    for (const std::vector<double>& column : read_columns) columns.push_back(binary_scaled(column));
-    const zv::BigInteger count(static_cast<unsigned long>(n));
-    // D_rj, shared by the covariance and the scores.
-    std::vector<std::vector<zv::BigInteger>> deviations(n, std::vector<zv::BigInteger>(d));
-    for (std::size_t j = 0; j < d; ++j) {
-        zv::BigInteger total = 0;
-        for (const zv::BigInteger& digit : columns[j].digits) total += digit;
-        for (std::size_t r = 0; r < n; ++r) deviations[r][j] = count * columns[j].digits[r] - total;
-    }
-    const zv::BigInteger divisor = count * count * zv::BigInteger(static_cast<unsigned long>(n - 1));
+    std::optional<ml_pca_impl::PcaCentring> word_centring = ml_pca_impl::pca_word_centring(read_columns, n);
+    const ml_pca_impl::PcaCentring centring =
+        word_centring ? std::move(*word_centring) : ml_pca_impl::pca_big_centring(read_columns, n);
     double largest_entry = 0.0;
-    std::vector<std::vector<RuntimeValue>> entries(d, std::vector<RuntimeValue>(d));
-    for (std::size_t i = 0; i < d; ++i) {
-        for (std::size_t j = i; j < d; ++j) {
-            zv::BigInteger sum = 0;
-            for (std::size_t r = 0; r < n; ++r) sum += deviations[r][i] * deviations[r][j];
-            entries[i][j] = entries[j][i] = zv::float_value(
-                scaled_ratio_to_double(sum, columns[i].exponent + columns[j].exponent, divisor));
-        }
-    }
     std::vector<RuntimeValue> covariance;
     covariance.reserve(d);
     for (std::size_t i = 0; i < d; ++i) {
+        std::vector<RuntimeValue> row;
+        row.reserve(d);
         for (std::size_t j = 0; j < d; ++j) {
-            const RuntimeValue& entry = entries[i][j];
+            const double entry = centring.covariance[i * d + j];
             // The eigen-solver squares and sums entries; below this bound
-            // nothing it forms can leave the double range.
-            TRY_STATUS(ensure(
-                TRY(zv::value_le(TRY(zv::value_abs(entry)), zv::float_value(ml_pca_impl::kPcaLargestCovariance))),
-                "the variances of X are too large to decompose"));
-            largest_entry = std::max(largest_entry, std::fabs(entry.as_float()));
+            // nothing it forms can leave the double range (one comparison,
+            // a counted step, per entry).
+            TRY_STATUS(zv::work_step());
+            TRY_STATUS(ensure(std::fabs(entry) <= ml_pca_impl::kPcaLargestCovariance,
+                              "the variances of X are too large to decompose"));
+            largest_entry = std::max(largest_entry, std::fabs(entry));
+            row.push_back(zv::float_value(entry));
         }
-        covariance.push_back(zv::list_value(entries[i]));
+        covariance.push_back(zv::list_value(std::move(row)));
     }
     // All zero is left to the rank check, which names it.
     TRY_STATUS(ensure(largest_entry == 0.0 || largest_entry >= ml_pca_impl::kPcaSmallestCovariance,
@@ -145,14 +213,13 @@ Result<RuntimeValue> ml_pca(std::vector<RuntimeValue> args) {
     std::vector<double> direction_entries;
     direction_entries.reserve(d);
     for (const RuntimeValue& entry : component_items) direction_entries.push_back(TRY(zv::value_to_float(entry)));
-    std::vector<RuntimeValue> scores;
+    std::vector<double> scores;
     scores.reserve(n);
     std::vector<double> terms(d, 0.0);
     for (std::size_t r = 0; r < n; ++r) {
         // Each exact deviation is rounded once before the product.
-        for (std::size_t k = 0; k < d; ++k)
-            terms[k] = scaled_ratio_to_double(deviations[r][k], columns[k].exponent, count) * direction_entries[k];
-        scores.push_back(zv::float_value(TRY(zv::fsum_doubles(terms))));
+        for (std::size_t k = 0; k < d; ++k) terms[k] = centring.deviations[r * d + k] * direction_entries[k];
+        scores.push_back(TRY(exact_sum(terms)));
     }
     std::vector<RuntimeValue> ratios;
     ratios.reserve(d);
@@ -162,7 +229,7 @@ Result<RuntimeValue> ml_pca(std::vector<RuntimeValue> args) {
         {"explained_variance", zv::list_value(std::move(variances))},
         {"explained_variance_ratio", zv::list_value(std::move(ratios))},
         {"component_1", component},
-        {"scores_1", zv::list_value(std::move(scores))},
+        {"scores_1", zv::float_list_value(scores)},
     }));
 }
 

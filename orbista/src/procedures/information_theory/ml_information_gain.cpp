@@ -4,6 +4,7 @@
 // in nats, reported in bits.
 #include <orbista/framework/procedure_entries.hpp>
 
+#include <orbista/framework/exact_sum.hpp>
 #include <orbista/framework/output_finishing.hpp>
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
@@ -35,24 +36,30 @@ Result<RuntimeValue> ml_information_gain(std::vector<RuntimeValue> args) {
     TRY_STATUS(require_same_length(y, x, "y", "x"));
     const RuntimeValue n = TRY(zv::value_len(y));
 
-    const RuntimeValue h_y = TRY(labelling_entropy(TRY(first_appearance_counts(y))));
-    const std::vector<RuntimeValue> labels = shortcuts::items_of(y);
-    const std::vector<RuntimeValue> values = shortcuts::items_of(x);
-    const std::vector<RuntimeValue> branches =
-        shortcuts::items_of(TRY(zv::value_sorted(TRY(zv::set_from_iterable(x)), false)));
-    std::vector<RuntimeValue> terms;
-    terms.reserve(branches.size());
-    for (const RuntimeValue& value : branches) {
-        std::vector<RuntimeValue> branch;
-        for (std::size_t k = 0; k < labels.size() && k < values.size(); ++k)
-            if (zv::values_equal(values[k], value)) branch.push_back(labels[k]);
-        const RuntimeValue weight =
-            TRY(zv::value_truediv(zv::int_value(static_cast<std::int64_t>(branch.size())), n));
-        const RuntimeValue entropy = TRY(labelling_entropy(TRY(first_appearance_counts(zv::list_value(branch)))));
-        terms.push_back(TRY(zv::value_mul(weight, entropy)));
+    // The table of the feature values (rows, ascending) against the classes:
+    // a row's positive cells are the class sizes of that branch, the column
+    // sums those of y and the row sums those of x. The branches are found by
+    // equality, which counts no work step.
+    const ContingencyCounts table = TRY(contingency_counts(x, y, false));
+    const RuntimeValue h_y = zv::float_value(TRY(sizes_entropy(table.column_sums)));
+    std::vector<double> terms;
+    terms.reserve(table.rows);
+    std::vector<std::int64_t> branch;
+    branch.reserve(table.columns);
+    for (std::size_t i = 0; i < table.rows; ++i) {
+        branch.clear();
+        for (std::size_t j = 0; j < table.columns; ++j)
+            if (const std::int64_t cell = table.cells[i * table.columns + j]; cell > 0) branch.push_back(cell);
+        // The branch weight (a quotient of Ints) and its product with the
+        // branch entropy.
+        TRY_STATUS(zv::work_step());
+        const double weight = whole_quotient(table.row_sums[i], table.n);
+        const double entropy = TRY(sizes_entropy(branch));
+        TRY_STATUS(zv::work_step());
+        terms.push_back(weight * entropy);
     }
-    const RuntimeValue h_conditional = TRY(zv::value_fsum(zv::list_value(std::move(terms))));
-    const RuntimeValue h_x = TRY(labelling_entropy(TRY(first_appearance_counts(x))));
+    const RuntimeValue h_conditional = zv::float_value(TRY(exact_sum(terms)));
+    const RuntimeValue h_x = zv::float_value(TRY(sizes_entropy(table.row_sums)));
     TRY_STATUS(ensure(TRY(zv::value_lt(zv::int_value(0), h_x)),
                       "the gain ratio is undefined when the feature takes a single value"));
 

@@ -23,12 +23,12 @@ Result<RuntimeValue> ml_mutual_information_labels(std::vector<RuntimeValue> args
     const RuntimeValue y = TRY(read_label_vector("y", args[1], 1));
     TRY_STATUS(require_same_length(x, y, "x", "y"));
 
-    const RuntimeValue n = TRY(zv::value_len(x));
-    const RuntimeValue table = TRY(contingency_table(x, y));
+    // The sizes of the labels of x and y are the table's row and column sums.
+    const ContingencyCounts table = TRY(contingency_counts(x, y));
     const RuntimeValue divisor = TRY(log_in_unit(args[2]));
-    const RuntimeValue h_x = TRY(labelling_entropy(TRY(first_appearance_counts(x))));
-    const RuntimeValue h_y = TRY(labelling_entropy(TRY(first_appearance_counts(y))));
-    const RuntimeValue information = TRY(table_information(table, n));
+    const RuntimeValue h_x = zv::float_value(TRY(sizes_entropy(table.row_sums)));
+    const RuntimeValue h_y = zv::float_value(TRY(sizes_entropy(table.column_sums)));
+    const RuntimeValue information = zv::float_value(TRY(counts_information(table)));
     // The conditional entropy is the difference in nats, then converted.
     const RuntimeValue h_x_given_y = TRY(zv::value_sub(h_x, information));
     return finalise_outputs(shortcuts::named_dict({

@@ -13,6 +13,11 @@
 #include <zv/py/value.hpp>
 #include <zv/base/result.hpp>
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
 namespace orbista {
 
 // The table of labelling `a` (rows) against labelling `b` (columns): a new list
@@ -23,6 +28,33 @@ namespace orbista {
 // equal by the runtime's equality (1 and 1.0) are one label.
 // Example: a = [2, 0, 2, 1], b = [7, 3, 3, 7] give [[1, 0], [0, 1], [1, 1]].
 zv::Result<zv::RuntimeValue> contingency_table(const zv::RuntimeValue& a, const zv::RuntimeValue& b);
+
+// The same table as machine counts, with its row and column sums and the
+// number n of positions counted; at the same work steps, or at none for a
+// caller whose own steps stand for the counting.
+struct ContingencyCounts {
+    std::size_t rows = 0;
+    std::size_t columns = 0;
+    std::vector<std::int64_t> cells;  // row-major
+    std::vector<std::int64_t> row_sums;
+    std::vector<std::int64_t> column_sums;
+    std::int64_t n = 0;
+};
+zv::Result<ContingencyCounts> contingency_counts(const zv::RuntimeValue& a, const zv::RuntimeValue& b,
+                                                bool counts_steps = true);
+
+// The true quotient of two whole numbers of at most 2^63, correctly rounded
+// as the runtime's division of Ints gives it.
+double whole_quotient(std::int64_t numerator, std::int64_t denominator);
+
+// table_information of the table of `counts` and its n, in the same
+// operations on doubles and at the same work steps. The products n * n_ij
+// and a_i * b_j must fit in 64 bits (n below 2^31 is enough).
+zv::Result<double> counts_information(const ContingencyCounts& counts);
+
+// labelling_entropy of a list of the Ints `sizes`, in the same operations on
+// doubles and at the same work steps.
+zv::Result<double> sizes_entropy(std::span<const std::int64_t> sizes);
 
 // The mutual information, in nats, of a contingency table whose cells add up to
 // the Int n: the exactly rounded sum, over the cells n_ij > 0 in row-major
