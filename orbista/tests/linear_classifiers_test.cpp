@@ -133,7 +133,8 @@ TEST(LogisticRegressionFit, AgreesWithAnIndependentMinimisation) {
 }
 
 // Direct fits: the answer or refusal and the work steps counted, which the
-// figures' step budgets rely on; values from the fit on the runtime's Floats.
+// figures' step budgets rely on; values from the fit on the runtime's Floats,
+// step counts as counted with the sigmoid computed on doubles.
 TEST(LogisticRegressionFit, SameAnswersAndWorkOnDirectCalls) {
     const struct {
         const char* label;
@@ -142,14 +143,14 @@ TEST(LogisticRegressionFit, SameAnswersAndWorkOnDirectCalls) {
         const char* expected;
         std::uint64_t steps;
     } cases[] = {
-        {"documented", rows({{0.5}, {1}, {1.5}, {2}, {2.5}, {3}, {3.5}, {4}}), floats({0, 0, 1, 0, 1, 0, 1, 1}), 1, "{'w': [0.73877634783], 'b': -1.66224678262, 'objective': 4.65311431474, 'train_accuracy': 0.75}", 1124},
+        {"documented", rows({{0.5}, {1}, {1.5}, {2}, {2.5}, {3}, {3.5}, {4}}), floats({0, 0, 1, 0, 1, 0, 1, 1}), 1, "{'w': [0.73877634783], 'b': -1.66224678262, 'objective': 4.65311431474, 'train_accuracy': 0.75}", 980},
         {"two features", rows({{0.5, 1}, {1, -1}, {1.5, 2}, {2, 0.5}, {2.5, -2}, {3, 1}, {3.5, 0}, {4, 3}}),
-         floats({0, 0, 1, 0, 1, 0, 1, 1}), 0.5, "{'w': [0.550284862539, 0.0543411913225], 'b': -1.26536094473, 'objective': 2.42495733395, 'train_accuracy': 0.75}", 1673},
-        {"strong penalty", rows({{1, 2, 3}, {2, 1, 0}, {3, 3, 1}, {0, 1, 2}, {5, 4, 4}}), floats({1, 0, 1, 0, 1}), 1e-3, "{'w': [0.00238458609715, 0.0023886837511, 0.00199007646511], 'b': 0.390990763193, 'objective': 0.00335734034474, 'train_accuracy': 0.6}", 1953},
-        {"weak penalty", rows({{1}, {2}, {3}, {4}, {5}, {6}}), floats({0, 1, 0, 1, 1, 1}), 1e6, "{'w': [1.14466072373], 'b': -2.76999756484, 'objective': 2440125.48345, 'train_accuracy': 0.666666666667}", 1178},
-        {"separable", rows({{1}, {2}, {3}, {4}}), floats({0, 0, 1, 1}), 1e12, "Value(\"Newton's method did not converge\")", 21004},
-        {"huge features", rows({{1e200}, {-1e200}, {3e200}}), floats({0, 1, 1}), 1, "Value(\"the linear system is singular (the columns are linearly dependent)\")", 74},
-        {"tiny features", rows({{1e-300}, {-1e-300}, {3e-300}}), floats({0, 1, 1}), 1, "{'w': [1.331339e-317], 'b': 0.69314718056, 'objective': 1.90954250488, 'train_accuracy': 0.666666666667}", 477},
+         floats({0, 0, 1, 0, 1, 0, 1, 1}), 0.5, "{'w': [0.550284862539, 0.0543411913225], 'b': -1.26536094473, 'objective': 2.42495733395, 'train_accuracy': 0.75}", 1553},
+        {"strong penalty", rows({{1, 2, 3}, {2, 1, 0}, {3, 3, 1}, {0, 1, 2}, {5, 4, 4}}), floats({1, 0, 1, 0, 1}), 1e-3, "{'w': [0.00238458609715, 0.0023886837511, 0.00199007646511], 'b': 0.390990763193, 'objective': 0.00335734034474, 'train_accuracy': 0.6}", 1878},
+        {"weak penalty", rows({{1}, {2}, {3}, {4}, {5}, {6}}), floats({0, 1, 0, 1, 1, 1}), 1e6, "{'w': [1.14466072373], 'b': -2.76999756484, 'objective': 2440125.48345, 'train_accuracy': 0.666666666667}", 1034},
+        {"separable", rows({{1}, {2}, {3}, {4}}), floats({0, 0, 1, 1}), 1e12, "Value(\"Newton's method did not converge\")", 18604},
+        {"huge features", rows({{1e200}, {-1e200}, {3e200}}), floats({0, 1, 1}), 1, "Value(\"the linear system is singular (the columns are linearly dependent)\")", 65},
+        {"tiny features", rows({{1e-300}, {-1e-300}, {3e-300}}), floats({0, 1, 1}), 1, "{'w': [1.331339e-317], 'b': 0.69314718056, 'objective': 1.90954250488, 'train_accuracy': 0.666666666667}", 432},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
