@@ -8,6 +8,7 @@
 #include <orbista/framework/value_shortcuts.hpp>
 
 #include <zv/py/arith.hpp>
+#include <zv/py/builtins.hpp>
 #include <zv/py/compare.hpp>
 #include <zv/py/convert.hpp>
 #include <zv/py/sort.hpp>
