@@ -1,7 +1,20 @@
+# The standard headers nearly every file includes. At -std=gnu++23 parsing
+# them (with the most used project headers) took about half of each unity
+# batch's compile time; a target parses them once, into its precompiled
+# header, which the compiler loads before each of its sources. Sources still
+# include every header they use.
+set(ZV_PCH_STD_HEADERS <algorithm> <array> <charconv> <cmath> <cstddef> <cstdint> <cstdio> <functional>
+    <limits> <map> <memory> <optional> <span> <string> <string_view> <utility> <variant> <vector>)
+function(zv_precompile target)
+  if(ZV_PCH)
+    target_precompile_headers(${target} PRIVATE ${ZV_PCH_STD_HEADERS} ${ARGN})
+  endif()
+endfunction()
+
 # All tests of a library build into one executable: a clean build then links
 # once per library instead of once per test file.
 function(zv_add_tests dir)
-  cmake_parse_arguments(ZT "" "NAME" "LIBS" ${ARGN})
+  cmake_parse_arguments(ZT "" "NAME;SHARDS" "LIBS" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(NOT test_sources)
     return()
@@ -13,13 +26,32 @@ function(zv_add_tests dir)
   # more build time than it saves in run time. The libraries keep their level.
   target_compile_options(${ZT_NAME} PRIVATE -O0)
   set_target_properties(${ZT_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 24)
-  add_test(NAME ${ZT_NAME} COMMAND ${ZT_NAME})
+  # A program of one batch would only parse its headers twice.
+  list(LENGTH test_sources test_count)
+  if(test_count GREATER 24)
+    zv_precompile(${ZT_NAME} <gtest/gtest.h>)
+  endif()
+  # A long program runs as SHARDS ctest entries, each with its share of the
+  # tests (GoogleTest's own sharding), so that ctest -j spreads it over cores.
+  if(ZT_SHARDS AND ZT_SHARDS GREATER 1)
+    math(EXPR last "${ZT_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${ZT_NAME}_${shard} COMMAND ${ZT_NAME})
+      set_tests_properties(${ZT_NAME}_${shard} PROPERTIES
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${ZT_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
+  else()
+    add_test(NAME ${ZT_NAME} COMMAND ${ZT_NAME})
+  endif()
 endfunction()
 
 # Libraries compile in unity batches: most of a clean build's time went into
 # parsing the same headers for every small source file. Each source file keeps
 # its private helpers in a namespace named after the file, so that files which
 # share a batch never see each other's helpers.
+# Extra arguments name headers of the library or the layers below that most of
+# its files include; they go into its precompiled header.
 function(zv_unity_library target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  zv_precompile(${target} ${ARGN})
 endfunction()

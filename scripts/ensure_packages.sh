@@ -1,5 +1,5 @@
 # Installs the Debian packages the build needs when any is missing.
-# Sourced by run.sh and test.sh; "$@" names extra package groups ("window", "fuzz").
+# Sourced by run.sh and test.sh; "$@" names extra package groups ("window", "fuzz", "ci").
 
 zv_base_packages=(g++ cmake pkg-config libgtest-dev libbenchmark-dev libgmp-dev libmpfr-dev
   libpcre2-dev libicu-dev libimgui-dev libstb-dev libglfw3-dev libgl-dev librsvg2-dev
@@ -7,6 +7,8 @@ zv_base_packages=(g++ cmake pkg-config libgtest-dev libbenchmark-dev libgmp-dev 
 zv_window_packages=(xvfb xauth x11-utils imagemagick libgl1-mesa-dri)
 # libFuzzer's runtime, and objcopy to prepare it for g++'s coverage hooks.
 zv_fuzz_packages=(libclang-rt-14-dev binutils)
+# The build tool and the linker of test.sh's builds.
+zv_ci_packages=(ninja-build lld)
 
 zv_ensure_packages() {
   local wanted=("${zv_base_packages[@]}")
@@ -14,6 +16,7 @@ zv_ensure_packages() {
   for group in "$@"; do
     if [ "$group" = window ]; then wanted+=("${zv_window_packages[@]}"); fi
     if [ "$group" = fuzz ]; then wanted+=("${zv_fuzz_packages[@]}"); fi
+    if [ "$group" = ci ]; then wanted+=("${zv_ci_packages[@]}"); fi
   done
   local missing=() pkg
   for pkg in "${wanted[@]}"; do
