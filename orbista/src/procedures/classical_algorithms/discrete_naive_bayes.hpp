@@ -6,7 +6,7 @@
 #include <orbista/framework/value_shortcuts.hpp>
 #include <orbista/procedures/classical_algorithms/naive_bayes_kernels.hpp>
 
-#include <zv/py/call_method.hpp>
+#include <zv/py/convert.hpp>
 #include <zv/py/value.hpp>
 #include <zv/base/result.hpp>
 
@@ -55,10 +55,10 @@ zv::Result<DiscreteClassRows> discrete_class_rows(const DiscreteNaiveBayesInputs
 template <class ClassScore>
 zv::Result<zv::RuntimeValue> discrete_naive_bayes_posterior(const DiscreteNaiveBayesInputs& inputs,
                                                             const zv::RuntimeValue& alpha, ClassScore class_score) {
-    const zv::RuntimeValue scores = zv::list_value({});
+    std::vector<double> scores;
     for (const zv::RuntimeValue& label : shortcuts::items_of(inputs.classes)) {
         const DiscreteClassRows class_rows = TRY(discrete_class_rows(inputs, label));
-        TRY(zv::call_method(scores, "append", {TRY(class_score(class_rows, inputs.query, alpha))}));
+        scores.push_back(TRY(zv::value_to_float(TRY(class_score(class_rows, inputs.query, alpha)))));
     }
     return naive_bayes_posterior(inputs.classes, scores);
 }

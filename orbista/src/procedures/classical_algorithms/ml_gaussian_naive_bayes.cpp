@@ -1,11 +1,12 @@
 // Gaussian naive Bayes. Means and variances are exact rationals of the stored
-// doubles (GMP integers over a common denominator rather than runtime
+// doubles (integers over one common power of two rather than runtime
 // Fractions), so that the zero-variance test is exact and a class whose values
 // only look equal in decimal is not mistaken for a constant one; the log
 // densities are then formed in floats, one term per feature added to the log
 // prior in feature order.
 #include <orbista/framework/procedure_entries.hpp>
 
+#include <orbista/framework/binary_scaled.hpp>
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
@@ -19,9 +20,11 @@
 #include <zv/pymath/math_module.hpp>
 #include <zv/py/work_budget.hpp>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <numbers>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -43,67 +46,56 @@ std::vector<const std::vector<double>*> gaussian_class_rows(const std::vector<st
     return selected;
 }
 
-// The exact mean and population variance of one feature of a class, from the
-// values as integers A_i over a common denominator D: mean = sum A / (n D),
-// variance = (n sum A^2 - (sum A)^2) / (n^2 D^2).
-struct GaussianMoments {
-    zv::ExactRational mean;
-    zv::ExactRational variance;
-};
-
-GaussianMoments gaussian_moments(const std::vector<zv::ExactRational>& values) {
-    zv::BigInteger denominator = zv::bigint_from_i64(1);
-    for (const zv::ExactRational& v : values) {
-        mpz_lcm(denominator.get_mpz_t(), denominator.get_mpz_t(), v.get_den_mpz_t());
-    }
-    zv::BigInteger sum = zv::bigint_from_i64(0);
-    zv::BigInteger square_sum = zv::bigint_from_i64(0);
-    for (const zv::ExactRational& v : values) {
-        const zv::BigInteger scaled = v.get_num() * (denominator / v.get_den());
-        sum += scaled;
-        square_sum += scaled * scaled;
-    }
-    const zv::BigInteger n = zv::bigint_from_i64(static_cast<std::int64_t>(values.size()));
-    GaussianMoments moments;
-    moments.mean = zv::rational_from_parts(sum, n * denominator);
-    moments.variance = zv::rational_from_parts(zv::BigInteger(n * square_sum - sum * sum),
-                                               zv::BigInteger(n * n * denominator * denominator));
-    return moments;
+// log(x) as the math module gives it: the C library's logarithm for a
+// positive argument, the module's own failure otherwise.
+Result<double> gaussian_log(double x) {
+    if (x > 0.0) return std::log(x);
+    return TRY(zv::math_call("log", zv::float_value(x))).as_float();
 }
 
-// log N(x; mu, var) of one feature: (-0.5)·log(2π·vf) − float((x − mu)²) / (2·vf),
-// with vf the variance as a Float and the deviation squared exactly.
-Result<RuntimeValue> gaussian_log_density(double query_value, const zv::ExactRational& mean,
-                                          const RuntimeValue& variance_float) {
-    const RuntimeValue two = zv::int_value(2);
-    const RuntimeValue two_pi = TRY(zv::value_mul(two, zv::float_value(std::numbers::pi)));
-    const RuntimeValue log_scale = TRY(zv::math_call("log", TRY(zv::value_mul(two_pi, variance_float))));
-    const RuntimeValue minus_half = TRY(zv::value_neg(zv::float_value(0.5)));
-    const RuntimeValue normaliser = TRY(zv::value_mul(minus_half, log_scale));
-    zv::ExactRational deviation = *zv::rational_from_double(query_value) - mean;
+// The log density of one feature of a class at the query value q, from the
+// class's values and q as integers A_i and Q over one power of two 2^e:
+// with S = sum A and m values, the exact population variance is
+// (m sum A^2 - S^2) 2^(2e) / m^2 and the squared deviation of q from the exact
+// mean (Q m - S)^2 2^(2e) / m^2, each rounded once to a double. The density is
+// (-0.5)·log(2π·vf) − dev / (2·vf) in floats, vf the rounded variance; a
+// variance of exactly 0 is refused.
+Result<double> gaussian_log_density(std::span<const double> column_and_query) {
+    const BinaryScaled scaled = binary_scaled(column_and_query);
+    const std::size_t m = column_and_query.size() - 1;
+    zv::BigInteger sum = 0;
+    zv::BigInteger square_sum = 0;
+    for (std::size_t i = 0; i < m; ++i) {
+        sum += scaled.digits[i];
+        mpz_addmul(square_sum.get_mpz_t(), scaled.digits[i].get_mpz_t(), scaled.digits[i].get_mpz_t());
+    }
+    const zv::BigInteger count = static_cast<unsigned long>(m);
+    const zv::BigInteger count_square = count * count;
+    const zv::BigInteger spread = count * square_sum - sum * sum;
+    TRY_STATUS(ensure(sgn(spread) > 0,
+                      "a feature has zero variance within a class (the Gaussian likelihood is undefined)"));
+    const long exponent = 2 * scaled.exponent;
+    const double variance = scaled_ratio_to_double(spread, exponent, count_square);
+    zv::BigInteger deviation = scaled.digits[m] * count - sum;
     deviation *= deviation;
-    const RuntimeValue squared = zv::float_value(zv::rational_to_double(deviation));
-    const RuntimeValue exponent = TRY(zv::value_truediv(squared, TRY(zv::value_mul(two, variance_float))));
-    return zv::value_sub(normaliser, exponent);
+    const double squared = scaled_ratio_to_double(deviation, exponent, count_square);
+    const double normaliser = -0.5 * TRY(gaussian_log(2.0 * std::numbers::pi * variance));
+    return normaliser - squared / (2.0 * variance);
 }
 
-// log prior + the sum of the feature log densities of one class.
-Result<RuntimeValue> gaussian_class_score(const std::vector<const std::vector<double>*>& class_rows,
+// log prior + the sum of the feature log densities of one class, added in
+// feature order.
+Result<double> gaussian_class_score(const std::vector<const std::vector<double>*>& class_rows,
                                           std::size_t sample_count, const std::vector<double>& query) {
-    const RuntimeValue class_size = zv::int_value(static_cast<std::int64_t>(class_rows.size()));
-    RuntimeValue score = TRY(zv::math_call(
-        "log", TRY(zv::value_truediv(class_size, zv::int_value(static_cast<std::int64_t>(sample_count))))));
-    std::vector<zv::ExactRational> column(class_rows.size());
+    // Both counts are far below 2^53: the double quotient is the true
+    // division of the two integers.
+    double score = TRY(gaussian_log(static_cast<double>(class_rows.size()) / static_cast<double>(sample_count)));
+    std::vector<double> column(class_rows.size() + 1);
     for (std::size_t j = 0; j < query.size(); ++j) {
-        for (std::size_t i = 0; i < class_rows.size(); ++i) {
-            TRY_STATUS(zv::work_step());
-            column[i] = *zv::rational_from_double(class_rows[i]->at(j));
-        }
-        const GaussianMoments moments = gaussian_moments(column);
-        TRY_STATUS(ensure(sgn(moments.variance) > 0,
-                          "a feature has zero variance within a class (the Gaussian likelihood is undefined)"));
-        const RuntimeValue variance_float = zv::float_value(zv::rational_to_double(moments.variance));
-        score = TRY(zv::value_iadd(score, TRY(gaussian_log_density(query[j], moments.mean, variance_float))));
+        TRY_STATUS(zv::work_steps(class_rows.size()));
+        for (std::size_t i = 0; i < class_rows.size(); ++i) column[i] = class_rows[i]->at(j);
+        column.back() = query[j];
+        score += TRY(gaussian_log_density(column));
     }
     return score;
 }
@@ -130,11 +122,10 @@ Result<RuntimeValue> ml_gaussian_naive_bayes(std::vector<RuntimeValue> args) {
     const std::vector<double> query = ml_gaussian_naive_bayes_impl::gaussian_doubles(read[2]);
     const RuntimeValue& classes = read[3];
 
-    const RuntimeValue scores = zv::list_value({});
+    std::vector<double> scores;
     for (const RuntimeValue& label : shortcuts::items_of(classes)) {
-        const RuntimeValue score = TRY(ml_gaussian_naive_bayes_impl::gaussian_class_score(
-            ml_gaussian_naive_bayes_impl::gaussian_class_rows(rows, labels, label), labels.size(), query));
-        TRY(zv::call_method(scores, "append", {score}));
+        scores.push_back(TRY(ml_gaussian_naive_bayes_impl::gaussian_class_score(
+            ml_gaussian_naive_bayes_impl::gaussian_class_rows(rows, labels, label), labels.size(), query)));
     }
     return naive_bayes_posterior(classes, scores);
 }
