@@ -110,11 +110,16 @@ Result<RuntimeValue> knn_neighbours(const RuntimeValue& X, const RuntimeValue& y
     for (std::size_t r = 0; r < count; ++r) {
         const std::size_t index = ranked[r];
         neighbours.push_back(zv::int_value(static_cast<std::int64_t>(index)));
-        const zv::ExactRational exact = scaled_ratio(distances[index], exponent, one);
-        // The root of an exact square beyond the double range is still taken
-        // exactly, so a distance of 1e200 is reported rather than overflowing.
-        RuntimeValue reported = euclidean ? TRY(shortcuts::square_root(zv::fraction_value(exact)))
-                                          : zv::float_value(zv::rational_to_double(exact));
+        // The nearest double of the exact distance (or square), and for a
+        // normal square the root of that double, as the math module takes it.
+        const double nearest = scaled_ratio_to_double(distances[index], exponent, one);
+        RuntimeValue reported = zv::float_value(euclidean ? std::sqrt(nearest) : nearest);
+        // The root of an exact square beyond the double range (or below its
+        // normal numbers) is still taken exactly, so a distance of 1e200 is
+        // reported rather than overflowing.
+        if (euclidean && !std::isnormal(nearest)) {
+            reported = TRY(shortcuts::square_root(zv::fraction_value(scaled_ratio(distances[index], exponent, one))));
+        }
         // A distance beyond the double range would be reported as inf (and
         // weigh 0 in an inverse-distance mean), so it is refused instead.
         TRY_STATUS(ensure(std::isfinite(reported.as_float()),
