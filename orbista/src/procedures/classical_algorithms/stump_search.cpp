@@ -4,6 +4,7 @@
 // same exact Fractions (GMP) and the same float operations in the same order.
 #include "stump_search.hpp"
 
+#include <orbista/framework/binary_scaled.hpp>
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
 
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <numeric>
 #include <span>
 #include <utility>
@@ -270,39 +272,42 @@ Result<StumpScorer> stump_impurity_scorer(const RuntimeValue& labels, bool gini)
     });
 }
 
-Result<StumpScorer> stump_squared_error_scorer(const std::vector<RuntimeValue>& targets) {
-    // Every target as an integer A_i over one common denominator D. The
-    // decrease ((S - sse(left)) - sse(right)) / n is then, exactly, the
-    // between-sides sum of squares (T_L^2 / n_L + T_R^2 / n_R - T^2 / n) /
-    // (n D^2), where T_L sums the A_i of the left rows and T all of them.
-    zv::BigInteger denominator = zv::bigint_from_i64(1);
-    for (const RuntimeValue& t : targets) {
-        if (!t.is(zv::ValueKind::Fraction)) return zv::type_error("the targets are Fractions");
-        mpz_lcm(denominator.get_mpz_t(), denominator.get_mpz_t(), t.as_fraction().get_den_mpz_t());
-    }
-    std::vector<zv::BigInteger> scaled;
-    scaled.reserve(targets.size());
-    zv::BigInteger total = zv::bigint_from_i64(0);
-    for (const RuntimeValue& t : targets) {
-        scaled.push_back(t.as_fraction().get_num() * (denominator / t.as_fraction().get_den()));
-        total += scaled.back();
-    }
-    const zv::BigInteger n = zv::bigint_from_i64(static_cast<std::int64_t>(targets.size()));
-    const zv::BigInteger total_square = total * total;
-    const zv::BigInteger scale = n * n * denominator * denominator;
-    return StumpScorer([scaled, total, total_square, n, scale](const std::vector<std::int64_t>& left,
-                                                               const std::vector<std::int64_t>& right) -> Result<RuntimeValue> {
-        zv::BigInteger left_sum = zv::bigint_from_i64(0);
-        for (const std::int64_t i : left) left_sum += scaled[static_cast<std::size_t>(i)];
-        const zv::BigInteger right_sum = total - left_sum;
-        const zv::BigInteger n_left = zv::bigint_from_i64(static_cast<std::int64_t>(left.size()));
-        const zv::BigInteger n_right = zv::bigint_from_i64(static_cast<std::int64_t>(right.size()));
-        // Over the common denominator n_L n_R n^2 D^2.
-        const zv::BigInteger numerator =
-            n * (left_sum * left_sum * n_right + right_sum * right_sum * n_left) - total_square * n_left * n_right;
-        zv::ExactRational decrease(numerator, zv::BigInteger(scale * n_left * n_right));
-        decrease.canonicalize();
-        return zv::fraction_value(std::move(decrease));
+StumpScorer stump_squared_error_scorer(const BinaryScaled& targets) {
+    // Every target as an integer A_i times one power of two 2^e. The decrease
+    // ((S - sse(left)) - sse(right)) / n is then, exactly, the between-sides
+    // sum of squares (T_L^2 / n_L + T_R^2 / n_R - T^2 / n) 2^(2e) / n, where
+    // T_L sums the A_i of the left rows and T all of them.
+    zv::BigInteger total = 0;
+    for (const zv::BigInteger& digit : targets.digits) total += digit;
+    const auto n = static_cast<long>(targets.digits.size());
+    // The scratch integers live with the scorer: a candidate then allocates
+    // nothing but its score.
+    struct Scratch {
+        zv::BigInteger left_sum;
+        zv::BigInteger right_sum;
+        zv::BigInteger numerator;
+        zv::BigInteger term;
+        zv::BigInteger denominator;
+    };
+    return StumpScorer([digits = targets.digits, exponent = 2 * targets.exponent, total, total_square = zv::BigInteger(total * total), n,
+                        scratch = std::make_shared<Scratch>()](const std::vector<std::int64_t>& left,
+                                                              const std::vector<std::int64_t>& right) -> Result<RuntimeValue> {
+        Scratch& z = *scratch;
+        mpz_set_ui(z.left_sum.get_mpz_t(), 0);
+        for (const std::int64_t i : left) z.left_sum += digits[static_cast<std::size_t>(i)];
+        mpz_sub(z.right_sum.get_mpz_t(), total.get_mpz_t(), z.left_sum.get_mpz_t());
+        const auto n_left = static_cast<long>(left.size());
+        const auto n_right = static_cast<long>(right.size());
+        // Over the common denominator n_L n_R n^2: n (T_L^2 n_R + T_R^2 n_L) - T^2 n_L n_R.
+        mpz_mul(z.numerator.get_mpz_t(), z.left_sum.get_mpz_t(), z.left_sum.get_mpz_t());
+        mpz_mul_si(z.numerator.get_mpz_t(), z.numerator.get_mpz_t(), n_right);
+        mpz_mul(z.term.get_mpz_t(), z.right_sum.get_mpz_t(), z.right_sum.get_mpz_t());
+        mpz_addmul_ui(z.numerator.get_mpz_t(), z.term.get_mpz_t(), static_cast<unsigned long>(n_left));
+        mpz_mul_si(z.numerator.get_mpz_t(), z.numerator.get_mpz_t(), n);
+        mpz_mul_si(z.term.get_mpz_t(), total_square.get_mpz_t(), n_left * n_right);
+        mpz_sub(z.numerator.get_mpz_t(), z.numerator.get_mpz_t(), z.term.get_mpz_t());
+        z.denominator = n * n * n_left * n_right;
+        return zv::fraction_value(scaled_ratio(z.numerator, exponent, z.denominator));
     });
 }
 
