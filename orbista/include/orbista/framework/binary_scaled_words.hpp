@@ -4,6 +4,8 @@
 // need no big integers.
 #pragma once
 
+#include <zv/bignum/bignum.hpp>
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -25,5 +27,12 @@ inline constexpr int kBinaryScaledWordBits = 62;
 // The caller passes finite doubles only; nullopt when a digit does not fit in
 // kBinaryScaledWordBits bits.
 std::optional<BinaryScaledWords> binary_scaled_words(std::span<const double> xs);
+
+// The bit length of the largest digit magnitude (0 when every digit is 0).
+int binary_scaled_word_bits(const BinaryScaledWords& scaled);
+
+// A 128-bit sum or product of digits as a big integer, for the exact
+// quotients of binary_scaled.
+zv::BigInteger bigint_from_i128(__int128 x);
 
 }  // namespace orbista

@@ -67,10 +67,11 @@ bool kmeans_append_floats(const RuntimeValue& matrix, std::size_t& d, std::vecto
 // Whether words of magnitude below 2^bits keep every quantity in range for
 // n points of d coordinates: a centroid sum and a point digit times a size
 // stay below n 2^bits, so |A m - S| < 2 n 2^bits must fit in 63 bits, and the
-// n d squares of such differences a cluster's total adds up in 128.
-bool kmeans_words_fit(std::uint64_t digit_bound, std::size_t n, std::size_t d) {
-    const int difference_bits = std::bit_width(digit_bound) + std::bit_width(n) + 1;
-    return difference_bits <= 63 && 2 * difference_bits + std::bit_width(n) + std::bit_width(d) <= 128;
+// n d squares of such differences a cluster's total adds up in 127 (so that
+// it also converts as a signed 128-bit number).
+bool kmeans_words_fit(int digit_bits, std::size_t n, std::size_t d) {
+    const int difference_bits = digit_bits + std::bit_width(n) + 1;
+    return difference_bits <= 63 && 2 * difference_bits + std::bit_width(n) + std::bit_width(d) <= 127;
 }
 
 // a * s as a 192-bit number high * 2^64 + low.
@@ -83,13 +84,6 @@ Wide kmeans_wide_product(unsigned __int128 a, std::uint64_t s) {
     const unsigned __int128 low = static_cast<unsigned __int128>(static_cast<std::uint64_t>(a)) * s;
     const unsigned __int128 high = static_cast<unsigned __int128>(static_cast<std::uint64_t>(a >> 64)) * s + (low >> 64);
     return {high, static_cast<std::uint64_t>(low)};
-}
-
-zv::BigInteger kmeans_big_of(unsigned __int128 x) {
-    zv::BigInteger big = static_cast<unsigned long>(x >> 64);
-    mpz_mul_2exp(big.get_mpz_t(), big.get_mpz_t(), 64);
-    mpz_add_ui(big.get_mpz_t(), big.get_mpz_t(), static_cast<unsigned long>(x));
-    return big;
 }
 
 // The arithmetic the assignment and the update run on: digits, distances and
@@ -113,7 +107,8 @@ struct WordArithmetic {
         if (lhs.low != rhs.low) return lhs.low < rhs.low ? -1 : 1;
         return 0;
     }
-    static zv::BigInteger big(const Distance& x) { return kmeans_big_of(x); }
+    // Distances are below 2^127 (kmeans_words_fit): they convert as signed.
+    static zv::BigInteger big(const Distance& x) { return bigint_from_i128(static_cast<__int128>(x)); }
     static zv::BigInteger big_digit(Digit x) { return static_cast<long>(x); }
 };
 
@@ -297,9 +292,7 @@ std::optional<std::pair<LloydPoints, LloydCentroids>> lloyd_from_rows(const Runt
         point_digits = std::move(digits);
     };
     if (std::optional<BinaryScaledWords> words = binary_scaled_words(values)) {
-        std::uint64_t bound = 0;
-        for (const std::int64_t digit : words->digits) bound |= static_cast<std::uint64_t>(digit < 0 ? -digit : digit);
-        if (kmeans_lloyd_impl::kmeans_words_fit(bound, lloyd_points.count, d)) {
+        if (kmeans_lloyd_impl::kmeans_words_fit(binary_scaled_word_bits(*words), lloyd_points.count, d)) {
             lloyd_points.exponent = words->exponent;
             split(words->digits, lloyd_points.words, lloyd_centroids.words);
             return std::pair{std::move(lloyd_points), std::move(lloyd_centroids)};

@@ -7,6 +7,7 @@
 #include <orbista/framework/procedure_entries.hpp>
 
 #include <orbista/framework/binary_scaled.hpp>
+#include <orbista/framework/binary_scaled_words.hpp>
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
@@ -20,10 +21,12 @@
 #include <zv/pymath/math_module.hpp>
 #include <zv/py/work_budget.hpp>
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <numbers>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -53,16 +56,37 @@ Result<double> gaussian_log(double x) {
     return TRY(zv::math_call("log", zv::float_value(x))).as_float();
 }
 
-// The log density of one feature of a class at the query value q, from the
-// class's values and q as integers A_i and Q over one power of two 2^e:
-// with S = sum A and m values, the exact population variance is
-// (m sum A^2 - S^2) 2^(2e) / m^2 and the squared deviation of q from the exact
-// mean (Q m - S)^2 2^(2e) / m^2, each rounded once to a double. The density is
-// (-0.5)·log(2π·vf) − dev / (2·vf) in floats, vf the rounded variance; a
-// variance of exactly 0 is refused.
-Result<double> gaussian_log_density(std::span<const double> column_and_query) {
-    const BinaryScaled scaled = binary_scaled(column_and_query);
+// The exact sums of one feature of a class and the query q, as integers
+// A_i and Q over one power of two 2^e: with S = sum A over the m values, the
+// spread m sum A^2 - S^2 and the squared deviation (Q m - S)^2. Both are over
+// m^2 2^(-2e): the population variance and the squared deviation of q from
+// the mean.
+struct GaussianSums {
+    zv::BigInteger spread;
+    zv::BigInteger deviation;
+    long exponent = 0;
+};
+
+GaussianSums gaussian_sums(std::span<const double> column_and_query) {
     const std::size_t m = column_and_query.size() - 1;
+    // In 128 bits when the digits allow: |Q m - S| < 2 m 2^bits, squared
+    // below 2^127.
+    if (const std::optional<BinaryScaledWords> words = binary_scaled_words(column_and_query)) {
+        const int bits = binary_scaled_word_bits(*words) + std::bit_width(m);
+        if (2 * bits + 2 <= 127) {
+            __int128 sum = 0;
+            __int128 square_sum = 0;
+            for (std::size_t i = 0; i < m; ++i) {
+                sum += words->digits[i];
+                square_sum += static_cast<__int128>(words->digits[i]) * words->digits[i];
+            }
+            const auto count = static_cast<__int128>(m);
+            const __int128 deviation = static_cast<__int128>(words->digits[m]) * count - sum;
+            return {bigint_from_i128(count * square_sum - sum * sum), bigint_from_i128(deviation * deviation),
+                    2 * words->exponent};
+        }
+    }
+    const BinaryScaled scaled = binary_scaled(column_and_query);
     zv::BigInteger sum = 0;
     zv::BigInteger square_sum = 0;
     for (std::size_t i = 0; i < m; ++i) {
@@ -70,15 +94,23 @@ Result<double> gaussian_log_density(std::span<const double> column_and_query) {
         mpz_addmul(square_sum.get_mpz_t(), scaled.digits[i].get_mpz_t(), scaled.digits[i].get_mpz_t());
     }
     const zv::BigInteger count = static_cast<unsigned long>(m);
-    const zv::BigInteger count_square = count * count;
-    const zv::BigInteger spread = count * square_sum - sum * sum;
-    TRY_STATUS(ensure(sgn(spread) > 0,
-                      "a feature has zero variance within a class (the Gaussian likelihood is undefined)"));
-    const long exponent = 2 * scaled.exponent;
-    const double variance = scaled_ratio_to_double(spread, exponent, count_square);
     zv::BigInteger deviation = scaled.digits[m] * count - sum;
     deviation *= deviation;
-    const double squared = scaled_ratio_to_double(deviation, exponent, count_square);
+    return {count * square_sum - sum * sum, std::move(deviation), 2 * scaled.exponent};
+}
+
+// The log density of one feature of a class at the query value:
+// (-0.5)·log(2π·vf) − dev / (2·vf) in floats, vf the exact variance and dev
+// the exact squared deviation each rounded once to a double; a variance of
+// exactly 0 is refused.
+Result<double> gaussian_log_density(std::span<const double> column_and_query) {
+    const GaussianSums sums = gaussian_sums(column_and_query);
+    TRY_STATUS(ensure(sgn(sums.spread) > 0,
+                      "a feature has zero variance within a class (the Gaussian likelihood is undefined)"));
+    const auto m = static_cast<unsigned long>(column_and_query.size() - 1);
+    const zv::BigInteger count_square = zv::BigInteger(m) * m;
+    const double variance = scaled_ratio_to_double(sums.spread, sums.exponent, count_square);
+    const double squared = scaled_ratio_to_double(sums.deviation, sums.exponent, count_square);
     const double normaliser = -0.5 * TRY(gaussian_log(2.0 * std::numbers::pi * variance));
     return normaliser - squared / (2.0 * variance);
 }
