@@ -10,6 +10,8 @@
 #include <zv/py/value.hpp>
 #include <zv/base/result.hpp>
 
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace orbista::discrete_naive_bayes {
@@ -39,6 +41,17 @@ zv::Result<bool> discrete_naive_bayes_all_entries(const DiscreteNaiveBayesInputs
     }
     return true;
 }
+
+// alpha as a double when the runtime's arithmetic on it (sums with Float
+// counts, products with whole numbers up to `multiplier`, quotients) is the
+// same double arithmetic: a Float, or an Int whose products with the
+// multiplier stay below 2^53; nullopt otherwise.
+std::optional<double> discrete_naive_bayes_float_alpha(const zv::RuntimeValue& alpha, std::size_t multiplier);
+
+// log(x) and log1p(x) as the math module gives them: the C library's
+// function inside its domain, the module's own failure outside it.
+zv::Result<double> discrete_naive_bayes_log(double x);
+zv::Result<double> discrete_naive_bayes_log1p(double x);
 
 // The rows of one class and its log prior log(n_c / n).
 struct DiscreteClassRows {
