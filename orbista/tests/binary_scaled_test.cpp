@@ -1,14 +1,18 @@
 // Doubles as big integers over one power of two, and the rounding of their
 // scaled quotients: every value must be the one exact rationals give.
 #include <orbista/framework/binary_scaled.hpp>
+#include <orbista/framework/word_scaled.hpp>
 
 #include <zv/bignum/bignum.hpp>
+
+#include "support/pseudo_random.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +24,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 zv::BigInteger big(const std::string& digits) { return zv::BigInteger(digits); }
 
-// The reference: the exact rational, rounded once by MPFR.
+// The reference: the exact rational, rounded once by the runtime.
 double exact_rounding(const zv::BigInteger& numerator, long exponent, const zv::BigInteger& denominator) {
     return zv::rational_to_double(orbista::scaled_ratio(numerator, exponent, denominator));
 }
@@ -93,13 +97,8 @@ TEST(BinaryScaled, QuotientsRoundLikeTheExactRational) {
 // subnormals and the largest doubles: the fast rounding agrees bit for bit
 // with MPFR's rounding of the exact rational.
 TEST(BinaryScaled, QuotientsAgreeWithExactRoundingAcrossSizes) {
-    std::uint64_t state = 0x9E3779B97F4A7C15ULL;
-    auto next = [&state] {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return state;
-    };
+    zv_test::XorShift random(0x9E3779B97F4A7C15ULL);
+    auto next = [&random] { return random.next(); };
     for (int trial = 0; trial < 4000; ++trial) {
         zv::BigInteger numerator(static_cast<unsigned long>(next() | 1));
         zv::BigInteger denominator(static_cast<unsigned long>(next() % 1000 + 1));
@@ -113,6 +112,62 @@ TEST(BinaryScaled, QuotientsAgreeWithExactRoundingAcrossSizes) {
         const double expected = exact_rounding(numerator, exponent, denominator);
         ASSERT_EQ(std::signbit(got), std::signbit(expected)) << trial;
         ASSERT_EQ(got, expected) << numerator.get_str() << " * 2^" << exponent << " / " << denominator.get_str();
+    }
+}
+
+// The word form holds the same digits and power as binary_scaled while the
+// digits are short enough, and declines otherwise.
+TEST(WordScaled, SameDigitsAsBinaryScaledOrNone) {
+    struct Case {
+        std::vector<double> column;
+        int digit_bits;
+        bool fits;
+    };
+    const std::vector<Case> cases = {
+        {{1024.0, 3.0, -0.75}, 32, true},
+        {{0.0, -0.0}, 32, true},
+        {{0.5, -2.5, 0.0, 7.0, 1e9}, 40, true},
+        {{0.1, 1.0}, 60, true},     // 0.1 needs 55 bits over 2^-56
+        {{0.1, 1.0}, 32, false},
+        {{1e300, 1.0}, 62, false},  // spans too many powers of two
+        {{1e-20}, 62, false},       // no machine-word fraction
+        {{-9007199254740991.0, 1.0}, 53, true},
+        {{-9007199254740991.0, 0.5}, 53, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column.front());
+        const std::optional<orbista::WordScaled> words = orbista::word_scaled(c.column, c.digit_bits);
+        ASSERT_EQ(words.has_value(), c.fits);
+        if (!words) continue;
+        const orbista::BinaryScaled scaled = orbista::binary_scaled(c.column);
+        EXPECT_EQ(words->exponent, scaled.exponent);
+        for (std::size_t i = 0; i < c.column.size(); ++i)
+            EXPECT_EQ(zv::BigInteger(static_cast<long>(words->digits[i])), scaled.digits[i]) << i;
+    }
+}
+
+// 128-bit quotients, with one-word and two-word denominators, round as the
+// big-integer form does.
+TEST(WordScaled, QuotientsRoundLikeTheBigIntegerForm) {
+    zv_test::XorShift random(0x9E3779B97F4A7C15ULL);
+    auto next = [&random] { return random.next(); };
+    auto big = [](unsigned __int128 x) -> zv::BigInteger {
+        zv::BigInteger r(static_cast<unsigned long>(x >> 64));
+        r = r * zv::BigInteger(static_cast<unsigned long>(1UL << 32)) * zv::BigInteger(static_cast<unsigned long>(1UL << 32));
+        return r + zv::BigInteger(static_cast<unsigned long>(x));
+    };
+    for (int trial = 0; trial < 3000; ++trial) {
+        unsigned __int128 magnitude = (static_cast<unsigned __int128>(next() >> 1) << 64 | next()) >> (next() % 127);
+        unsigned __int128 denominator = (static_cast<unsigned __int128>(next()) << 64 | next()) >> (next() % 127);
+        if (denominator == 0) denominator = 1;
+        const bool negative = next() % 2 == 0;
+        const __int128 numerator = negative ? -static_cast<__int128>(magnitude) : static_cast<__int128>(magnitude);
+        const long exponent = static_cast<long>(next() % 2400) - 1200;
+        const zv::BigInteger big_numerator = negative ? -big(magnitude) : big(magnitude);
+        const double expected = orbista::scaled_ratio_to_double(big_numerator, exponent, big(denominator));
+        const double got = orbista::word_scaled_ratio_to_double(numerator, exponent, denominator);
+        ASSERT_EQ(got, expected) << trial;
+        ASSERT_EQ(std::signbit(got), std::signbit(expected)) << trial;
     }
 }
 

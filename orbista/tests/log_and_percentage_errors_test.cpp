@@ -10,9 +10,11 @@
 #include <orbista/framework/procedure_entries.hpp>
 
 #include <zv/py/value.hpp>
+#include <zv/py/work_budget.hpp>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,17 @@ TEST(LogAndPercentageErrors, ComputeTheWorkedValues) {
         {kMape, R"({"y_true": "[3]", "y_pred": "[1]"})", R"({"mape":0.666666666667,"mape_percent":66.6666666667})"},
         // A predicted 0 is fine.
         {kMape, R"({"y_true": "[5]", "y_pred": "[0]"})", R"({"mape":1.0,"mape_percent":100.0})"},
+        // Exact terms of doubles that are not decimal fractions, values of
+        // both signs, parts too small for a machine word (1e-20), and a sum
+        // whose common denominator outgrows one (values from CPython's
+        // fractions.Fraction).
+        {kMape, R"({"y_true": "[0.1, 0.7, 3]", "y_pred": "[0.2, 0.5, 2.9]"})",
+         R"({"mape":0.439682539683,"mape_percent":43.9682539683})"},
+        {kMape, R"({"y_true": "[-2.5, 1e-3, 7]", "y_pred": "[2.5, -1e-3, 7.25]"})",
+         R"({"mape":1.34523809524,"mape_percent":134.523809524})"},
+        {kMape, R"({"y_true": "[1e-20, 5e15]", "y_pred": "[3e-20, 1]"})", R"({"mape":1.5,"mape_percent":150.0})"},
+        {kMape, R"({"y_true": "[9.2e18, 3]", "y_pred": "[1, 9.2e18]"})",
+         R"({"mape":1.53333333333e+18,"mape_percent":1.53333333333e+20})"},
     };
     expect_answers(cases);
 }
@@ -106,6 +119,27 @@ TEST(LogAndPercentageErrors, DirectCallsReadThePairFirst) {
     };
     for (const DirectCase& c : cases) {
         expect_rejection(c.computation({c.y_true, c.y_pred}), c.message);
+    }
+}
+
+// MAPE counts the steps of its Fraction road, whether the values fit machine
+// words or not: 2 for the pair reader, per value a subtraction, a division
+// and an addition, then the mean and the percent.
+TEST(LogAndPercentageErrors, MapeCountsTheStepsOfTheExactArithmetic) {
+    struct StepCase {
+        std::vector<double> truth, predicted;
+        std::uint64_t steps;
+    };
+    const std::vector<StepCase> cases = {
+        {{3, -0.5, 2, 7}, {2.5, 0, 2, 8}, 2 + 3 * 4 + 2},
+        {{1e-20, 5e15}, {3e-20, 1}, 2 + 3 * 2 + 2},
+        {{9.2e18, 3}, {1, 9.2e18}, 2 + 3 * 2 + 2},
+    };
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(c.truth.front());
+        const std::uint64_t before = zv::work_counter();
+        ASSERT_TRUE(orbista::ml_mape({zv::float_list_value(c.truth), zv::float_list_value(c.predicted)}).has_value());
+        EXPECT_EQ(zv::work_counter() - before, c.steps);
     }
 }
 

@@ -5,9 +5,11 @@
 
 #include <zv/py/compare.hpp>
 #include <zv/py/value.hpp>
+#include <zv/py/work_budget.hpp>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,30 @@ TEST(NdcgAtK, DirectCallsTreatAnyOtherGainAsLinear) {
     const auto below = orbista::ml_ndcg_at_k({rel, zv::int_value(0), zv::str_value("linear")});
     ASSERT_FALSE(below.has_value());
     EXPECT_EQ(below.error().message, "k must be between 1 and the length of the list");
+}
+
+// The steps counted are those of the runtime's operators: the reader, a
+// comparison per grade, two for the range of k, a subtraction per grade for
+// the exponential gain, a division per discount, a product per gain in each
+// of the two sums, the test of the ideal sum and the quotient.
+TEST(NdcgAtK, CountsTheStepsOfTheRuntimeOperators) {
+    struct StepCase {
+        std::vector<double> rel;
+        std::int64_t k;
+        const char* gain;
+        std::uint64_t steps;
+    };
+    const std::vector<StepCase> cases = {
+        {{3, 2, 3, 0, 1, 2}, 6, "linear", 1 + 6 + 2 + 6 + 2 * 6 + 2},
+        {{3, 2, 3, 0, 1, 2}, 3, "exponential", 1 + 6 + 2 + 6 + 6 + 2 * 3 + 2},
+        {{1, 0}, 1, "linear", 1 + 2 + 2 + 2 + 2 * 1 + 2},
+    };
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(c.gain);
+        const std::uint64_t before = zv::work_counter();
+        ASSERT_TRUE(orbista::ml_ndcg_at_k({zv::float_list_value(c.rel), zv::int_value(c.k), zv::str_value(c.gain)}).has_value());
+        EXPECT_EQ(zv::work_counter() - before, c.steps);
+    }
 }
 
 }  // namespace

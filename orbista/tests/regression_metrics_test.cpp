@@ -2,8 +2,14 @@
 // and the explained variance exact functions of the input doubles.
 #include "procedure_solve_support.hpp"
 
+#include <orbista/framework/procedure_entries.hpp>
+
+#include <zv/py/value.hpp>
+#include <zv/py/work_budget.hpp>
+
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,6 +45,15 @@ TEST(RegressionMetrics, SevenMeasuresFromExactErrors) {
         // the exact value, not from the few digits the subnormal keeps.
         {R"({"y_true": "[0, 3e-160]", "y_pred": "[1e-160, 2e-160]"})",
          R"({"mae":1e-160,"mse":1e-320,"rmse":1e-160,"r2":0.555555555556,"explained_variance":0.555555555556,"median_ae":1e-160,"max_error":1e-160})"},
+        // Values of both signs and an odd count; doubles whose exact squares
+        // need more than a machine word; errors of 1.8e16 whose squares do
+        // too (values from CPython's fractions.Fraction).
+        {R"({"y_true": "[-3, 0.5, 8, -1.25, 6]", "y_pred": "[-2.5, 1, 7.75, -1, 9]"})",
+         R"({"mae":0.9,"mse":1.925,"rmse":1.38744369255,"r2":0.892817371938,"explained_variance":0.928452115813,"median_ae":0.5,"max_error":3.0})"},
+        {R"({"y_true": "[0.1, 0.2, 0.3, 0.4]", "y_pred": "[0.15, 0.2, 0.35, 0.3]"})",
+         R"({"mae":0.05,"mse":0.00375,"rmse":0.0612372435696,"r2":0.7,"explained_variance":0.7,"median_ae":0.05,"max_error":0.1})"},
+        {R"({"y_true": "[9e15, -9e15, 1]", "y_pred": "[-9e15, 9e15, 2]"})",
+         R"({"mae":1.2e+16,"mse":2.16e+32,"rmse":1.46969384567e+16,"r2":-3.0,"explained_variance":-3.0,"median_ae":1.8e+16,"max_error":1.8e+16})"},
     };
     expect_answers(kKey, cases);
 }
@@ -62,6 +77,31 @@ TEST(RegressionMetrics, Rejections) {
         {R"({"y_true": "[1e200, -1e200]", "y_pred": "[0, 0]"})", name + "mse is too large to represent."},
     };
     expect_answers(kKey, cases);
+}
+
+// Every operation counts on the work budget as on Fractions, whether the
+// values fit machine words or not: for n values 11 n + 9 steps, 3 more for
+// the median of an even count.
+TEST(RegressionMetrics, CountsTheStepsOfTheExactArithmetic) {
+    struct StepCase {
+        std::vector<double> truth, predicted;
+        std::uint64_t steps;
+    };
+    const std::vector<StepCase> cases = {
+        {{1, 2}, {1, 2}, 34},
+        {{1, 2, 3}, {3, 2, 1}, 42},
+        {{3, -0.5, 2, 7}, {2.5, 0, 2, 8}, 56},
+        {{0.1, 0.2, 0.3, 0.4}, {0.15, 0.2, 0.35, 0.3}, 56},
+        {{10, 20, 30, 40, 50}, {12, 18, 33, 37, 52}, 64},
+        {{9e15, -9e15, 1, 2, 3}, {-9e15, 9e15, 2, 2, 3}, 64},
+    };
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(c.truth.front());
+        const std::uint64_t before = zv::work_counter();
+        ASSERT_TRUE(orbista::ml_regression_metrics({zv::float_list_value(c.truth), zv::float_list_value(c.predicted)})
+                        .has_value());
+        EXPECT_EQ(zv::work_counter() - before, c.steps);
+    }
 }
 
 }  // namespace

@@ -136,8 +136,44 @@ TEST(RobustScaler, MediansAndInterquartileRanges) {
         {R"({"X": "[[7]]"})", R"({"medians":[7.0],"iqr":[0.0],"scaled":[[0.0]]})"},
         // Row order changes only the order of the scaled rows.
         {R"({"X": "[[100], [4], [1], [3], [2]]"})", R"({"medians":[3.0],"iqr":[2.0],"scaled":[[48.5],[0.5],[-1.0],[0.0],[-0.5]]})"},
+        // Quarter positions between entries, negative values, a column with
+        // a zero and one with a spread quartile range; an entry too small for
+        // a machine-word fraction; fractions of a tenth (values from CPython's
+        // fractions.Fraction).
+        {R"({"X": "[[0.5, -3], [-1.25, 7], [2, 7], [10, 7]]"})",
+         R"({"medians":[1.25,7.0],"iqr":[3.9375,2.5],"scaled":[[-0.190476190476,-4.0],[-0.634920634921,0.0],[0.190476190476,0.0],[2.22222222222,0.0]]})"},
+        {R"({"X": "[[1e-20, 1], [3, 2], [5, 4]]"})",
+         R"({"medians":[3.0,2.0],"iqr":[2.5,1.5],"scaled":[[-1.2,-0.666666666667],[0.0,0.0],[0.8,1.33333333333]]})"},
+        {R"({"X": "[[0.1], [0.7], [0.2]]"})", R"({"medians":[0.2],"iqr":[0.3],"scaled":[[-0.333333333333],[1.66666666667],[0.0]]})"},
     };
     expect_answers("ml_robust_scaler", cases);
+}
+
+// The steps are those of the same work on Fractions, whether the entries fit
+// machine words or not: 2 for the reader, 25 per column for three quantiles
+// and their range, and per entry a subtraction and, where the range is not
+// zero, a division.
+TEST(RobustScaler, CountsTheStepsOfTheExactArithmetic) {
+    struct Case {
+        const char* label;
+        std::vector<std::vector<double>> rows;
+        std::uint64_t steps;
+    };
+    const std::vector<Case> cases = {
+        {"one entry", {{7}}, 28},
+        {"one spread column", {{1}, {2}, {3}, {4}, {100}}, 37},
+        {"two spread columns", {{1, 5}, {4, 2}, {2, 8}, {8, 1}, {3, 3}, {5, 9}}, 76},
+        {"a spread and a constant column", {{1, 5}, {1, 5}, {2, 5}}, 61},
+        {"entries beyond machine words", {{0.1, 1e-300}, {0.2, 1e300}}, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<zv::RuntimeValue> rows;
+        for (const auto& row : c.rows) rows.push_back(zv::float_list_value(row));
+        const std::uint64_t before = zv::work_counter();
+        ASSERT_TRUE(orbista::ml_robust_scaler({zv::list_value(std::move(rows))}).has_value());
+        EXPECT_EQ(zv::work_counter() - before, c.steps);
+    }
 }
 
 TEST(Scalers, DirectCallsPassTheMatrixReadersRejections) {

@@ -2,11 +2,16 @@
 #include <orbista/procedures/preprocessing/exact_scaling.hpp>
 
 #include <orbista/framework/binary_scaled.hpp>
+#include <orbista/framework/word_scaled.hpp>
 
 #include <zv/bignum/bignum.hpp>
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
 
 namespace orbista {
 
@@ -19,6 +24,36 @@ bool exact_difference(double a, double b, double d) {
     const double b_part = d - a;
     const double a_part = d - b_part;
     return (a - a_part) + (-b - b_part) == 0.0;
+}
+
+// Columns of up to this many entries with digits of up to 32 bits: every
+// sum of squares below stays under 2^102.
+constexpr std::size_t kWordColumnLimit = std::size_t{1} << 12;
+constexpr int kWordDigitBits = 32;
+
+// standard_column on 64-bit digits with 128-bit sums: the same exact values.
+std::optional<StandardColumn> word_standard_column(const WordScaled& scaled) {
+    const auto n = static_cast<__int128>(scaled.digits.size());
+    __int128 total = 0;
+    for (const std::int64_t digit : scaled.digits) total += digit;
+    std::vector<__int128> deviations(scaled.digits.size());
+    __int128 squares = 0;
+    for (std::size_t i = 0; i < scaled.digits.size(); ++i) {
+        deviations[i] = n * scaled.digits[i] - total;
+        squares += deviations[i] * deviations[i];
+    }
+    StandardColumn result;
+    result.mean = word_scaled_ratio_to_double(total, scaled.exponent, static_cast<unsigned __int128>(n));
+    result.constant = squares == 0;
+    result.variance = word_scaled_ratio_to_double(squares, 2 * scaled.exponent, static_cast<unsigned __int128>(n * n * n));
+    if (!result.constant && !std::isnormal(result.variance)) return std::nullopt;
+    result.centred.reserve(deviations.size());
+    for (const __int128 deviation : deviations) {
+        const double centred = word_scaled_ratio_to_double(deviation, scaled.exponent, static_cast<unsigned __int128>(n));
+        if (!std::isfinite(centred)) return std::nullopt;
+        result.centred.push_back(centred);
+    }
+    return result;
 }
 
 }  // namespace exact_scaling_impl
@@ -39,6 +74,10 @@ double minmax_scaled_value(double x, double low, double high) {
 std::optional<StandardColumn> standard_column(std::span<const double> column) {
     // x_i = D_i 2^e; with S the sum of the D_i, x_i - m = (n D_i - S) 2^e / n
     // and v = (sum of (n D_i - S)^2) 2^(2e) / n^3.
+    if (column.size() <= exact_scaling_impl::kWordColumnLimit) {
+        if (const std::optional<WordScaled> words = word_scaled(column, exact_scaling_impl::kWordDigitBits))
+            return exact_scaling_impl::word_standard_column(*words);
+    }
     const BinaryScaled scaled = binary_scaled(column);
     const zv::BigInteger n = static_cast<unsigned long>(column.size());
     zv::BigInteger total = 0;

@@ -11,13 +11,18 @@
 #include <zv/py/arith.hpp>
 #include <zv/py/builtins.hpp>
 #include <zv/py/compare.hpp>
-#include <zv/py/sort.hpp>
+#include <zv/py/convert.hpp>
+#include <zv/py/work_budget.hpp>
 #include <zv/pymath/math_module.hpp>
 
-#include <array>
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace orbista {
 
@@ -31,16 +36,16 @@ constexpr std::string_view kExponentialOverflow =
 
 constexpr std::string_view kSumOverflow = "the discounted gains are too large to add up in floating point";
 
-// Σ gain_i · discount_i over the first k gains, exactly rounded.
-Result<RuntimeValue> discounted_sum(const RuntimeValue& gains, const RuntimeValue& k, const RuntimeValue& discounts) {
-    const std::array<RuntimeValue, 2> columns{TRY(ranking_cut_off::first_items(gains, k)), discounts};
-    const RuntimeValue pairs = TRY(zv::value_zip(columns));
-    std::vector<RuntimeValue> products;
-    for (const RuntimeValue& pair : shortcuts::items_of(pairs)) {
-        const auto& parts = pair.tuple_cell().items;
-        products.push_back(TRY(zv::value_mul(parts[0], parts[1])));
+// Σ gain_i · discount_i over the first k gains, exactly rounded; each
+// product counts its step as the runtime's multiplication does.
+Result<double> discounted_sum(std::span<const double> gains, std::size_t k, std::span<const double> discounts,
+                              std::vector<double>& products) {
+    products.clear();
+    for (std::size_t i = 0; i < k; ++i) {
+        TRY_STATUS(zv::work_step());
+        products.push_back(gains[i] * discounts[i]);
     }
-    auto sum = zv::value_fsum(zv::list_value(std::move(products)));
+    auto sum = zv::fsum_doubles(products);
     if (!sum && sum.error().kind == zv::ErrorKind::Overflow) TRY_STATUS(ensure(false, kSumOverflow));
     return sum;
 }
@@ -65,35 +70,40 @@ Result<RuntimeValue> ml_ndcg_at_k(std::vector<RuntimeValue> args) {
     const RuntimeValue n = TRY(zv::value_len(grades_list));
     TRY_STATUS(ensure(TRY(ranking_cut_off::cut_off_in_range(k, n)), "k must be between 1 and the length of the list"));
 
-    const RuntimeValue exponential = zv::str_value("exponential");
-    std::vector<RuntimeValue> gains;
+    // The gains and discounts as doubles; every step the runtime would count
+    // is counted in the same order.
+    const bool exponential = zv::values_equal(gain, zv::str_value("exponential"));
+    std::vector<double> gains;
     gains.reserve(grades.size());
     for (const RuntimeValue& g : grades) {
-        if (!zv::values_equal(gain, exponential)) {
-            gains.push_back(g);
+        if (!exponential) {
+            gains.push_back(g.as_float());
             continue;
         }
         auto power = zv::value_pow(zv::float_value(2.0), g);
         if (!power && power.error().kind == zv::ErrorKind::Overflow)
             TRY_STATUS(ensure(false, ml_ndcg_at_k_impl::kExponentialOverflow));
-        gains.push_back(TRY(zv::value_sub(TRY(std::move(power)), zv::int_value(1))));
+        gains.push_back(TRY(zv::value_sub(TRY(std::move(power)), zv::int_value(1))).as_float());
     }
-    std::vector<RuntimeValue> discounts;
+    std::vector<double> discounts;
     discounts.reserve(grades.size());
     for (std::size_t i = 0; i < grades.size(); ++i) {
         const RuntimeValue log = TRY(zv::math_call("log2", zv::int_value(static_cast<std::int64_t>(i) + 2)));
-        discounts.push_back(TRY(zv::value_truediv(zv::int_value(1), log)));
+        discounts.push_back(TRY(zv::value_truediv(zv::int_value(1), log)).as_float());
     }
-    const RuntimeValue gains_list = zv::list_value(std::move(gains));
-    const RuntimeValue discounts_list = zv::list_value(std::move(discounts));
+    const auto cut_off = static_cast<std::size_t>(TRY(zv::value_to_i64(k)));
 
-    const RuntimeValue dcg = TRY(ml_ndcg_at_k_impl::discounted_sum(gains_list, k, discounts_list));
-    const RuntimeValue ideal = TRY(zv::value_sorted(gains_list, true));
-    const RuntimeValue idcg = TRY(ml_ndcg_at_k_impl::discounted_sum(ideal, k, discounts_list));
-    TRY_STATUS(ensure(TRY(zv::value_lt(zv::int_value(0), idcg)), "NDCG is undefined: no relevant item"));
-
-    return finalise_outputs(
-        shortcuts::named_dict({{"dcg", dcg}, {"idcg", idcg}, {"ndcg", TRY(zv::value_truediv(dcg, idcg))}}));
+    std::vector<double> products;
+    products.reserve(cut_off);
+    const double dcg = TRY(ml_ndcg_at_k_impl::discounted_sum(gains, cut_off, discounts, products));
+    // sorted(gains, reverse=True): stable, so equal gains keep their order.
+    std::stable_sort(gains.begin(), gains.end(), std::greater<double>());
+    const double idcg = TRY(ml_ndcg_at_k_impl::discounted_sum(gains, cut_off, discounts, products));
+    TRY_STATUS(zv::work_step());
+    TRY_STATUS(ensure(0.0 < idcg, "NDCG is undefined: no relevant item"));
+    TRY_STATUS(zv::work_step());
+    return finalise_outputs(shortcuts::named_dict(
+        {{"dcg", zv::float_value(dcg)}, {"idcg", zv::float_value(idcg)}, {"ndcg", zv::float_value(dcg / idcg)}}));
 }
 
 DispatchEntry ml_ndcg_at_k_entry() {

@@ -7,6 +7,7 @@
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
+#include <orbista/framework/word_scaled.hpp>
 
 #include <zv/py/arith.hpp>
 #include <zv/py/compare.hpp>
@@ -17,6 +18,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -62,17 +65,41 @@ Result<RuntimeValue> fraction_scores(const RuntimeValue& pair, const RuntimeValu
 // y_i = A_i 2^e, yhat_i = B_i 2^e, S the sum of the A_i, T the sum of
 // (n A_i - S)^2 and R the sum of (A_i - B_i)^2, ss_res / ss_tot = n^2 R / T, so
 // R^2 = (T - n^2 R) / T and the adjusted R^2 = (T dof - n^2 R (n - 1)) / (T dof),
-// each rounded once as the Fractions are. The steps counted are those of the
-// Fraction road.
-Result<RuntimeValue> binary_scores(const RuntimeValue& pair, std::int64_t dof) {
-    const std::vector<RuntimeValue> truth = shortcuts::items_of(TRY(zv::value_getitem(pair, zv::int_value(0))));
-    const std::vector<RuntimeValue> predicted = shortcuts::items_of(TRY(zv::value_getitem(pair, zv::int_value(1))));
-    const std::size_t count = truth.size();
-    std::vector<double> values(2 * count);
+// each rounded once as the Fractions are.
+struct Scores {
+    bool constant_truth = false;  // T is 0
+    double r2 = 0.0;
+    double adjusted = 0.0;
+};
+
+// Up to 2^12 values with digits of up to 32 bits: T, n^2 R, T dof and their
+// differences stay under 2^116, in 128-bit arithmetic.
+constexpr std::size_t kWordCountLimit = std::size_t{1} << 12;
+
+std::optional<Scores> word_scores(std::span<const double> values, std::size_t count, std::int64_t dof) {
+    if (count > kWordCountLimit) return std::nullopt;
+    const std::optional<WordScaled> scaled = word_scaled(values, 32);
+    if (!scaled) return std::nullopt;
+    const auto n = static_cast<__int128>(count);
+    __int128 total = 0;
+    for (std::size_t i = 0; i < count; ++i) total += scaled->digits[i];
+    __int128 spread = 0;
+    __int128 residual = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        values[i] = truth[i].as_float();
-        values[count + i] = predicted[i].as_float();
+        const __int128 deviation = n * scaled->digits[i] - total;
+        spread += deviation * deviation;
+        const __int128 error = static_cast<__int128>(scaled->digits[i]) - scaled->digits[count + i];
+        residual += error * error;
     }
+    if (spread == 0) return Scores{.constant_truth = true};
+    const __int128 unexplained = n * n * residual;
+    const __int128 adjusted_denominator = spread * dof;
+    return Scores{.r2 = word_scaled_ratio_to_double(spread - unexplained, 0, static_cast<unsigned __int128>(spread)),
+                  .adjusted = word_scaled_ratio_to_double(adjusted_denominator - unexplained * (n - 1), 0,
+                                                          static_cast<unsigned __int128>(adjusted_denominator))};
+}
+
+Scores big_scores(std::span<const double> values, std::size_t count, std::int64_t dof) {
     const BinaryScaled scaled = binary_scaled(values);
     const zv::BigInteger n = static_cast<unsigned long>(count);
     zv::BigInteger total = 0;
@@ -85,16 +112,32 @@ Result<RuntimeValue> binary_scores(const RuntimeValue& pair, std::int64_t dof) {
         const zv::BigInteger error = scaled.digits[i] - scaled.digits[count + i];
         residual += error * error;
     }
+    if (sgn(spread) == 0) return Scores{.constant_truth = true};
+    const zv::BigInteger unexplained = n * n * residual;
+    const zv::BigInteger adjusted_denominator = spread * static_cast<long>(dof);
+    return Scores{.r2 = scaled_ratio_to_double(spread - unexplained, 0, spread),
+                  .adjusted = scaled_ratio_to_double(adjusted_denominator - unexplained * (n - 1), 0, adjusted_denominator)};
+}
+
+// The steps counted are those of the Fraction road.
+Result<RuntimeValue> binary_scores(const RuntimeValue& pair, std::int64_t dof) {
+    const std::vector<RuntimeValue> truth = shortcuts::items_of(TRY(zv::value_getitem(pair, zv::int_value(0))));
+    const std::vector<RuntimeValue> predicted = shortcuts::items_of(TRY(zv::value_getitem(pair, zv::int_value(1))));
+    const std::size_t count = truth.size();
+    std::vector<double> values(2 * count);
+    for (std::size_t i = 0; i < count; ++i) {
+        values[i] = truth[i].as_float();
+        values[count + i] = predicted[i].as_float();
+    }
+    const std::optional<Scores> words = word_scores(values, count, dof);
+    const Scores scores = words ? *words : big_scores(values, count, dof);
     // The sum and mean of y, then ss_tot: a subtraction and an addition per value.
     TRY_STATUS(zv::work_steps(3 * count + 1));
-    TRY_STATUS(ensure(sgn(spread) != 0, "R^2 is undefined: every true value is the same"));
+    TRY_STATUS(ensure(!scores.constant_truth, "R^2 is undefined: every true value is the same"));
     // ss_res, R^2, and the adjusted R^2 from the degrees of freedom.
     TRY_STATUS(zv::work_steps(2 * count + 8));
-    const zv::BigInteger unexplained = n * n * residual;
-    const double r2 = scaled_ratio_to_double(spread - unexplained, 0, spread);
-    const zv::BigInteger adjusted_denominator = spread * static_cast<long>(dof);
-    const double adjusted = scaled_ratio_to_double(adjusted_denominator - unexplained * (n - 1), 0, adjusted_denominator);
-    return finalise_outputs(shortcuts::named_dict({{"r2", zv::float_value(r2)}, {"adjusted_r2", zv::float_value(adjusted)}}));
+    return finalise_outputs(
+        shortcuts::named_dict({{"r2", zv::float_value(scores.r2)}, {"adjusted_r2", zv::float_value(scores.adjusted)}}));
 }
 
 }  // namespace ml_adjusted_r2_impl

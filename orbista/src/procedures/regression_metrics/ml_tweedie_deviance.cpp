@@ -13,11 +13,14 @@
 #include <zv/py/builtins.hpp>
 #include <zv/py/compare.hpp>
 #include <zv/py/subscript.hpp>
+#include <zv/py/work_budget.hpp>
 #include <zv/pymath/math_module.hpp>
 
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -85,11 +88,47 @@ Result<RuntimeValue> general_deviance(const RuntimeValue& t, const RuntimeValue&
     return within_range(zv::value_mul(zv::int_value(2), inner));
 }
 
+// The general deviance of a Float power on doubles, the operations and their
+// order as above; nullopt where a step would not be a plain double (a power
+// that fails or overflows, a zero divisor), which the road above then takes.
+std::optional<double> general_deviance_of_doubles(double t, double mu, double p) {
+    const double one_minus_p = 1.0 - p;
+    const double two_minus_p = 2.0 - p;
+    const double denominator = one_minus_p * two_minus_p;
+    if (one_minus_p == 0.0 || two_minus_p == 0.0 || denominator == 0.0) return std::nullopt;
+    // max(t, 0.0) keeps t unless 0.0 is strictly greater.
+    const double base = t < 0.0 ? 0.0 : t;
+    const auto power = [](double x, double y) -> std::optional<double> {
+        const Result<RuntimeValue> r = zv::float_power(x, y);
+        if (!r || !r->is(zv::ValueKind::Float)) return std::nullopt;
+        return r->as_float();
+    };
+    const std::optional<double> a = power(base, two_minus_p);
+    const std::optional<double> mu_one = power(mu, one_minus_p);
+    const std::optional<double> mu_two = power(mu, two_minus_p);
+    if (!a || !mu_one || !mu_two) return std::nullopt;
+    const double first = *a / denominator;
+    const double second = (t * *mu_one) / one_minus_p;
+    const double third = *mu_two / two_minus_p;
+    return 2.0 * ((first - second) + third);
+}
+
+// The steps general_deviance counts: two subtractions from 1 and 2, the
+// comparison of max, three products, three quotients, a subtraction and an
+// addition.
+constexpr std::uint64_t kGeneralDevianceSteps = 11;
+
 Result<RuntimeValue> unit_deviance(const RuntimeValue& t, const RuntimeValue& mu, const RuntimeValue& p) {
     if (zv::values_equal(p, zv::int_value(0)))
         return within_range(zv::value_pow(TRY(within_range(zv::value_sub(t, mu))), zv::int_value(2)));
     if (zv::values_equal(p, zv::int_value(1))) return poisson_deviance(t, mu);
     if (zv::values_equal(p, zv::int_value(2))) return gamma_deviance(t, mu);
+    if (p.is(zv::ValueKind::Float) && t.is(zv::ValueKind::Float) && mu.is(zv::ValueKind::Float)) {
+        if (const std::optional<double> d = general_deviance_of_doubles(t.as_float(), mu.as_float(), p.as_float())) {
+            TRY_STATUS(zv::work_steps(kGeneralDevianceSteps));
+            return zv::float_value(*d);
+        }
+    }
     return general_deviance(t, mu, p);
 }
 

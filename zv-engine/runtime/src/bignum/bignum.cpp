@@ -1,5 +1,7 @@
 #include <zv/bignum/bignum.hpp>
 
+#include <zv/bignum/integer_ratio.hpp>
+
 #include <mpfr.h>
 
 #include <cmath>
@@ -96,7 +98,7 @@ double rational_to_double(const ExactRational& q) {
     if (bignum::exact_in_double(num) && bignum::exact_in_double(den)) {
         return static_cast<double>(mpz_get_si(num)) / static_cast<double>(mpz_get_si(den));
     }
-    return bignum::nearest_double([&](mpfr_ptr x) { return mpfr_set_q(x, q.get_mpq_t(), MPFR_RNDN); });
+    return integer_ratio_to_double(num, 0, den);
 }
 
 ExactRational rational_from_parts(const BigInteger& numerator, const BigInteger& denominator) {

@@ -1,5 +1,7 @@
 #include <zv/bignum/small_rational.hpp>
 
+#include <zv/bignum/integer_ratio.hpp>
+
 #include <gmp.h>
 
 #include <cmath>
@@ -139,7 +141,8 @@ double small_rational_to_double(SmallRational q) {
     if (q.numerator >= -exact && q.numerator <= exact && q.denominator <= exact) {
         return static_cast<double>(q.numerator) / static_cast<double>(q.denominator);
     }
-    return rational_to_double(rational_from_small(q));
+    const auto magnitude = static_cast<std::uint64_t>(small_rational::magnitude(q.numerator));
+    return word_ratio_to_double(q.numerator < 0, magnitude, 0, static_cast<std::uint64_t>(q.denominator));
 }
 
 }  // namespace zv

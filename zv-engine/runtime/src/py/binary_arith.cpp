@@ -1,6 +1,7 @@
 // The rules of + - * / after the work step: each operand pairing goes to the
 // first rule that takes it, from the narrowest kinds to the widest.
 #include "arith_internal.hpp"
+#include "number_kinds.hpp"
 
 #include <zv/bignum/small_rational.hpp>
 #include <zv/py/arith.hpp>
@@ -78,20 +79,13 @@ Result<RuntimeValue> complex_op(BinaryOp op, ComplexParts a, ComplexParts b) {
     return complex_value(q.re, q.im);
 }
 
-// An operand of the word-sized path: a Fraction with small parts or an Int.
-std::optional<SmallRational> small_operand(const RuntimeValue& v) {
-    if (const SmallRational* q = v.small_fraction()) return *q;
-    if (v.is(ValueKind::Int)) return SmallRational{v.as_int(), 1};
-    return std::nullopt;
-}
-
 // A Fraction with a Fraction or an Int, all parts word-sized: computed on
 // machine words. nullopt when an operand or the result does not fit; the GMP
 // path then gives the same value.
 std::optional<Result<RuntimeValue>> small_fraction_op(BinaryOp op, const RuntimeValue& x, const RuntimeValue& y) {
-    const std::optional<SmallRational> a = small_operand(x);
+    const std::optional<SmallRational> a = number_kinds::small_exact(x, number_kinds::ExactFloat::Excluded);
     if (!a) return std::nullopt;
-    const std::optional<SmallRational> b = small_operand(y);
+    const std::optional<SmallRational> b = number_kinds::small_exact(y, number_kinds::ExactFloat::Excluded);
     if (!b) return std::nullopt;
     std::optional<SmallRational> r;
     switch (op) {

@@ -2,8 +2,10 @@
 #include <zv/py/compare.hpp>
 
 #include "compare_internal.hpp"
+#include "number_kinds.hpp"
 
 #include <zv/bignum/bignum.hpp>
+#include <zv/bignum/small_rational.hpp>
 #include <zv/py/convert.hpp>
 #include <zv/py/sort.hpp>
 #include <zv/py/work_budget.hpp>
@@ -46,13 +48,6 @@ Ordering reversed(Ordering order) {
     return order == Ordering::Less ? Ordering::Greater : (order == Ordering::Greater ? Ordering::Less : Ordering::Equal);
 }
 
-// The exact value of an Int or a finite Float, when word-sized.
-std::optional<SmallRational> small_exact(const RuntimeValue& v) {
-    if (v.is(ValueKind::Int)) return SmallRational{v.as_int(), 1};
-    if (v.is(ValueKind::Float)) return small_rational_from_double(v.as_float());
-    return std::nullopt;
-}
-
 // A Fraction with word-sized parts against another, an Int or a Float whose
 // exact value is word-sized: the cross products fit 128 bits (denominators
 // are positive).
@@ -62,11 +57,11 @@ std::optional<Ordering> small_order(const RuntimeValue& a, const RuntimeValue& b
     if (x == nullptr && y == nullptr) return std::nullopt;
     std::optional<SmallRational> other;
     if (x == nullptr) {
-        other = small_exact(a);
+        other = number_kinds::small_exact(a, number_kinds::ExactFloat::Included);
         if (!other) return std::nullopt;
         x = &*other;
     } else if (y == nullptr) {
-        other = small_exact(b);
+        other = number_kinds::small_exact(b, number_kinds::ExactFloat::Included);
         if (!other) return std::nullopt;
         y = &*other;
     }
