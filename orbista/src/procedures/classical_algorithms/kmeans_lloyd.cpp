@@ -9,7 +9,8 @@
 #include "kmeans_lloyd.hpp"
 
 #include <orbista/framework/binary_scaled.hpp>
-#include <orbista/framework/binary_scaled_words.hpp>
+#include <orbista/framework/word_scaled.hpp>
+#include <orbista/framework/word_scaled_wide.hpp>
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
@@ -291,8 +292,8 @@ std::optional<std::pair<LloydPoints, LloydCentroids>> lloyd_from_rows(const Runt
         digits.resize(point_values);
         point_digits = std::move(digits);
     };
-    if (std::optional<BinaryScaledWords> words = binary_scaled_words(values)) {
-        if (kmeans_lloyd_impl::kmeans_words_fit(binary_scaled_word_bits(*words), lloyd_points.count, d)) {
+    if (std::optional<WordScaled> words = word_scaled(values, 62)) {
+        if (kmeans_lloyd_impl::kmeans_words_fit(word_scaled_bits(*words), lloyd_points.count, d)) {
             lloyd_points.exponent = words->exponent;
             split(words->digits, lloyd_points.words, lloyd_centroids.words);
             return std::pair{std::move(lloyd_points), std::move(lloyd_centroids)};

@@ -6,7 +6,8 @@
 #include <orbista/procedures/classical_algorithms/knn_neighbours.hpp>
 
 #include <orbista/framework/binary_scaled.hpp>
-#include <orbista/framework/binary_scaled_words.hpp>
+#include <orbista/framework/word_scaled.hpp>
+#include <orbista/framework/word_scaled_wide.hpp>
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
@@ -48,9 +49,14 @@ void knn_append_doubles(const RuntimeValue& floats, std::vector<double>& out) {
     for (const RuntimeValue& x : shortcuts::items_of(floats)) out.push_back(x.as_float());
 }
 
-// A distance as a big integer, for its exact quotients.
+// A distance as a big integer, for its exact quotients, and the double
+// nearest to distance * 2^exponent.
 zv::BigInteger knn_big(__int128 distance) { return bigint_from_i128(distance); }
 const zv::BigInteger& knn_big(const zv::BigInteger& distance) { return distance; }
+double knn_nearest(__int128 distance, long exponent) { return word_scaled_ratio_to_double(distance, exponent, 1); }
+double knn_nearest(const zv::BigInteger& distance, long exponent) {
+    return scaled_ratio_to_double(distance, exponent, zv::bigint_from_i64(1));
+}
 
 // From the exact distances (each an integer times 2^exponent: squares for
 // "euclidean") to the tuple knn_neighbours gives: the k nearest rows nearest
@@ -78,14 +84,13 @@ Result<RuntimeValue> knn_ranked(const std::vector<Distance>& distances, long exp
         neighbours.push_back(zv::int_value(static_cast<std::int64_t>(index)));
         // The nearest double of the exact distance (or square), and for a
         // normal square the root of that double, as the math module takes it.
-        const zv::BigInteger& distance = knn_big(distances[index]);
-        const double nearest = scaled_ratio_to_double(distance, exponent, one);
+        const double nearest = knn_nearest(distances[index], exponent);
         RuntimeValue reported = zv::float_value(euclidean ? std::sqrt(nearest) : nearest);
         // The root of an exact square beyond the double range (or below its
         // normal numbers) is still taken exactly, so a distance of 1e200 is
         // reported rather than overflowing.
         if (euclidean && !std::isnormal(nearest)) {
-            reported = TRY(shortcuts::square_root(zv::fraction_value(scaled_ratio(distance, exponent, one))));
+            reported = TRY(shortcuts::square_root(zv::fraction_value(scaled_ratio(knn_big(distances[index]), exponent, one))));
         }
         // A distance beyond the double range would be reported as inf (and
         // weigh 0 in an inverse-distance mean), so it is refused instead.
@@ -126,9 +131,9 @@ Result<RuntimeValue> knn_neighbours(const RuntimeValue& X, const RuntimeValue& y
     TRY_STATUS(zv::work_steps(rows.size() * d));
     // k fits in the row count, so it fits in 64 bits.
     const auto count = static_cast<std::size_t>(TRY(zv::value_to_i64(k)));
-    if (const std::optional<BinaryScaledWords> words = binary_scaled_words(coordinates)) {
+    if (const std::optional<WordScaled> words = word_scaled(coordinates, 62)) {
         // |A - Q| < 2^(bits + 1); d squares of it fit in 127 bits.
-        const int bits = binary_scaled_word_bits(*words);
+        const int bits = word_scaled_bits(*words);
         if (2 * bits + 2 + std::bit_width(d) <= 127) {
             std::vector<__int128> distances(rows.size(), 0);
             for (std::size_t i = 0; i < rows.size(); ++i) {

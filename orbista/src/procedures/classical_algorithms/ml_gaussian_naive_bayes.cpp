@@ -7,7 +7,8 @@
 #include <orbista/framework/procedure_entries.hpp>
 
 #include <orbista/framework/binary_scaled.hpp>
-#include <orbista/framework/binary_scaled_words.hpp>
+#include <orbista/framework/word_scaled.hpp>
+#include <orbista/framework/word_scaled_wide.hpp>
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
@@ -71,8 +72,8 @@ GaussianSums gaussian_sums(std::span<const double> column_and_query) {
     const std::size_t m = column_and_query.size() - 1;
     // In 128 bits when the digits allow: |Q m - S| < 2 m 2^bits, squared
     // below 2^127.
-    if (const std::optional<BinaryScaledWords> words = binary_scaled_words(column_and_query)) {
-        const int bits = binary_scaled_word_bits(*words) + std::bit_width(m);
+    if (const std::optional<WordScaled> words = word_scaled(column_and_query, 62)) {
+        const int bits = word_scaled_bits(*words) + std::bit_width(m);
         if (2 * bits + 2 <= 127) {
             __int128 sum = 0;
             __int128 square_sum = 0;
