@@ -9,10 +9,13 @@
 
 #include <orbista/framework/procedure_entries.hpp>
 
+#include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>
+#include <zv/py/work_budget.hpp>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,6 +50,43 @@ TEST(AveragePrecision, StepsAndTrapezoidsAreExact) {
          R"({"average_precision":0.583333333333,"pr_auc_trapezoid":0.666666666667})"},
     };
     expect_answers(kKey, cases);
+}
+
+// Direct calls, with the work steps of the runtime arithmetic the exact sums
+// stand for (6 per sample, 11 per distinct score and 6 more): a hundred
+// distinct scores with positives at rank 1 and the prime ranks, whose sums
+// of fractions need parts of over 120 bits (scikit-learn's
+// average_precision_score agrees), and zeros of both signs tied as one
+// threshold (CPython fractions: 3/4 and 7/8).
+TEST(AveragePrecision, ExactBeyondMachineWordsAndCountsItsSteps) {
+    struct StepCase {
+        std::vector<std::int64_t> labels;
+        std::vector<double> scores;
+        const char* expected;
+        std::uint64_t steps;
+    };
+    StepCase primes{{}, {}, "{'average_precision': 0.464920934832, 'pr_auc_trapezoid': 0.455748999911}", 1706};
+    for (std::int64_t rank = 1; rank <= 100; ++rank) {
+        bool prime = rank > 1;
+        for (std::int64_t d = 2; d * d <= rank; ++d) prime = prime && rank % d != 0;
+        primes.labels.push_back(rank == 1 || prime ? 1 : 0);
+        primes.scores.push_back(static_cast<double>(101 - rank) / 128);
+    }
+    const std::vector<StepCase> cases = {
+        primes,
+        {{1, 0, 1, 0}, {-0.0, 0.0, 0.5, 0.0}, "{'average_precision': 0.75, 'pr_auc_trapezoid': 0.875}", 52},
+    };
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(c.expected);
+        std::vector<RuntimeValue> labels;
+        for (const std::int64_t y : c.labels) labels.push_back(zv::int_value(y));
+        const std::uint64_t before = zv::work_counter();
+        const auto answer = orbista::ml_average_precision({zv::list_value(std::move(labels)), zv::float_list_value(c.scores)});
+        const std::uint64_t steps = zv::work_counter() - before;
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(zv::value_repr(*answer), c.expected);
+        EXPECT_EQ(steps, c.steps);
+    }
 }
 
 TEST(AveragePrecision, DocumentedQuestionsGiveTheirWorkedAnswers) {

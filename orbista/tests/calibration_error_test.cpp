@@ -9,10 +9,13 @@
 
 #include <orbista/framework/procedure_entries.hpp>
 
+#include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>
+#include <zv/py/work_budget.hpp>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -64,6 +67,24 @@ TEST(CalibrationError, BinsByExactValueAndWeighsEachGapByItsShare) {
          R"({"ece":0.366666666667,"mce":0.4,"n_nonempty_bins":2})"},
     };
     expect_answers(kKey, cases);
+}
+
+// A direct call at the edges of the bins, with the work steps of the
+// runtime arithmetic the integer sums stand for (7 per sample, 5 per
+// non-empty bin and 3 more): the smallest subnormal in bin 0, 0.2 and 0.4
+// just above 1/5 and 2/5, 0.6 just below 3/5, 0.7999999999999999 in bin 3
+// and 1.0 in the last bin (CPython fractions).
+TEST(CalibrationError, ExactAtTheBinEdgesAndCountsItsSteps) {
+    const std::vector<double> p = {5e-324, 0.6, 1.0, 0.2, 0.7999999999999999, 0.4, 0.21};
+    std::vector<RuntimeValue> labels;
+    for (const std::int64_t y : {1, 0, 1, 0, 1, 1, 0}) labels.push_back(zv::int_value(y));
+    const std::uint64_t before = zv::work_counter();
+    const auto answer = orbista::ml_expected_calibration_error(
+        {zv::list_value(std::move(labels)), zv::float_list_value(p), zv::int_value(5)});
+    const std::uint64_t steps = zv::work_counter() - before;
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(zv::value_repr(*answer), "{'ece': 0.23, 'mce': 1.0, 'n_nonempty_bins': 5}");
+    EXPECT_EQ(steps, 77u);
 }
 
 TEST(CalibrationError, DocumentedQuestionsGiveTheirWorkedAnswers) {

@@ -157,21 +157,19 @@ TEST(KappaWeightKernel, WeightsByPositionDistance) {
     EXPECT_EQ(short_call.error().kind, zv::ErrorKind::Type);
 }
 
-// A step limit that a caller sets stops every computation with the runtime's
-// Unsupported "work limit", never with a rejection; without the limit the
-// same call answers.
-TEST(ClassificationWorkLimit, StopsTheComputationsWithoutRejecting) {
+using Call = zv::Result<RuntimeValue> (*)(std::vector<RuntimeValue>);
+struct LimitCase {
+    const char* label;
+    Call call;
+    std::vector<RuntimeValue> args;
+};
+
+std::vector<LimitCase> work_limit_cases() {
     const RuntimeValue labels = floats({0, 1, 2, 2, 1, 0, 2, 1});
     const RuntimeValue predicted = floats({0, 2, 2, 2, 1, 0, 1, 1});
     const RuntimeValue binary = floats({1, 0, 1, 1, 0, 0, 1, 0});
     const RuntimeValue binary_pred = floats({1, 0, 0, 1, 0, 1, 1, 0});
-    using Call = zv::Result<RuntimeValue> (*)(std::vector<RuntimeValue>);
-    struct Case {
-        const char* label;
-        Call call;
-        std::vector<RuntimeValue> args;
-    };
-    const std::vector<Case> cases = {
+    return {
         {"binary confusion matrix", &orbista::ml_binary_confusion_matrix, {binary, binary_pred}},
         {"metrics from counts", &orbista::ml_binary_metrics_from_counts,
          {zv::int_value(40), zv::int_value(10), zv::int_value(5), zv::int_value(45)}},
@@ -181,16 +179,49 @@ TEST(ClassificationWorkLimit, StopsTheComputationsWithoutRejecting) {
         {"Cohen's kappa", &orbista::ml_cohen_kappa, {labels, predicted, zv::str_value("quadratic")}},
         {"multi-class matrix", &orbista::ml_multiclass_confusion_matrix, {labels, predicted}},
         {"averaged scores", &orbista::ml_precision_recall_f1_averaged, {labels, predicted, zv::str_value("weighted")}},
+        {"multi-class log loss", &orbista::ml_log_loss_multiclass,
+         {ints({0, 2, 1}), zv::list_value({floats({0.7, 0.2, 0.1}), floats({0.1, 0.3, 0.6}), floats({0.25, 0.5, 0.25})})}},
     };
-    for (const Case& c : cases) {
+}
+
+// The outcome of a call stopped once `limit` more steps have been counted.
+zv::Result<RuntimeValue> call_with_limit(const LimitCase& c, std::uint64_t limit) {
+    zv::set_work_limit(zv::work_counter() + limit);
+    zv::Result<RuntimeValue> cut = c.call(c.args);
+    zv::set_work_limit(std::numeric_limits<std::uint64_t>::max());
+    return cut;
+}
+
+// A step limit that a caller sets stops every computation with the runtime's
+// Unsupported "work limit", never with a rejection; without the limit the
+// same call answers.
+TEST(ClassificationWorkLimit, StopsTheComputationsWithoutRejecting) {
+    for (const LimitCase& c : work_limit_cases()) {
         SCOPED_TRACE(c.label);
-        zv::set_work_limit(zv::work_counter() + 3);
-        const zv::Result<RuntimeValue> cut = c.call(c.args);
-        zv::set_work_limit(std::numeric_limits<std::uint64_t>::max());
+        const zv::Result<RuntimeValue> cut = call_with_limit(c, 3);
         EXPECT_TRUE(zv::take_work_limit_hit());
         ASSERT_FALSE(cut.has_value());
         EXPECT_EQ(zv::format_runtime_error(cut.error()), "Unsupported(\"work limit\")");
         EXPECT_TRUE(c.call(c.args).has_value());
+    }
+}
+
+// Stopped at every step short of the whole computation, each call ends in the
+// same way; the outputs already computed at that point are released (the
+// sanitizer build's leak check watches this).
+TEST(ClassificationWorkLimit, EveryStoppingPointEndsTheSameWay) {
+    for (const LimitCase& c : work_limit_cases()) {
+        SCOPED_TRACE(c.label);
+        const std::uint64_t before = zv::work_counter();
+        ASSERT_TRUE(c.call(c.args).has_value());
+        const std::uint64_t steps = zv::work_counter() - before;
+        for (std::uint64_t limit = 0; limit < steps; ++limit) {
+            const zv::Result<RuntimeValue> cut = call_with_limit(c, limit);
+            EXPECT_TRUE(zv::take_work_limit_hit()) << limit;
+            ASSERT_FALSE(cut.has_value()) << limit;
+            EXPECT_EQ(zv::format_runtime_error(cut.error()), "Unsupported(\"work limit\")") << limit;
+        }
+        EXPECT_TRUE(call_with_limit(c, steps).has_value());
     }
 }
 

@@ -7,10 +7,14 @@
 
 #include <orbista/framework/procedure_entries.hpp>
 
+#include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>
+#include <zv/py/work_budget.hpp>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -116,6 +120,38 @@ TEST(CohenKappa, ManyClassesStayExact) {
     for (const auto& [weights, expected] : cases) {
         const std::string inputs = R"({"y1": ")" + y1 + R"(", "y2": ")" + y2 + R"(", "weights": ")" + weights + R"("})";
         EXPECT_EQ(answer_text(solve_json(kKey, inputs)), expected) << weights;
+    }
+}
+
+// Direct calls with the work steps of the runtime arithmetic the integer
+// sums stand for: per pair 1, per cell of the 5×5 count matrix 7 (8 when the
+// weight subtracts positions), and 5 more; five classes spread from 0 to 9
+// (scikit-learn's cohen_kappa_score and CPython fractions agree).
+TEST(CohenKappa, DirectCallsCountTheStepsOfEachWeighting) {
+    struct WeightCase {
+        const char* weights;
+        const char* expected;
+        std::uint64_t steps;
+    };
+    const std::vector<WeightCase> cases = {
+        {"none", "{'kappa': 0.36}", 188},
+        {"linear", "{'kappa': 0.407407407407}", 213},
+        {"quadratic", "{'kappa': 0.5}", 213},
+    };
+    const auto labels = [](std::initializer_list<std::int64_t> values) {
+        std::vector<RuntimeValue> items;
+        for (const std::int64_t v : values) items.push_back(zv::int_value(v));
+        return zv::list_value(std::move(items));
+    };
+    for (const WeightCase& c : cases) {
+        SCOPED_TRACE(c.weights);
+        const std::uint64_t before = zv::work_counter();
+        const auto answer = orbista::ml_cohen_kappa({labels({0, 5, 9, 9, 2, 5, 0, 7}), labels({5, 5, 9, 2, 2, 0, 0, 9}),
+                                                     zv::str_value(c.weights)});
+        const std::uint64_t steps = zv::work_counter() - before;
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(zv::value_repr(*answer), c.expected);
+        EXPECT_EQ(steps, c.steps);
     }
 }
 

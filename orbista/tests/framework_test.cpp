@@ -447,6 +447,12 @@ TEST(ResultDistance, CountsItsNumericStepsOnTheWorkBudget) {
         {"infinities count nothing", F(kInf), F(kInf), 0},
         {"None counts nothing", zv::none_value(), zv::none_value(), 0},
         {"list: 1 + 4 for the elements, 2 for the max over three", list({F(1.0), F(2.0)}), list({F(1.0), F(2.5)}), 7},
+        {"equal ints: the subtraction only", I(7), I(7), 1},
+        {"ints: sub, max, div", I(3), I(-4), 3},
+        {"ints beyond the doubles: sub, max, div", big("4" + std::string(40, '0')), I(3), 3},
+        {"nested: 4 + (1 + 1 + 2) + 0 + 3", list({F(1.0), list({I(2), I(2)}), S("a")}),
+         tuple({F(2.0), list({I(2), I(2)}), S("a")}), 11},
+        {"different lengths count nothing", list({F(1.0)}), list({F(1.0), F(2.0)}), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -522,6 +528,22 @@ TEST(OutputFinishing, TidiesEveryValue) {
         {"the largest double", F(1.7976931348623157e308), "1.79769313486e+308"},
         {"large", F(123456789012345678.0), "1.23456789012e+17"},
         {"subnormal stays non-zero", F(1e-320), "1e-320"},
+        {"the smallest double", F(5e-324), "5e-324"},
+        {"rounds up to the next power of ten", F(9.99999999999995), "10.0"},
+        {"negative, up to the next power of ten", F(-9.99999999999995), "-10.0"},
+        {"a power of ten beyond the integers", F(1e16), "1e+16"},
+        {"a tie of a whole number at the 12th digit", F(1234567890125.0), "1234567890120.0"},
+        {"a negative tie of a whole number", F(-1234567890135.0), "-1234567890140.0"},
+        {"just below a tie", F(99999999999.95), "99999999999.9"},
+        {"a tie that carries into a 13th digit", F(999999999999.5), "1000000000000.0"},
+        {"the largest exact integer", F(9007199254740992.0), "9007199254740000.0"},
+        {"seventeen shortest digits", F(0.30000000000000004), "0.3"},
+        {"one ulp above one", F(1.0000000000000002), "1.0"},
+        {"e", F(2.718281828459045), "2.71828182846"},
+        {"at 1e-11", F(1e-11), "1e-11"},
+        {"just below 1e-11", F(9.999999999995e-12), "1e-11"},
+        {"just below 1e22", F(9.9999999999995e21), "1e+22"},
+        {"at 1e22", F(1e22), "1e+22"},
         {"one third", frac(1, 3), "0.333333333333"},
         {"whole fraction becomes a float", frac(5, 1), "5.0"},
         {"zero fraction", frac(0, 1), "0.0"},
@@ -564,6 +586,22 @@ TEST(OutputFinishing, RoundsFloatsLikeTheTwelveDigitFormat) {
         double x = 0.0;
         std::memcpy(&x, &state, sizeof x);
         if (std::isfinite(x) && x != 0.0) xs.push_back(x);
+    }
+    // Most outputs lie between 1e-12 and 1e23: random digits at every decimal
+    // exponent there, exact ties at the 12th digit (whole numbers and
+    // halves), and the doubles next to them.
+    for (int i = 0; i < 20000; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        const double digits = static_cast<double>(state % 900000000000u + 100000000000u);
+        const int exponent = static_cast<int>(state >> 40) % 36 - 24;
+        const double scaled = digits * std::pow(10.0, exponent);
+        for (const double x : {scaled, digits + 0.5, digits * 10 + 5, digits * 1000 + 500, -(digits + 0.5)}) {
+            xs.push_back(x);
+            xs.push_back(std::nextafter(x, 0.0));
+            xs.push_back(std::nextafter(x, 2 * x));
+        }
     }
     for (const double x : xs) {
         const zv::Result<std::string> text = zv::value_format(F(x), ".12g");

@@ -161,6 +161,23 @@ TEST(PrecisionRecallF1Averaged, RejectsLabelsThenLengths) {
     EXPECT_EQ(zv::value_repr(*direct), "{'precision': 0.666666666667, 'recall': 0.666666666667, 'f1': 0.666666666667}");
 }
 
+// Labels beyond 64 bits (1e19 reads as the Int 10^19) are classes like any
+// other, sorted by value (CPython fractions).
+TEST(MulticlassConfusionMatrix, LabelsBeyondMachineWordsAreClasses) {
+    const std::string labels = R"("y_true": "[1e19, 2, 1e19, -3]", "y_pred": "[2, 2, 1e19, 1e19]")";
+    EXPECT_EQ(answer_text(solve_json(kMatrix, "{" + labels + "}")),
+              R"({"classes":[-3,2,10000000000000000000],"matrix":[[0,0,1],[0,1,0],[0,1,1]],"n_correct":2,"accuracy":0.5})");
+    const std::vector<std::pair<const char*, const char*>> averages = {
+        {"macro", R"({"precision":0.333333333333,"recall":0.5,"f1":0.388888888889})"},
+        {"weighted", R"({"precision":0.375,"recall":0.5,"f1":0.416666666667})"},
+        {"micro", R"({"precision":0.5,"recall":0.5,"f1":0.5})"},
+    };
+    for (const auto& [average, expected] : averages) {
+        EXPECT_EQ(answer_text(solve_json(kAveraged, "{" + labels + R"(, "average": ")" + average + R"("})")), expected)
+            << average;
+    }
+}
+
 TEST(MulticlassConfusionDocumented, QuestionsGiveTheirWorkedAnswers) {
     documented_answers::expect_documented_answers(
         {kMatrix, kAveraged},

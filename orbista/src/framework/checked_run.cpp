@@ -12,10 +12,12 @@
 #include <zv/py/convert.hpp>
 #include <zv/py/subscript.hpp>
 #include <zv/py/text_forms.hpp>
+#include <zv/py/work_budget.hpp>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -46,11 +48,6 @@ std::vector<std::pair<zv::RuntimeValue, zv::RuntimeValue>> dict_items(const zv::
     zv::DictCell& cell = dict.dict_cell();
     zv::SharedBorrow borrow(cell.borrow);
     return cell.items;
-}
-
-zv::Result<zv::RuntimeValue> max_of(std::vector<zv::RuntimeValue> values) {
-    const zv::RuntimeValue iterable[] = {zv::list_value(std::move(values))};
-    return zv::value_min_max(iterable, true);
 }
 
 // A conversion by float() that tells "cannot be compared" from a real failure.
@@ -96,33 +93,100 @@ zv::Result<zv::RuntimeValue> integer_distance(const zv::RuntimeValue& x, const z
     return zv::value_truediv(d, larger);
 }
 
-zv::Result<zv::RuntimeValue> distance_at_depth(const zv::RuntimeValue& a, const zv::RuntimeValue& b, int depth) {
-    if (reader_support::is_sequence(a) || reader_support::is_sequence(b)) {
-        if (!reader_support::is_sequence(a) || !reader_support::is_sequence(b)) return zv::float_value(kInfinity);
-        const zv::RuntimeValue length_a = TRY(zv::value_len(a));
-        const zv::RuntimeValue length_b = TRY(zv::value_len(b));
-        if (!zv::values_equal(length_a, length_b)) return zv::float_value(kInfinity);
-        if (depth >= kMaxNesting) return zv::other_error("outputs nested too deeply to compare");
-        const std::vector<zv::RuntimeValue> xs = shortcuts::items_of(a);
-        const std::vector<zv::RuntimeValue> ys = shortcuts::items_of(b);
-        std::vector<zv::RuntimeValue> distances;
-        distances.reserve(xs.size() + 1);
-        for (std::size_t i = 0; i < xs.size() && i < ys.size(); ++i) {
-            distances.push_back(TRY(distance_at_depth(xs[i], ys[i], depth + 1)));
-        }
-        distances.push_back(zv::float_value(0.0));
-        return max_of(std::move(distances));
+// The work steps of the comparison. The general path counts each runtime
+// step (subtraction, division, less-than) as it goes; the direct path below
+// counts the same steps here and pays them before any step of the general
+// path, before an error and at the end, so that the thread's budget sees the
+// same count and fails at the same point as if every step had been a call.
+struct PendingSteps {
+    std::uint64_t count = 0;
+    zv::Status pay() {
+        const std::uint64_t owed = count;
+        count = 0;
+        return zv::work_steps(owed);
     }
-    if (a.is(zv::ValueKind::Str) || b.is(zv::ValueKind::Str) || a.is(zv::ValueKind::Bool) ||
-        b.is(zv::ValueKind::Bool)) {
-        return zv::float_value(zv::values_equal(a, b) ? 0.0 : kInfinity);
-    }
+};
+
+zv::Result<zv::RuntimeValue> general_scalar_distance(const zv::RuntimeValue& a, const zv::RuntimeValue& b) {
     if (is_exact_integer(a) && is_exact_integer(b)) return integer_distance(a, b);
     const std::optional<double> x = TRY(comparable_double(a));
     const std::optional<double> y = TRY(comparable_double(b));
     if (!x || !y) return zv::float_value(kInfinity);
     if (!std::isfinite(*x) || !std::isfinite(*y)) return zv::float_value(*x == *y ? 0.0 : kInfinity);
     return finite_distance(zv::float_value(*x), zv::float_value(*y));
+}
+
+// finite_distance of two finite floats, with the steps it takes: the
+// subtraction, then the tests against 1e-15, the max and the division.
+double float_distance(double x, double y, std::uint64_t& steps) {
+    const double d = std::fabs(x - y);
+    ++steps;
+    if (d == 0.0) return 0.0;
+    const double magnitude_x = std::fabs(x);
+    const double magnitude_y = std::fabs(y);
+    constexpr double tiny = 1e-15;
+    ++steps;
+    if (magnitude_x < tiny) {
+        ++steps;
+        if (magnitude_y < tiny) return 0.0;
+    }
+    steps += 2;
+    return d / (magnitude_x < magnitude_y ? magnitude_y : magnitude_x);
+}
+
+// Integers this small subtract without overflow and convert to doubles
+// exactly, so the one division is the exact quotient rounded once.
+constexpr std::int64_t kExactDoubleInteger = std::int64_t{1} << 52;
+
+// integer_distance of two such integers, with its steps.
+double small_integer_distance(std::int64_t x, std::int64_t y, std::uint64_t& steps) {
+    const std::int64_t d = x > y ? x - y : y - x;
+    ++steps;
+    if (d == 0) return 0.0;
+    steps += 2;
+    const std::int64_t magnitude_x = x < 0 ? -x : x;
+    const std::int64_t magnitude_y = y < 0 ? -y : y;
+    return static_cast<double>(d) / static_cast<double>(magnitude_x < magnitude_y ? magnitude_y : magnitude_x);
+}
+
+bool is_small_integer(const zv::RuntimeValue& value) {
+    return value.is(zv::ValueKind::Int) && value.as_int() <= kExactDoubleInteger && value.as_int() >= -kExactDoubleInteger;
+}
+
+zv::Result<double> distance_at_depth(const zv::RuntimeValue& a, const zv::RuntimeValue& b, int depth,
+                                     PendingSteps& pending) {
+    if (reader_support::is_sequence(a) || reader_support::is_sequence(b)) {
+        if (!reader_support::is_sequence(a) || !reader_support::is_sequence(b)) return kInfinity;
+        const std::vector<zv::RuntimeValue> xs = shortcuts::items_of(a);
+        const std::vector<zv::RuntimeValue> ys = shortcuts::items_of(b);
+        if (xs.size() != ys.size()) return kInfinity;
+        if (depth >= kMaxNesting) {
+            TRY_STATUS(pending.pay());
+            return zv::other_error("outputs nested too deeply to compare");
+        }
+        // The largest element distance, and 0 for no elements: one step per
+        // element, as max() over the distances and a closing 0.0 takes.
+        double largest = 0.0;
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            const double distance = TRY(distance_at_depth(xs[i], ys[i], depth + 1, pending));
+            if (i == 0 || largest < distance) largest = distance;
+        }
+        pending.count += xs.size();
+        return largest;
+    }
+    if (a.is(zv::ValueKind::Str) || b.is(zv::ValueKind::Str) || a.is(zv::ValueKind::Bool) ||
+        b.is(zv::ValueKind::Bool)) {
+        return zv::values_equal(a, b) ? 0.0 : kInfinity;
+    }
+    if (a.is(zv::ValueKind::Float) && b.is(zv::ValueKind::Float)) {
+        const double x = a.as_float();
+        const double y = b.as_float();
+        if (!std::isfinite(x) || !std::isfinite(y)) return x == y ? 0.0 : kInfinity;
+        return float_distance(x, y, pending.count);
+    }
+    if (is_small_integer(a) && is_small_integer(b)) return small_integer_distance(a.as_int(), b.as_int(), pending.count);
+    TRY_STATUS(pending.pay());
+    return zv::value_to_float(TRY(general_scalar_distance(a, b)));
 }
 
 // Whether a value holds a number that is not finite (also inside a list); an
@@ -188,6 +252,27 @@ zv::Result<std::vector<zv::RuntimeValue>> second_run_arguments(const DispatchEnt
 
 // The comparison of the two runs; an error here makes the check fail.
 zv::Result<double> compare_runs(const zv::RuntimeValue& first, const zv::RuntimeValue& second) {
+    if (second.is(zv::ValueKind::Dict)) {
+        // A dict's own pairs: the same as iterating .items(), without the
+        // tuples; each output against the same output of the first run, the
+        // running max taking one step per output.
+        const std::vector<std::pair<zv::RuntimeValue, zv::RuntimeValue>> earlier = dict_items(first);
+        PendingSteps pending;
+        double residual = 0.0;
+        for (const auto& [name, value] : dict_items(second)) {
+            const auto found = std::find_if(earlier.begin(), earlier.end(),
+                                            [&](const auto& pair) { return zv::values_equal(pair.first, name); });
+            if (found == earlier.end()) {
+                TRY_STATUS(pending.pay());
+                return kInfinity;
+            }
+            const double distance = TRY(distance_at_depth(found->second, value, 0, pending));
+            ++pending.count;
+            if (residual < distance) residual = distance;
+        }
+        TRY_STATUS(pending.pay());
+        return residual;
+    }
     zv::RuntimeValue residual = zv::float_value(0.0);
     // One output of the second run against the same output of the first.
     auto add_output = [&](const zv::RuntimeValue& name, const zv::RuntimeValue& value) -> zv::Result<bool> {
@@ -199,13 +284,6 @@ zv::Result<double> compare_runs(const zv::RuntimeValue& first, const zv::Runtime
         residual = TRY(zv::value_min_max(candidates, true));
         return true;
     };
-    if (second.is(zv::ValueKind::Dict)) {
-        // A dict's own pairs: the same as iterating .items(), without the tuples.
-        for (const auto& [name, value] : dict_items(second)) {
-            if (!TRY(add_output(name, value))) return kInfinity;
-        }
-        return zv::value_to_float(residual);
-    }
     const zv::RuntimeValue items = TRY(zv::call_method(second, "items", {}));
     for (const zv::RuntimeValue& item : TRY(zv::iterate_value(items))) {
         const std::vector<zv::RuntimeValue> pair = TRY(zv::iterate_value(item));
@@ -238,7 +316,10 @@ double measure_residual(const DispatchEntry& entry, const zv::RuntimeValue& firs
 bool debug_diagnostics_enabled() { return std::getenv("ZV_DEBUG") != nullptr; }
 
 zv::Result<zv::RuntimeValue> result_distance(const zv::RuntimeValue& a, const zv::RuntimeValue& b) {
-    return checked_run_impl::distance_at_depth(a, b, 0);
+    checked_run_impl::PendingSteps pending;
+    const double distance = TRY(checked_run_impl::distance_at_depth(a, b, 0, pending));
+    TRY_STATUS(pending.pay());
+    return zv::float_value(distance);
 }
 
 std::string plain_decimal_text(double x) {

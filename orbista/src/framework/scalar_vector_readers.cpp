@@ -13,7 +13,33 @@
 #include <zv/pyfmt/format_spec.hpp>
 #include <zv/pyfrac/fraction.hpp>
 
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace orbista {
+
+namespace scalar_vector_readers_impl {
+
+// Whole numbers within the doubles' exact integers, as require_whole_number
+// gives them back (an Int; int(float(x)) is x itself there), without the
+// conversions; nullopt for any other value, which takes the general road.
+std::optional<zv::RuntimeValue> small_whole_number(const zv::RuntimeValue& x) {
+    constexpr std::int64_t limit = std::int64_t{1} << 53;
+    if (x.is(zv::ValueKind::Int)) {
+        if (x.as_int() > limit || x.as_int() < -limit) return std::nullopt;
+        return x;
+    }
+    if (!x.is(zv::ValueKind::Float)) return std::nullopt;
+    const double value = x.as_float();
+    if (!(std::fabs(value) <= static_cast<double>(limit)) || value != std::trunc(value)) return std::nullopt;
+    return zv::int_value(static_cast<std::int64_t>(value));
+}
+
+}  // namespace scalar_vector_readers_impl
 
 using reader_support::count_text;
 using reader_support::has_at_least;
@@ -31,6 +57,7 @@ zv::Status require_finite(std::string_view name, std::span<const zv::RuntimeValu
 }
 
 zv::Result<zv::RuntimeValue> require_whole_number(std::string_view name, const zv::RuntimeValue& x) {
+    if (std::optional<zv::RuntimeValue> whole = scalar_vector_readers_impl::small_whole_number(x)) return *whole;
     TRY_STATUS(require_finite(name, x));
     const zv::RuntimeValue as_float = TRY(zv::value_float(x));
     zv::RuntimeValue whole = TRY(zv::value_int(as_float));
@@ -58,10 +85,18 @@ zv::Result<zv::RuntimeValue> read_label_vector(std::string_view name, const zv::
     const bool long_enough = TRY(has_at_least(values, count));
     if (!long_enough) TRY_STATUS(ensure(false, concat_texts({name, " needs at least ", count_text(count), " labels"})));
     const std::vector<zv::RuntimeValue> elements = shortcuts::items_of(values);
-    const std::string element_name = concat_texts({"every label in ", name});
+    // The name for a message is made only when an element needs the general road.
+    std::optional<std::string> element_name;
     std::vector<zv::RuntimeValue> labels;
     labels.reserve(elements.size());
-    for (const zv::RuntimeValue& element : elements) labels.push_back(TRY(require_whole_number(element_name, element)));
+    for (const zv::RuntimeValue& element : elements) {
+        if (std::optional<zv::RuntimeValue> whole = scalar_vector_readers_impl::small_whole_number(element)) {
+            labels.push_back(std::move(*whole));
+            continue;
+        }
+        if (!element_name) element_name = concat_texts({"every label in ", name});
+        labels.push_back(TRY(require_whole_number(*element_name, element)));
+    }
     return zv::list_value(std::move(labels));
 }
 

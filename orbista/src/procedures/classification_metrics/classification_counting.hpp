@@ -1,22 +1,26 @@
-// Small helpers of the classification-metric computations: tallies that sum
-// one Int 1 per hit (so counts are exact Ints and cost the additions that
-// summing them costs), and unpacking a kernel's tuple into a fixed number of
-// values.
+// Small helpers of the classification-metric computations: tallies that cost
+// the additions of summing one Int 1 per hit (so counts are exact Ints and
+// count the work steps that summing them counts), and unpacking a kernel's
+// tuple into a fixed number of values.
 #pragma once
 
 #include <zv/py/builtins.hpp>
 #include <zv/py/value.hpp>
+#include <zv/py/work_budget.hpp>
 #include <zv/base/result.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace orbista::classification_counting {
 
-// sum() of `hits` Int ones from the Int 0: the count as an exact Int.
+// sum() of `hits` Int ones from the Int 0: the count as an exact Int, after
+// one work step per addition.
 inline zv::Result<zv::RuntimeValue> tally(std::size_t hits) {
-    return zv::value_sum(zv::list_value(std::vector<zv::RuntimeValue>(hits, zv::int_value(1))), zv::int_value(0));
+    TRY_STATUS(zv::work_steps(hits));
+    return zv::int_value(static_cast<std::int64_t>(hits));
 }
 
 // The items of a kernel's result, which must hold exactly `count` of them. A

@@ -1,7 +1,7 @@
 // Average precision and the trapezoidal precision-recall area from the
-// cumulative counts of the score-threshold curve. Counts are Ints and every
-// precision, recall and area an exact Fraction; only finishing the outputs
-// rounds.
+// cumulative counts of the score-threshold curve. With P positives, recall
+// steps are Δtp_k / P and precisions tp_k / (tp_k + fp_k), so both areas are
+// exact sums of fractions of counts over P, rounded once.
 #include <orbista/framework/procedure_entries.hpp>
 
 #include <orbista/framework/output_finishing.hpp>
@@ -10,52 +10,20 @@
 #include <orbista/framework/value_shortcuts.hpp>
 #include <orbista/procedures/classification_metrics/roc_points.hpp>
 
-#include <zv/py/arith.hpp>
-#include <zv/py/builtins.hpp>
-#include <zv/py/compare.hpp>
-#include <zv/pyfrac/fraction.hpp>
+#include "count_fractions.hpp"
+#include "native_columns.hpp"
+
+#include <zv/py/work_budget.hpp>
 
 #include <cstddef>
-#include <utility>
+#include <cstdint>
+#include <numeric>
 #include <vector>
 
 namespace orbista {
 
 using zv::Result;
 using zv::RuntimeValue;
-
-namespace ml_average_precision_impl {
-
-// sum((R[k] - R[k-1]) * P[k]) with R[-1] = 0: one step per distinct score.
-Result<RuntimeValue> average_precision_steps(const std::vector<RuntimeValue>& recall,
-                                             const std::vector<RuntimeValue>& precision) {
-    std::vector<RuntimeValue> terms;
-    terms.reserve(recall.size());
-    for (std::size_t k = 0; k < recall.size(); ++k) {
-        const RuntimeValue previous = k > 0 ? recall[k - 1] : zv::int_value(0);
-        terms.push_back(TRY(zv::value_mul(TRY(zv::value_sub(recall[k], previous)), precision[k])));
-    }
-    return zv::value_sum(zv::list_value(std::move(terms)));
-}
-
-// The trapezoids under the curve drawn from (recall 0, precision 1) through
-// every curve point.
-Result<RuntimeValue> average_precision_trapezoids(const RuntimeValue& recall, const RuntimeValue& precision) {
-    const RuntimeValue start_recall = zv::list_value({TRY(zv::value_fraction(zv::int_value(0)))});
-    const RuntimeValue start_precision = zv::list_value({TRY(zv::value_fraction(zv::int_value(1)))});
-    const auto R = shortcuts::items_of(TRY(zv::value_add(start_recall, recall)));
-    const auto P = shortcuts::items_of(TRY(zv::value_add(start_precision, precision)));
-    const RuntimeValue two = zv::int_value(2);
-    std::vector<RuntimeValue> terms;
-    for (std::size_t k = 0; k + 1 < R.size(); ++k) {
-        const RuntimeValue width = TRY(zv::value_sub(R[k + 1], R[k]));
-        const RuntimeValue heights = TRY(zv::value_add(P[k + 1], P[k]));
-        terms.push_back(TRY(zv::value_truediv(TRY(zv::value_mul(width, heights)), two)));
-    }
-    return zv::value_sum(zv::list_value(std::move(terms)));
-}
-
-}  // namespace ml_average_precision_impl
 
 // Inputs: y_true (0/1 labels), scores. Gives {"average_precision",
 // "pr_auc_trapezoid"}; needs at least one positive label.
@@ -64,27 +32,44 @@ Result<RuntimeValue> ml_average_precision(std::vector<RuntimeValue> args) {
     const RuntimeValue y = TRY(read_binary_labels("y_true", args[0], 1));
     const RuntimeValue s = TRY(read_number_vector("scores", args[1], 1));
     TRY_STATUS(require_same_length(y, s, "y_true", "scores"));
+    const auto labels = native_columns::int_column(y);
+    const auto scores = native_columns::float_column(s);
+    if (!labels || !scores) return zv::type_error("average precision takes Int labels and Float scores");
 
-    const RuntimeValue positives = TRY(zv::value_sum(y));
-    TRY_STATUS(ensure(TRY(zv::value_lt(zv::int_value(0), positives)),
-                      "average precision needs at least one positive sample"));
+    // The steps counted are those of the same work on runtime values: the
+    // sum of the labels and its test, then the curve, per point the
+    // precision's denominator, two steps of the step sum and four of the
+    // trapezoids, each of the two sums, and the two list concatenations.
+    const std::size_t n = labels->size();
+    TRY_STATUS(zv::work_steps(n + 1));
+    const std::int64_t positives = std::accumulate(labels->begin(), labels->end(), std::int64_t{0});
+    TRY_STATUS(ensure(0 < positives, "average precision needs at least one positive sample"));
 
-    const auto curve = shortcuts::items_of(TRY(roc_points(y, s)));
-    const auto tps = shortcuts::items_of(curve[1]);
-    const auto fps = shortcuts::items_of(curve[2]);
-    std::vector<RuntimeValue> precision;
-    std::vector<RuntimeValue> recall;
-    precision.reserve(tps.size());
-    recall.reserve(tps.size());
-    // Every threshold covers at least one sample, so tp + fp is never 0.
-    for (std::size_t k = 0; k < tps.size() && k < fps.size(); ++k) {
-        precision.push_back(TRY(zv::value_fraction(tps[k], TRY(zv::value_add(tps[k], fps[k])))));
+    const ScoreCurve curve = score_curve(*labels, *scores);
+    const std::size_t points = curve.tps.size();
+    TRY_STATUS(zv::work_steps(score_curve_steps(n, points) + 9 * static_cast<std::uint64_t>(points) + 2));
+
+    // P·AP = Σ Δtp_k · tp_k / c_k and 2P·trapezoid = Σ Δtp_k · (tp_k / c_k +
+    // tp_{k-1} / c_{k-1}), with c_k = tp_k + fp_k > 0 and the curve starting
+    // at precision 1 (tp_{-1} / c_{-1} = 1/1).
+    count_fractions::CountFractionSum steps;
+    count_fractions::CountFractionSum trapezoids;
+    std::int64_t previous_tp = 0;
+    std::int64_t previous_hits = 1;  // the precision before the first point: 1/1
+    std::int64_t previous_count = 1;
+    for (std::size_t k = 0; k < points; ++k) {
+        const std::int64_t tp = curve.tps[k];
+        const std::int64_t count = tp + curve.fps[k];
+        const std::int64_t rise = tp - previous_tp;
+        steps.add(rise * tp, count);
+        trapezoids.add(rise * tp, count);
+        trapezoids.add(rise * previous_hits, previous_count);
+        previous_tp = tp;
+        previous_hits = tp;
+        previous_count = count;
     }
-    for (const RuntimeValue& tp : tps) recall.push_back(TRY(zv::value_fraction(tp, positives)));
-
-    const RuntimeValue average = TRY(ml_average_precision_impl::average_precision_steps(recall, precision));
-    const RuntimeValue trapezoid =
-        TRY(ml_average_precision_impl::average_precision_trapezoids(zv::list_value(recall), zv::list_value(precision)));
+    const RuntimeValue average = zv::float_value(steps.divided_to_double(positives));
+    const RuntimeValue trapezoid = zv::float_value(trapezoids.divided_to_double(2 * positives));
     return finalise_outputs(shortcuts::named_dict({{"average_precision", average}, {"pr_auc_trapezoid", trapezoid}}));
 }
 

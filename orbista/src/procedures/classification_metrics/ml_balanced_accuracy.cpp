@@ -1,5 +1,7 @@
-// Balanced accuracy: the mean recall over the true classes, in ascending
-// order, with its chance-adjusted form; exact.
+// Balanced accuracy: the mean recall over the true classes with its
+// chance-adjusted form, exact. With S the sum of the recalls over k classes
+// the mean is S / k and the adjusted form (S/k - 1/k) / (1 - 1/k) = (S - 1) /
+// (k - 1), each rounded once.
 #include <orbista/framework/procedure_entries.hpp>
 
 #include <orbista/framework/output_finishing.hpp>
@@ -7,36 +9,19 @@
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
 
-#include "balanced_classes.hpp"
+#include "count_fractions.hpp"
+#include "label_codes.hpp"
 
-#include <zv/py/arith.hpp>
-#include <zv/py/builtins.hpp>
-#include <zv/py/call_method.hpp>
-#include <zv/py/compare.hpp>
-#include <zv/pyfrac/fraction.hpp>
+#include <zv/py/work_budget.hpp>
 
-#include <array>
-#include <utility>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace orbista {
 
 using zv::Result;
 using zv::RuntimeValue;
-
-namespace ml_balanced_accuracy_impl {
-
-// The number of positions whose true and predicted labels both equal c.
-Result<RuntimeValue> balanced_true_positives(const RuntimeValue& pairs, const RuntimeValue& c) {
-    std::vector<RuntimeValue> ones;
-    for (const RuntimeValue& pair : shortcuts::items_of(pairs)) {
-        const auto& tp = pair.tuple_cell().items;
-        if (zv::values_equal(tp[0], c) && zv::values_equal(tp[1], c)) ones.push_back(zv::int_value(1));
-    }
-    return zv::value_sum(zv::list_value(std::move(ones)));
-}
-
-}  // namespace ml_balanced_accuracy_impl
 
 // Inputs: y_true, y_pred (whole-number labels of equal length). Gives
 // {"balanced_accuracy", "adjusted"}; needs at least two true classes.
@@ -48,23 +33,27 @@ Result<RuntimeValue> ml_balanced_accuracy(std::vector<RuntimeValue> args) {
 
     // Only the true labels make classes; a label met only among the
     // predictions just lowers the recall of the classes it was given for.
-    const RuntimeValue classes = TRY(balanced_classes::balanced_sorted_classes(y_true));
-    const std::array<RuntimeValue, 2> columns{y_true, y_pred};
-    const RuntimeValue pairs = TRY(zv::value_zip(columns));
-    std::vector<RuntimeValue> recalls;
-    for (const RuntimeValue& c : shortcuts::items_of(classes)) {
-        const RuntimeValue tp = TRY(ml_balanced_accuracy_impl::balanced_true_positives(pairs, c));
-        recalls.push_back(TRY(zv::value_fraction(tp, TRY(zv::call_method(y_true, "count", {c})))));
+    const label_codes::LabelCodes codes = TRY(label_codes::code_by_truth(y_true, y_pred));
+    const label_codes::ClassTallies tallies = label_codes::class_tallies(codes);
+    const std::size_t k = codes.class_count();
+    count_fractions::CountFractionSum recalls;
+    std::uint64_t hits = 0;
+    for (std::size_t c = 0; c < k; ++c) {
+        recalls.add(tallies.hits[c], tallies.support[c]);
+        hits += static_cast<std::uint64_t>(tallies.hits[c]);
     }
-    const RuntimeValue k = TRY(zv::value_len(classes));
-    const RuntimeValue balanced = TRY(zv::value_truediv(TRY(zv::value_sum(zv::list_value(std::move(recalls)))), k));
-    TRY_STATUS(ensure(TRY(zv::value_le(zv::int_value(2), k)),
-                      "the adjusted balanced accuracy needs at least two true classes"));
+    // The steps of the same work on Ints and Fractions: the tallies of hits,
+    // the sum of the recalls, its division and the test of k.
+    TRY_STATUS(zv::work_steps(hits + k + 2));
+    TRY_STATUS(ensure(2 <= k, "the adjusted balanced accuracy needs at least two true classes"));
+    // The chance correction's two subtractions and division.
+    TRY_STATUS(zv::work_steps(3));
 
-    const RuntimeValue chance = TRY(zv::value_fraction(zv::int_value(1), k));
-    const RuntimeValue adjusted = TRY(zv::value_truediv(TRY(zv::value_sub(balanced, chance)),
-                                                        TRY(zv::value_sub(zv::int_value(1), chance))));
-    return finalise_outputs(shortcuts::named_dict({{"balanced_accuracy", balanced}, {"adjusted", adjusted}}));
+    const double balanced = recalls.divided_to_double(static_cast<std::int64_t>(k));
+    recalls.add(-1, 1);
+    const double adjusted = recalls.divided_to_double(static_cast<std::int64_t>(k) - 1);
+    return finalise_outputs(shortcuts::named_dict(
+        {{"balanced_accuracy", zv::float_value(balanced)}, {"adjusted", zv::float_value(adjusted)}}));
 }
 
 DispatchEntry ml_balanced_accuracy_entry() {

@@ -49,18 +49,26 @@ Result<RuntimeValue> ml_binary_metrics_from_counts(std::vector<RuntimeValue> arg
     const RuntimeValue f1 =
         TRY(zv::value_fraction(two_tp, TRY(zv::value_add(TRY(zv::value_add(two_tp, fp)), fn))));
 
+    // Every output is computed before the dict is built: a failure (the work
+    // limit) inside the entry list would leave its finished entries behind.
     const RuntimeValue one = zv::int_value(1);
+    const RuntimeValue accuracy = TRY(zv::value_fraction(TRY(zv::value_add(tp, tn)), n));
+    const RuntimeValue npv = TRY(zv::value_fraction(tn, TRY(zv::value_add(tn, fn))));
+    const RuntimeValue balanced = TRY(zv::value_truediv(TRY(zv::value_add(recall, specificity)), zv::int_value(2)));
+    const RuntimeValue fpr = TRY(zv::value_sub(one, specificity));
+    const RuntimeValue fnr = TRY(zv::value_sub(one, recall));
+    const RuntimeValue jaccard = TRY(zv::value_fraction(tp, TRY(zv::value_add(tp_fp, fn))));
     return finalise_outputs(shortcuts::named_dict({
-        {"accuracy", TRY(zv::value_fraction(TRY(zv::value_add(tp, tn)), n))},
+        {"accuracy", accuracy},
         {"precision", precision},
         {"recall", recall},
         {"specificity", specificity},
         {"f1", f1},
-        {"npv", TRY(zv::value_fraction(tn, TRY(zv::value_add(tn, fn))))},
-        {"balanced_accuracy", TRY(zv::value_truediv(TRY(zv::value_add(recall, specificity)), zv::int_value(2)))},
-        {"fpr", TRY(zv::value_sub(one, specificity))},
-        {"fnr", TRY(zv::value_sub(one, recall))},
-        {"jaccard", TRY(zv::value_fraction(tp, TRY(zv::value_add(tp_fp, fn))))},
+        {"npv", npv},
+        {"balanced_accuracy", balanced},
+        {"fpr", fpr},
+        {"fnr", fnr},
+        {"jaccard", jaccard},
     }));
 }
 

@@ -1,26 +1,23 @@
 // Cohen's kappa: the observed count matrix of the two raters over the sorted
-// classes, the weighted observed disagreement (an Int) and the weighted chance
-// disagreement (the exact Fraction Σ w·r_i·c_j / n), so that kappa is an exact
-// Fraction until the outputs are finished.
+// classes, the weighted observed disagreement and the weighted chance
+// disagreement Σ w·r_i·c_j / n, exact on integers, so that kappa is rounded
+// once when the outputs are finished.
 #include <orbista/framework/procedure_entries.hpp>
 
 #include <orbista/framework/output_finishing.hpp>
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
-#include <orbista/procedures/classification_metrics/per_class_scores.hpp>
 
-#include <zv/py/arith.hpp>
-#include <zv/py/builtins.hpp>
+#include "count_fractions.hpp"
+#include "label_codes.hpp"
+
 #include <zv/py/compare.hpp>
-#include <zv/py/subscript.hpp>
-#include <zv/pyfrac/fraction.hpp>
-#include <zv/py/value_call.hpp>
+#include <zv/py/work_budget.hpp>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <utility>
+#include <vector>
 
 namespace orbista {
 
@@ -29,22 +26,29 @@ using zv::RuntimeValue;
 
 namespace ml_cohen_kappa_impl {
 
-// k rows of k Int zeros, each row a list of its own.
-RuntimeValue kappa_zero_matrix(std::size_t k) {
-    std::vector<RuntimeValue> rows;
-    rows.reserve(k);
-    for (std::size_t i = 0; i < k; ++i) rows.push_back(zv::list_value(std::vector<RuntimeValue>(k, zv::int_value(0))));
-    return zv::list_value(std::move(rows));
-}
+// The disagreement weight of class positions i and j for the weighting
+// text, as kappa_weight gives it, and the work steps one call of
+// kappa_weight counts.
+struct KappaWeighting {
+    enum class Kind { None, Linear, Quadratic } kind;
+    std::uint64_t steps_per_call;
 
-// The dict of class to its position, from enumerate(classes).
-Result<RuntimeValue> kappa_class_index(const RuntimeValue& classes) {
-    std::vector<std::pair<RuntimeValue, RuntimeValue>> entries;
-    for (const RuntimeValue& item : shortcuts::items_of(TRY(zv::value_enumerate(classes, 0)))) {
-        const auto& parts = item.tuple_cell().items;
-        entries.emplace_back(parts[1], parts[0]);
+    std::int64_t operator()(std::size_t i, std::size_t j) const {
+        const std::int64_t d = static_cast<std::int64_t>(i) - static_cast<std::int64_t>(j);
+        switch (kind) {
+            case Kind::None: return d == 0 ? 0 : 1;
+            case Kind::Linear: return d < 0 ? -d : d;
+            case Kind::Quadratic: return d * d;
+        }
+        return 0;
     }
-    return zv::dict_value(std::move(entries));
+};
+
+KappaWeighting kappa_weighting(const RuntimeValue& weights) {
+    if (zv::values_equal(weights, zv::str_value("none"))) return {KappaWeighting::Kind::None, 0};
+    // The subtraction i - j.
+    if (zv::values_equal(weights, zv::str_value("linear"))) return {KappaWeighting::Kind::Linear, 1};
+    return {KappaWeighting::Kind::Quadratic, 1};
 }
 
 }  // namespace ml_cohen_kappa_impl
@@ -58,62 +62,44 @@ Result<RuntimeValue> ml_cohen_kappa(std::vector<RuntimeValue> args) {
     const RuntimeValue y2 = TRY(read_label_vector("y2", args[1], 1));
     TRY_STATUS(require_same_length(y1, y2, "y1", "y2"));
 
-    const RuntimeValue classes = TRY(label_union(zv::tuple_value({y1, y2})));
-    const RuntimeValue class_count = TRY(zv::value_len(classes));
-    TRY_STATUS(ensure(TRY(zv::value_le(zv::int_value(2), class_count)), "kappa needs at least two classes"));
-    const RuntimeValue index = TRY(ml_cohen_kappa_impl::kappa_class_index(classes));
-    const RuntimeValue n = TRY(zv::value_len(y1));
-    const std::size_t k = shortcuts::items_of(classes).size();
+    const label_codes::LabelCodes codes = TRY(label_codes::code_by_union(y1, y2));
+    const std::size_t k = codes.class_count();
+    TRY_STATUS(zv::work_step());
+    TRY_STATUS(ensure(2 <= k, "kappa needs at least two classes"));
 
-    // Rows are the first rater's classes, columns the second rater's.
-    const RuntimeValue observed = ml_cohen_kappa_impl::kappa_zero_matrix(k);
-    const std::array<RuntimeValue, 2> columns{y1, y2};
-    for (const RuntimeValue& pair : shortcuts::items_of(TRY(zv::value_zip(columns)))) {
-        const auto& labels = pair.tuple_cell().items;
-        const RuntimeValue row = TRY(zv::value_getitem(observed, TRY(zv::value_getitem(index, labels[0]))));
-        const RuntimeValue column = TRY(zv::value_getitem(index, labels[1]));
-        TRY_STATUS(zv::value_setitem(row, column, TRY(zv::value_iadd(TRY(zv::value_getitem(row, column)), zv::int_value(1)))));
-    }
+    // Rows are the first rater's classes, columns the second rater's. The
+    // steps counted are those of the same work on Ints: one addition per
+    // pair, the k² additions of the row sums and of the column sums, and per
+    // cell the weight's own steps, two for the observed and three for the
+    // chance disagreement; then kappa's division and subtraction.
+    const std::vector<std::vector<std::int64_t>> observed = label_codes::confusion_counts(codes);
+    const ml_cohen_kappa_impl::KappaWeighting weight = ml_cohen_kappa_impl::kappa_weighting(weights);
+    const auto cells = static_cast<std::uint64_t>(k) * k;
+    TRY_STATUS(zv::work_steps(codes.truth.size() + cells * (7 + weight.steps_per_call) + 2));
 
-    // The count rows are read in place from here on (nothing changes them):
-    // a thousand classes make a million cells, too many to copy twice. The
-    // column sums add the rows' entries in row order, as sum() over each
-    // column would.
-    const std::vector<RuntimeValue> rows = shortcuts::items_of(observed);
-    std::vector<RuntimeValue> row_sums;
-    row_sums.reserve(k);
-    std::vector<RuntimeValue> column_sums(k, zv::int_value(0));
-    for (const RuntimeValue& row : rows) {
-        row_sums.push_back(TRY(zv::value_sum(row, zv::int_value(0))));
-        zv::ListCell& cell = row.list_cell();
-        const zv::SharedBorrow reading(cell.borrow);
-        for (std::size_t j = 0; j < k; ++j) column_sums[j] = TRY(zv::value_add(column_sums[j], cell.items[j]));
-    }
-
-    // Both weighted sums run over i, then j, from the Int 0 as sum() would add
-    // them. The chance disagreement Σ w·(r_i·c_j / n) is taken as
-    // (Σ w·r_i·c_j) / n: the same exact value from the same counted
-    // multiplications and additions, but on integers, so that a thousand
-    // classes do not cost a million reduced fractions.
-    const RuntimeValue weight = kappa_weight(weights);
-    RuntimeValue disagreement = zv::int_value(0);
-    RuntimeValue weighted_margins = zv::int_value(0);
+    std::vector<std::int64_t> row_sums(k, 0);
+    std::vector<std::int64_t> column_sums(k, 0);
     for (std::size_t i = 0; i < k; ++i) {
-        zv::ListCell& cell = rows[i].list_cell();
-        const zv::SharedBorrow reading(cell.borrow);
         for (std::size_t j = 0; j < k; ++j) {
-            const std::array<RuntimeValue, 2> positions{zv::int_value(static_cast<std::int64_t>(i)),
-                                                        zv::int_value(static_cast<std::int64_t>(j))};
-            const RuntimeValue w = TRY(zv::value_call(weight, positions));
-            disagreement = TRY(zv::value_add(disagreement, TRY(zv::value_mul(w, cell.items[j]))));
-            const RuntimeValue margins = TRY(zv::value_mul(row_sums[i], column_sums[j]));
-            weighted_margins = TRY(zv::value_add(weighted_margins, TRY(zv::value_mul(w, margins))));
+            row_sums[i] += observed[i][j];
+            column_sums[j] += observed[i][j];
         }
     }
-    const RuntimeValue chance = TRY(zv::value_fraction(weighted_margins, n));
-    const RuntimeValue kappa =
-        TRY(zv::value_sub(zv::int_value(1), TRY(zv::value_truediv(TRY(zv::value_fraction(disagreement)), chance))));
-    return finalise_outputs(shortcuts::named_dict({{"kappa", kappa}}));
+    // kappa = 1 - D / (W / n) = (W - D·n) / W with the Ints D = Σ w·o_ij and
+    // W = Σ w·r_i·c_j. Both raters hold a label of a class pair with a
+    // positive weight once there are two classes, so W > 0.
+    __int128 disagreement = 0;
+    __int128 weighted_margins = 0;
+    for (std::size_t i = 0; i < k; ++i) {
+        for (std::size_t j = 0; j < k; ++j) {
+            const std::int64_t w = weight(i, j);
+            disagreement += static_cast<__int128>(w) * observed[i][j];
+            weighted_margins += static_cast<__int128>(w) * row_sums[i] * column_sums[j];
+        }
+    }
+    const auto n = static_cast<__int128>(codes.truth.size());
+    const double kappa = count_fractions::count_ratio_to_double(weighted_margins - disagreement * n, weighted_margins);
+    return finalise_outputs(shortcuts::named_dict({{"kappa", zv::float_value(kappa)}}));
 }
 
 DispatchEntry ml_cohen_kappa_entry() {

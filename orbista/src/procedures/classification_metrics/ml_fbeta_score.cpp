@@ -51,9 +51,10 @@ Result<RuntimeValue> ml_fbeta_score(std::vector<RuntimeValue> args) {
     const RuntimeValue numerator =
         TRY(zv::value_mul(TRY(zv::value_mul(TRY(zv::value_add(zv::int_value(1), b2)), precision)), recall));
     const RuntimeValue denominator = TRY(zv::value_add(TRY(zv::value_mul(b2, precision)), recall));
-    return finalise_outputs(shortcuts::named_dict({{"precision", precision},
-                                                   {"recall", recall},
-                                                   {"fbeta", TRY(zv::value_truediv(numerator, denominator))}}));
+    // Computed before the dict: a failure inside its entry list would leave
+    // the finished entries behind.
+    const RuntimeValue fbeta = TRY(zv::value_truediv(numerator, denominator));
+    return finalise_outputs(shortcuts::named_dict({{"precision", precision}, {"recall", recall}, {"fbeta", fbeta}}));
 }
 
 DispatchEntry ml_fbeta_score_entry() {

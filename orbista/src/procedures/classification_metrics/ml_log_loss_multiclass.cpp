@@ -75,7 +75,10 @@ Result<RuntimeValue> ml_log_loss_multiclass(std::vector<RuntimeValue> args) {
     if (!perplexity && perplexity.error().kind == zv::ErrorKind::Overflow) {
         TRY_STATUS(ensure(false, "perplexity is too large to represent"));
     }
-    return finalise_outputs(shortcuts::named_dict({{"log_loss", loss}, {"perplexity", TRY(std::move(perplexity))}}));
+    // Unwrapped before the dict: a failure inside its entry list would leave
+    // the finished entries behind.
+    const RuntimeValue perplexity_value = TRY(std::move(perplexity));
+    return finalise_outputs(shortcuts::named_dict({{"log_loss", loss}, {"perplexity", perplexity_value}}));
 }
 
 DispatchEntry ml_log_loss_multiclass_entry() {

@@ -3,20 +3,17 @@
 
 #include <orbista/framework/output_finishing.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
-#include <orbista/procedures/classification_metrics/per_class_scores.hpp>
 
-#include "classification_counting.hpp"
+#include "count_fractions.hpp"
+#include "label_codes.hpp"
 #include "multiclass_labels.hpp"
 
-#include <zv/py/arith.hpp>
-#include <zv/py/builtins.hpp>
-#include <zv/py/subscript.hpp>
-#include <zv/pyfrac/fraction.hpp>
+#include <zv/py/work_budget.hpp>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace orbista {
 
@@ -30,38 +27,27 @@ Result<RuntimeValue> ml_multiclass_confusion_matrix(std::vector<RuntimeValue> ar
     TRY_STATUS(shortcuts::require_arity(args, 2));
     const auto [y_true, y_pred] = TRY(multiclass_labels::multiclass_read_labels(args[0], args[1]));
 
-    const RuntimeValue classes = TRY(label_union(zv::tuple_value({y_true, y_pred})));
-    std::vector<std::pair<RuntimeValue, RuntimeValue>> positions;
-    for (const RuntimeValue& item : shortcuts::items_of(TRY(zv::value_enumerate(classes, 0)))) {
-        const auto& parts = item.tuple_cell().items;
-        positions.emplace_back(parts[1], parts[0]);
-    }
-    const RuntimeValue index = zv::dict_value(std::move(positions));
-    const std::size_t k = shortcuts::items_of(classes).size();
+    const label_codes::LabelCodes codes = TRY(label_codes::code_by_union(y_true, y_pred));
+    const std::vector<std::vector<std::int64_t>> counts = label_codes::confusion_counts(codes);
+    const std::size_t k = codes.class_count();
+    // The steps of counting on Ints: one addition per pair, one per diagonal cell.
+    TRY_STATUS(zv::work_steps(codes.truth.size() + k));
 
     std::vector<RuntimeValue> rows;
     rows.reserve(k);
-    for (std::size_t i = 0; i < k; ++i) rows.push_back(zv::list_value(std::vector<RuntimeValue>(k, zv::int_value(0))));
-    const RuntimeValue matrix = zv::list_value(std::move(rows));
-    const std::array<RuntimeValue, 2> columns{y_true, y_pred};
-    for (const RuntimeValue& pair : shortcuts::items_of(TRY(zv::value_zip(columns)))) {
-        const auto& labels = pair.tuple_cell().items;
-        const RuntimeValue row = TRY(zv::value_getitem(matrix, TRY(zv::value_getitem(index, labels[0]))));
-        const RuntimeValue column = TRY(zv::value_getitem(index, labels[1]));
-        TRY_STATUS(zv::value_setitem(row, column, TRY(zv::value_iadd(TRY(zv::value_getitem(row, column)), zv::int_value(1)))));
-    }
-
-    std::vector<RuntimeValue> diagonal;
-    diagonal.reserve(k);
+    std::int64_t n_correct = 0;
     for (std::size_t i = 0; i < k; ++i) {
-        const RuntimeValue position = zv::int_value(static_cast<std::int64_t>(i));
-        diagonal.push_back(TRY(zv::value_getitem(TRY(zv::value_getitem(matrix, position)), position)));
+        std::vector<RuntimeValue> row;
+        row.reserve(k);
+        for (const std::int64_t count : counts[i]) row.push_back(zv::int_value(count));
+        rows.push_back(zv::list_value(std::move(row)));
+        n_correct += counts[i][i];
     }
-    const RuntimeValue n_correct = TRY(zv::value_sum(zv::list_value(std::move(diagonal)), zv::int_value(0)));
-    const RuntimeValue accuracy = TRY(zv::value_fraction(n_correct, TRY(zv::value_len(y_true))));
-
-    return finalise_outputs(shortcuts::named_dict(
-        {{"classes", classes}, {"matrix", matrix}, {"n_correct", n_correct}, {"accuracy", accuracy}}));
+    const double accuracy = count_fractions::count_ratio_to_double(n_correct, static_cast<std::int64_t>(codes.truth.size()));
+    return finalise_outputs(shortcuts::named_dict({{"classes", zv::list_value(codes.classes)},
+                                                   {"matrix", zv::list_value(std::move(rows))},
+                                                   {"n_correct", zv::int_value(n_correct)},
+                                                   {"accuracy", zv::float_value(accuracy)}}));
 }
 
 DispatchEntry ml_multiclass_confusion_matrix_entry() {

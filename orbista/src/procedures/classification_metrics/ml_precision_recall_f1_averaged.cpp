@@ -1,48 +1,27 @@
 // Precision, recall and F1 averaged over the classes from the exact
-// per-class fractions, so that each output is rounded once.
+// per-class fractions of the class tallies, so that each output is rounded
+// once.
 #include <orbista/framework/procedure_entries.hpp>
 
 #include <orbista/framework/output_finishing.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
-#include <orbista/procedures/classification_metrics/per_class_scores.hpp>
 
-#include "classification_counting.hpp"
+#include "count_fractions.hpp"
+#include "label_codes.hpp"
 #include "multiclass_labels.hpp"
 
-#include <zv/py/arith.hpp>
-#include <zv/py/builtins.hpp>
 #include <zv/py/compare.hpp>
-#include <zv/pyfrac/fraction.hpp>
+#include <zv/py/work_budget.hpp>
 
-#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace orbista {
 
 using zv::Result;
 using zv::RuntimeValue;
-
-namespace ml_precision_recall_f1_averaged_impl {
-
-// sum(values) / divisor, exact for Fractions and Ints.
-Result<RuntimeValue> multiclass_mean(const RuntimeValue& values, const RuntimeValue& divisor) {
-    return zv::value_truediv(TRY(zv::value_sum(values, zv::int_value(0))), divisor);
-}
-
-// sum(value_i · weight_i) / total.
-Result<RuntimeValue> multiclass_weighted_mean(const RuntimeValue& values, const std::vector<RuntimeValue>& weights,
-                                              const RuntimeValue& total) {
-    const std::vector<RuntimeValue> items = shortcuts::items_of(values);
-    std::vector<RuntimeValue> products;
-    products.reserve(items.size());
-    for (std::size_t i = 0; i < items.size() && i < weights.size(); ++i) {
-        products.push_back(TRY(zv::value_mul(items[i], weights[i])));
-    }
-    return multiclass_mean(zv::list_value(std::move(products)), total);
-}
-
-}  // namespace ml_precision_recall_f1_averaged_impl
 
 // Inputs: y_true, y_pred (whole-number labels), average ("macro",
 // "weighted" or "micro"). Gives {"precision", "recall", "f1"}, each a float;
@@ -52,40 +31,55 @@ Result<RuntimeValue> ml_precision_recall_f1_averaged(std::vector<RuntimeValue> a
     const RuntimeValue& average = args[2];
     const auto [y_true, y_pred] = TRY(multiclass_labels::multiclass_read_labels(args[0], args[1]));
 
-    const auto scores = TRY(classification_counting::unpack_exactly(TRY(per_class_scores(y_true, y_pred)), 5));
-    const RuntimeValue& classes = scores[0];
-    const RuntimeValue& precisions = scores[1];
-    const RuntimeValue& recalls = scores[2];
-    const RuntimeValue& f1s = scores[3];
-    const RuntimeValue& supports = scores[4];
+    const label_codes::LabelCodes codes = TRY(label_codes::code_by_union(y_true, y_pred));
+    const label_codes::ClassTallies tallies = label_codes::class_tallies(codes);
+    const std::size_t k = codes.class_count();
+    const auto n = static_cast<std::int64_t>(codes.truth.size());
+    std::int64_t agreements = 0;
+    for (const std::int64_t hits : tallies.hits) agreements += hits;
 
-    RuntimeValue precision, recall, f1;
+    // Per class P = hits / predicted, R = hits / support and F1 = 2·hits /
+    // (predicted + support), each 0 when undefined. The steps counted are
+    // those of the same work on Fractions after the per-class scores: per
+    // average a sum over the classes and its division, weighted also the
+    // products and the sum of the supports, micro the tally of agreements.
+    count_fractions::CountFractionSum precision, recall, f1;
+    std::uint64_t steps = label_codes::per_class_score_steps(tallies);
+    std::int64_t divisor = 1;
     if (zv::values_equal(average, zv::str_value("macro"))) {
         // Every class counts equally, also one that only y_pred holds.
-        const RuntimeValue k = TRY(zv::value_len(classes));
-        precision = TRY(ml_precision_recall_f1_averaged_impl::multiclass_mean(precisions, k));
-        recall = TRY(ml_precision_recall_f1_averaged_impl::multiclass_mean(recalls, k));
-        f1 = TRY(ml_precision_recall_f1_averaged_impl::multiclass_mean(f1s, k));
+        steps += 3 * (k + 1);
+        divisor = static_cast<std::int64_t>(k);
+        for (std::size_t c = 0; c < k; ++c) {
+            const std::int64_t hits = tallies.hits[c];
+            if (hits == 0) continue;
+            precision.add(hits, tallies.predicted[c]);
+            recall.add(hits, tallies.support[c]);
+            f1.add(2 * hits, tallies.predicted[c] + tallies.support[c]);
+        }
     } else if (zv::values_equal(average, zv::str_value("weighted"))) {
-        const std::vector<RuntimeValue> weights = shortcuts::items_of(supports);
-        const RuntimeValue n = TRY(zv::value_sum(supports, zv::int_value(0)));
-        precision = TRY(ml_precision_recall_f1_averaged_impl::multiclass_weighted_mean(precisions, weights, n));
-        recall = TRY(ml_precision_recall_f1_averaged_impl::multiclass_weighted_mean(recalls, weights, n));
-        f1 = TRY(ml_precision_recall_f1_averaged_impl::multiclass_weighted_mean(f1s, weights, n));
+        // Weighted by support, the recalls sum to the hits.
+        steps += k + 3 * (2 * k + 1);
+        divisor = n;
+        for (std::size_t c = 0; c < k; ++c) {
+            const std::int64_t hits = tallies.hits[c];
+            if (hits == 0) continue;
+            precision.add(hits * tallies.support[c], tallies.predicted[c]);
+            recall.add(hits, 1);
+            f1.add(2 * hits * tallies.support[c], tallies.predicted[c] + tallies.support[c]);
+        }
     } else {
         // Pooled counts: precision, recall and F1 all equal the accuracy.
-        std::size_t agreements = 0;
-        const std::array<RuntimeValue, 2> columns{y_true, y_pred};
-        for (const RuntimeValue& pair : shortcuts::items_of(TRY(zv::value_zip(columns)))) {
-            const auto& labels = pair.tuple_cell().items;
-            if (zv::values_equal(labels[0], labels[1])) ++agreements;
-        }
-        const RuntimeValue correct = TRY(classification_counting::tally(agreements));
-        precision = TRY(zv::value_fraction(correct, TRY(zv::value_len(y_true))));
+        steps += static_cast<std::uint64_t>(agreements);
+        divisor = n;
+        precision.add(agreements, 1);
         recall = precision;
         f1 = precision;
     }
-    return finalise_outputs(shortcuts::named_dict({{"precision", precision}, {"recall", recall}, {"f1", f1}}));
+    TRY_STATUS(zv::work_steps(steps));
+    return finalise_outputs(shortcuts::named_dict({{"precision", zv::float_value(precision.divided_to_double(divisor))},
+                                                   {"recall", zv::float_value(recall.divided_to_double(divisor))},
+                                                   {"f1", zv::float_value(f1.divided_to_double(divisor))}}));
 }
 
 DispatchEntry ml_precision_recall_f1_averaged_entry() {

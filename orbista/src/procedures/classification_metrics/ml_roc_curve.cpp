@@ -1,7 +1,9 @@
 // ROC curve points: the cumulative counts of the score-threshold curve turned
 // into exact rates behind the origin (0, 0), and the trapezoidal area under
 // them. A run of tied scores becomes one diagonal segment, so a tied
-// positive-negative pair counts one half, as in the pair-counting AUC.
+// positive-negative pair counts one half, as in the pair-counting AUC. Each
+// rate is a ratio of two counts and the area the integer
+// Σ Δfp_i · (tp_i + tp_{i+1}) over 2·P·N, each rounded once.
 #include <orbista/framework/procedure_entries.hpp>
 
 #include <orbista/framework/output_finishing.hpp>
@@ -10,12 +12,15 @@
 #include <orbista/framework/value_shortcuts.hpp>
 #include <orbista/procedures/classification_metrics/roc_points.hpp>
 
-#include <zv/py/arith.hpp>
-#include <zv/py/builtins.hpp>
-#include <zv/py/compare.hpp>
-#include <zv/pyfrac/fraction.hpp>
+#include "count_fractions.hpp"
+#include "native_columns.hpp"
+
+#include <zv/py/work_budget.hpp>
 
 #include <cstddef>
+#include <cstdint>
+#include <numeric>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -26,19 +31,15 @@ using zv::RuntimeValue;
 
 namespace ml_roc_curve_impl {
 
-// 0 < P, and only then 0 < N.
-Result<bool> roc_curve_has_both_classes(const RuntimeValue& positives, const RuntimeValue& negatives) {
-    if (!TRY(zv::value_lt(zv::int_value(0), positives))) return false;
-    return zv::value_lt(zv::int_value(0), negatives);
-}
-
-// [Fraction(0)] followed by Fraction(count, total) for each cumulative count.
-Result<std::vector<RuntimeValue>> roc_curve_rates(const RuntimeValue& counts, const RuntimeValue& total) {
-    std::vector<RuntimeValue> rates{TRY(zv::value_fraction(zv::int_value(0)))};
-    for (const RuntimeValue& count : shortcuts::items_of(counts)) {
-        rates.push_back(TRY(zv::value_fraction(count, total)));
+// [0.0] followed by count / total for each cumulative count.
+RuntimeValue roc_curve_rates(std::span<const std::int64_t> counts, std::int64_t total) {
+    std::vector<RuntimeValue> rates;
+    rates.reserve(counts.size() + 1);
+    rates.push_back(zv::float_value(0.0));
+    for (const std::int64_t count : counts) {
+        rates.push_back(zv::float_value(count_fractions::count_ratio_to_double(count, total)));
     }
-    return rates;
+    return zv::list_value(std::move(rates));
 }
 
 }  // namespace ml_roc_curve_impl
@@ -47,33 +48,44 @@ Result<std::vector<RuntimeValue>> roc_curve_rates(const RuntimeValue& counts, co
 // "auc"}; needs at least one positive and one negative.
 Result<RuntimeValue> ml_roc_curve(std::vector<RuntimeValue> args) {
     TRY_STATUS(shortcuts::require_arity(args, 2));
-    const RuntimeValue labels = TRY(read_binary_labels("y_true", args[0], 1));
-    const RuntimeValue scores = TRY(read_number_vector("scores", args[1], 1));
-    TRY_STATUS(require_same_length(labels, scores, "y_true", "scores"));
+    const RuntimeValue y = TRY(read_binary_labels("y_true", args[0], 1));
+    const RuntimeValue s = TRY(read_number_vector("scores", args[1], 1));
+    TRY_STATUS(require_same_length(y, s, "y_true", "scores"));
+    const auto labels = native_columns::int_column(y);
+    const auto scores = native_columns::float_column(s);
+    if (!labels || !scores) return zv::type_error("the ROC curve takes Int labels and Float scores");
 
-    const RuntimeValue positives = TRY(zv::value_sum(labels));
-    const RuntimeValue negatives = TRY(zv::value_sub(TRY(zv::value_len(labels)), positives));
-    TRY_STATUS(ensure(TRY(ml_roc_curve_impl::roc_curve_has_both_classes(positives, negatives)),
+    // The steps counted are those of the same work on runtime values: the
+    // sum of the labels, N = n - P, the test 0 < P and, only when it holds,
+    // the test 0 < N; after the curve four per segment and the area's sum.
+    const std::size_t n = labels->size();
+    const std::int64_t positives = std::accumulate(labels->begin(), labels->end(), std::int64_t{0});
+    const std::int64_t negatives = static_cast<std::int64_t>(n) - positives;
+    TRY_STATUS(zv::work_steps(n + 2 + (0 < positives ? 1 : 0)));
+    TRY_STATUS(ensure(0 < positives && 0 < negatives,
                       "the ROC curve needs at least one positive and one negative sample"));
 
-    const auto curve = shortcuts::items_of(TRY(roc_points(labels, scores)));
-    const std::vector<RuntimeValue> fpr = TRY(ml_roc_curve_impl::roc_curve_rates(curve[2], negatives));
-    const std::vector<RuntimeValue> tpr = TRY(ml_roc_curve_impl::roc_curve_rates(curve[1], positives));
+    const ScoreCurve curve = score_curve(*labels, *scores);
+    const std::size_t points = curve.tps.size();
+    TRY_STATUS(zv::work_steps(score_curve_steps(n, points) + 5 * static_cast<std::uint64_t>(points)));
 
-    const RuntimeValue two = zv::int_value(2);
-    std::vector<RuntimeValue> areas;
-    areas.reserve(fpr.size());
-    for (std::size_t i = 0; i + 1 < fpr.size() && i + 1 < tpr.size(); ++i) {
-        const RuntimeValue width = TRY(zv::value_sub(fpr[i + 1], fpr[i]));
-        const RuntimeValue heights = TRY(zv::value_add(tpr[i + 1], tpr[i]));
-        areas.push_back(TRY(zv::value_truediv(TRY(zv::value_mul(width, heights)), two)));
+    __int128 twice_area = 0;
+    std::int64_t previous_tp = 0;
+    std::int64_t previous_fp = 0;
+    for (std::size_t k = 0; k < points; ++k) {
+        twice_area += static_cast<__int128>(curve.fps[k] - previous_fp) * (curve.tps[k] + previous_tp);
+        previous_tp = curve.tps[k];
+        previous_fp = curve.fps[k];
     }
-    const RuntimeValue auc = TRY(zv::value_sum(zv::list_value(std::move(areas))));
+    const double auc = count_fractions::count_ratio_to_double(twice_area, static_cast<__int128>(2) * positives * negatives);
 
-    return finalise_outputs(shortcuts::named_dict({{"thresholds", curve[0]},
-                                                   {"fpr", zv::list_value(fpr)},
-                                                   {"tpr", zv::list_value(tpr)},
-                                                   {"auc", auc}}));
+    std::vector<RuntimeValue> thresholds;
+    thresholds.reserve(points);
+    for (const double t : curve.thresholds) thresholds.push_back(zv::float_value(t));
+    return finalise_outputs(shortcuts::named_dict({{"thresholds", zv::list_value(std::move(thresholds))},
+                                                   {"fpr", ml_roc_curve_impl::roc_curve_rates(curve.fps, negatives)},
+                                                   {"tpr", ml_roc_curve_impl::roc_curve_rates(curve.tps, positives)},
+                                                   {"auc", zv::float_value(auc)}}));
 }
 
 DispatchEntry ml_roc_curve_entry() {

@@ -49,14 +49,19 @@ Result<RuntimeValue> ml_threshold_metrics(std::vector<RuntimeValue> args) {
     TRY_STATUS(
         ensure(TRY(count_ratios::binary_sum_positive(tp, fn)), "there are no actual positives: recall is undefined"));
 
+    // The rates are computed before the dict: a failure (the work limit)
+    // inside its entry list would leave the finished entries behind.
+    const RuntimeValue precision = TRY(zv::value_fraction(tp, TRY(zv::value_add(tp, fp))));
+    const RuntimeValue recall = TRY(zv::value_fraction(tp, TRY(zv::value_add(tp, fn))));
+    const RuntimeValue accuracy = TRY(zv::value_fraction(TRY(zv::value_add(tp, tn)), TRY(zv::value_len(y_true))));
     return finalise_outputs(shortcuts::named_dict({
         {"TP", tp},
         {"FP", fp},
         {"FN", fn},
         {"TN", tn},
-        {"precision", TRY(zv::value_fraction(tp, TRY(zv::value_add(tp, fp))))},
-        {"recall", TRY(zv::value_fraction(tp, TRY(zv::value_add(tp, fn))))},
-        {"accuracy", TRY(zv::value_fraction(TRY(zv::value_add(tp, tn)), TRY(zv::value_len(y_true))))},
+        {"precision", precision},
+        {"recall", recall},
+        {"accuracy", accuracy},
     }));
 }
 

@@ -14,12 +14,12 @@
 #include <zv/py/arith.hpp>
 #include <zv/py/builtins.hpp>
 #include <zv/py/compare.hpp>
-#include <zv/py/convert.hpp>
 #include <zv/py/subscript.hpp>
+#include <zv/py/work_budget.hpp>
 #include <zv/pyfrac/fraction.hpp>
 
 #include <algorithm>
-#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -37,26 +37,27 @@ Result<bool> top_k_cut_in_range(const RuntimeValue& k, const RuntimeValue& class
     return zv::value_lt(k, classes);
 }
 
-// Whether the row holds as many distinct values as entries. The matrix
-// reader gives rows of Floats, whose runtime equality is that of their
-// doubles (0.0 and -0.0 are one value), so sorting the doubles and comparing
-// neighbours decides it in K log K steps where building a set takes K².
-Result<bool> top_k_row_distinct(const RuntimeValue& row, const RuntimeValue& classes) {
-    std::vector<double> scores;
-    for (const RuntimeValue& v : shortcuts::items_of(row)) scores.push_back(TRY(zv::value_to_float(v)));
-    std::sort(scores.begin(), scores.end());
-    if (std::adjacent_find(scores.begin(), scores.end()) != scores.end()) return false;
-    return zv::values_equal(zv::int_value(static_cast<std::int64_t>(scores.size())), classes);
+// The doubles of a row of Floats (as the matrix reader gives them) into
+// `scores`, reused from row to row; false for any other entry.
+bool top_k_row_scores(const RuntimeValue& row, std::vector<double>& scores) {
+    scores.clear();
+    zv::ListCell& cell = row.list_cell();
+    const zv::SharedBorrow reading(cell.borrow);
+    for (const RuntimeValue& v : cell.items) {
+        if (!v.is(zv::ValueKind::Float)) return false;
+        scores.push_back(v.as_float());
+    }
+    return true;
 }
 
-// The number of entries of the row scored strictly above the true class.
-Result<RuntimeValue> top_k_rank(const RuntimeValue& row, const RuntimeValue& t) {
-    const RuntimeValue own = TRY(zv::value_getitem(row, t));
-    std::vector<RuntimeValue> higher;
-    for (const RuntimeValue& v : shortcuts::items_of(row)) {
-        higher.push_back(zv::int_value(TRY(zv::value_lt(own, v)) ? 1 : 0));
-    }
-    return zv::value_sum(zv::list_value(std::move(higher)));
+// Whether the row holds as many distinct values as entries. The runtime
+// equality of Floats is that of their doubles (0.0 and -0.0 are one value),
+// so sorting the doubles and comparing neighbours decides it in K log K
+// steps where building a set takes K².
+bool top_k_row_distinct(std::vector<double>& sorted_scores, const RuntimeValue& classes) {
+    std::sort(sorted_scores.begin(), sorted_scores.end());
+    if (std::adjacent_find(sorted_scores.begin(), sorted_scores.end()) != sorted_scores.end()) return false;
+    return zv::values_equal(zv::int_value(static_cast<std::int64_t>(sorted_scores.size())), classes);
 }
 
 }  // namespace ml_top_k_accuracy_impl
@@ -75,16 +76,27 @@ Result<RuntimeValue> ml_top_k_accuracy(std::vector<RuntimeValue> args) {
                       "k must be at least 1 and less than the number of classes"));
 
     RuntimeValue hits = zv::int_value(0);
-    const std::array<RuntimeValue, 2> columns{labels, rows};
-    for (const RuntimeValue& pair : shortcuts::items_of(TRY(zv::value_zip(columns)))) {
-        const RuntimeValue& t = pair.tuple_cell().items[0];
-        const RuntimeValue& row = pair.tuple_cell().items[1];
+    const std::vector<RuntimeValue> label_items = shortcuts::items_of(labels);
+    const std::vector<RuntimeValue> row_items = shortcuts::items_of(rows);
+    std::vector<double> scores;
+    std::vector<double> sorted_scores;
+    for (std::size_t i = 0; i < label_items.size() && i < row_items.size(); ++i) {
+        const RuntimeValue& t = label_items[i];
         TRY_STATUS(ensure(TRY(probability_range::is_column_index(t, classes)),
                           "every label must be a column index of S (0 to K-1)"));
-        TRY_STATUS(ensure(TRY(ml_top_k_accuracy_impl::top_k_row_distinct(row, classes)),
+        if (!ml_top_k_accuracy_impl::top_k_row_scores(row_items[i], scores)) {
+            return zv::type_error("top-k accuracy takes rows of Floats");
+        }
+        sorted_scores = scores;
+        TRY_STATUS(ensure(ml_top_k_accuracy_impl::top_k_row_distinct(sorted_scores, classes),
                           "scores within a row must be distinct (a tie makes the top k ambiguous)"));
-        const RuntimeValue rank = TRY(ml_top_k_accuracy_impl::top_k_rank(row, t));
-        hits = TRY(zv::value_add(hits, zv::bool_value(TRY(zv::value_lt(rank, k)))));
+        // The rank counts the entries above the true class's own, with the
+        // steps of one comparison and one addition per entry.
+        const double own = scores[static_cast<std::size_t>(t.as_int())];
+        std::int64_t rank = 0;
+        for (const double v : scores) rank += own < v ? 1 : 0;
+        TRY_STATUS(zv::work_steps(2 * static_cast<std::uint64_t>(scores.size())));
+        hits = TRY(zv::value_add(hits, zv::bool_value(TRY(zv::value_lt(zv::int_value(rank), k)))));
     }
 
     const RuntimeValue accuracy = TRY(zv::value_fraction(hits, TRY(zv::value_len(labels))));

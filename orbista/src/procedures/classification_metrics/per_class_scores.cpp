@@ -2,17 +2,18 @@
 // precision, recall, F1 and support, and the weight function of Cohen's kappa.
 #include <orbista/procedures/classification_metrics/per_class_scores.hpp>
 
-#include "classification_counting.hpp"
+#include "label_codes.hpp"
 
 #include <zv/py/arith.hpp>
 #include <zv/py/builtins.hpp>
 #include <zv/py/call_method.hpp>
 #include <zv/py/compare.hpp>
 #include <zv/py/sort.hpp>
+#include <zv/py/work_budget.hpp>
 #include <zv/pyfrac/fraction.hpp>
 
-#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <utility>
 #include <vector>
@@ -26,25 +27,9 @@ namespace per_class_scores_impl {
 
 // Fraction(numerator, denominator), or Fraction(0) for a zero denominator:
 // an undefined per-class ratio counts as 0.
-Result<RuntimeValue> per_class_ratio(const RuntimeValue& numerator, const RuntimeValue& denominator) {
-    if (!zv::value_truthy(denominator)) return zv::value_fraction(zv::int_value(0));
-    return zv::value_fraction(numerator, denominator);
-}
-
-// 2·P·R / (P + R) in this order, or Fraction(0) when P + R is 0.
-Result<RuntimeValue> per_class_f1(const RuntimeValue& precision, const RuntimeValue& recall) {
-    const RuntimeValue sum = TRY(zv::value_add(precision, recall));
-    if (!zv::value_truthy(sum)) return zv::value_fraction(zv::int_value(0));
-    const RuntimeValue product = TRY(zv::value_mul(TRY(zv::value_mul(zv::int_value(2), precision)), recall));
-    return zv::value_truediv(product, sum);
-}
-
-std::size_t per_class_matches(std::span<const RuntimeValue> labels, const RuntimeValue& label) {
-    std::size_t hits = 0;
-    for (const RuntimeValue& x : labels) {
-        if (zv::values_equal(x, label)) ++hits;
-    }
-    return hits;
+Result<RuntimeValue> per_class_ratio(std::int64_t numerator, std::int64_t denominator) {
+    if (denominator == 0) return zv::value_fraction(zv::int_value(0));
+    return zv::value_fraction(zv::int_value(numerator), zv::int_value(denominator));
 }
 
 }  // namespace per_class_scores_impl
@@ -60,34 +45,23 @@ Result<RuntimeValue> label_union(const RuntimeValue& sequences) {
 }
 
 Result<RuntimeValue> per_class_scores(const RuntimeValue& y_true, const RuntimeValue& y_pred) {
-    const RuntimeValue classes = TRY(label_union(zv::tuple_value({y_true, y_pred})));
-    const std::vector<RuntimeValue> truth = TRY(zv::iterate_value(y_true));
-    const std::vector<RuntimeValue> predicted = TRY(zv::iterate_value(y_pred));
-    const std::array<RuntimeValue, 2> columns{y_true, y_pred};
-    const std::vector<RuntimeValue> pairs = TRY(zv::iterate_value(TRY(zv::value_zip(columns))));
+    const label_codes::LabelCodes codes = TRY(label_codes::code_by_union(y_true, y_pred));
+    const label_codes::ClassTallies tallies = label_codes::class_tallies(codes);
+    TRY_STATUS(zv::work_steps(label_codes::per_class_score_steps(tallies)));
 
+    // F1 = 2PR / (P + R) = 2·hits / (predicted + support), 0 without hits.
     std::vector<RuntimeValue> precisions, recalls, f1s, supports;
-    for (const RuntimeValue& c : TRY(zv::iterate_value(classes))) {
-        std::size_t both = 0;
-        for (const RuntimeValue& pair : pairs) {
-            const auto& labels = pair.tuple_cell().items;
-            if (zv::values_equal(labels[0], c) && zv::values_equal(labels[1], c)) ++both;
-        }
-        const RuntimeValue tp = TRY(classification_counting::tally(both));
-        const RuntimeValue predicted_count =
-            TRY(classification_counting::tally(per_class_scores_impl::per_class_matches(predicted, c)));
-        const RuntimeValue support =
-            TRY(classification_counting::tally(per_class_scores_impl::per_class_matches(truth, c)));
-
-        const RuntimeValue precision = TRY(per_class_scores_impl::per_class_ratio(tp, predicted_count));
-        const RuntimeValue recall = TRY(per_class_scores_impl::per_class_ratio(tp, support));
-        f1s.push_back(TRY(per_class_scores_impl::per_class_f1(precision, recall)));
-        precisions.push_back(precision);
-        recalls.push_back(recall);
-        supports.push_back(support);
+    for (std::size_t c = 0; c < codes.class_count(); ++c) {
+        const std::int64_t hits = tallies.hits[c];
+        precisions.push_back(TRY(per_class_scores_impl::per_class_ratio(hits, tallies.predicted[c])));
+        recalls.push_back(TRY(per_class_scores_impl::per_class_ratio(hits, tallies.support[c])));
+        f1s.push_back(TRY(per_class_scores_impl::per_class_ratio(
+            2 * hits, hits == 0 ? 0 : tallies.predicted[c] + tallies.support[c])));
+        supports.push_back(zv::int_value(tallies.support[c]));
     }
-    return zv::tuple_value({classes, zv::list_value(std::move(precisions)), zv::list_value(std::move(recalls)),
-                            zv::list_value(std::move(f1s)), zv::list_value(std::move(supports))});
+    return zv::tuple_value({zv::list_value(codes.classes), zv::list_value(std::move(precisions)),
+                            zv::list_value(std::move(recalls)), zv::list_value(std::move(f1s)),
+                            zv::list_value(std::move(supports))});
 }
 
 RuntimeValue kappa_weight(const RuntimeValue& weights) {

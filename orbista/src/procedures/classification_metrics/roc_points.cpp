@@ -7,16 +7,23 @@
 
 #include <orbista/framework/value_shortcuts.hpp>
 
+#include "native_columns.hpp"
+
 #include <zv/py/arith.hpp>
 #include <zv/py/builtins.hpp>
 #include <zv/py/call_method.hpp>
 #include <zv/py/compare.hpp>
 #include <zv/py/sort.hpp>
 #include <zv/py/subscript.hpp>
+#include <zv/py/work_budget.hpp>
 
 #include <array>
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <numeric>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace orbista {
@@ -31,7 +38,45 @@ RuntimeValue score_sort_key() {
     });
 }
 
+ScoreCurve score_curve(std::span<const std::int64_t> labels, std::span<const double> scores) {
+    const std::size_t n = std::min(labels.size(), scores.size());
+    // Any stable sort gives the one order of the keyed sort on the negated
+    // scores: descending, equal scores (0.0 and -0.0 too) in input order.
+    std::vector<std::size_t> order(n);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    zv::stable_sort_by(order, [&](std::size_t a, std::size_t b) { return scores[a] > scores[b]; });
+    ScoreCurve curve;
+    std::int64_t tp = 0;
+    std::int64_t fp = 0;
+    for (std::size_t i = 0; i < n;) {
+        const double t = scores[order[i]];
+        for (; i < n && scores[order[i]] == t; ++i) {
+            tp += labels[order[i]];
+            fp += 1 - labels[order[i]];
+        }
+        curve.thresholds.push_back(t);
+        curve.tps.push_back(tp);
+        curve.fps.push_back(fp);
+    }
+    return curve;
+}
+
 Result<RuntimeValue> roc_points(const RuntimeValue& labels, const RuntimeValue& scores) {
+    const auto native_labels = native_columns::int_column(labels);
+    const auto native_scores = native_columns::float_column(scores);
+    if (native_labels && native_scores) {
+        const ScoreCurve curve = score_curve(*native_labels, *native_scores);
+        TRY_STATUS(zv::work_steps(score_curve_steps(std::min(native_labels->size(), native_scores->size()),
+                                                    curve.thresholds.size())));
+        std::vector<RuntimeValue> thresholds, tps, fps;
+        for (std::size_t k = 0; k < curve.thresholds.size(); ++k) {
+            thresholds.push_back(zv::float_value(curve.thresholds[k]));
+            tps.push_back(zv::int_value(curve.tps[k]));
+            fps.push_back(zv::int_value(curve.fps[k]));
+        }
+        return zv::tuple_value({zv::list_value(std::move(thresholds)), zv::list_value(std::move(tps)),
+                                zv::list_value(std::move(fps))});
+    }
     const std::array<RuntimeValue, 2> columns{scores, labels};
     const RuntimeValue pairs = TRY(zv::value_zip(columns));
     const RuntimeValue sorted = TRY(zv::value_sorted_by_key(pairs, score_sort_key(), false));

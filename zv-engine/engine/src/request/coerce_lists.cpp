@@ -1,5 +1,6 @@
 // Typed reading of vectors, matrices and edges, given as JSON lists or as
 // the texts a person types.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,28 @@ std::optional<std::vector<std::vector<InputValue>>> rows_of_list(const InputValu
     return rows;
 }
 
+// Item texts that all read as finite typed numbers, read straight from the
+// texts; nullopt as soon as one does not (the general road then reads the
+// items and words the failure).
+std::optional<std::vector<double>> typed_numbers(const std::vector<std::string>& texts) {
+    std::vector<double> numbers;
+    numbers.reserve(texts.size());
+    for (const std::string& text : texts) {
+        const std::optional<double> x = read_finite_typed_number(text);
+        if (!x) return std::nullopt;
+        numbers.push_back(*x);
+    }
+    return numbers;
+}
+
+// The rows as a matrix argument, when they are rectangular.
+CoerceResult rectangular_matrix(const InputSpec& spec, std::vector<std::vector<double>> numbers) {
+    bool rectangular = !numbers.empty() && !numbers.front().empty();
+    for (const std::vector<double>& row : numbers) rectangular = rectangular && row.size() == numbers.front().size();
+    if (!rectangular) return fail_with(spec.symbol + ": expected a rectangular matrix (rows of equal length)");
+    return ProcedureArg{ProcedureArg::Matrix{std::move(numbers)}};
+}
+
 // "['A', 'B', 1, 2]": the items in their quoted text forms.
 std::string items_text(const std::vector<InputValue>& items) {
     std::string out = "[";
@@ -61,7 +84,12 @@ std::string node_name(const InputValue& item) {
 CoerceResult read_vector(const InputSpec& spec, const InputValue& value) {
     std::vector<InputValue> items;
     if (const std::string* text = value.as_text()) {
-        items = coerce_lists::text_items(split_vector_text(*text));
+        std::vector<std::string> texts = split_vector_text(*text);
+        if (std::optional<std::vector<double>> numbers = coerce_lists::typed_numbers(texts)) {
+            if (auto failure = count_failure(spec, numbers->size())) return fail_with(*failure);
+            return ProcedureArg{ProcedureArg::Vector{std::move(*numbers)}};
+        }
+        items = coerce_lists::text_items(std::move(texts));
     } else if (auto list = input_as_list(value)) {
         items = std::move(*list);
     } else {
@@ -80,15 +108,23 @@ CoerceResult read_vector(const InputSpec& spec, const InputValue& value) {
 
 CoerceResult read_matrix(const InputSpec& spec, const InputValue& value) {
     std::vector<std::vector<InputValue>> rows;
+    std::vector<std::vector<double>> numbers;
     if (const std::string* text = value.as_text()) {
-        for (std::vector<std::string>& row : split_matrix_text(*text))
-            rows.push_back(coerce_lists::text_items(std::move(row)));
+        std::vector<std::vector<std::string>> row_texts = split_matrix_text(*text);
+        numbers.reserve(row_texts.size());
+        for (const std::vector<std::string>& row : row_texts) {
+            std::optional<std::vector<double>> read = coerce_lists::typed_numbers(row);
+            if (!read) break;
+            numbers.push_back(std::move(*read));
+        }
+        if (numbers.size() == row_texts.size()) return coerce_lists::rectangular_matrix(spec, std::move(numbers));
+        numbers.clear();
+        for (std::vector<std::string>& row : row_texts) rows.push_back(coerce_lists::text_items(std::move(row)));
     } else if (auto list_rows = coerce_lists::rows_of_list(value)) {
         rows = std::move(*list_rows);
     } else {
         return fail_without_message();
     }
-    std::vector<std::vector<double>> numbers;
     numbers.reserve(rows.size());
     for (const std::vector<InputValue>& row : rows) {
         std::vector<double>& out = numbers.emplace_back();
@@ -99,10 +135,7 @@ CoerceResult read_matrix(const InputSpec& spec, const InputValue& value) {
             out.push_back(*x);
         }
     }
-    bool rectangular = !numbers.empty() && !numbers.front().empty();
-    for (const std::vector<double>& row : numbers) rectangular = rectangular && row.size() == numbers.front().size();
-    if (!rectangular) return fail_with(spec.symbol + ": expected a rectangular matrix (rows of equal length)");
-    return ProcedureArg{ProcedureArg::Matrix{std::move(numbers)}};
+    return coerce_lists::rectangular_matrix(spec, std::move(numbers));
 }
 
 CoerceResult read_edges(const InputSpec& spec, const InputValue& value) {

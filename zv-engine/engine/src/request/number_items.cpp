@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "zv/request/input_from_json.hpp"
 #include "zv/request/text_readers.hpp"
@@ -43,12 +44,21 @@ std::string not_a_number(std::string_view symbol, const InputValue& item) {
     return std::string(symbol) + ": " + input_value_text(item) + " is not a number";
 }
 
-// A typed number: "−" read as "-", every "," dropped.
+// A typed number: "−" read as "-", every "," dropped. A text without either
+// (the usual one) is read in place.
 std::optional<double> read_typed_number(std::string_view text) {
+    if (text.find(',') == std::string_view::npos && text.find(kUnicodeMinus) == std::string_view::npos)
+        return parse_float_text(text);
     return parse_float_text(without_chars(replace_all(text, kUnicodeMinus, "-"), ","));
 }
 
 }  // namespace number_items
+
+std::optional<double> read_finite_typed_number(std::string_view text) {
+    const std::optional<double> read = number_items::read_typed_number(text);
+    if (!read || !std::isfinite(*read)) return std::nullopt;
+    return read;
+}
 
 TextResult<double> read_number_item(const InputValue& item, std::string_view symbol) {
     double x = 0.0;

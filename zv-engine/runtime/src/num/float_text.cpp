@@ -1,6 +1,9 @@
 // repr and the JSON float text lay out the same shortest digits; they differ
 // only in where the exponent form starts and in the exponent's padding.
+#include <charconv>
 #include <cmath>
+#include <cstddef>
+#include <string>
 
 #include "zv/num/decimal_digits.hpp"
 #include "zv/num/number_text.hpp"
@@ -15,44 +18,57 @@ struct Layout {
 
 constexpr int highest_positional_exponent = 15;
 
-void append_exponent(std::string& out, int exponent, bool pad) {
-    out.push_back('e');
-    out.push_back(exponent < 0 ? '-' : '+');
-    const int magnitude = exponent < 0 ? -exponent : exponent;
-    if (pad && magnitude < 10) out.push_back('0');
-    out += std::to_string(magnitude);
-}
-
-// x finite and non-zero.
+// x finite and non-zero. The text is laid out in a local buffer and made a
+// string once: a short text then needs no allocation at all.
 std::string lay_out_shortest(double x, Layout layout) {
-    const DecimalDigits d = shortest_digits(x);
-    const int n = static_cast<int>(d.digits.size());
-    const int e = d.exponent;
-    std::string out;
-    out.reserve(static_cast<std::size_t>(n) + 24);
-    if (std::signbit(x)) out.push_back('-');
+    // "d[.ddd]e±XX": at most 17 digits, the point and a three-digit exponent.
+    char scientific[32];
+    const char* const end =
+        std::to_chars(scientific, scientific + sizeof scientific, std::fabs(x), std::chars_format::scientific).ptr;
+    char digits[20];
+    int n = 0;
+    const char* p = scientific;
+    for (; *p != 'e'; ++p)
+        if (*p != '.') digits[n++] = *p;
+    const bool negative_exponent = p[1] == '-';
+    int magnitude = 0;
+    for (p += 2; p != end; ++p) magnitude = magnitude * 10 + (*p - '0');
+    const int e = negative_exponent ? -magnitude : magnitude;
 
+    // Sign, 17 digits, up to 4 zeros before them or 15 after, the point, ".0" or an exponent.
+    char out[48];
+    char* o = out;
+    if (std::signbit(x)) *o++ = '-';
+    auto put_digits = [&](int from, int to) {
+        for (int i = from; i < to; ++i) *o++ = digits[i];
+    };
     if (e < layout.lowest_positional_exponent || e > highest_positional_exponent) {
-        out.push_back(d.digits[0]);
+        *o++ = digits[0];
         if (n > 1) {
-            out.push_back('.');
-            out.append(d.digits, 1);
+            *o++ = '.';
+            put_digits(1, n);
         }
-        append_exponent(out, e, layout.pad_exponent);
+        *o++ = 'e';
+        *o++ = negative_exponent ? '-' : '+';
+        if (magnitude >= 100) *o++ = static_cast<char>('0' + magnitude / 100);
+        if (magnitude >= 10 || layout.pad_exponent) *o++ = static_cast<char>('0' + magnitude / 10 % 10);
+        *o++ = static_cast<char>('0' + magnitude % 10);
     } else if (e < 0) {
-        out += "0.";
-        out.append(static_cast<std::size_t>(-e - 1), '0');
-        out += d.digits;
+        *o++ = '0';
+        *o++ = '.';
+        for (int i = 0; i < -e - 1; ++i) *o++ = '0';
+        put_digits(0, n);
     } else if (n > e + 1) {
-        out.append(d.digits, 0, static_cast<std::size_t>(e + 1));
-        out.push_back('.');
-        out.append(d.digits, static_cast<std::size_t>(e + 1));
+        put_digits(0, e + 1);
+        *o++ = '.';
+        put_digits(e + 1, n);
     } else {
-        out += d.digits;
-        out.append(static_cast<std::size_t>(e + 1 - n), '0');
-        out += ".0";
+        put_digits(0, n);
+        for (int i = 0; i < e + 1 - n; ++i) *o++ = '0';
+        *o++ = '.';
+        *o++ = '0';
     }
-    return out;
+    return std::string(out, static_cast<std::size_t>(o - out));
 }
 
 // The texts shared by every form for NaN, the infinities and the zeros; empty

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace zv {
@@ -118,17 +119,22 @@ std::optional<double> parse_float_text(std::string_view text) {
         return std::copysign(std::numeric_limits<double>::quiet_NaN(), negative ? -1.0 : 1.0);
     }
 
-    const std::optional<std::string> literal = parse_float::without_digit_underscores(s);
-    if (!literal) return std::nullopt;
-    const std::optional<parse_float::LiteralShape> shape = parse_float::decimal_literal_shape(*literal);
+    // A literal without underscores (the usual one) is read in place.
+    std::optional<std::string> kept;
+    if (s.find('_') != std::string_view::npos) {
+        kept = parse_float::without_digit_underscores(s);
+        if (!kept) return std::nullopt;
+    }
+    const std::string_view literal = kept ? std::string_view(*kept) : s;
+    const std::optional<parse_float::LiteralShape> shape = parse_float::decimal_literal_shape(literal);
     if (!shape) return std::nullopt;
 
-    const char* first = literal->data();
-    const char* last = first + literal->size();
+    const char* first = literal.data();
+    const char* last = first + literal.size();
     double magnitude = 0.0;
     const std::from_chars_result read = std::from_chars(first, last, magnitude, std::chars_format::general);
     if (read.ec == std::errc::result_out_of_range) {
-        magnitude = parse_float::literal_is_large(*literal, *shape) ? std::numeric_limits<double>::infinity() : 0.0;
+        magnitude = parse_float::literal_is_large(literal, *shape) ? std::numeric_limits<double>::infinity() : 0.0;
     } else if (read.ec != std::errc() || read.ptr != last) {
         return std::nullopt;  // not reached for a checked literal
     }

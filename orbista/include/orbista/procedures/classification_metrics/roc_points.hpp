@@ -7,6 +7,11 @@
 #include <zv/py/value.hpp>
 #include <zv/base/result.hpp>
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
 namespace orbista {
 
 // The sort key of the curve's pairs: a one-argument Function that gives the
@@ -25,5 +30,22 @@ zv::RuntimeValue score_sort_key();
 // Float scores of equal length, so both counts are Ints; the kernel checks
 // nothing and only passes up the errors of the runtime operations it calls.
 zv::Result<zv::RuntimeValue> roc_points(const zv::RuntimeValue& labels, const zv::RuntimeValue& scores);
+
+// The same curve of 0/1 labels and finite scores as machine numbers, pairs
+// made as far as the shorter span reaches.
+struct ScoreCurve {
+    std::vector<double> thresholds;
+    std::vector<std::int64_t> tps;
+    std::vector<std::int64_t> fps;
+};
+ScoreCurve score_curve(std::span<const std::int64_t> labels, std::span<const double> scores);
+
+// The work steps roc_points counts for a curve of `pairs` pairs and `points`
+// points: per pair the loop test, two count additions, the 1 - label and the
+// index increment; per point the loop test and the test that ends its run;
+// and the test that ends the curve.
+inline std::uint64_t score_curve_steps(std::size_t pairs, std::size_t points) {
+    return 5 * static_cast<std::uint64_t>(pairs) + 2 * static_cast<std::uint64_t>(points) + 1;
+}
 
 }  // namespace orbista

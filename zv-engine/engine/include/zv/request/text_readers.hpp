@@ -54,6 +54,11 @@ std::expected<std::vector<std::vector<std::string>>, InputFailure> read_edge_tex
 // not a finite number").
 TextResult<double> read_number_item(const InputValue& item, std::string_view symbol);
 
+// A typed item text as read_number_item reads it ("−" as "-", every ","
+// dropped); nullopt when that reading fails or gives a value that is not
+// finite (read_number_item then words the failure).
+std::optional<double> read_finite_typed_number(std::string_view text);
+
 // A trimmed text of an optional sign ("+", "-", U+2212) and an ASCII digit
 // followed by digits, "," and "_" only.
 bool looks_like_integer(std::string_view text);
