@@ -204,6 +204,40 @@ TEST(KmeansProcedures, RejectionsThroughSolve) {
     EXPECT_EQ(solve_json(kRun, R"({"C": "[[1, 1], [5, 6]]"})").outcome, "NEEDS_INPUT");
 }
 
+// Labels, ties and means must not depend on how far apart the magnitudes of
+// the inputs lie: a spread of hundreds of decades needs integers of a
+// thousand bits, digits near 2^60 keep distances at the edge of 128 bits.
+// Expected values: Python's Fractions of the same doubles.
+TEST(KmeansProcedures, ExactAtAnySpreadOfMagnitudes) {
+    const std::vector<SolveCase> cases = {
+        {kStep, R"({"X": "[[1e-200], [3e-200], [1e100], [3.5e100]]", "C": "[[0], [2.5e100]]"})",
+         R"({"labels":[0,0,0,1],"new_centroids":[[3.33333333333e+99],[3.5e+100]],"inertia":2e+200})"},
+        {kRun, R"({"X": "[[1e-200], [3e-200], [1e100], [3.5e100]]", "C": "[[0], [2.5e100]]"})",
+         R"({"centroids":[[3.33333333333e+99],[3.5e+100]],"labels":[0,0,0,1],"inertia":6.66666666667e+199})"},
+        // 1 lies exactly halfway between 0 and 2, however small the other point.
+        {kStep, R"({"X": "[[1e-200], [1], [2]]", "C": "[[0], [2]]"})", kStepName + kTie + "."},
+        {kRun, R"({"X": "[[1e-200], [1], [2]]", "C": "[[0], [2]]"})", kRunName + kTie + "."},
+        // ... and is nearer to 1e-200 than to 2 by 1e-200.
+        {kStep, R"({"X": "[[1e-200], [1], [2]]", "C": "[[1e-200], [2]]"})",
+         R"({"labels":[0,0,1],"new_centroids":[[0.5],[2.0]],"inertia":1.0})"},
+        {kRun, R"({"X": "[[1e-200], [1], [2]]", "C": "[[1e-200], [2]]"})",
+         R"({"centroids":[[0.5],[2.0]],"labels":[0,0,1],"inertia":0.5})"},
+        {kStep, R"({"X": "[[0.1], [0.2], [3.0], [5.5]]", "C": "[[0.1], [5.5]]"})",
+         R"({"labels":[0,0,1,1],"new_centroids":[[0.15],[4.25]],"inertia":6.26})"},
+        {kRun, R"({"X": "[[0.1], [0.2], [3.0], [5.5]]", "C": "[[0.1], [5.5]]"})",
+         R"({"centroids":[[0.15],[4.25]],"labels":[0,0,1,1],"inertia":3.13})"},
+        {kStep, R"({"X": "[[0.1, 0.2], [0.2, 0.1], [3.0, 5.5], [5.5, 3.0]]", "C": "[[0.1, 0.1], [5.5, 5.5]]"})",
+         R"({"labels":[0,0,1,1],"new_centroids":[[0.15,0.15],[4.25,4.25]],"inertia":12.52})"},
+        {kRun, R"({"X": "[[0.1, 0.2], [0.2, 0.1], [3.0, 5.5], [5.5, 3.0]]", "C": "[[0.1, 0.1], [5.5, 5.5]]"})",
+         R"({"centroids":[[0.15,0.15],[4.25,4.25]],"labels":[0,0,1,1],"inertia":6.26})"},
+        {kStep, R"({"X": "[[1e-300, 1], [2, 3e-300], [7, 8], [9, 1e10]]", "C": "[[0, 0], [8, 8]]"})",
+         R"({"labels":[0,0,1,1],"new_centroids":[[1.0,0.5],[8.0,5000000004.0]],"inertia":9.999999984e+19})"},
+        {kRun, R"({"X": "[[1e-300, 1], [2, 3e-300], [7, 8], [9, 1e10]]", "C": "[[0, 0], [8, 8]]"})",
+         R"({"centroids":[[3.0,3.0],[9.0,10000000000.0]],"labels":[0,0,0,1],"inertia":64.0})"},
+    };
+    for (const SolveCase& c : cases) EXPECT_EQ(answer_text(solve_json(c.key, c.inputs)), c.expected) << c.key << " " << c.inputs;
+}
+
 // A chain of points that joins the first cluster one point per iteration,
 // next to one far point: with n chain points the run converges in iteration
 // n, so 100 points converge in the last allowed iteration and 101 do not.

@@ -131,6 +131,28 @@ TEST(KnnAnswers, AnswerWithTheirPrimaryOutputs) {
     EXPECT_EQ(*mean.value, 2.75);
 }
 
+// The ranking compares the exact distances of the stored doubles, however
+// far apart their magnitudes lie: 0.30000000000000004 is nearer to 0.2 than
+// 0.1 is, 0.3 nearer still, and a coordinate of 1e-300 breaks a tie.
+// Expected values: Python's Fractions of the same doubles.
+TEST(KnnAnswers, RankOnExactDistancesAtAnySpread) {
+    const std::string ambiguous = "INVALID_INPUT: k-nearest-neighbour regression of a query point: "
+                                  "the k-th and (k+1)-th nearest neighbours are at the same distance (the neighbour set is ambiguous).";
+    expect_answers({
+        {kRegress, R"({"X": "[[0.1], [0.30000000000000004], [5]]", "y": "[10, 20, 40]", "x": "[0.2]", "k": 1, "metric": "euclidean", "weights": "uniform"})",
+         R"({"prediction":10.0,"neighbors":[0],"neighbor_distances":[0.1]})"},
+        {kRegress, R"({"X": "[[0.1], [0.30000000000000004], [1e-300]]", "y": "[10, 20, 40]", "x": "[0.2]", "k": 2, "metric": "euclidean", "weights": "uniform"})",
+         R"({"prediction":15.0,"neighbors":[0,1],"neighbor_distances":[0.1,0.1]})"},
+        {kRegress, R"({"X": "[[0.1, 1e-300], [0.30000000000000004, 0], [5, 5]]", "y": "[10, 20, 40]", "x": "[0.2, 0]", "k": 1, "metric": "manhattan", "weights": "uniform"})",
+         R"({"prediction":10.0,"neighbors":[0],"neighbor_distances":[0.1]})"},
+        {kRegress, R"({"X": "[[0.1], [0.3], [5]]", "y": "[10, 20, 40]", "x": "[0.2]", "k": 1, "metric": "manhattan", "weights": "uniform"})",
+         R"({"prediction":20.0,"neighbors":[1],"neighbor_distances":[0.1]})"},
+        {kRegress, R"({"X": "[[1], [3], [5]]", "y": "[10, 20, 40]", "x": "[2]", "k": 1, "metric": "manhattan", "weights": "uniform"})", ambiguous},
+        {kRegress, R"({"X": "[[1, 1e-300], [3, 0], [5, 0]]", "y": "[10, 20, 40]", "x": "[2, 0]", "k": 1, "metric": "euclidean", "weights": "uniform"})",
+         R"({"prediction":20.0,"neighbors":[1],"neighbor_distances":[1.0]})"},
+    });
+}
+
 TEST(KnnAnswers, RejectInTheOrderOfTheirChecks) {
     const std::string classify = "INVALID_INPUT: k-nearest-neighbour classification of a query point: ";
     const std::string regress = "INVALID_INPUT: k-nearest-neighbour regression of a query point: ";

@@ -97,6 +97,26 @@ TEST(NaiveBayesAnswers, ClassifyAsTheWorkedExamplesSay) {
     });
 }
 
+// The exact class moments must not depend on how far apart the magnitudes
+// of a class's values and the query lie: a spread of two hundred decades
+// needs integers of hundreds of bits, digits near 2^62 squares at the edge
+// of 128 bits. Expected values: Python's Fractions of the same doubles, the
+// densities in floats.
+TEST(NaiveBayesAnswers, GaussianMomentsAreExactAtAnySpread) {
+    expect_answers({
+        {kGaussian, R"({"X": "[[1e-100], [3e-100], [1e100], [3e100]]", "y": "[0, 0, 1, 1]", "x": "[2e-100]"})",
+         R"({"prediction":0,"classes":[0,1],"posteriors":[1.0,1.35335283237e-201]})"},
+        {kGaussian, R"({"X": "[[1e-100, 5], [3e-100, 7], [1e100, 5.5], [3e100, 6]]", "y": "[0, 0, 1, 1]", "x": "[2e100, 6.1]"})",
+         R"({"prediction":1,"classes":[0,1],"posteriors":[0.0,1.0]})"},
+        {kGaussian, R"({"X": "[[0.1], [0.7], [5.3], [100.1], [100.7], [105.3]]", "y": "[0, 0, 0, 1, 1, 1]", "x": "[52.9]"})",
+         R"({"prediction":1,"classes":[0,1],"posteriors":[1.05706117349e-7,0.999999894294]})"},
+        {kGaussian, R"({"X": "[[1000000000000000.5], [1000000000000001.5], [0.1], [0.3]]", "y": "[0, 0, 1, 1]", "x": "[3e14]"})",
+         R"({"prediction":0,"classes":[0,1],"posteriors":[1.0,0.0]})"},
+        {kGaussian, R"({"X": "[[4611686018427387904], [4611686018427388928], [1], [3]]", "y": "[1, 1, 2, 2]", "x": "[2305843009213693952]"})",
+         R"({"prediction":1,"classes":[1,2],"posteriors":[1.0,0.0]})"},
+    });
+}
+
 TEST(NaiveBayesAnswers, DocumentedQuestionsGiveTheirWorkedAnswers) {
     documented_answers::expect_documented_answers(
         {kGaussian, kMultinomial, kBernoulli},

@@ -12,8 +12,10 @@
 #include <zv/py/compare.hpp>
 #include <zv/pymath/math_module.hpp>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace orbista::discrete_naive_bayes {
@@ -33,6 +35,26 @@ Result<DiscreteNaiveBayesInputs> discrete_naive_bayes_read(const std::vector<Run
     inputs.query = shortcuts::items_of(read[2]);
     inputs.classes = read[3];
     return inputs;
+}
+
+std::optional<double> discrete_naive_bayes_float_alpha(const RuntimeValue& alpha, std::size_t multiplier) {
+    constexpr std::uint64_t kExactDoubleLimit = std::uint64_t{1} << 53;
+    if (alpha.is(zv::ValueKind::Float)) return alpha.as_float();
+    if (!alpha.is(zv::ValueKind::Int)) return std::nullopt;
+    const std::int64_t value = alpha.as_int();
+    const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    if (multiplier == 0 || magnitude >= kExactDoubleLimit / multiplier) return std::nullopt;
+    return static_cast<double>(value);
+}
+
+Result<double> discrete_naive_bayes_log(double x) {
+    if (x > 0.0) return std::log(x);
+    return TRY(zv::math_call("log", zv::float_value(x))).as_float();
+}
+
+Result<double> discrete_naive_bayes_log1p(double x) {
+    if (x > -1.0) return std::log1p(x);
+    return TRY(zv::math_call("log1p", zv::float_value(x))).as_float();
 }
 
 Result<DiscreteClassRows> discrete_class_rows(const DiscreteNaiveBayesInputs& inputs, const RuntimeValue& label) {

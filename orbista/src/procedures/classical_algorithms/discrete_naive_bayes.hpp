@@ -6,10 +6,12 @@
 #include <orbista/framework/value_shortcuts.hpp>
 #include <orbista/procedures/classical_algorithms/naive_bayes_kernels.hpp>
 
-#include <zv/py/call_method.hpp>
+#include <zv/py/convert.hpp>
 #include <zv/py/value.hpp>
 #include <zv/base/result.hpp>
 
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace orbista::discrete_naive_bayes {
@@ -40,6 +42,17 @@ zv::Result<bool> discrete_naive_bayes_all_entries(const DiscreteNaiveBayesInputs
     return true;
 }
 
+// alpha as a double when the runtime's arithmetic on it (sums with Float
+// counts, products with whole numbers up to `multiplier`, quotients) is the
+// same double arithmetic: a Float, or an Int whose products with the
+// multiplier stay below 2^53; nullopt otherwise.
+std::optional<double> discrete_naive_bayes_float_alpha(const zv::RuntimeValue& alpha, std::size_t multiplier);
+
+// log(x) and log1p(x) as the math module gives them: the C library's
+// function inside its domain, the module's own failure outside it.
+zv::Result<double> discrete_naive_bayes_log(double x);
+zv::Result<double> discrete_naive_bayes_log1p(double x);
+
 // The rows of one class and its log prior log(n_c / n).
 struct DiscreteClassRows {
     std::vector<const std::vector<zv::RuntimeValue>*> rows;
@@ -55,10 +68,10 @@ zv::Result<DiscreteClassRows> discrete_class_rows(const DiscreteNaiveBayesInputs
 template <class ClassScore>
 zv::Result<zv::RuntimeValue> discrete_naive_bayes_posterior(const DiscreteNaiveBayesInputs& inputs,
                                                             const zv::RuntimeValue& alpha, ClassScore class_score) {
-    const zv::RuntimeValue scores = zv::list_value({});
+    std::vector<double> scores;
     for (const zv::RuntimeValue& label : shortcuts::items_of(inputs.classes)) {
         const DiscreteClassRows class_rows = TRY(discrete_class_rows(inputs, label));
-        TRY(zv::call_method(scores, "append", {TRY(class_score(class_rows, inputs.query, alpha))}));
+        scores.push_back(TRY(zv::value_to_float(TRY(class_score(class_rows, inputs.query, alpha)))));
     }
     return naive_bayes_posterior(inputs.classes, scores);
 }

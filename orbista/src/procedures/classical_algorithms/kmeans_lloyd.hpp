@@ -1,7 +1,7 @@
-// Lloyd's k-means on GMP integers (private to the classical algorithms): the
+// Lloyd's k-means on integers (private to the classical algorithms): the
 // same exact assignment and means as the k-means kernels, with every
-// coordinate held as an integer over one common denominator instead of as a
-// runtime Fraction.
+// coordinate held as an integer over one common power of two instead of as a
+// runtime Fraction, in machine words whenever every distance fits 128 bits.
 #pragma once
 
 #include <zv/bignum/bignum.hpp>
@@ -16,18 +16,22 @@
 
 namespace orbista::kmeans_lloyd {
 
-// The points: coordinate (i, j) is scaled[i * d + j] / denominator.
+// The points: coordinate (i, j) is digit (i * d + j) times 2^exponent, the
+// digits held in `words` when every distance the iterations form fits in 128
+// bits, in `scaled` otherwise (the other vector stays empty).
 struct LloydPoints {
     std::size_t count = 0;
     std::size_t d = 0;
-    zv::BigInteger denominator;
+    long exponent = 0;
+    std::vector<std::int64_t> words;
     std::vector<zv::BigInteger> scaled;
 };
 
-// The centroids: coordinate (c, j) is sums[c * d + j] / (sizes[c] * the
-// points' denominator); given centroids have size 1, means the number of
-// their members.
+// The centroids: coordinate (c, j) is sum (c * d + j) times 2^exponent / sizes[c]
+// (held as the points hold their digits); given centroids have size 1, means
+// the number of their members.
 struct LloydCentroids {
+    std::vector<std::int64_t> words;
     std::vector<zv::BigInteger> sums;
     std::vector<std::int64_t> sizes;
 };
@@ -42,8 +46,8 @@ struct LloydAssignment {
 zv::Result<std::pair<zv::RuntimeValue, zv::RuntimeValue>> kmeans_read_checked(const zv::RuntimeValue& x,
                                                                                const zv::RuntimeValue& c);
 
-// Points and centroids from two matrices whose entries are all Floats or all
-// Fractions, every row of both of one length d >= 1; nullopt otherwise.
+// Points and centroids from two matrices of Floats, every row of both of one
+// length d >= 1; nullopt otherwise.
 std::optional<std::pair<LloydPoints, LloydCentroids>> lloyd_from_rows(const zv::RuntimeValue& points,
                                                                       const zv::RuntimeValue& centroids);
 

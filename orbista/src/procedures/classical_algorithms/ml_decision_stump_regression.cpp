@@ -1,9 +1,10 @@
 // The regression stump: reads and checks its inputs, binds the split
 // search's scorer to the targets and leaves the search itself to the split
-// search. Exact throughout (the targets are the Fractions of the
-// stored doubles); only the outputs become floats.
+// search. Exact throughout (the targets are the stored doubles as integers
+// over one power of two); only the outputs become floats.
 #include <orbista/framework/procedure_entries.hpp>
 
+#include <orbista/framework/binary_scaled.hpp>
 #include <orbista/framework/output_finishing.hpp>
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
@@ -15,6 +16,7 @@
 #include <zv/py/arith.hpp>
 #include <zv/py/compare.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -26,20 +28,20 @@ using zv::RuntimeValue;
 
 namespace ml_decision_stump_regression_impl {
 
-// The mean of the targets (Fractions) of a row list, exact.
-RuntimeValue stump_side_mean(const std::vector<RuntimeValue>& targets, const RuntimeValue& rows) {
+// The exact mean of the targets (as integers over one power of two) of a
+// row list.
+RuntimeValue stump_side_mean(const BinaryScaled& targets, const RuntimeValue& rows) {
     const std::vector<RuntimeValue> indices = shortcuts::items_of(rows);
-    zv::ExactRational total;
-    for (const RuntimeValue& row : indices) total += targets.at(static_cast<std::size_t>(row.as_int())).as_fraction();
-    total /= zv::rational_from_ints(static_cast<std::int64_t>(indices.size()), 1);
-    return zv::fraction_value(std::move(total));
+    zv::BigInteger total = 0;
+    for (const RuntimeValue& row : indices) total += targets.digits.at(static_cast<std::size_t>(row.as_int()));
+    return zv::fraction_value(scaled_ratio(total, targets.exponent, zv::BigInteger(static_cast<long>(indices.size()))));
 }
 
 // Whether two targets differ: the exact sum of squared deviations of all
 // targets is positive exactly then.
-bool stump_targets_differ(const std::vector<RuntimeValue>& targets) {
-    for (const RuntimeValue& t : targets) {
-        if (t.as_fraction() != targets.front().as_fraction()) return true;
+bool stump_targets_differ(const BinaryScaled& targets) {
+    for (const zv::BigInteger& digit : targets.digits) {
+        if (digit != targets.digits.front()) return true;
     }
     return false;
 }
@@ -56,11 +58,14 @@ Result<RuntimeValue> ml_decision_stump_regression(std::vector<RuntimeValue> args
     const RuntimeValue y = TRY(read_number_vector("y", args[1], 1));
     TRY_STATUS(ensure(zv::values_equal(TRY(zv::value_len(y)), TRY(zv::value_len(X))), "y needs one value per row of X"));
 
-    const std::vector<RuntimeValue> targets = TRY(shortcuts::exact_items(y));
+    // The reader gives finite Floats.
+    std::vector<double> values;
+    for (const RuntimeValue& target : shortcuts::items_of(y)) values.push_back(target.as_float());
+    const BinaryScaled targets = binary_scaled(values);
     TRY_STATUS(ensure(ml_decision_stump_regression_impl::stump_targets_differ(targets),
                       "every target is the same: there is nothing to split"));
 
-    const stump_search::StumpScorer gain = TRY(stump_search::stump_squared_error_scorer(targets));
+    const stump_search::StumpScorer gain = stump_search::stump_squared_error_scorer(targets);
     const std::vector<RuntimeValue> best = shortcuts::items_of(TRY(stump_search::stump_search(X, gain)));
     return finalise_outputs(
         shortcuts::named_dict({{"feature", best[1]},

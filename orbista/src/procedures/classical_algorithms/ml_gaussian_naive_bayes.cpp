@@ -1,11 +1,14 @@
 // Gaussian naive Bayes. Means and variances are exact rationals of the stored
-// doubles (GMP integers over a common denominator rather than runtime
+// doubles (integers over one common power of two rather than runtime
 // Fractions), so that the zero-variance test is exact and a class whose values
 // only look equal in decimal is not mistaken for a constant one; the log
 // densities are then formed in floats, one term per feature added to the log
 // prior in feature order.
 #include <orbista/framework/procedure_entries.hpp>
 
+#include <orbista/framework/binary_scaled.hpp>
+#include <orbista/framework/word_scaled.hpp>
+#include <orbista/framework/word_scaled_wide.hpp>
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
@@ -19,9 +22,13 @@
 #include <zv/pymath/math_module.hpp>
 #include <zv/py/work_budget.hpp>
 
+#include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <numbers>
+#include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -43,67 +50,85 @@ std::vector<const std::vector<double>*> gaussian_class_rows(const std::vector<st
     return selected;
 }
 
-// The exact mean and population variance of one feature of a class, from the
-// values as integers A_i over a common denominator D: mean = sum A / (n D),
-// variance = (n sum A^2 - (sum A)^2) / (n^2 D^2).
-struct GaussianMoments {
-    zv::ExactRational mean;
-    zv::ExactRational variance;
+// log(x) as the math module gives it: the C library's logarithm for a
+// positive argument, the module's own failure otherwise.
+Result<double> gaussian_log(double x) {
+    if (x > 0.0) return std::log(x);
+    return TRY(zv::math_call("log", zv::float_value(x))).as_float();
+}
+
+// The exact sums of one feature of a class and the query q, as integers
+// A_i and Q over one power of two 2^e: with S = sum A over the m values, the
+// spread m sum A^2 - S^2 and the squared deviation (Q m - S)^2. Both are over
+// m^2 2^(-2e): the population variance and the squared deviation of q from
+// the mean.
+struct GaussianSums {
+    zv::BigInteger spread;
+    zv::BigInteger deviation;
+    long exponent = 0;
 };
 
-GaussianMoments gaussian_moments(const std::vector<zv::ExactRational>& values) {
-    zv::BigInteger denominator = zv::bigint_from_i64(1);
-    for (const zv::ExactRational& v : values) {
-        mpz_lcm(denominator.get_mpz_t(), denominator.get_mpz_t(), v.get_den_mpz_t());
-    }
-    zv::BigInteger sum = zv::bigint_from_i64(0);
-    zv::BigInteger square_sum = zv::bigint_from_i64(0);
-    for (const zv::ExactRational& v : values) {
-        const zv::BigInteger scaled = v.get_num() * (denominator / v.get_den());
-        sum += scaled;
-        square_sum += scaled * scaled;
-    }
-    const zv::BigInteger n = zv::bigint_from_i64(static_cast<std::int64_t>(values.size()));
-    GaussianMoments moments;
-    moments.mean = zv::rational_from_parts(sum, n * denominator);
-    moments.variance = zv::rational_from_parts(zv::BigInteger(n * square_sum - sum * sum),
-                                               zv::BigInteger(n * n * denominator * denominator));
-    return moments;
-}
-
-// log N(x; mu, var) of one feature: (-0.5)·log(2π·vf) − float((x − mu)²) / (2·vf),
-// with vf the variance as a Float and the deviation squared exactly.
-Result<RuntimeValue> gaussian_log_density(double query_value, const zv::ExactRational& mean,
-                                          const RuntimeValue& variance_float) {
-    const RuntimeValue two = zv::int_value(2);
-    const RuntimeValue two_pi = TRY(zv::value_mul(two, zv::float_value(std::numbers::pi)));
-    const RuntimeValue log_scale = TRY(zv::math_call("log", TRY(zv::value_mul(two_pi, variance_float))));
-    const RuntimeValue minus_half = TRY(zv::value_neg(zv::float_value(0.5)));
-    const RuntimeValue normaliser = TRY(zv::value_mul(minus_half, log_scale));
-    zv::ExactRational deviation = *zv::rational_from_double(query_value) - mean;
-    deviation *= deviation;
-    const RuntimeValue squared = zv::float_value(zv::rational_to_double(deviation));
-    const RuntimeValue exponent = TRY(zv::value_truediv(squared, TRY(zv::value_mul(two, variance_float))));
-    return zv::value_sub(normaliser, exponent);
-}
-
-// log prior + the sum of the feature log densities of one class.
-Result<RuntimeValue> gaussian_class_score(const std::vector<const std::vector<double>*>& class_rows,
-                                          std::size_t sample_count, const std::vector<double>& query) {
-    const RuntimeValue class_size = zv::int_value(static_cast<std::int64_t>(class_rows.size()));
-    RuntimeValue score = TRY(zv::math_call(
-        "log", TRY(zv::value_truediv(class_size, zv::int_value(static_cast<std::int64_t>(sample_count))))));
-    std::vector<zv::ExactRational> column(class_rows.size());
-    for (std::size_t j = 0; j < query.size(); ++j) {
-        for (std::size_t i = 0; i < class_rows.size(); ++i) {
-            TRY_STATUS(zv::work_step());
-            column[i] = *zv::rational_from_double(class_rows[i]->at(j));
+GaussianSums gaussian_sums(std::span<const double> column_and_query) {
+    const std::size_t m = column_and_query.size() - 1;
+    // In 128 bits when the digits allow: |Q m - S| < 2 m 2^bits, squared
+    // below 2^127.
+    if (const std::optional<WordScaled> words = word_scaled(column_and_query, 62)) {
+        const int bits = word_scaled_bits(*words) + std::bit_width(m);
+        if (2 * bits + 2 <= 127) {
+            __int128 sum = 0;
+            __int128 square_sum = 0;
+            for (std::size_t i = 0; i < m; ++i) {
+                sum += words->digits[i];
+                square_sum += static_cast<__int128>(words->digits[i]) * words->digits[i];
+            }
+            const auto count = static_cast<__int128>(m);
+            const __int128 deviation = static_cast<__int128>(words->digits[m]) * count - sum;
+            return {bigint_from_i128(count * square_sum - sum * sum), bigint_from_i128(deviation * deviation),
+                    2 * words->exponent};
         }
-        const GaussianMoments moments = gaussian_moments(column);
-        TRY_STATUS(ensure(sgn(moments.variance) > 0,
-                          "a feature has zero variance within a class (the Gaussian likelihood is undefined)"));
-        const RuntimeValue variance_float = zv::float_value(zv::rational_to_double(moments.variance));
-        score = TRY(zv::value_iadd(score, TRY(gaussian_log_density(query[j], moments.mean, variance_float))));
+    }
+    const BinaryScaled scaled = binary_scaled(column_and_query);
+    zv::BigInteger sum = 0;
+    zv::BigInteger square_sum = 0;
+    for (std::size_t i = 0; i < m; ++i) {
+        sum += scaled.digits[i];
+        mpz_addmul(square_sum.get_mpz_t(), scaled.digits[i].get_mpz_t(), scaled.digits[i].get_mpz_t());
+    }
+    const zv::BigInteger count = static_cast<unsigned long>(m);
+    zv::BigInteger deviation = scaled.digits[m] * count - sum;
+    deviation *= deviation;
+    return {count * square_sum - sum * sum, std::move(deviation), 2 * scaled.exponent};
+}
+
+// The log density of one feature of a class at the query value:
+// (-0.5)·log(2π·vf) − dev / (2·vf) in floats, vf the exact variance and dev
+// the exact squared deviation each rounded once to a double; a variance of
+// exactly 0 is refused.
+Result<double> gaussian_log_density(std::span<const double> column_and_query) {
+    const GaussianSums sums = gaussian_sums(column_and_query);
+    TRY_STATUS(ensure(sgn(sums.spread) > 0,
+                      "a feature has zero variance within a class (the Gaussian likelihood is undefined)"));
+    const auto m = static_cast<unsigned long>(column_and_query.size() - 1);
+    const zv::BigInteger count_square = zv::BigInteger(m) * m;
+    const double variance = scaled_ratio_to_double(sums.spread, sums.exponent, count_square);
+    const double squared = scaled_ratio_to_double(sums.deviation, sums.exponent, count_square);
+    const double normaliser = -0.5 * TRY(gaussian_log(2.0 * std::numbers::pi * variance));
+    return normaliser - squared / (2.0 * variance);
+}
+
+// log prior + the sum of the feature log densities of one class, added in
+// feature order.
+Result<double> gaussian_class_score(const std::vector<const std::vector<double>*>& class_rows,
+                                          std::size_t sample_count, const std::vector<double>& query) {
+    // Both counts are far below 2^53: the double quotient is the true
+    // division of the two integers.
+    double score = TRY(gaussian_log(static_cast<double>(class_rows.size()) / static_cast<double>(sample_count)));
+    std::vector<double> column(class_rows.size() + 1);
+    for (std::size_t j = 0; j < query.size(); ++j) {
+        TRY_STATUS(zv::work_steps(class_rows.size()));
+        for (std::size_t i = 0; i < class_rows.size(); ++i) column[i] = class_rows[i]->at(j);
+        column.back() = query[j];
+        score += TRY(gaussian_log_density(column));
     }
     return score;
 }
@@ -130,11 +155,10 @@ Result<RuntimeValue> ml_gaussian_naive_bayes(std::vector<RuntimeValue> args) {
     const std::vector<double> query = ml_gaussian_naive_bayes_impl::gaussian_doubles(read[2]);
     const RuntimeValue& classes = read[3];
 
-    const RuntimeValue scores = zv::list_value({});
+    std::vector<double> scores;
     for (const RuntimeValue& label : shortcuts::items_of(classes)) {
-        const RuntimeValue score = TRY(ml_gaussian_naive_bayes_impl::gaussian_class_score(
-            ml_gaussian_naive_bayes_impl::gaussian_class_rows(rows, labels, label), labels.size(), query));
-        TRY(zv::call_method(scores, "append", {score}));
+        scores.push_back(TRY(ml_gaussian_naive_bayes_impl::gaussian_class_score(
+            ml_gaussian_naive_bayes_impl::gaussian_class_rows(rows, labels, label), labels.size(), query)));
     }
     return naive_bayes_posterior(classes, scores);
 }

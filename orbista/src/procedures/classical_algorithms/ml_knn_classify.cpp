@@ -11,12 +11,12 @@
 #include "knn_search.hpp"
 
 #include <zv/py/arith.hpp>
-#include <zv/py/builtins.hpp>
-#include <zv/py/call_method.hpp>
 #include <zv/py/compare.hpp>
 #include <zv/py/sort.hpp>
 
-#include <span>
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -40,23 +40,26 @@ Result<RuntimeValue> ml_knn_classify(std::vector<RuntimeValue> args) {
     }
     TRY(read_label_vector("y", zv::list_value(found.targets), 1));
 
-    const RuntimeValue label_list = zv::list_value(labels);
-    std::vector<std::pair<RuntimeValue, RuntimeValue>> vote_pairs;
-    for (const RuntimeValue& label : TRY(zv::iterate_value(TRY(zv::set_from_iterable(label_list))))) {
-        vote_pairs.emplace_back(label, TRY(zv::call_method(label_list, "count", {label})));
+    // The count of each distinct label (the first of equal ones standing for
+    // them, as a set keeps it), the greatest count and the labels that have it.
+    std::vector<RuntimeValue> distinct;
+    std::vector<std::int64_t> counts;
+    for (const RuntimeValue& label : labels) {
+        std::size_t c = 0;
+        while (c < distinct.size() && !zv::values_equal(distinct[c], label)) ++c;
+        if (c == distinct.size()) {
+            distinct.push_back(label);
+            counts.push_back(0);
+        }
+        ++counts[c];
     }
-    const RuntimeValue votes = zv::dict_value(std::move(vote_pairs));
-    const RuntimeValue counts = TRY(zv::call_method(votes, "values", {}));
-    const RuntimeValue best = TRY(zv::value_min_max(std::span<const RuntimeValue>(&counts, 1), true));
-    std::vector<RuntimeValue> winners;
-    for (const RuntimeValue& item : shortcuts::items_of(TRY(zv::call_method(votes, "items", {})))) {
-        const std::vector<RuntimeValue>& pair = item.tuple_cell().items;
-        if (zv::values_equal(pair[1], best)) winners.push_back(pair[0]);
-    }
-    TRY_STATUS(ensure(winners.size() == 1, "the vote among the k neighbours is tied"));
+    const std::int64_t best = *std::max_element(counts.begin(), counts.end());
+    const auto winners = std::count(counts.begin(), counts.end(), best);
+    TRY_STATUS(ensure(winners == 1, "the vote among the k neighbours is tied"));
+    const RuntimeValue& prediction = distinct[static_cast<std::size_t>(std::find(counts.begin(), counts.end(), best) - counts.begin())];
 
-    return finalise_outputs(shortcuts::named_dict({{"prediction", winners.front()},
-                                                   {"votes", best},
+    return finalise_outputs(shortcuts::named_dict({{"prediction", prediction},
+                                                   {"votes", zv::int_value(best)},
                                                    {"neighbors", TRY(zv::value_sorted(found.neighbours, false))},
                                                    {"neighbor_distances", found.distances}}));
 }

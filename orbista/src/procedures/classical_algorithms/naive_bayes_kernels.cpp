@@ -12,6 +12,7 @@
 #include <zv/py/arith.hpp>
 #include <zv/py/builtins.hpp>
 #include <zv/py/compare.hpp>
+#include <zv/py/convert.hpp>
 #include <zv/py/sort.hpp>
 #include <zv/py/subscript.hpp>
 #include <zv/pymath/math_module.hpp>
@@ -29,15 +30,19 @@ using zv::RuntimeValue;
 
 namespace naive_bayes_kernels_impl {
 
-// Scores of extreme inputs (a variance or a squared deviation beyond the
-// double range) can be NaN or all -inf; normalising them would give NaN
-// posteriors and a tie test that counts no winner, so they are refused with
-// their cause instead.
-Result<bool> naive_bayes_scores_usable(const std::vector<RuntimeValue>& scores, const RuntimeValue& greatest) {
-    for (const RuntimeValue& score : scores) {
-        if (std::isnan(TRY(zv::value_to_float(score)))) return false;
-    }
-    return std::isfinite(TRY(zv::value_to_float(greatest)));
+// exp and log as the math module gives them: the C library's function where
+// the argument is in its domain, the module's own failure otherwise (never
+// reached from finite scores: the shifted scores are at most 0 and the total
+// at least 1).
+Result<double> naive_bayes_exp(double x) {
+    const double y = std::exp(x);
+    if (!std::isfinite(x) || std::isfinite(y)) return y;
+    return TRY(zv::math_call("exp", zv::float_value(x))).as_float();
+}
+
+Result<double> naive_bayes_log(double x) {
+    if (x > 0.0) return std::log(x);
+    return TRY(zv::math_call("log", zv::float_value(x))).as_float();
 }
 
 }  // namespace naive_bayes_kernels_impl
@@ -57,49 +62,58 @@ Result<RuntimeValue> naive_bayes_check(const RuntimeValue& X, const RuntimeValue
     return zv::tuple_value({std::move(matrix), std::move(labels), std::move(query), std::move(classes)});
 }
 
-Result<RuntimeValue> naive_bayes_posterior(const RuntimeValue& classes, const RuntimeValue& scores) {
-    const std::vector<RuntimeValue> score_items = shortcuts::items_of(scores);
-    const RuntimeValue greatest = TRY(zv::value_min_max(std::span<const RuntimeValue>(&scores, 1), true));
-    TRY_STATUS(ensure(TRY(naive_bayes_kernels_impl::naive_bayes_scores_usable(score_items, greatest)),
+Result<RuntimeValue> naive_bayes_posterior(const RuntimeValue& classes, std::span<const double> scores) {
+    // Scores of extreme inputs (a variance or a squared deviation beyond the
+    // double range) can be NaN or all -inf; normalising them would give NaN
+    // posteriors and a tie test that counts no winner, so they are refused
+    // with their cause instead. Without NaN the greatest score is the first
+    // one no other exceeds, and it wins.
+    if (scores.empty()) {
+        // max() of no scores, and its failure.
+        const RuntimeValue none = zv::list_value({});
+        TRY(zv::value_min_max(std::span<const RuntimeValue>(&none, 1), true));
+    }
+    std::size_t best = 0;
+    bool usable = true;
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        if (std::isnan(scores[i])) usable = false;
+        if (scores[i] > scores[best]) best = i;
+    }
+    TRY_STATUS(ensure(usable && std::isfinite(scores[best]),
                       "the class scores are not finite numbers (the inputs are too large in magnitude)"));
+    const double greatest = scores[best];
 
-    std::vector<RuntimeValue> shifted;
-    std::vector<RuntimeValue> exponentials;
-    shifted.reserve(score_items.size());
-    exponentials.reserve(score_items.size());
-    for (const RuntimeValue& score : score_items) {
-        shifted.push_back(TRY(zv::value_sub(score, greatest)));
-        exponentials.push_back(TRY(zv::math_call("exp", shifted.back())));
+    std::vector<double> shifted(scores.size());
+    std::vector<double> exponentials(scores.size());
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        shifted[i] = scores[i] - greatest;
+        exponentials[i] = TRY(naive_bayes_kernels_impl::naive_bayes_exp(shifted[i]));
     }
-    const RuntimeValue total = TRY(zv::value_fsum(zv::list_value(std::move(exponentials))));
-    const RuntimeValue log_total = TRY(zv::math_call("log", total));
+    const double log_total = TRY(naive_bayes_kernels_impl::naive_bayes_log(TRY(zv::fsum_doubles(exponentials))));
     std::vector<RuntimeValue> posteriors;
-    posteriors.reserve(score_items.size());
-    for (const RuntimeValue& difference : shifted) {
-        posteriors.push_back(TRY(zv::math_call("exp", TRY(zv::value_sub(difference, log_total)))));
+    posteriors.reserve(scores.size());
+    std::vector<double> values(scores.size());
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        values[i] = TRY(naive_bayes_kernels_impl::naive_bayes_exp(shifted[i] - log_total));
+        posteriors.push_back(zv::float_value(values[i]));
     }
 
-    const RuntimeValue score_of = zv::function_value([scores](std::span<const RuntimeValue> args) -> Result<RuntimeValue> {
-        if (args.empty()) return zv::type_error("the score key takes a class position");
-        return zv::value_getitem(scores, args[0]);
-    });
-    const RuntimeValue positions = zv::list_value(range_list(1, 0, static_cast<std::int64_t>(score_items.size())));
-    const RuntimeValue best = TRY(zv::value_max_by_key(positions, score_of));
-    const std::size_t best_index = static_cast<std::size_t>(best.as_int());
-
-    const RuntimeValue tolerance_factor = TRY(zv::value_sub(zv::int_value(1), zv::float_value(1e-9)));
-    const RuntimeValue threshold = TRY(zv::value_mul(posteriors[best_index], tolerance_factor));
-    std::vector<RuntimeValue> close_ones;
-    for (const RuntimeValue& posterior : posteriors) {
-        if (TRY(zv::value_le(threshold, posterior))) close_ones.push_back(zv::int_value(1));
+    const double threshold = values[best] * (1.0 - 1e-9);
+    std::size_t close_count = 0;
+    for (const double posterior : values) {
+        if (threshold <= posterior) ++close_count;
     }
-    const RuntimeValue close_count = TRY(zv::value_sum(zv::list_value(std::move(close_ones))));
-    TRY_STATUS(ensure(zv::values_equal(close_count, zv::int_value(1)),
-                      "two classes are tied (equal posteriors to within rounding)"));
+    TRY_STATUS(ensure(close_count == 1, "two classes are tied (equal posteriors to within rounding)"));
 
-    return finalise_outputs(shortcuts::named_dict({{"prediction", TRY(zv::value_getitem(classes, best))},
+    return finalise_outputs(shortcuts::named_dict({{"prediction", shortcuts::items_of(classes).at(best)},
                                                    {"classes", classes},
                                                    {"posteriors", zv::list_value(std::move(posteriors))}}));
+}
+
+Result<RuntimeValue> naive_bayes_posterior(const RuntimeValue& classes, const RuntimeValue& scores) {
+    std::vector<double> values;
+    for (const RuntimeValue& score : shortcuts::items_of(scores)) values.push_back(TRY(zv::value_to_float(score)));
+    return naive_bayes_posterior(classes, values);
 }
 
 }  // namespace orbista

@@ -4,9 +4,11 @@
 // same exact Fractions (GMP) and the same float operations in the same order.
 #include "stump_search.hpp"
 
+#include <orbista/framework/binary_scaled.hpp>
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
 
+#include <zv/bignum/small_rational.hpp>
 #include <zv/py/arith.hpp>
 #include <zv/py/builtins.hpp>
 #include <zv/py/compare.hpp>
@@ -19,6 +21,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <numeric>
 #include <span>
 #include <utility>
@@ -99,6 +102,13 @@ Result<std::vector<std::size_t>> stump_order(const std::vector<double>& keys) {
 // float(score). A Fraction whose numerator and denominator are exact doubles
 // is one correctly rounded division, which is what the conversion gives.
 Result<double> stump_float(const RuntimeValue& score) {
+    constexpr std::int64_t kExactDoubleLimit = std::int64_t{1} << 53;
+    if (const zv::SmallRational* small = score.small_fraction()) {
+        if (small->numerator < kExactDoubleLimit && small->numerator > -kExactDoubleLimit &&
+            small->denominator < kExactDoubleLimit) {
+            return static_cast<double>(small->numerator) / static_cast<double>(small->denominator);
+        }
+    }
     if (score.is(zv::ValueKind::Fraction)) {
         const zv::ExactRational& q = score.as_fraction();
         constexpr std::uint64_t kExactDoubleBits = 53;
@@ -109,10 +119,10 @@ Result<double> stump_float(const RuntimeValue& score) {
     return zv::value_to_float(score);
 }
 
-// Per class, how many of the rows carry it.
-std::vector<std::int64_t> stump_class_counts(const std::vector<std::size_t>& class_of,
-                                             const std::vector<std::int64_t>& rows, std::size_t classes) {
-    std::vector<std::int64_t> counts(classes, 0);
+// Per class, how many of the rows carry it, into `counts` (one per class).
+const std::vector<std::int64_t>& stump_class_counts(const std::vector<std::size_t>& class_of,
+                                                    const std::vector<std::int64_t>& rows, std::vector<std::int64_t>& counts) {
+    std::fill(counts.begin(), counts.end(), 0);
     for (const std::int64_t i : rows) ++counts[class_of[static_cast<std::size_t>(i)]];
     return counts;
 }
@@ -125,35 +135,33 @@ std::int64_t stump_square_sum(const std::vector<std::int64_t>& counts) {
 }
 
 // The entropy in nats of class counts, as labelling_entropy gives it: the
-// shares c / total of the positive counts, the terms p * log(p), their
-// negated fsum. A runtime list of values per side of every candidate made
-// this the bulk of a solve; one or two terms (two classes) sum with one
-// correctly rounded addition, which is what fsum gives them.
-Result<double> stump_entropy_nats(const std::vector<std::int64_t>& counts) {
+// shares c / total of the positive counts, the terms p * log(p) (the math
+// module's log of a share in (0, 1] is the C library's), their negated fsum.
+// One or two terms (two classes) sum with one correctly rounded addition,
+// which is what fsum gives them.
+Result<double> stump_entropy_nats(const std::vector<std::int64_t>& counts, std::vector<double>& terms) {
     std::int64_t total = 0;
     for (const std::int64_t c : counts) total += c;
-    std::vector<RuntimeValue> terms;
-    terms.reserve(counts.size());
+    terms.clear();
     for (const std::int64_t c : counts) {
         if (c <= 0) continue;
         // Both counts are far below 2^53: the double quotient is the
         // correctly rounded true division of the two integers.
         const double p = static_cast<double>(c) / static_cast<double>(total);
-        const double log_p = TRY(zv::math_call("log", zv::float_value(p))).as_float();
-        terms.push_back(zv::float_value(p * log_p));
+        terms.push_back(p * std::log(p));
     }
     double sum = 0.0;
-    if (terms.size() == 1) sum = terms[0].as_float();
-    if (terms.size() == 2) sum = terms[0].as_float() + terms[1].as_float();
-    if (terms.size() > 2) sum = TRY(zv::value_fsum(zv::list_value(std::move(terms)))).as_float();
+    if (terms.size() == 1) sum = terms[0];
+    if (terms.size() == 2) sum = terms[0] + terms[1];
+    if (terms.size() > 2) sum = TRY(zv::fsum_doubles(terms));
     return -sum;
 }
 
 // size / n * entropy(rows) in bits, as labelling_entropy and the division by
 // log(2.0) give it.
 Result<double> stump_weighted_entropy(const std::vector<std::int64_t>& counts, std::int64_t size, std::int64_t n,
-                                      double log_two) {
-    const double bits = TRY(stump_entropy_nats(counts)) / log_two;
+                                      double log_two, std::vector<double>& terms) {
+    const double bits = TRY(stump_entropy_nats(counts, terms)) / log_two;
     const double share = static_cast<double>(size) / static_cast<double>(n);
     return share * bits;
 }
@@ -235,34 +243,40 @@ Result<StumpScorer> stump_impurity_scorer(const RuntimeValue& labels, bool gini)
     const auto n = static_cast<std::int64_t>(class_of.size());
     std::vector<std::int64_t> all_rows(class_of.size());
     std::iota(all_rows.begin(), all_rows.end(), std::int64_t{0});
-    const std::vector<std::int64_t> all_counts = stump_search_impl::stump_class_counts(class_of, all_rows, classes);
+    // Buffers for the class counts and entropy terms, shared by the scorer's
+    // copies: a candidate then allocates nothing but its score.
+    struct Scratch {
+        std::vector<std::int64_t> counts;
+        std::vector<double> terms;
+    };
+    const auto scratch = std::make_shared<Scratch>(Scratch{std::vector<std::int64_t>(classes, 0), {}});
+    const std::vector<std::int64_t> all_counts = stump_search_impl::stump_class_counts(class_of, all_rows, scratch->counts);
     if (gini) {
         // parent - (Fraction(n_L, n) gini(L) + Fraction(n_R, n) gini(R)), with
         // gini(rows) = 1 - sum (count / size)^2, over the common denominator
-        // n^2 n_L n_R (below 2^42 for the rows the search accepts).
+        // n^2 n_L n_R (below 2^42 for the rows the search accepts), reduced.
         const std::int64_t parent_part = n * n - stump_search_impl::stump_square_sum(all_counts);
-        return StumpScorer([class_of, classes, n, parent_part](const std::vector<std::int64_t>& left,
+        return StumpScorer([class_of, n, parent_part, scratch](const std::vector<std::int64_t>& left,
                                                                const std::vector<std::int64_t>& right) -> Result<RuntimeValue> {
             const auto n_left = static_cast<std::int64_t>(left.size());
             const auto n_right = static_cast<std::int64_t>(right.size());
             const std::int64_t left_part =
-                n_left * n_left - stump_search_impl::stump_square_sum(stump_search_impl::stump_class_counts(class_of, left, classes));
+                n_left * n_left - stump_search_impl::stump_square_sum(stump_search_impl::stump_class_counts(class_of, left, scratch->counts));
             const std::int64_t right_part =
-                n_right * n_right - stump_search_impl::stump_square_sum(stump_search_impl::stump_class_counts(class_of, right, classes));
-            zv::ExactRational decrease(
-                zv::bigint_from_i64(parent_part * n_left * n_right - n * (left_part * n_right + right_part * n_left)),
-                zv::bigint_from_i64(n * n * n_left * n_right));
-            decrease.canonicalize();
-            return zv::fraction_value(std::move(decrease));
+                n_right * n_right - stump_search_impl::stump_square_sum(stump_search_impl::stump_class_counts(class_of, right, scratch->counts));
+            const std::int64_t numerator = parent_part * n_left * n_right - n * (left_part * n_right + right_part * n_left);
+            const std::int64_t denominator = n * n * n_left * n_right;
+            const std::int64_t common = std::gcd(numerator, denominator);
+            return zv::fraction_value(zv::SmallRational{numerator / common, denominator / common});
         });
     }
-    const double log_two = TRY(zv::math_call("log", zv::float_value(2.0))).as_float();
-    const double parent = TRY(stump_search_impl::stump_weighted_entropy(all_counts, n, n, log_two));
-    return StumpScorer([class_of, classes, n, parent, log_two](const std::vector<std::int64_t>& left,
+    const double log_two = std::log(2.0);
+    const double parent = TRY(stump_search_impl::stump_weighted_entropy(all_counts, n, n, log_two, scratch->terms));
+    return StumpScorer([class_of, n, parent, log_two, scratch](const std::vector<std::int64_t>& left,
                                                                const std::vector<std::int64_t>& right) -> Result<RuntimeValue> {
         const auto weighted = [&](const std::vector<std::int64_t>& rows) {
-            return stump_search_impl::stump_weighted_entropy(stump_search_impl::stump_class_counts(class_of, rows, classes),
-                                                             static_cast<std::int64_t>(rows.size()), n, log_two);
+            return stump_search_impl::stump_weighted_entropy(stump_search_impl::stump_class_counts(class_of, rows, scratch->counts),
+                                                             static_cast<std::int64_t>(rows.size()), n, log_two, scratch->terms);
         };
         const double left_part = TRY(weighted(left));
         const double right_part = TRY(weighted(right));
@@ -271,39 +285,42 @@ Result<StumpScorer> stump_impurity_scorer(const RuntimeValue& labels, bool gini)
     });
 }
 
-Result<StumpScorer> stump_squared_error_scorer(const std::vector<RuntimeValue>& targets) {
-    // Every target as an integer A_i over one common denominator D. The
-    // decrease ((S - sse(left)) - sse(right)) / n is then, exactly, the
-    // between-sides sum of squares (T_L^2 / n_L + T_R^2 / n_R - T^2 / n) /
-    // (n D^2), where T_L sums the A_i of the left rows and T all of them.
-    zv::BigInteger denominator = zv::bigint_from_i64(1);
-    for (const RuntimeValue& t : targets) {
-        if (!t.is(zv::ValueKind::Fraction)) return zv::type_error("the targets are Fractions");
-        mpz_lcm(denominator.get_mpz_t(), denominator.get_mpz_t(), t.as_fraction().get_den_mpz_t());
-    }
-    std::vector<zv::BigInteger> scaled;
-    scaled.reserve(targets.size());
-    zv::BigInteger total = zv::bigint_from_i64(0);
-    for (const RuntimeValue& t : targets) {
-        scaled.push_back(t.as_fraction().get_num() * (denominator / t.as_fraction().get_den()));
-        total += scaled.back();
-    }
-    const zv::BigInteger n = zv::bigint_from_i64(static_cast<std::int64_t>(targets.size()));
-    const zv::BigInteger total_square = total * total;
-    const zv::BigInteger scale = n * n * denominator * denominator;
-    return StumpScorer([scaled, total, total_square, n, scale](const std::vector<std::int64_t>& left,
-                                                               const std::vector<std::int64_t>& right) -> Result<RuntimeValue> {
-        zv::BigInteger left_sum = zv::bigint_from_i64(0);
-        for (const std::int64_t i : left) left_sum += scaled[static_cast<std::size_t>(i)];
-        const zv::BigInteger right_sum = total - left_sum;
-        const zv::BigInteger n_left = zv::bigint_from_i64(static_cast<std::int64_t>(left.size()));
-        const zv::BigInteger n_right = zv::bigint_from_i64(static_cast<std::int64_t>(right.size()));
-        // Over the common denominator n_L n_R n^2 D^2.
-        const zv::BigInteger numerator =
-            n * (left_sum * left_sum * n_right + right_sum * right_sum * n_left) - total_square * n_left * n_right;
-        zv::ExactRational decrease(numerator, zv::BigInteger(scale * n_left * n_right));
-        decrease.canonicalize();
-        return zv::fraction_value(std::move(decrease));
+StumpScorer stump_squared_error_scorer(const BinaryScaled& targets) {
+    // Every target as an integer A_i times one power of two 2^e. The decrease
+    // ((S - sse(left)) - sse(right)) / n is then, exactly, the between-sides
+    // sum of squares (T_L^2 / n_L + T_R^2 / n_R - T^2 / n) 2^(2e) / n, where
+    // T_L sums the A_i of the left rows and T all of them.
+    zv::BigInteger total = 0;
+    for (const zv::BigInteger& digit : targets.digits) total += digit;
+    const auto n = static_cast<long>(targets.digits.size());
+    // The scratch integers live with the scorer: a candidate then allocates
+    // nothing but its score.
+    struct Scratch {
+        zv::BigInteger left_sum;
+        zv::BigInteger right_sum;
+        zv::BigInteger numerator;
+        zv::BigInteger term;
+        zv::BigInteger denominator;
+    };
+    return StumpScorer([digits = targets.digits, exponent = 2 * targets.exponent, total, total_square = zv::BigInteger(total * total), n,
+                        scratch = std::make_shared<Scratch>()](const std::vector<std::int64_t>& left,
+                                                              const std::vector<std::int64_t>& right) -> Result<RuntimeValue> {
+        Scratch& z = *scratch;
+        mpz_set_ui(z.left_sum.get_mpz_t(), 0);
+        for (const std::int64_t i : left) z.left_sum += digits[static_cast<std::size_t>(i)];
+        mpz_sub(z.right_sum.get_mpz_t(), total.get_mpz_t(), z.left_sum.get_mpz_t());
+        const auto n_left = static_cast<long>(left.size());
+        const auto n_right = static_cast<long>(right.size());
+        // Over the common denominator n_L n_R n^2: n (T_L^2 n_R + T_R^2 n_L) - T^2 n_L n_R.
+        mpz_mul(z.numerator.get_mpz_t(), z.left_sum.get_mpz_t(), z.left_sum.get_mpz_t());
+        mpz_mul_si(z.numerator.get_mpz_t(), z.numerator.get_mpz_t(), n_right);
+        mpz_mul(z.term.get_mpz_t(), z.right_sum.get_mpz_t(), z.right_sum.get_mpz_t());
+        mpz_addmul_ui(z.numerator.get_mpz_t(), z.term.get_mpz_t(), static_cast<unsigned long>(n_left));
+        mpz_mul_si(z.numerator.get_mpz_t(), z.numerator.get_mpz_t(), n);
+        mpz_mul_si(z.term.get_mpz_t(), total_square.get_mpz_t(), n_left * n_right);
+        mpz_sub(z.numerator.get_mpz_t(), z.numerator.get_mpz_t(), z.term.get_mpz_t());
+        z.denominator = n * n * n_left * n_right;
+        return zv::fraction_value(scaled_ratio(z.numerator, exponent, z.denominator));
     });
 }
 

@@ -5,6 +5,8 @@
 // machine integers and GMP rationals instead of runtime lists and values.
 #pragma once
 
+#include <orbista/framework/binary_scaled.hpp>
+
 #include <zv/py/value.hpp>
 #include <zv/base/result.hpp>
 
@@ -36,8 +38,8 @@ zv::Result<zv::RuntimeValue> stump_search(const zv::RuntimeValue& X, const Stump
 zv::Result<StumpScorer> stump_impurity_scorer(const zv::RuntimeValue& labels, bool gini);
 
 // The exact decrease of the mean squared error of a split of the targets
-// (Fractions of the stored doubles, one per row), as stump_squared_error_gain
-// gives it.
-zv::Result<StumpScorer> stump_squared_error_scorer(const std::vector<zv::RuntimeValue>& targets);
+// (the stored doubles as binary_scaled gives them, one per row), as
+// stump_squared_error_gain gives it.
+StumpScorer stump_squared_error_scorer(const BinaryScaled& targets);
 
 }  // namespace orbista::stump_search

@@ -40,6 +40,10 @@ namespace stump_split_search_impl {
 
 // x == int(x) and abs(x) <= 10000, the second part only when the first holds.
 Result<bool> stump_small_whole_number(const RuntimeValue& x) {
+    // A finite Float (as the matrix reader gives them) answers on its double.
+    if (x.is(zv::ValueKind::Float) && std::isfinite(x.as_float())) {
+        return std::trunc(x.as_float()) == x.as_float() && std::fabs(x.as_float()) <= 10000.0;
+    }
     if (!zv::values_equal(x, TRY(zv::value_int(x)))) return false;
     return zv::value_le(TRY(zv::value_abs(x)), zv::int_value(10000));
 }

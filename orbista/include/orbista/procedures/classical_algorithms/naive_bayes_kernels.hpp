@@ -6,6 +6,8 @@
 #include <zv/py/value.hpp>
 #include <zv/base/result.hpp>
 
+#include <span>
+
 namespace orbista {
 
 // The tuple (X, y, x, classes): X read as a matrix of Floats (at least one row
@@ -25,6 +27,9 @@ zv::Result<zv::RuntimeValue> naive_bayes_check(const zv::RuntimeValue& X, const 
 // are NaN or whose greatest is infinite (inputs of extreme magnitude) are the
 // rejection "the class scores are not finite numbers (the inputs are too
 // large in magnitude)".
+// The scores are the doubles of the class scores (Floats as the capabilities
+// give them; any other number as its nearest double).
+zv::Result<zv::RuntimeValue> naive_bayes_posterior(const zv::RuntimeValue& classes, std::span<const double> scores);
 zv::Result<zv::RuntimeValue> naive_bayes_posterior(const zv::RuntimeValue& classes, const zv::RuntimeValue& scores);
 
 }  // namespace orbista
