@@ -87,7 +87,11 @@ bool is_exact_integer(const zv::RuntimeValue& value) {
 zv::Result<zv::RuntimeValue> integer_distance(const zv::RuntimeValue& x, const zv::RuntimeValue& y) {
     const zv::RuntimeValue d = TRY(zv::value_abs(TRY(zv::value_sub(x, y))));
     if (zv::values_equal(d, zv::int_value(0))) return zv::float_value(0.0);
-    const zv::RuntimeValue both[] = {TRY(zv::value_abs(x)), TRY(zv::value_abs(y))};
+    // Computed before the array: a TRY that returns from inside a braced list
+    // would leave the entries already built undestroyed.
+    zv::RuntimeValue abs_x = TRY(zv::value_abs(x));
+    zv::RuntimeValue abs_y = TRY(zv::value_abs(y));
+    const zv::RuntimeValue both[] = {std::move(abs_x), std::move(abs_y)};
     const zv::RuntimeValue larger = TRY(zv::value_min_max(both, true));
     // The exact quotient rounded once; it lies between 0 and 2.
     return zv::value_truediv(d, larger);

@@ -16,6 +16,7 @@
 #include <zv/py/builtins.hpp>
 #include <zv/py/compare.hpp>
 
+#include <utility>
 #include <vector>
 
 namespace orbista {
@@ -39,11 +40,15 @@ Result<RuntimeValue> ml_decision_stump_classification(std::vector<RuntimeValue> 
     const bool gini = zv::values_equal(criterion, zv::str_value("gini"));
     const stump_search::StumpScorer gain = TRY(stump_search::stump_impurity_scorer(labels, gini));
     const std::vector<RuntimeValue> best = shortcuts::items_of(TRY(stump_search::stump_search(X, gain)));
+    // Each value is computed before the record: a TRY that returns from inside
+    // a braced list would leave the entries already built undestroyed.
+    RuntimeValue n_left = TRY(zv::value_len(best[3]));
+    RuntimeValue n_right = TRY(zv::value_len(best[4]));
     return finalise_outputs(shortcuts::named_dict({{"feature", best[1]},
                                                    {"threshold", best[2]},
                                                    {"impurity_decrease", best[0]},
-                                                   {"n_left", TRY(zv::value_len(best[3]))},
-                                                   {"n_right", TRY(zv::value_len(best[4]))}}));
+                                                   {"n_left", std::move(n_left)},
+                                                   {"n_right", std::move(n_right)}}));
 }
 
 DispatchEntry ml_decision_stump_classification_entry() {

@@ -58,9 +58,12 @@ Result<RuntimeValue> ml_knn_classify(std::vector<RuntimeValue> args) {
     TRY_STATUS(ensure(winners == 1, "the vote among the k neighbours is tied"));
     const RuntimeValue& prediction = distinct[static_cast<std::size_t>(std::find(counts.begin(), counts.end(), best) - counts.begin())];
 
+    // Each value is computed before the record: a TRY that returns from inside
+    // a braced list would leave the entries already built undestroyed.
+    RuntimeValue neighbours = TRY(zv::value_sorted(found.neighbours, false));
     return finalise_outputs(shortcuts::named_dict({{"prediction", prediction},
                                                    {"votes", zv::int_value(best)},
-                                                   {"neighbors", TRY(zv::value_sorted(found.neighbours, false))},
+                                                   {"neighbors", std::move(neighbours)},
                                                    {"neighbor_distances", found.distances}}));
 }
 

@@ -89,8 +89,11 @@ Result<RuntimeValue> ml_knn_regress(std::vector<RuntimeValue> args) {
         prediction = TRY(ml_knn_regress_impl::knn_inverse_distance_mean(found));
     }
 
+    // Each value is computed before the record: a TRY that returns from inside
+    // a braced list would leave the entries already built undestroyed.
+    RuntimeValue neighbours = TRY(zv::value_sorted(found.neighbours, false));
     return finalise_outputs(shortcuts::named_dict({{"prediction", prediction},
-                                                   {"neighbors", TRY(zv::value_sorted(found.neighbours, false))},
+                                                   {"neighbors", std::move(neighbours)},
                                                    {"neighbor_distances", found.distances}}));
 }
 

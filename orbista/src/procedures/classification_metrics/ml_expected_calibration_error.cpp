@@ -52,7 +52,10 @@ Result<bool> calibration_bin_count_in_range(const RuntimeValue& n_bins) {
 // min(floor(x * n_bins), n_bins - 1): x = 1 falls into the last bin.
 Result<RuntimeValue> calibration_bin_of(const RuntimeValue& x, const RuntimeValue& n_bins) {
     const RuntimeValue floor = TRY(zv::value_int(TRY(zv::math_call("floor", TRY(zv::value_mul(x, n_bins))))));
-    const std::array<RuntimeValue, 2> candidates{floor, TRY(zv::value_sub(n_bins, zv::int_value(1)))};
+    // The last bin is computed before the array: a TRY that returns from inside
+    // a braced list would leave the entries already built undestroyed.
+    RuntimeValue last_bin = TRY(zv::value_sub(n_bins, zv::int_value(1)));
+    const std::array<RuntimeValue, 2> candidates{floor, std::move(last_bin)};
     return zv::value_min_max(candidates, false);
 }
 

@@ -294,7 +294,10 @@ RuntimeValue component_magnitude_key(const RuntimeValue& v) {
     return jacobi_eigen_impl::jacobi_index_key(
         v, [](const RuntimeValue& vector, const RuntimeValue& i) -> Result<RuntimeValue> {
             RuntimeValue magnitude = TRY(zv::value_abs(TRY(zv::value_getitem(vector, i))));
-            return zv::tuple_value({std::move(magnitude), TRY(zv::value_neg(i))});
+            // Negated before the tuple: a TRY that returns from inside a braced
+            // list would leave the magnitude already moved in undestroyed.
+            RuntimeValue negated = TRY(zv::value_neg(i));
+            return zv::tuple_value({std::move(magnitude), std::move(negated)});
         });
 }
 

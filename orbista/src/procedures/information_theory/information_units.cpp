@@ -21,10 +21,14 @@ using zv::RuntimeValue;
 Result<RuntimeValue> log_in_unit(const RuntimeValue& unit) {
     // Built at each call, as a dict, so that an unknown unit fails exactly as
     // dict indexing does (Key with the unit's repr).
+    // The logarithms are computed before the dict: a TRY that returns from
+    // inside a braced list would leave the entries already built undestroyed.
+    RuntimeValue log_two = TRY(zv::math_call("log", zv::float_value(2.0)));
+    RuntimeValue log_ten = TRY(zv::math_call("log", zv::float_value(10.0)));
     const RuntimeValue table = zv::dict_value({
         {zv::str_value("nats"), zv::float_value(1.0)},
-        {zv::str_value("bits"), TRY(zv::math_call("log", zv::float_value(2.0)))},
-        {zv::str_value("bans"), TRY(zv::math_call("log", zv::float_value(10.0)))},
+        {zv::str_value("bits"), std::move(log_two)},
+        {zv::str_value("bans"), std::move(log_ten)},
     });
     return zv::value_getitem(table, unit);
 }

@@ -49,10 +49,15 @@ Result<RuntimeValue> ml_entropy(std::vector<RuntimeValue> args) {
     const RuntimeValue log_k = TRY(zv::math_call("log", k));
     RuntimeValue normalized = zv::float_value(0.0);
     if (TRY(zv::value_lt(zv::int_value(1), k))) normalized = TRY(zv::value_truediv(h, log_k));
+    // Each value is computed before the record: a TRY that returns from inside
+    // a braced list would leave the entries already built undestroyed.
+    RuntimeValue entropy = TRY(zv::value_truediv(h, divisor));
+    RuntimeValue perplexity = TRY(zv::math_call("exp", h));
+    RuntimeValue max_entropy = TRY(zv::value_truediv(log_k, divisor));
     return finalise_outputs(shortcuts::named_dict({
-        {"entropy", TRY(zv::value_truediv(h, divisor))},
-        {"perplexity", TRY(zv::math_call("exp", h))},
-        {"max_entropy", TRY(zv::value_truediv(log_k, divisor))},
+        {"entropy", std::move(entropy)},
+        {"perplexity", std::move(perplexity)},
+        {"max_entropy", std::move(max_entropy)},
         {"normalized_entropy", normalized},
     }));
 }

@@ -66,12 +66,19 @@ Result<RuntimeValue> ml_information_gain(std::vector<RuntimeValue> args) {
     const RuntimeValue ln2 = TRY(zv::math_call("log", zv::float_value(2.0)));
     // The gain is taken in nats, before any conversion.
     const RuntimeValue gain = TRY(zv::value_sub(h_y, h_conditional));
+    // Each value is computed before the record: a TRY that returns from inside
+    // a braced list would leave the entries already built undestroyed.
+    RuntimeValue parent_entropy = TRY(zv::value_truediv(h_y, ln2));
+    RuntimeValue conditional_entropy = TRY(zv::value_truediv(h_conditional, ln2));
+    RuntimeValue information_gain = TRY(zv::value_truediv(gain, ln2));
+    RuntimeValue split_info = TRY(zv::value_truediv(h_x, ln2));
+    RuntimeValue gain_ratio = TRY(zv::value_truediv(gain, h_x));
     return finalise_outputs(shortcuts::named_dict({
-        {"parent_entropy", TRY(zv::value_truediv(h_y, ln2))},
-        {"conditional_entropy", TRY(zv::value_truediv(h_conditional, ln2))},
-        {"information_gain", TRY(zv::value_truediv(gain, ln2))},
-        {"split_info", TRY(zv::value_truediv(h_x, ln2))},
-        {"gain_ratio", TRY(zv::value_truediv(gain, h_x))},
+        {"parent_entropy", std::move(parent_entropy)},
+        {"conditional_entropy", std::move(conditional_entropy)},
+        {"information_gain", std::move(information_gain)},
+        {"split_info", std::move(split_info)},
+        {"gain_ratio", std::move(gain_ratio)},
     }));
 }
 

@@ -85,13 +85,21 @@ Result<RuntimeValue> ml_joint_conditional_entropy(std::vector<RuntimeValue> args
     const RuntimeValue information = TRY(zv::value_fsum(zv::list_value(std::move(terms))));
 
     auto in_unit = [&divisor](const RuntimeValue& nats) { return zv::value_truediv(nats, divisor); };
+    // Each value is computed before the record: a TRY that returns from inside
+    // a braced list would leave the entries already built undestroyed.
+    RuntimeValue joint = TRY(in_unit(h_xy));
+    RuntimeValue marginal_x = TRY(in_unit(h_x));
+    RuntimeValue marginal_y = TRY(in_unit(h_y));
+    RuntimeValue y_given_x = TRY(in_unit(TRY(zv::value_sub(h_xy, h_x))));
+    RuntimeValue x_given_y = TRY(in_unit(TRY(zv::value_sub(h_xy, h_y))));
+    RuntimeValue mutual = TRY(in_unit(information));
     return finalise_outputs(shortcuts::named_dict({
-        {"H_XY", TRY(in_unit(h_xy))},
-        {"H_X", TRY(in_unit(h_x))},
-        {"H_Y", TRY(in_unit(h_y))},
-        {"H_Y_given_X", TRY(in_unit(TRY(zv::value_sub(h_xy, h_x))))},
-        {"H_X_given_Y", TRY(in_unit(TRY(zv::value_sub(h_xy, h_y))))},
-        {"mutual_information", TRY(in_unit(information))},
+        {"H_XY", std::move(joint)},
+        {"H_X", std::move(marginal_x)},
+        {"H_Y", std::move(marginal_y)},
+        {"H_Y_given_X", std::move(y_given_x)},
+        {"H_X_given_Y", std::move(x_given_y)},
+        {"mutual_information", std::move(mutual)},
     }));
 }
 

@@ -10,6 +10,8 @@
 
 #include <zv/py/arith.hpp>
 
+#include <utility>
+
 namespace orbista {
 
 using zv::Result;
@@ -31,11 +33,17 @@ Result<RuntimeValue> ml_mutual_information_labels(std::vector<RuntimeValue> args
     const RuntimeValue information = zv::float_value(TRY(counts_information(table)));
     // The conditional entropy is the difference in nats, then converted.
     const RuntimeValue h_x_given_y = TRY(zv::value_sub(h_x, information));
+    // Each value is computed before the record: a TRY that returns from inside
+    // a braced list would leave the entries already built undestroyed.
+    RuntimeValue mutual = TRY(zv::value_truediv(information, divisor));
+    RuntimeValue entropy_x = TRY(zv::value_truediv(h_x, divisor));
+    RuntimeValue entropy_y = TRY(zv::value_truediv(h_y, divisor));
+    RuntimeValue x_given_y = TRY(zv::value_truediv(h_x_given_y, divisor));
     return finalise_outputs(shortcuts::named_dict({
-        {"mutual_information", TRY(zv::value_truediv(information, divisor))},
-        {"H_x", TRY(zv::value_truediv(h_x, divisor))},
-        {"H_y", TRY(zv::value_truediv(h_y, divisor))},
-        {"H_x_given_y", TRY(zv::value_truediv(h_x_given_y, divisor))},
+        {"mutual_information", std::move(mutual)},
+        {"H_x", std::move(entropy_x)},
+        {"H_y", std::move(entropy_y)},
+        {"H_x_given_y", std::move(x_given_y)},
     }));
 }
 

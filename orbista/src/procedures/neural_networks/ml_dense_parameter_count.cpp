@@ -34,7 +34,10 @@ Result<RuntimeValue> ml_dense_parameter_count(std::vector<RuntimeValue> args) {
     for (const bool p : positive) all_positive = all_positive && p;
     TRY_STATUS(ensure(all_positive, "layer sizes must be positive"));
 
-    const std::array<RuntimeValue, 2> columns{sizes, TRY(zv::value_slice(sizes, 1, std::nullopt, std::nullopt))};
+    // The slice is taken before the array: a TRY that returns from inside a
+    // braced list would leave the entries already built undestroyed.
+    RuntimeValue later_sizes = TRY(zv::value_slice(sizes, 1, std::nullopt, std::nullopt));
+    const std::array<RuntimeValue, 2> columns{sizes, std::move(later_sizes)};
     std::vector<RuntimeValue> per_layer;
     for (const RuntimeValue& layer : shortcuts::items_of(TRY(zv::value_zip(columns)))) {
         const auto& in_out = layer.tuple_cell().items;

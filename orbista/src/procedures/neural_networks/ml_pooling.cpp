@@ -167,11 +167,16 @@ Result<RuntimeValue> ml_pooling(std::vector<RuntimeValue> args) {
     const std::int64_t out_w = TRY(ml_pooling_impl::pooling_output_count(W, size, stride));
     TRY_STATUS(ensure(ml_pooling_impl::pooling_within_budget(out_h, out_w, TRY(zv::value_to_i64(size))),
                       "the pooling is too large (more than 1000000 window entries)"));
-    const ml_pooling_impl::PoolingGrid grid{.X = float_buffers::float_matrix_of(M),
+    // The fields are computed before the record, in the same order: a TRY that
+    // returns from inside a braced list would leave the matrix undestroyed.
+    float_buffers::FloatMatrix X = float_buffers::float_matrix_of(M);
+    const std::int64_t window = TRY(zv::value_to_i64(size));
+    const std::int64_t step = TRY(ml_pooling_impl::pooling_stride(stride));
+    const ml_pooling_impl::PoolingGrid grid{.X = std::move(X),
                                             .out_h = out_h,
                                             .out_w = out_w,
-                                            .size = TRY(zv::value_to_i64(size)),
-                                            .stride = TRY(ml_pooling_impl::pooling_stride(stride))};
+                                            .size = window,
+                                            .stride = step};
     const RuntimeValue maxima = ml_pooling_impl::pooling_maxima(grid);
     if (std::optional<RuntimeValue> means = ml_pooling_impl::pooling_word_means(grid)) {
         return finalise_outputs(shortcuts::named_dict({{"max_pool", maxima}, {"avg_pool", std::move(*means)}}));

@@ -14,6 +14,8 @@
 #include <zv/py/compare.hpp>
 #include <zv/pyfrac/fraction.hpp>
 
+#include <utility>
+
 namespace orbista {
 
 using zv::Result;
@@ -44,8 +46,12 @@ Result<RuntimeValue> ml_precision_recall_at_k(std::vector<RuntimeValue> args) {
     TRY_STATUS(ensure(TRY(ml_precision_recall_at_k_impl::relevant_count_in_range(n_relevant, relevance)),
                       "n_relevant must be at least the number of relevant items in the list and at least 1"));
 
-    return finalise_outputs(shortcuts::named_dict({{"precision_at_k", TRY(zv::value_fraction(hits, k))},
-                                                   {"recall_at_k", TRY(zv::value_fraction(hits, n_relevant))},
+    // Each value is computed before the record: a TRY that returns from inside
+    // a braced list would leave the entries already built undestroyed.
+    RuntimeValue precision = TRY(zv::value_fraction(hits, k));
+    RuntimeValue recall = TRY(zv::value_fraction(hits, n_relevant));
+    return finalise_outputs(shortcuts::named_dict({{"precision_at_k", std::move(precision)},
+                                                   {"recall_at_k", std::move(recall)},
                                                    {"hits", hits},
                                                    {"hit_rate", zv::int_value(zv::value_truthy(hits) ? 1 : 0)}}));
 }

@@ -78,7 +78,10 @@ TextResult<Condition> read_condition(const JsonValue& object) {
 
 TextResult<Equation> read_equation(const JsonValue& object) {
     auto lhs = TRY(formula_from_json(member_or_null(object, "lhs")));
-    return Equation{std::move(lhs), TRY(formula_from_json(member_or_null(object, "rhs")))};
+    // Both sides are read before the record: a TRY that returns from inside a
+    // braced list would leave the side already moved in undestroyed.
+    auto rhs = TRY(formula_from_json(member_or_null(object, "rhs")));
+    return Equation{std::move(lhs), std::move(rhs)};
 }
 
 }  // namespace procedure_reader
