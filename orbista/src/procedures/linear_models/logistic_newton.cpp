@@ -8,7 +8,7 @@
 #include <orbista/framework/rejection.hpp>
 #include <orbista/procedures/linear_models/exact_linear_solver.hpp>
 #include <orbista/procedures/linear_models/linear_model_support.hpp>
-#include <orbista/procedures/linear_models/rounded_sum.hpp>
+#include <orbista/framework/exact_sum.hpp>
 
 #include <zv/py/arith.hpp>
 #include <zv/py/builtins.hpp>
@@ -105,7 +105,7 @@ Result<std::vector<double>> solve_float_doubles(std::vector<double> M, std::size
         products.clear();
         TRY_STATUS(zv::work_steps(n - 1 - i));
         for (std::size_t j = i + 1; j < n; ++j) products.push_back(at(i, j) * x[j]);
-        const double s = TRY(rounded_sum::fsum(products));
+        const double s = TRY(exact_sum(products));
         TRY_STATUS(zv::work_step());
         x[i] = TRY(newton_divide(at(i, n) - s, at(i, i)));
     }

@@ -13,7 +13,7 @@
 #include <orbista/framework/value_shortcuts.hpp>
 #include <orbista/procedures/linear_models/integer_least_squares.hpp>
 #include <orbista/procedures/linear_models/linear_model_support.hpp>
-#include <orbista/procedures/linear_models/rounded_sum.hpp>
+#include <orbista/framework/exact_sum.hpp>
 
 #include <zv/py/arith.hpp>
 #include <zv/py/builtins.hpp>
@@ -94,7 +94,7 @@ Result<std::vector<std::vector<double>>> lasso_columns(const Rows& Xc, std::size
 // math.fsum of doubles; its failures (partial sums beyond the doubles, or
 // infinities of both signs) are refused with the range message.
 Result<double> lasso_fsum(const std::vector<double>& terms) {
-    const Result<double> sum = rounded_sum::fsum(terms);
+    const Result<double> sum = exact_sum(terms);
     if (!sum && (sum.error().kind == zv::ErrorKind::Overflow || sum.error().kind == zv::ErrorKind::Value)) {
         return zv::value_error(std::string(kLassoRangeMessage));
     }

@@ -11,7 +11,7 @@
 #include <orbista/framework/value_shortcuts.hpp>
 #include <orbista/procedures/linear_models/linear_model_support.hpp>
 #include <orbista/procedures/linear_models/logistic_newton.hpp>
-#include <orbista/procedures/linear_models/rounded_sum.hpp>
+#include <orbista/framework/exact_sum.hpp>
 #include <orbista/procedures/neural_networks/activations.hpp>
 
 #include "two_class_labels.hpp"
@@ -77,7 +77,7 @@ Result<Doubles> logistic_fit_scores(const std::vector<Doubles>& X, const Doubles
         TRY_STATUS(zv::work_steps(terms + 1));
         products.resize(terms);
         for (std::size_t j = 0; j < terms; ++j) products[j] = x[j] * theta[j];
-        scores.push_back(TRY(rounded_sum::fsum(products)) + theta[d]);
+        scores.push_back(TRY(exact_sum(products)) + theta[d]);
     }
     return scores;
 }
@@ -104,10 +104,10 @@ Result<Doubles> logistic_fit_step(const std::vector<Doubles>& X, const Doubles& 
     for (std::size_t j = 0; j < d; ++j) {
         TRY_STATUS(zv::work_steps(n + 2));
         for (std::size_t i = 0; i < n; ++i) terms[i] = r[i] * X[i][j];
-        system[j * width + d + 1] = theta[j] + C * TRY(rounded_sum::fsum(terms));
+        system[j * width + d + 1] = theta[j] + C * TRY(exact_sum(terms));
     }
     TRY_STATUS(zv::work_step());
-    system[d * width + d + 1] = C * TRY(rounded_sum::fsum(r));
+    system[d * width + d + 1] = C * TRY(exact_sum(r));
 
     TRY_STATUS(zv::work_steps(2 * n));
     Doubles curvature(n);
@@ -120,7 +120,7 @@ Result<Doubles> logistic_fit_step(const std::vector<Doubles>& X, const Doubles& 
             TRY_STATUS(zv::work_steps(2 * n + 2));
             for (std::size_t i = 0; i < n; ++i) terms[i] = (curvature[i] * u(i, a)) * u(i, c);
             const double delta = (a == c && a < d) ? 1.0 : 0.0;
-            system[a * width + c] = delta + C * TRY(rounded_sum::fsum(terms));
+            system[a * width + c] = delta + C * TRY(exact_sum(terms));
         }
     }
     // Curvatures of huge features overflow to inf rather than failing; the

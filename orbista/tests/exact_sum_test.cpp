@@ -1,11 +1,11 @@
-// The short-cut fsum against the runtime's: the same double (bit for bit,
+// The stack-partials fsum against the runtime's: the same double (bit for bit,
 // sign of zero included) or the same error, on sums chosen to break a
 // careless one (ties to even decided by far-away bits, cancellation down to
 // the last bit, the edges of the normal range, overflowing partial sums,
 // non-finite terms) and on many seeded random sums of wide magnitudes.
 #include "support/special_numbers.hpp"
 
-#include <orbista/procedures/linear_models/rounded_sum.hpp>
+#include <orbista/framework/exact_sum.hpp>
 
 #include <zv/base/result.hpp>
 #include <zv/py/builtins.hpp>
@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace rounded_sum_test {
+namespace exact_sum_test {
 
 namespace {
 
@@ -35,10 +35,10 @@ std::string outcome(const zv::Result<double>& r) {
 }
 
 void expect_same_as_runtime(const std::vector<double>& xs) {
-    EXPECT_EQ(outcome(orbista::rounded_sum::fsum(xs)), outcome(zv::fsum_doubles(xs)));
+    EXPECT_EQ(outcome(orbista::exact_sum(xs)), outcome(zv::fsum_doubles(xs)));
 }
 
-TEST(RoundedSum, AgreesWithTheRuntimesFsumOnHardSums) {
+TEST(ExactSum, AgreesWithTheRuntimesFsumOnHardSums) {
     const double tiny = std::ldexp(1.0, -53);
     const std::vector<std::vector<double>> cases = {
         {},
@@ -76,7 +76,7 @@ TEST(RoundedSum, AgreesWithTheRuntimesFsumOnHardSums) {
     expect_same_as_runtime(std::vector<double>(65, 0.1));
 }
 
-TEST(RoundedSum, AgreesWithTheRuntimesFsumOnRandomSums) {
+TEST(ExactSum, AgreesWithTheRuntimesFsumOnRandomSums) {
     std::mt19937_64 random(20261214);
     std::uniform_int_distribution<int> length(1, 70);
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
@@ -95,4 +95,4 @@ TEST(RoundedSum, AgreesWithTheRuntimesFsumOnRandomSums) {
 
 }  // namespace
 
-}  // namespace rounded_sum_test
+}  // namespace exact_sum_test
