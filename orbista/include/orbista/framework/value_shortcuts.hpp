@@ -31,6 +31,26 @@ inline std::vector<zv::RuntimeValue> items_of(const zv::RuntimeValue& sequence) 
     return cell.items;
 }
 
+// The doubles of a List or Tuple of Floats, as the readers give them (every
+// element a Float), appended to `out` without copying the elements.
+inline void append_floats(const zv::RuntimeValue& floats, std::vector<double>& out) {
+    const auto append = [&](const std::vector<zv::RuntimeValue>& items) {
+        out.reserve(out.size() + items.size());
+        for (const zv::RuntimeValue& item : items) out.push_back(item.as_float());
+    };
+    if (floats.is(zv::ValueKind::Tuple)) return append(floats.tuple_cell().items);
+    if (!floats.is(zv::ValueKind::List)) return;
+    zv::ListCell& cell = floats.list_cell();
+    zv::SharedBorrow borrow(cell.borrow);
+    append(cell.items);
+}
+
+inline std::vector<double> floats_of(const zv::RuntimeValue& floats) {
+    std::vector<double> xs;
+    append_floats(floats, xs);
+    return xs;
+}
+
 // The entries of column j of a matrix held as rows, top to bottom (every row
 // holds at least j + 1 entries).
 std::vector<zv::RuntimeValue> column_of(const std::vector<std::vector<zv::RuntimeValue>>& rows, std::size_t j);

@@ -44,11 +44,6 @@ Result<bool> knn_k_in_range(const RuntimeValue& k, std::int64_t n) {
     return zv::value_le(k, zv::int_value(n));
 }
 
-// The Floats of a list read by the readers, appended to `out`.
-void knn_append_doubles(const RuntimeValue& floats, std::vector<double>& out) {
-    for (const RuntimeValue& x : shortcuts::items_of(floats)) out.push_back(x.as_float());
-}
-
 // A distance as a big integer, for its exact quotients, and the double
 // nearest to distance * 2^exponent.
 zv::BigInteger knn_big(__int128 distance) { return bigint_from_i128(distance); }
@@ -122,9 +117,9 @@ Result<RuntimeValue> knn_neighbours(const RuntimeValue& X, const RuntimeValue& y
     // N * 2^e, with N an integer, so the ranking and the tie test compare
     // integers exactly. The query's coordinates come first, then each row's.
     std::vector<double> coordinates;
-    knn_neighbours_impl::knn_append_doubles(query, coordinates);
+    shortcuts::append_floats(query, coordinates);
     const std::size_t d = coordinates.size();
-    for (const RuntimeValue& row : rows) knn_neighbours_impl::knn_append_doubles(row, coordinates);
+    for (const RuntimeValue& row : rows) shortcuts::append_floats(row, coordinates);
     const bool euclidean = zv::values_equal(metric, zv::str_value("euclidean"));
     // The query and the rows have one length (checked above), as zip pairs
     // them; a step per coordinate pair.

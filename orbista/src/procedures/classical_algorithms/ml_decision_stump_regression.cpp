@@ -59,9 +59,7 @@ Result<RuntimeValue> ml_decision_stump_regression(std::vector<RuntimeValue> args
     TRY_STATUS(ensure(zv::values_equal(TRY(zv::value_len(y)), TRY(zv::value_len(X))), "y needs one value per row of X"));
 
     // The reader gives finite Floats.
-    std::vector<double> values;
-    for (const RuntimeValue& target : shortcuts::items_of(y)) values.push_back(target.as_float());
-    const BinaryScaled targets = binary_scaled(values);
+    const BinaryScaled targets = binary_scaled(shortcuts::floats_of(y));
     TRY_STATUS(ensure(ml_decision_stump_regression_impl::stump_targets_differ(targets),
                       "every target is the same: there is nothing to split"));
 

@@ -133,13 +133,6 @@ Result<double> gaussian_class_score(const std::vector<const std::vector<double>*
     return score;
 }
 
-// The Floats of a list read by the readers, as doubles.
-std::vector<double> gaussian_doubles(const RuntimeValue& floats) {
-    std::vector<double> out;
-    for (const RuntimeValue& x : shortcuts::items_of(floats)) out.push_back(x.as_float());
-    return out;
-}
-
 }  // namespace ml_gaussian_naive_bayes_impl
 
 // Inputs in declared order: X, y, x. Gives {"prediction", "classes",
@@ -150,9 +143,9 @@ Result<RuntimeValue> ml_gaussian_naive_bayes(std::vector<RuntimeValue> args) {
     TRY_STATUS(shortcuts::require_arity(args, 3));
     const std::vector<RuntimeValue> read = shortcuts::items_of(TRY(naive_bayes_check(args[0], args[1], args[2])));
     std::vector<std::vector<double>> rows;
-    for (const RuntimeValue& row : shortcuts::items_of(read[0])) rows.push_back(ml_gaussian_naive_bayes_impl::gaussian_doubles(row));
+    for (const RuntimeValue& row : shortcuts::items_of(read[0])) rows.push_back(shortcuts::floats_of(row));
     const std::vector<RuntimeValue> labels = shortcuts::items_of(read[1]);
-    const std::vector<double> query = ml_gaussian_naive_bayes_impl::gaussian_doubles(read[2]);
+    const std::vector<double> query = shortcuts::floats_of(read[2]);
     const RuntimeValue& classes = read[3];
 
     std::vector<double> scores;

@@ -6,6 +6,7 @@
 
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
+#include <orbista/framework/value_shortcuts.hpp>
 #include <orbista/procedures/neural_networks/activations.hpp>
 
 #include "float_buffers.hpp"
@@ -89,11 +90,11 @@ Result<MlpNetwork> mlp_check_shapes(const RuntimeValue& x, const RuntimeValue& W
 }
 
 MlpFloatNetwork mlp_floats(const MlpNetwork& network) {
-    return {.x = float_buffers::floats_of(network.x),
+    return {.x = shortcuts::floats_of(network.x),
             .W1 = dense_network_impl::dense_matrix_floats(network.W1),
-            .b1 = float_buffers::floats_of(network.b1),
+            .b1 = shortcuts::floats_of(network.b1),
             .W2 = dense_network_impl::dense_matrix_floats(network.W2),
-            .b2 = float_buffers::floats_of(network.b2)};
+            .b2 = shortcuts::floats_of(network.b2)};
 }
 
 Result<MlpFloatForward> mlp_forward_floats(const MlpFloatNetwork& network, HiddenActivation activation) {

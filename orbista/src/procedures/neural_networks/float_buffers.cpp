@@ -1,16 +1,10 @@
 #include "float_buffers.hpp"
 
+#include <orbista/framework/value_shortcuts.hpp>
+
 #include <utility>
 
 namespace orbista::float_buffers {
-
-std::vector<double> floats_of(const zv::RuntimeValue& list) {
-    const std::vector<zv::RuntimeValue>& items = list.list_cell().items;
-    std::vector<double> xs;
-    xs.reserve(items.size());
-    for (const zv::RuntimeValue& item : items) xs.push_back(item.as_float());
-    return xs;
-}
 
 FloatMatrix float_matrix_of(const zv::RuntimeValue& rows) {
     const std::vector<zv::RuntimeValue>& row_values = rows.list_cell().items;
@@ -18,9 +12,7 @@ FloatMatrix float_matrix_of(const zv::RuntimeValue& rows) {
     matrix.rows = row_values.size();
     matrix.columns = matrix.rows == 0 ? 0 : row_values.front().list_cell().items.size();
     matrix.values.reserve(matrix.rows * matrix.columns);
-    for (const zv::RuntimeValue& row : row_values) {
-        for (const zv::RuntimeValue& item : row.list_cell().items) matrix.values.push_back(item.as_float());
-    }
+    for (const zv::RuntimeValue& row : row_values) shortcuts::append_floats(row, matrix.values);
     return matrix;
 }
 

@@ -22,9 +22,6 @@ struct FloatMatrix {
     double at(std::size_t r, std::size_t c) const { return values[r * columns + c]; }
 };
 
-// The doubles of a list of Floats, as a reader returns it.
-std::vector<double> floats_of(const zv::RuntimeValue& list);
-
 // The doubles of a rectangular list of lists of Floats, as read_matrix
 // returns it.
 FloatMatrix float_matrix_of(const zv::RuntimeValue& rows);

@@ -119,7 +119,7 @@ Result<RuntimeValue> ml_backpropagation(std::vector<RuntimeValue> args) {
     const MlpFloatForward pass = TRY(mlp_forward_floats(floats, activation));
     const std::vector<double>& z1 = pass.z;
     const std::vector<double>& h = pass.h;
-    const std::vector<double> t = float_buffers::floats_of(t_list);
+    const std::vector<double> t = shortcuts::floats_of(t_list);
 
     if (activation == HiddenActivation::Relu) {
         bool any_zero = false;

@@ -220,8 +220,8 @@ Result<RuntimeValue> ml_batch_norm_forward(std::vector<RuntimeValue> args) {
     const RuntimeValue gamma = TRY(read_number_vector("gamma", args[1], 1));
     const RuntimeValue beta = TRY(read_number_vector("beta", args[2], 1));
     const float_buffers::FloatMatrix X = float_buffers::float_matrix_of(M);
-    const std::vector<double> gamma_floats = float_buffers::floats_of(gamma);
-    const std::vector<double> beta_floats = float_buffers::floats_of(beta);
+    const std::vector<double> gamma_floats = shortcuts::floats_of(gamma);
+    const std::vector<double> beta_floats = shortcuts::floats_of(beta);
     TRY_STATUS(ensure(gamma_floats.size() == X.columns && beta_floats.size() == X.columns,
                       "gamma and beta need one entry per column (feature) of X"));
     TRY_STATUS(require_finite("eps", eps));
