@@ -252,8 +252,10 @@ TEST(FigureRaster, EveryFigureKindRenders) {
     };
     std::vector<std::string> titles;
     for (const Request& request : requests) {
-        const std::vector<zv::Figure> drawn = zv::draw_figures(pack, request.key, request.inputs, std::nullopt,
-                                                               std::nullopt, std::nullopt, std::nullopt);
+        // A clock that never moves, as above: a loaded machine must not drop a figure.
+        const std::vector<zv::Figure> drawn =
+            zv::draw_figures(pack, request.key, request.inputs, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                             [] { return std::chrono::nanoseconds(0); });
         EXPECT_FALSE(drawn.empty()) << request.key;
         for (const zv::Figure& figure : drawn) {
             const std::optional<desktop::RasterImage> image = desktop::rasterise_svg(figure.svg, false, 1.0f);
