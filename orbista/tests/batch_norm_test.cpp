@@ -10,9 +10,11 @@
 #include <orbista/framework/procedure_entries.hpp>
 
 #include <zv/py/value.hpp>
+#include <zv/py/work_budget.hpp>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <utility>
@@ -87,6 +89,43 @@ TEST(BatchNormForward, IntegerEpsBeyondTheDoublesStaysExact) {
          R"({"output":[[-1.40489495036e-8],[-3.51223737591e-9],[1.75611868795e-8]],"batch_mean":[2.33333333333],"batch_var":[1.55555555556]})"},
     };
     expect_answers(kKey, cases);
+}
+
+// The statistics take integers over one power of two where the digits fit
+// (any eps that lines up with the variances within 127 bits, 1e-5 included)
+// and Fractions otherwise; both roads count the same work steps for the same
+// shape, pinned here for a 3 x 3 batch (readers included).
+TEST(BatchNormForward, WorkStepsDoNotDependOnTheRoad) {
+    const auto batch = [](double corner) {
+        return zv::list_value({zv::float_list_value(std::vector<double>{corner, -1, 2}),
+                               zv::float_list_value(std::vector<double>{1.5, 0, 2.5}),
+                               zv::float_list_value(std::vector<double>{2.5, 1, 1})});
+    };
+    const RuntimeValue gamma = zv::float_list_value(std::vector<double>{1, 0.5, 2});
+    const RuntimeValue beta = zv::float_list_value(std::vector<double>{0, 1, -1});
+    struct Road {
+        const char* label;
+        double corner;
+        double eps;
+    };
+    const std::vector<Road> roads = {
+        {"words, eps 1e-5", 0.5, 1e-5},
+        {"words, eps 0", 0.5, 0.0},
+        {"words, eps 2", 0.5, 2.0},
+        // eps 2^-1074 lies 1000 binary places below the variances.
+        {"fractions, smallest eps", 0.5, 5e-324},
+        // 1e-30 and 2.5 need more than 60 bits over one power of two.
+        {"fractions, wide column", 1e-30, 1e-5},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.label);
+        const std::uint64_t before = zv::work_counter();
+        const zv::Result<RuntimeValue> result =
+            orbista::ml_batch_norm_forward({batch(road.corner), gamma, beta, zv::float_value(road.eps)});
+        const std::uint64_t steps = zv::work_counter() - before;
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(steps, 80u);
+    }
 }
 
 TEST(BatchNormForward, Rejections) {

@@ -15,10 +15,14 @@
 #include <orbista/framework/procedure_entries.hpp>
 
 #include <zv/native/native_result.hpp>
+#include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>
+#include <zv/py/work_budget.hpp>
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <variant>
@@ -290,6 +294,51 @@ TEST(GiniSplit, RejectionsInOrder) {
         {R"({"y": "[0, 2.5]", "g": "[0, 1]"})", name + "every label in y must be a whole number."},
         {R"({"y": "[0, 2]", "g": "[0, 1.5]"})", name + "every label in g must be a whole number."},
     });
+}
+
+// The divergences, the table entropies and the Gini split compute on doubles
+// or machine words where they can, and on runtime values where a step would
+// not fit or fail: each counts the runtime's work steps either way, pinned
+// here for direct calls (readers included). The Gini split's label 2^70
+// (a BigInt) takes the Fractions, 5 the words: the same answer and steps.
+TEST(InformationTheoryProcedures, WorkStepsOnEveryRoad) {
+    const RuntimeValue nats = zv::str_value("nats");
+    const RuntimeValue bits = zv::str_value("bits");
+    struct StepCase {
+        const char* label;
+        zv::Result<RuntimeValue> result;
+        std::uint64_t steps;
+    };
+    std::vector<StepCase> cases;
+    const auto run = [&cases](const char* label, auto call) {
+        const std::uint64_t before = zv::work_counter();
+        zv::Result<RuntimeValue> result = call();
+        cases.push_back({label, std::move(result), zv::work_counter() - before});
+    };
+    run("kl, three entries", [&] {
+        return orbista::ml_kl_divergence_discrete({floats({0.36, 0.48, 0.16}), floats({0.333, 0.333, 0.334}), nats});
+    });
+    run("kl, two entries", [&] { return orbista::ml_kl_divergence_discrete({floats({0.5, 0.5}), floats({0.9, 0.1}), bits}); });
+    run("joint, all cells positive",
+        [&] { return orbista::ml_joint_conditional_entropy({zv_test::rows({{0.1, 0.2, 0.1}, {0.3, 0.1, 0.2}}), nats}); });
+    run("joint, a zero cell",
+        [&] { return orbista::ml_joint_conditional_entropy({zv_test::rows({{0.25, 0.25}, {0.5, 0}}), bits}); });
+    run("gini, words", [&] {
+        return orbista::ml_gini_split({floats({0, 0, 1, 5, 5, 1}), floats({0, 0, 1, 1, 2, 2})});
+    });
+    run("gini, fractions", [&] {
+        return orbista::ml_gini_split({floats({0, 0, 1, 0x1p70, 0x1p70, 1}), floats({0, 0, 1, 1, 2, 2})});
+    });
+    const std::vector<std::uint64_t> steps = {56, 42, 70, 47, 10, 10};
+    ASSERT_EQ(cases.size(), steps.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].label);
+        ASSERT_TRUE(cases[i].result.has_value());
+        EXPECT_EQ(cases[i].steps, steps[i]);
+    }
+    EXPECT_EQ(zv::value_repr(*cases[4].result), zv::value_repr(*cases[5].result));
+    EXPECT_EQ(zv::value_repr(*cases[4].result),
+              "{'gini_parent': 0.666666666667, 'gini_children': 0.333333333333, 'gini_decrease': 0.333333333333}");
 }
 
 TEST(InformationTheoryProcedures, DocumentedQuestionsGiveTheirWorkedAnswers) {

@@ -16,10 +16,14 @@
 #include <orbista/framework/procedure_entries.hpp>
 
 #include <zv/native/native_result.hpp>
+#include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>
+#include <zv/py/work_budget.hpp>
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <variant>
@@ -225,6 +229,78 @@ TEST(MlMarginLossesDirectCalls, RejectInTheOrderOfTheChecks) {
     for (const auto& [result, message] : cases) EXPECT_EQ(rejection_of(result), message);
     // A margin of −0.0 passes the sign test.
     EXPECT_TRUE(orbista::ml_triplet_loss({floats({0.0}), floats({1.0}), floats({2.0}), zv::float_value(-0.0)}).has_value());
+}
+
+// The hinge losses take their exact values on 64-bit integers over one power
+// of two when the scores and 1 fit in 60 bits and the sums in 128, and on
+// Fractions otherwise: both roads give the same answers and count the same
+// work steps for the same shape (seven per sample and one per violation for
+// the binary loss, five per score for the multi-class one, plus the means).
+// Expected values from fractions.Fraction, rounded as the answers are.
+TEST(MlMarginLossesExactRoads, WordsAndFractionsGiveTheSameValuesAndSteps) {
+    const double tiny = 0x1p-58;     // 1 is 2^58 of these: the words
+    const double tinier = 0x1p-61;   // 1 is 2^61 of these: the Fractions
+    const std::vector<double> many(200, -1e18);
+    std::vector<double> many_labels(199, 1.0);
+    many_labels.push_back(-1.0);
+    const std::vector<std::vector<double>> wide_rows(200, std::vector<double>{1e18, -1e18, 1e18});
+    struct StepCase {
+        const char* label;
+        zv::Result<zv::RuntimeValue> result;
+        std::uint64_t steps;
+        const char* expected;
+    };
+    std::vector<StepCase> cases;
+    const auto run = [&cases](const char* label, auto call, const char* expected) {
+        const std::uint64_t before = zv::work_counter();
+        zv::Result<zv::RuntimeValue> result = call();
+        cases.push_back({label, std::move(result), zv::work_counter() - before, expected});
+    };
+    // Binary hinge, two samples and two violations on each road.
+    run("binary words", [&] { return orbista::ml_hinge_loss({floats({1, -1}), floats({tiny, -tiny})}); },
+        "{'hinge': 1.0, 'squared_hinge': 1.0, 'n_violations': 2}");
+    run("binary fractions", [&] { return orbista::ml_hinge_loss({floats({1, -1}), floats({tinier, -tinier})}); },
+        "{'hinge': 1.0, 'squared_hinge': 1.0, 'n_violations': 2}");
+    run("binary far apart", [&] { return orbista::ml_hinge_loss({floats({1, -1, 1}), floats({1e-30, 0.5, 3})}); },
+        "{'hinge': 0.833333333333, 'squared_hinge': 1.08333333333, 'n_violations': 2}");
+    run("binary large words", [&] { return orbista::ml_hinge_loss({floats({1, -1, 1}), floats({-1e18, -1e18, 1e15})}); },
+        "{'hinge': 3.33333333333e+17, 'squared_hinge': 3.33333333333e+35, 'n_violations': 1}");
+    // 199 squares near 2^120 leave 128 bits: the Fractions take the sums.
+    run("binary squares past 128 bits", [&] { return orbista::ml_hinge_loss({floats(many_labels), floats(many)}); },
+        "{'hinge': 9.95e+17, 'squared_hinge': 9.95e+35, 'n_violations': 199}");
+    run("binary one ulp", [&] { return orbista::ml_hinge_loss({floats({1, -1}), floats({1 - 0x1p-53, -1 - 0x1p-52})}); },
+        "{'hinge': 5.55111512313e-17, 'squared_hinge': 6.16297582204e-33, 'n_violations': 1}");
+    // Multi-class, two samples of three scores on each road.
+    run("multi-class fractions",
+        [&] { return orbista::ml_multiclass_hinge_loss({floats({0, 2}), rows({{1e-30, 0.5, -0.25}, {3, 2, 1}})}); },
+        "{'crammer_singer': 2.25, 'weston_watkins': 1.20833333333}");
+    run("multi-class words",
+        [&] { return orbista::ml_multiclass_hinge_loss({floats({0, 2}), rows({{0x1p-50, 0.5, -0.25}, {3, 2, 1}})}); },
+        "{'crammer_singer': 2.25, 'weston_watkins': 1.20833333333}");
+    // 1e17 over 2^-1 still fits 60 bits, 1e18 does not.
+    run("multi-class large words",
+        [&] {
+            return orbista::ml_multiclass_hinge_loss(
+                {floats({1, 0, 2}), rows({{-1e17, 1e17, -1e17}, {1e17, -1e17, 0}, {0.5, 0.5, 0.5}})});
+        },
+        "{'crammer_singer': 0.333333333333, 'weston_watkins': 0.222222222222}");
+    run("multi-class large fractions",
+        [&] {
+            return orbista::ml_multiclass_hinge_loss(
+                {floats({1, 0, 2}), rows({{-1e18, 1e18, -1e18}, {1e18, -1e18, 0}, {0.5, 0.5, 0.5}})});
+        },
+        "{'crammer_singer': 0.333333333333, 'weston_watkins': 0.222222222222}");
+    run("multi-class many rows",
+        [&] { return orbista::ml_multiclass_hinge_loss({floats(std::vector<double>(200, 1.0)), rows(wide_rows)}); },
+        "{'crammer_singer': 2e+18, 'weston_watkins': 1.33333333333e+18}");
+    const std::vector<std::uint64_t> steps = {20, 20, 27, 26, 1603, 19, 39, 39, 56, 56, 3405};
+    ASSERT_EQ(cases.size(), steps.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].label);
+        ASSERT_TRUE(cases[i].result.has_value());
+        EXPECT_EQ(zv::value_repr(*cases[i].result), cases[i].expected);
+        EXPECT_EQ(cases[i].steps, steps[i]);
+    }
 }
 
 TEST(MlMarginLossesResiduals, SecondRunAgreesExactly) {

@@ -9,7 +9,9 @@
 #include <zv/pymath/math_module.hpp>
 
 #include <array>
+#include <cmath>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,6 +21,14 @@ using zv::Result;
 using zv::RuntimeValue;
 
 Result<RuntimeValue> log_in_unit(const RuntimeValue& unit) {
+    // The three names give their logarithms directly; anything else meets the
+    // dict below and fails as indexing it does.
+    if (unit.is(zv::ValueKind::Str)) {
+        const std::string& name = unit.as_str();
+        if (name == "nats") return zv::float_value(1.0);
+        if (name == "bits") return zv::float_value(std::log(2.0));
+        if (name == "bans") return zv::float_value(std::log(10.0));
+    }
     // Built at each call, as a dict, so that an unknown unit fails exactly as
     // dict indexing does (Key with the unit's repr).
     // The logarithms are computed before the dict: a TRY that returns from

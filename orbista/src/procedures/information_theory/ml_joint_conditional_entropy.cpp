@@ -3,6 +3,7 @@
 // the mutual information summed directly over the non-zero cells.
 #include <orbista/framework/procedure_entries.hpp>
 
+#include <orbista/framework/exact_sum.hpp>
 #include <orbista/framework/output_finishing.hpp>
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
@@ -13,8 +14,13 @@
 #include <zv/py/builtins.hpp>
 #include <zv/py/compare.hpp>
 #include <zv/pymath/math_module.hpp>
+#include <zv/py/work_budget.hpp>
 
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -23,11 +29,118 @@ namespace orbista {
 using zv::Result;
 using zv::RuntimeValue;
 
+namespace ml_joint_conditional_entropy_impl {
+
+// -fsum(x log x) over the entries above 0, as distribution_entropy takes it
+// on Floats; nothing on an fsum error. Counts the entries above 0.
+std::optional<double> joint_entropy_nats(std::span<const double> xs, std::vector<double>& terms,
+                                         std::uint64_t& positives) {
+    terms.clear();
+    for (const double x : xs) {
+        if (!(0.0 < x)) continue;
+        ++positives;
+        terms.push_back(x * std::log(x));
+    }
+    const zv::Result<double> sum = exact_sum(terms);
+    if (!sum) return std::nullopt;
+    return -*sum;
+}
+
+// The six values on the doubles of the table, each step the runtime's float
+// operation in its order and each sum fsum's; nothing where the runtime's
+// road would reject the table or fail (a negative entry, a total away from 1,
+// marginals that multiply to 0, an fsum error), so that it reports that
+// itself. `steps` receives the runtime's count: a test per entry, the total's
+// difference and comparison, a test per entry and a product per positive
+// entry for each of the three entropies, four steps per positive cell and a
+// test per cell for the mutual information, and eight conversions at the end.
+std::optional<RuntimeValue> joint_entropies_on_doubles(const std::vector<std::vector<double>>& rows,
+                                                       std::span<const double> cells, double divisor,
+                                                       std::uint64_t& steps) {
+    for (const double cell : cells) {
+        if (!(0.0 <= cell)) return std::nullopt;
+    }
+    const zv::Result<double> total = exact_sum(cells);
+    if (!total || !(std::fabs(*total - 1.0) <= 1e-9)) return std::nullopt;
+
+    const std::size_t columns = rows.front().size();
+    std::vector<double> p_x;
+    p_x.reserve(rows.size());
+    for (const std::vector<double>& row : rows) {
+        const zv::Result<double> sum = exact_sum(row);
+        if (!sum) return std::nullopt;
+        p_x.push_back(*sum);
+    }
+    std::vector<double> p_y;
+    p_y.reserve(columns);
+    std::vector<double> terms;
+    terms.reserve(cells.size() > rows.size() ? cells.size() : rows.size());
+    for (std::size_t j = 0; j < columns; ++j) {
+        terms.clear();
+        for (const std::vector<double>& row : rows) terms.push_back(row[j]);
+        const zv::Result<double> sum = exact_sum(terms);
+        if (!sum) return std::nullopt;
+        p_y.push_back(*sum);
+    }
+
+    std::uint64_t positives = 0;
+    const std::optional<double> h_xy = joint_entropy_nats(cells, terms, positives);
+    const std::uint64_t positive_cells = positives;
+    const std::optional<double> h_x = h_xy ? joint_entropy_nats(p_x, terms, positives) : std::nullopt;
+    const std::optional<double> h_y = h_x ? joint_entropy_nats(p_y, terms, positives) : std::nullopt;
+    if (!h_y) return std::nullopt;
+
+    terms.clear();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        for (std::size_t j = 0; j < columns; ++j) {
+            const double cell = rows[i][j];
+            if (!(0.0 < cell)) continue;
+            const double marginals = p_x[i] * p_y[j];
+            if (!(0.0 < marginals)) return std::nullopt;
+            const double ratio = cell / marginals;
+            if (!(ratio > 0.0)) return std::nullopt;
+            terms.push_back(cell * std::log(ratio));
+        }
+    }
+    const zv::Result<double> information = exact_sum(terms);
+    if (!information) return std::nullopt;
+
+    const std::uint64_t n = cells.size();
+    steps = 3 * n + 2 + positives + rows.size() + columns + 4 * positive_cells + 8;
+    return shortcuts::named_dict({
+        {"H_XY", zv::float_value(*h_xy / divisor)},
+        {"H_X", zv::float_value(*h_x / divisor)},
+        {"H_Y", zv::float_value(*h_y / divisor)},
+        {"H_Y_given_X", zv::float_value((*h_xy - *h_x) / divisor)},
+        {"H_X_given_Y", zv::float_value((*h_xy - *h_y) / divisor)},
+        {"mutual_information", zv::float_value(*information / divisor)},
+    });
+}
+
+}  // namespace ml_joint_conditional_entropy_impl
+
 // Inputs in declared order: P, unit. Gives {"H_XY", "H_X", "H_Y", "H_Y_given_X", "H_X_given_Y", "mutual_information"}
 // finished, or a rejection.
 Result<RuntimeValue> ml_joint_conditional_entropy(std::vector<RuntimeValue> args) {
     TRY_STATUS(shortcuts::require_arity(args, 2));
     const RuntimeValue table = TRY(read_matrix("P", args[0], 1, 1));
+    // The reader gives Floats: the double road first, with the unit's divisor
+    // looked up ahead (a unit that fails it leaves the error to the runtime's
+    // road, which looks it up after the table's checks).
+    if (const Result<RuntimeValue> unit_divisor = log_in_unit(args[1])) {
+        std::vector<std::vector<double>> float_rows;
+        std::vector<double> float_cells;
+        for (const RuntimeValue& row : table.list_cell().items) {
+            float_rows.push_back(shortcuts::floats_of(row));
+            float_cells.insert(float_cells.end(), float_rows.back().begin(), float_rows.back().end());
+        }
+        std::uint64_t steps = 0;
+        if (std::optional<RuntimeValue> values = ml_joint_conditional_entropy_impl::joint_entropies_on_doubles(
+                float_rows, float_cells, unit_divisor->as_float(), steps)) {
+            TRY_STATUS(zv::work_steps(steps));
+            return finalise_outputs(*values);
+        }
+    }
     std::vector<std::vector<RuntimeValue>> rows;
     std::vector<RuntimeValue> cells;
     for (const RuntimeValue& row : shortcuts::items_of(table)) {

@@ -7,6 +7,7 @@
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
+#include <orbista/framework/word_scaled.hpp>
 
 #include "margin_terms.hpp"
 
@@ -14,28 +15,25 @@
 #include <zv/py/builtins.hpp>
 #include <zv/py/compare.hpp>
 #include <zv/py/subscript.hpp>
+#include <zv/py/work_budget.hpp>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace orbista {
 
 using zv::Result;
 using zv::RuntimeValue;
 
-// Inputs: y_true (column indices), D (one row per sample, K >= 3 columns).
-// Gives {"crammer_singer", "weston_watkins"}.
-Result<RuntimeValue> ml_multiclass_hinge_loss(std::vector<RuntimeValue> args) {
-    TRY_STATUS(shortcuts::require_arity(args, 2));
-    const RuntimeValue y = TRY(read_label_vector("y_true", args[0], 1));
-    const RuntimeValue X = TRY(read_matrix("D", args[1], 1, 3));
-    TRY_STATUS(require_same_length(y, X, "y_true", "the rows of D"));
-    const std::vector<RuntimeValue> labels = shortcuts::items_of(y);
-    const std::vector<RuntimeValue> rows = shortcuts::items_of(X);
-    const RuntimeValue K = TRY(zv::value_len(rows.front()));
+namespace ml_multiclass_hinge_loss_impl {
 
+// Both losses on the Fractions of the scores, row by row.
+Result<RuntimeValue> multiclass_hinge_fractions(const RuntimeValue& y, const std::vector<RuntimeValue>& labels,
+                                                const std::vector<RuntimeValue>& rows, const RuntimeValue& K) {
     const RuntimeValue one = zv::int_value(1);
     std::vector<RuntimeValue> cs;
     std::vector<RuntimeValue> ww;
@@ -68,8 +66,81 @@ Result<RuntimeValue> ml_multiclass_hinge_loss(std::vector<RuntimeValue> args) {
     const RuntimeValue n = TRY(zv::value_len(y));
     const RuntimeValue crammer_singer = TRY(margin_terms::margin_mean(std::move(cs), n));
     const RuntimeValue weston_watkins = TRY(margin_terms::margin_mean(std::move(ww), n));
-    return finalise_outputs(
-        shortcuts::named_dict({{"crammer_singer", crammer_singer}, {"weston_watkins", weston_watkins}}));
+    return shortcuts::named_dict({{"crammer_singer", crammer_singer}, {"weston_watkins", weston_watkins}});
+}
+
+// The same exact values with every score an integer over one power of two:
+// sum_i max(0, 1 - c_i + max_j o_ij) / n and sum_ij max(0, 1 - c_i + o_ij)
+// / (K n), each rounded once, as the Fractions' means round when finished.
+// Nothing when a label is not a column index (the Fractions reject it) or a
+// sum leaves 128 bits. The runtime's steps are counted as the Fractions
+// take them: per row two label tests, K - 2 comparisons for the best wrong
+// class, three steps per hinge and a sum of K - 1 hinges and its division,
+// then two sums of n and their divisions.
+std::optional<RuntimeValue> multiclass_hinge_words(const std::vector<RuntimeValue>& labels,
+                                                   const std::vector<RuntimeValue>& rows, std::size_t K) {
+    const std::size_t n = labels.size();
+    std::vector<std::size_t> columns(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!labels[i].is(zv::ValueKind::Int)) return std::nullopt;
+        const std::int64_t label = labels[i].as_int();
+        if (label < 0 || static_cast<std::uint64_t>(label) >= K) return std::nullopt;
+        columns[i] = static_cast<std::size_t>(label);
+    }
+    std::vector<double> scores;
+    scores.reserve(n * K);
+    for (const RuntimeValue& row : rows) shortcuts::append_floats(row, scores);
+    const std::optional<margin_terms::MarginWords> words = margin_terms::margin_words(scores);
+    if (!words) return std::nullopt;
+
+    __int128 cs_total = 0;
+    __int128 ww_total = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::int64_t* row = words->digits.data() + i * K;
+        const __int128 base = static_cast<__int128>(words->one) - row[columns[i]];
+        bool first = true;
+        std::int64_t best = 0;
+        for (std::size_t j = 0; j < K; ++j) {
+            if (j == columns[i]) continue;
+            if (first || best < row[j]) best = row[j];
+            first = false;
+            // Each hinge is below 2^62 in magnitude; only the totals can overflow.
+            const __int128 hinge = base + row[j];
+            if (hinge > 0 && __builtin_add_overflow(ww_total, hinge, &ww_total)) return std::nullopt;
+        }
+        const __int128 hinge = base + best;
+        if (hinge > 0 && __builtin_add_overflow(cs_total, hinge, &cs_total)) return std::nullopt;
+    }
+    const auto count = static_cast<unsigned __int128>(n);
+    const double crammer_singer = word_scaled_ratio_to_double(cs_total, words->exponent, count);
+    const double weston_watkins =
+        word_scaled_ratio_to_double(ww_total, words->exponent, count * static_cast<unsigned __int128>(K));
+    return shortcuts::named_dict(
+        {{"crammer_singer", zv::float_value(crammer_singer)}, {"weston_watkins", zv::float_value(weston_watkins)}});
+}
+
+std::uint64_t multiclass_hinge_steps(std::size_t n, std::size_t K) { return 5 * K * n + 2 * n + 2; }
+
+}  // namespace ml_multiclass_hinge_loss_impl
+
+// Inputs: y_true (column indices), D (one row per sample, K >= 3 columns).
+// Gives {"crammer_singer", "weston_watkins"}.
+Result<RuntimeValue> ml_multiclass_hinge_loss(std::vector<RuntimeValue> args) {
+    TRY_STATUS(shortcuts::require_arity(args, 2));
+    const RuntimeValue y = TRY(read_label_vector("y_true", args[0], 1));
+    const RuntimeValue X = TRY(read_matrix("D", args[1], 1, 3));
+    TRY_STATUS(require_same_length(y, X, "y_true", "the rows of D"));
+    const std::vector<RuntimeValue> labels = shortcuts::items_of(y);
+    const std::vector<RuntimeValue> rows = shortcuts::items_of(X);
+    const RuntimeValue K = TRY(zv::value_len(rows.front()));
+
+    const auto columns = static_cast<std::size_t>(K.as_int());
+    if (std::optional<RuntimeValue> losses =
+            ml_multiclass_hinge_loss_impl::multiclass_hinge_words(labels, rows, columns)) {
+        TRY_STATUS(zv::work_steps(ml_multiclass_hinge_loss_impl::multiclass_hinge_steps(labels.size(), columns)));
+        return finalise_outputs(*losses);
+    }
+    return finalise_outputs(TRY(ml_multiclass_hinge_loss_impl::multiclass_hinge_fractions(y, labels, rows, K)));
 }
 
 DispatchEntry ml_multiclass_hinge_loss_entry() {

@@ -2,6 +2,8 @@
 // so nothing overflows, and every sum of exponentials is correctly rounded.
 #include <orbista/procedures/neural_networks/activations.hpp>
 
+#include <orbista/framework/exact_sum.hpp>
+
 #include <zv/py/arith.hpp>
 #include <zv/py/builtins.hpp>
 #include <zv/py/compare.hpp>
@@ -64,7 +66,7 @@ double activation_maximum(std::span<const double> values) {
 // exp(x - m) of each value into out, then their correctly rounded sum.
 Result<double> activation_exponential_sum(std::span<const double> values, double maximum, std::span<double> out) {
     for (std::size_t i = 0; i < values.size(); ++i) out[i] = TRY(activation_exp(values[i] - maximum));
-    return zv::fsum_doubles(out);
+    return exact_sum(out);
 }
 
 // The doubles of a non-empty list of Floats, or nullopt for any other value.

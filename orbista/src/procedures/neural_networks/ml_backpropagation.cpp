@@ -5,6 +5,7 @@
 // rounded.
 #include <orbista/framework/procedure_entries.hpp>
 
+#include <orbista/framework/exact_sum.hpp>
 #include <orbista/framework/output_finishing.hpp>
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
@@ -51,7 +52,7 @@ Result<bool> backprop_is_distribution(std::span<const double> t) {
     for (const double entry : t) {
         if (!(0.0 <= entry)) return false;
     }
-    auto total = zv::fsum_doubles(t);
+    auto total = exact_sum(t);
     // Targets whose sum leaves the double range do not sum to 1 either.
     if (!total && total.error().kind == zv::ErrorKind::Overflow) return false;
     return std::fabs(TRY(std::move(total)) - 1.0) <= 1e-9;

@@ -14,6 +14,7 @@
 #include <zv/py/builtins.hpp>
 #include <zv/py/compare.hpp>
 #include <zv/py/convert.hpp>
+#include <zv/py/work_budget.hpp>
 #include <zv/pymath/math_module.hpp>
 
 #include "float_buffers.hpp"
@@ -53,6 +54,24 @@ std::optional<double> batch_norm_exact_double(const RuntimeValue& eps) {
     return converted;
 }
 
+// eps >= 0 as digit * 2^exponent with a digit of at most 53 bits, for any
+// double (a typical eps such as 1e-5 lies below 2^-63, where the word-sized
+// fractions of word_scaled stop).
+struct BatchNormEpsDigits {
+    std::int64_t digit = 0;
+    long exponent = 0;
+};
+
+BatchNormEpsDigits batch_norm_eps_digits(double eps) {
+    if (eps == 0.0) return {};
+    int power = 0;
+    const double fraction = std::frexp(eps, &power);  // eps = fraction * 2^power, fraction in [0.5, 1)
+    auto digit = static_cast<std::int64_t>(std::ldexp(fraction, 53));
+    const long exponent = static_cast<long>(power) - 53;
+    const int zeros = __builtin_ctzll(static_cast<std::uint64_t>(digit));
+    return {digit >> zeros, exponent + zeros};
+}
+
 // (a * 2^shift), nothing when it leaves 127 bits.
 std::optional<__int128> batch_norm_shifted(__int128 a, long shift) {
     if (a == 0) return a;
@@ -76,9 +95,8 @@ std::optional<RuntimeValue> batch_norm_word_outputs(const float_buffers::FloatMa
     const std::size_t d = X.columns;
     const auto count = static_cast<std::uint64_t>(n);
     if (n >= (std::size_t{1} << 31)) return std::nullopt;
-    const std::optional<WordScaled> eps_words = word_scaled(std::span<const double>(&eps, 1), 62);
-    if (!eps_words) return std::nullopt;
-    const __int128 eps_digit = eps_words->digits.front();
+    const BatchNormEpsDigits eps_words = batch_norm_eps_digits(eps);
+    const __int128 eps_digit = eps_words.digit;
 
     std::vector<double> means(d);
     std::vector<double> variances(d);
@@ -109,11 +127,11 @@ std::optional<RuntimeValue> batch_norm_word_outputs(const float_buffers::FloatMa
         // var + eps = (V 2^(2e) + eps_digit n^2 2^(e_eps)) / n^2, over the
         // smaller of the two powers.
         const long var_power = 2 * words->exponent;
-        const long low = eps_digit == 0 ? var_power : std::min(var_power, eps_words->exponent);
+        const long low = eps_digit == 0 ? var_power : std::min(var_power, eps_words.exponent);
         __int128 eps_scaled = 0;
         if (__builtin_mul_overflow(eps_digit, static_cast<__int128>(count_squared), &eps_scaled)) return std::nullopt;
         const std::optional<__int128> var_part = batch_norm_shifted(V, var_power - low);
-        const std::optional<__int128> eps_part = batch_norm_shifted(eps_scaled, eps_words->exponent - low);
+        const std::optional<__int128> eps_part = batch_norm_shifted(eps_scaled, eps_words.exponent - low);
         __int128 shifted = 0;
         if (!var_part || !eps_part || __builtin_add_overflow(*var_part, *eps_part, &shifted)) return std::nullopt;
         if (shifted <= 0) return std::nullopt;
@@ -233,6 +251,12 @@ Result<RuntimeValue> ml_batch_norm_forward(std::vector<RuntimeValue> args) {
     if (eps_double) {
         if (std::optional<RuntimeValue> outputs =
                 ml_batch_norm_forward_impl::batch_norm_word_outputs(X, gamma_floats, beta_floats, *eps_double)) {
+            // The runtime's steps of the Fraction road, so that the count does
+            // not depend on the road: per feature the two sums of n, their
+            // divisions, n differences, the shift by eps and its test; four
+            // per output entry.
+            const std::uint64_t entries = X.rows * X.columns;
+            TRY_STATUS(zv::work_steps(3 * entries + 4 * X.columns + 4 * entries));
             return finalise_outputs(*outputs);
         }
     }

@@ -1,5 +1,6 @@
 #include "network_sums.hpp"
 
+#include <orbista/framework/exact_sum.hpp>
 #include <orbista/framework/rejection.hpp>
 
 #include <zv/py/builtins.hpp>
@@ -29,7 +30,7 @@ zv::Result<zv::RuntimeValue> checked_fsum(const zv::RuntimeValue& terms, std::st
 }
 
 zv::Result<double> checked_fsum(std::span<const double> terms, std::string_view message) {
-    return network_sums_impl::rejected_on_overflow(zv::fsum_doubles(terms), message);
+    return network_sums_impl::rejected_on_overflow(exact_sum(terms), message);
 }
 
 }  // namespace orbista::network

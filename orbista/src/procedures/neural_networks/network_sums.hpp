@@ -21,7 +21,8 @@ inline constexpr std::string_view kSumOverflowMessage =
 zv::Result<zv::RuntimeValue> checked_fsum(const zv::RuntimeValue& terms,
                                           std::string_view message = kSumOverflowMessage);
 
-// The same on doubles: fsum_doubles with the same rejection.
+// The same on doubles (fsum's value and errors, without a heap allocation for
+// short lists), with the same rejection.
 zv::Result<double> checked_fsum(std::span<const double> terms, std::string_view message = kSumOverflowMessage);
 
 }  // namespace orbista::network
