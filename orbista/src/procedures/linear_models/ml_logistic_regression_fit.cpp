@@ -15,11 +15,10 @@
 #include <orbista/framework/exact_sum.hpp>
 #include <orbista/procedures/neural_networks/activations.hpp>
 
-#include "two_class_labels.hpp"
-
 #include <zv/py/arith.hpp>
 #include <zv/py/builtins.hpp>
 #include <zv/py/compare.hpp>
+#include <zv/bignum/small_rational.hpp>
 #include <zv/pyfrac/fraction.hpp>
 #include <zv/py/work_budget.hpp>
 
@@ -27,6 +26,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -172,9 +172,11 @@ Result<RuntimeValue> ml_logistic_regression_fit(std::vector<RuntimeValue> args) 
     const RuntimeValue ys = TRY(read_number_vector("y", args[1], 1));
     TRY_STATUS(
         ensure(zv::values_equal(TRY(zv::value_len(ys)), TRY(zv::value_len(Xs))), "y needs one label per row of X"));
-    TRY_STATUS(ensure(
-        TRY(two_class_labels::both_classes_occur(ys, zv::tuple_value({zv::float_value(0.0), zv::float_value(1.0)}))),
-        "labels must be 0 and 1, both present"));
+    // Every label equal to 0 or 1 (so −0.0 is a 0), and both present.
+    const Doubles labels = shortcuts::floats_of(ys);
+    const bool binary = std::all_of(labels.begin(), labels.end(), [](double v) { return v == 0.0 || v == 1.0; });
+    const std::size_t ones = static_cast<std::size_t>(std::count(labels.begin(), labels.end(), 1.0));
+    TRY_STATUS(ensure(binary && ones > 0 && ones < labels.size(), "labels must be 0 and 1, both present"));
     TRY_STATUS(require_finite("C", C));
     TRY_STATUS(ensure(TRY(zv::value_lt(zv::int_value(0), C)), "C (inverse regularisation strength) must be positive"));
 
@@ -185,7 +187,7 @@ Result<RuntimeValue> ml_logistic_regression_fit(std::vector<RuntimeValue> args) 
     fit.n = rows.size();
     fit.d = fit.X.size() / fit.n;
     TRY_STATUS(linear_support::require_columns_at_most(fit.d, linear_support::kLogisticFitMaxColumns));
-    fit.y = shortcuts::floats_of(ys);
+    fit.y = labels;
     fit.C = TRY(zv::value_to_float(C));
     const std::size_t n = fit.n;
     const std::size_t d = fit.d;
@@ -215,8 +217,11 @@ Result<RuntimeValue> ml_logistic_regression_fit(std::vector<RuntimeValue> args) 
     }
     // The count is the sum of a 1 for every hit, one addition each.
     TRY_STATUS(zv::work_steps(static_cast<std::uint64_t>(correct)));
+    const std::optional<zv::SmallRational> accuracy =
+        zv::small_div({correct, 1}, {static_cast<std::int64_t>(n), 1});
     const RuntimeValue train_accuracy =
-        TRY(zv::value_fraction(zv::int_value(correct), linear_support::size_value(n)));
+        accuracy ? zv::fraction_value(*accuracy)
+                 : TRY(zv::value_fraction(zv::int_value(correct), linear_support::size_value(n)));
 
     const RuntimeValue objective =
         zv::float_value(TRY(ml_logistic_regression_fit_impl::logistic_fit_objective(fit, theta, C)));
