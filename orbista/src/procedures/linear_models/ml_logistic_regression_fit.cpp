@@ -23,6 +23,8 @@
 #include <zv/py/work_budget.hpp>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -110,12 +112,17 @@ Result<Doubles> logistic_fit_step(LogisticFit& fit, const Doubles& theta) {
     // Entry (a, c) sums (curvature_i·u_ia)·u_ic, u_i the features and then
     // 1.0 for the intercept. A factor 1.0 changes no double, so the
     // intercept's row and column hold the same sums fsum(curvature_i·x_ia):
-    // the row repeats the column's entries (their steps still counted).
+    // the row repeats the column's entries (their steps still counted). Two
+    // features a < c give (a, c) and (c, a) the same sum too when every
+    // product (curvature_i·x_ia)·x_ic is the double (curvature_i·x_ic)·x_ia,
+    // as it is whenever x_ia or x_ic is a power of two or they are equal.
+    std::array<bool, (linear_support::kLogisticFitMaxColumns + 1) * (linear_support::kLogisticFitMaxColumns + 1)>
+        mirrored{};
     for (std::size_t a = 0; a <= d; ++a) {
         for (std::size_t c = 0; c <= d; ++c) {
             TRY_STATUS(zv::work_steps(2 * n + 2));
-            if (a == d && c < d) {
-                system[a * width + c] = system[c * width + d];
+            if ((a == d && c < d) || (c < a && mirrored[c * (d + 1) + a])) {
+                system[a * width + c] = system[c * width + a];
                 continue;
             }
             for (std::size_t i = 0; i < n; ++i) {
@@ -124,6 +131,14 @@ Result<Doubles> logistic_fit_step(LogisticFit& fit, const Doubles& theta) {
             }
             const double delta = (a == c && a < d) ? 1.0 : 0.0;
             system[a * width + c] = delta + C * TRY(exact_sum(terms));
+            if (a < c && c < d) {
+                bool same = true;
+                for (std::size_t i = 0; i < n && same; ++i) {
+                    const double swapped = (fit.curvature[i] * fit.X[i * d + c]) * fit.X[i * d + a];
+                    same = std::bit_cast<std::uint64_t>(swapped) == std::bit_cast<std::uint64_t>(terms[i]);
+                }
+                mirrored[a * (d + 1) + c] = same;
+            }
         }
     }
     // Curvatures of huge features overflow to inf rather than failing; the
@@ -137,18 +152,12 @@ Result<Doubles> logistic_fit_step(LogisticFit& fit, const Doubles& theta) {
 // z_i = fsum(x_ij·w_j) + b: all scores first, then the penalty, then the
 // losses. Each +, −, · and the comparison of max(z_i, 0.0) counts the work
 // step the runtime's operation on Floats counts, and C is multiplied as the
-// value given.
+// value given. The scores are the ones logistic_fit_scores has just formed
+// at theta (the same doubles, so their sums cannot fail now).
 Result<double> logistic_fit_objective(LogisticFit& fit, const Doubles& theta, const RuntimeValue& C) {
-    const std::span<const double> weights(theta.data(), fit.d);
-    for (std::size_t i = 0; i < fit.n; ++i) {
-        TRY_STATUS(zv::work_steps(fit.d));
-        const double products = TRY(logistic_product_sum(fit.row(i), weights, fit.products));
-        TRY_STATUS(zv::work_step());
-        fit.z[i] = products + theta[fit.d];
-    }
-    TRY_STATUS(zv::work_steps(fit.d));
+    TRY_STATUS(zv::work_steps(fit.n * (fit.d + 1) + fit.d));
     fit.products.resize(fit.d);
-    for (std::size_t j = 0; j < fit.d; ++j) fit.products[j] = weights[j] * weights[j];
+    for (std::size_t j = 0; j < fit.d; ++j) fit.products[j] = theta[j] * theta[j];
     const double squares = TRY(exact_sum(fit.products));
     TRY_STATUS(zv::work_step());
     const double penalty = 0.5 * squares;
