@@ -1,8 +1,9 @@
-// The stack-partials fsum against the runtime's: the same double (bit for bit,
-// sign of zero included) or the same error, on sums chosen to break a
-// careless one (ties to even decided by far-away bits, cancellation down to
-// the last bit, the edges of the normal range, overflowing partial sums,
-// non-finite terms) and on many seeded random sums of wide magnitudes.
+// The stack-partials fsum and its 128-bit short cut against the runtime's:
+// the same double (bit for bit, sign of zero included) or the same error, on
+// sums chosen to break a careless one (ties to even decided by far-away bits,
+// cancellation down to the last bit, the edges of the normal range and of the
+// short cut's window, overflowing partial sums, non-finite terms) and on many
+// seeded random sums of wide magnitudes.
 #include "support/special_numbers.hpp"
 
 #include <orbista/framework/exact_sum.hpp>
@@ -66,6 +67,25 @@ TEST(ExactSum, AgreesWithTheRuntimesFsumOnHardSums) {
         {1.0, kInf, 1e308, 1e308},
         {std::ldexp(1.0, 60), 1.0, std::ldexp(1.0, -59)},
         {std::ldexp(1.0, 60), 1.0, std::ldexp(1.0, -60)},
+        // Terms whose exponents lie close together are summed on one 128-bit
+        // integer. Its window for three terms spans 71 binades: a tie of
+        // 2^70 broken upwards by a term 71 binades down, and the same one
+        // binade wider, which the partials sum;
+        {std::ldexp(1.0, 70), std::ldexp(1.0, 17), std::ldexp(1.0, -1)},
+        {std::ldexp(1.0, 71), std::ldexp(1.0, 18), std::ldexp(1.0, -1)},
+        // a tie kept even, the carry of rounding up to the next power of
+        // two, and a cancellation to exactly zero;
+        {std::ldexp(1.0, 60), std::ldexp(1.0, 7), std::ldexp(3.0, -10), -std::ldexp(3.0, -10)},
+        {std::ldexp(1.0, 60) - std::ldexp(1.0, 7), std::ldexp(1.0, 6), std::ldexp(1.0, -10)},
+        {0.1, -0.1, 0.25, -0.25},
+        // terms just below 2^1001 (the integer) and at it (the partials);
+        {std::ldexp(1.0, 1000), std::ldexp(1.0, 1000), std::ldexp(1.0, 947)},
+        {std::ldexp(1.0, 1001), std::ldexp(1.0, 1001), std::ldexp(1.0, 948)},
+        // normal terms whose sum is normal, and whose sum is subnormal (the
+        // partials round it), and a subnormal term.
+        {std::ldexp(1.5, -1022), -std::ldexp(1.0, -1022), std::ldexp(1.0, -1020)},
+        {std::ldexp(1.5, -1022), -std::ldexp(1.0, -1022), 0.0},
+        {std::ldexp(1.5, -1000), 5e-324, -std::ldexp(1.0, -1000)},
     };
     for (const std::vector<double>& xs : cases) {
         SCOPED_TRACE(::testing::PrintToString(xs));

@@ -11,6 +11,8 @@
 
 #include <orbista/framework/procedure_entries.hpp>
 
+#include <zv/base/result.hpp>
+#include <zv/bignum/bignum.hpp>
 #include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>
 #include <zv/py/work_budget.hpp>
@@ -157,6 +159,48 @@ TEST(LogisticRegressionFit, SameAnswersAndWorkOnDirectCalls) {
         const std::uint64_t before = zv::work_counter();
         const zv::Result<zv::RuntimeValue> fit =
             orbista::ml_logistic_regression_fit({c.X, c.y, zv::float_value(c.C)});
+        const std::uint64_t steps = zv::work_counter() - before;
+        EXPECT_EQ(fit ? zv::value_repr(*fit) : zv::format_runtime_error(fit.error()), c.expected);
+        EXPECT_EQ(steps, c.steps);
+    }
+}
+
+// Inputs that take the fit's other roads: feature pairs whose Hessian
+// products differ with the order of the factors (and pairs where they agree
+// only on some rows), features twenty binades apart, and C as an Int, a
+// BigInt and a BigInt beyond the doubles. Answers and work steps as the fit
+// on the runtime's values gave them.
+TEST(LogisticRegressionFit, SameAnswersAndWorkOnOtherRoads) {
+    const zv::RuntimeValue odd_features = rows({{3, 5}, {5, 3}, {3, 3}, {5, 5}, {6, 7}, {7, 3}});
+    const zv::RuntimeValue odd_labels = floats({0, 1, 0, 1, 1, 0});
+    const struct {
+        const char* label;
+        zv::RuntimeValue X, y, C;
+        const char* expected;
+        std::uint64_t steps;
+    } cases[] = {
+        {"products differ with the order", odd_features, odd_labels, zv::float_value(1), "{'w': [0.358890928392, 0.503263360823], 'b': -3.88246456243, 'objective': 3.43621460794, 'train_accuracy': 0.666666666667}", 1507},
+        // A Hessian entry taken from its mirror here would change the last
+        // digit of a weight, or the number of Newton steps.
+        {"order matters in one row", rows({{4, 3}, {-4, -3}, {-2, -3}, {3, 5}}), floats({0, 1, 0, 0}), zv::float_value(10),
+         "{'w': [-2.12810148062, -0.00024776984226], 'b': -6.38506448438, 'objective': 4.51427656445, 'train_accuracy': 1.0}", 2103},
+        {"order matters in three rows", rows({{-7, -9}, {-6, -3}, {-8, 5}, {0, -3}}), floats({0, 1, 0, 0}), zv::float_value(10),
+         "{'w': [-0.127098137678, -0.0380448725131], 'b': -1.90230485998, 'objective': 21.9418796238, 'train_accuracy': 0.75}", 1172},
+        {"C an Int", odd_features, odd_labels, zv::int_value(2), "{'w': [0.426489012482, 0.61075565899], 'b': -4.65415357216, 'objective': 6.64324979359, 'train_accuracy': 0.666666666667}", 1507},
+        {"three mixed features", rows({{0.3, 1.7, -2.2}, {1.1, -0.6, 0.9}, {-1.3, 2.5, 0.4}, {2.9, 0.2, -1.1}, {0.7, -1.9, 1.6}, {-0.4, 0.8, -0.3}}),
+         floats({1, 0, 1, 1, 0, 0}), zv::float_value(3), "{'w': [0.744049606222, 1.56928556125, -0.62833985657], 'b': -1.60018231678, 'objective': 5.11914349595, 'train_accuracy': 1.0}", 3310},
+        {"far samples", rows({{-60, 1}, {-45, 2}, {1, -1}, {2, 0.5}, {40, 3}, {70, -2}}), floats({0, 0, 1, 0, 1, 1}), zv::float_value(10),
+         "{'w': [0.334473788347, -2.35374070978], 'b': -1.07142643124, 'objective': 6.56351444356, 'train_accuracy': 1.0}", 3175},
+        {"features far apart", rows({{1e-20, 1}, {1e20, 2}, {-3e-20, -1}, {-2e20, 0.5}, {5e-21, -2}}), floats({0, 1, 1, 0, 1}), zv::float_value(1),
+         "Value(\"the linear system is singular (the columns are linearly dependent)\")", 189},
+        {"C a BigInt", rows({{1}, {2}, {3}, {4}}), floats({0, 1, 0, 1}), zv::int_value_from_bigint(zv::BigInteger("100000000000000000000000000000", 10)),
+         "{'w': [0.90818426256], 'b': -2.2704606564, 'objective': 2.34748653512e+29, 'train_accuracy': 0.5}", 604},
+        {"C beyond the doubles", rows({{1}, {2}, {3}, {4}}), floats({0, 1, 0, 1}), zv::int_value_from_bigint(zv::BigInteger(std::string(400, '9').c_str(), 10)), "Overflow", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::uint64_t before = zv::work_counter();
+        const zv::Result<zv::RuntimeValue> fit = orbista::ml_logistic_regression_fit({c.X, c.y, c.C});
         const std::uint64_t steps = zv::work_counter() - before;
         EXPECT_EQ(fit ? zv::value_repr(*fit) : zv::format_runtime_error(fit.error()), c.expected);
         EXPECT_EQ(steps, c.steps);

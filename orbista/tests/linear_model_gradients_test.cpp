@@ -18,6 +18,8 @@
 #include <orbista/framework/procedure_entries.hpp>
 
 #include <zv/native/native_result.hpp>
+#include <zv/base/result.hpp>
+#include <zv/bignum/bignum.hpp>
 #include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>
 #include <zv/py/work_budget.hpp>
@@ -269,6 +271,42 @@ TEST(MlGradientsDirectCalls, RejectInTheOrderOfTheChecks) {
         {orbista::ml_logistic_loss_gradient({X, y, w, number(0), number(-1e-300)}), "the L2 strength lam must be >= 0"},
     };
     for (const auto& [result, message] : cases) EXPECT_EQ(rejection_of(result), message);
+}
+
+// b and lam as the typed reading never gives them: Ints (one beyond 2^53,
+// which the addition rounds), a BigInt lam, BigInts beyond the doubles, and
+// weights and features three hundred binades apart. Answers and work steps
+// as the procedure on the runtime's values gave them.
+TEST(MlGradientsDirectCalls, LogisticLossTakesIntegersByTheRuntimesRules) {
+    const zv::RuntimeValue X = rows({{1, 2}, {2, 1}, {3, 3}});
+    const zv::RuntimeValue y = floats({0, 1, 1});
+    const zv::RuntimeValue w = floats({0.5, -0.25});
+    const zv::RuntimeValue beyond = zv::int_value_from_bigint(zv::BigInteger(std::string(400, '7').c_str(), 10));
+    const struct {
+        const char* label;
+        std::vector<zv::RuntimeValue> args;
+        const char* expected;
+        std::uint64_t steps;
+    } cases[] = {
+        {"Int b beyond 2^53, Int lam", {X, y, w, zv::int_value((std::int64_t{1} << 53) + 1), zv::int_value(3)},
+         "{'loss': 3002399751580000.0, 'grad_w': [1.83333333333, -0.0833333333333], 'grad_b': 0.333333333333}", 48},
+        {"small Int b", {X, y, w, zv::int_value(-1), zv::int_value(3)},
+         "{'loss': 1.12379684243, 'grad_w': [0.652686305647, -1.32027438693], 'grad_b': -0.285137193467}", 48},
+        {"BigInt lam", {X, y, w, number(0.1), zv::int_value_from_bigint(zv::BigInteger("1000000000000000000000000000000", 10))},
+         "{'loss': 1.5625e+29, 'grad_w': [5e+29, -2.5e+29], 'grad_b': -0.0246288425244}", 48},
+        {"b beyond the doubles", {X, y, w, beyond, number(0)}, "Overflow", 4},
+        {"lam beyond the doubles", {X, y, w, number(0.1), beyond}, "Overflow", 4},
+        {"far apart", {rows({{1e-200, 3}, {1e200, -2}, {-2e-200, 1}}), floats({1, 0, 1}), floats({1e-100, 1e-150}), number(0), number(0.5)},
+         "{'loss': 3.33333333333e+99, 'grad_w': [3.33333333333e+199, -1.33333333333], 'grad_b': 0.0}", 48},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::uint64_t before = zv::work_counter();
+        const zv::Result<zv::RuntimeValue> r = orbista::ml_logistic_loss_gradient(c.args);
+        const std::uint64_t steps = zv::work_counter() - before;
+        EXPECT_EQ(r ? zv::value_repr(*r) : zv::format_runtime_error(r.error()), c.expected);
+        EXPECT_EQ(steps, c.steps);
+    }
 }
 
 TEST(MlGradientsResiduals, SecondRunAgreesExactly) {

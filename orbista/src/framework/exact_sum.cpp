@@ -5,9 +5,13 @@
 
 #include <zv/py/builtins.hpp>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 namespace orbista {
@@ -69,6 +73,73 @@ private:
     std::size_t count_ = 0;
 };
 
+// The exact sum on one 128-bit integer, when that is easy: every term a
+// zero or a normal double, their exponents close enough that the integer
+// cannot overflow, none large enough for a partial sum to leave the doubles,
+// and the sum a normal double. Then the one rounding of the exact sum (ties
+// to even) is the value the partials give, at a fraction of their cost;
+// nullopt otherwise, and the partials decide.
+std::optional<double> narrow_sum(std::span<const double> xs) {
+    constexpr std::uint64_t kFraction = (std::uint64_t{1} << 52) - 1;
+    int top = -1;
+    int bottom = 0x7ff;
+    for (const double x : xs) {
+        const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+        const int field = static_cast<int>((bits >> 52) & 0x7ff);
+        if (field == 0) {
+            if ((bits & kFraction) != 0) return std::nullopt;  // subnormal
+            continue;                                          // a zero adds nothing
+        }
+        top = std::max(top, field);
+        bottom = std::min(bottom, field);
+    }
+    if (top < 0) return 0.0;
+    // Each |x| < 2^(field − 1022), so below 2^1001 no partial sum of up to
+    // 2^20 terms comes near the largest double (this also keeps out the
+    // infinities and NaNs, whose field is 0x7ff); a term is at most
+    // 2^(53 + top − bottom) units of the lowest one's last bit, and the
+    // total of all of them keeps within 126 bits and the sign.
+    const int count_bits = std::bit_width(xs.size());
+    if (top > 1023 + 1000 || count_bits > 20 || top - bottom + 53 + count_bits > 126) return std::nullopt;
+
+    // x = ±significand · 2^(field − 1075) = ±(significand << (field − bottom)) · 2^(bottom − 1075).
+    __int128 total = 0;
+    for (const double x : xs) {
+        const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+        const int field = static_cast<int>((bits >> 52) & 0x7ff);
+        if (field == 0) continue;
+        const __int128 term = static_cast<__int128>((bits & kFraction) | (kFraction + 1)) << (field - bottom);
+        total += (bits >> 63) != 0 ? -term : term;
+    }
+    if (total == 0) return 0.0;
+    const bool negative = total < 0;
+    unsigned __int128 magnitude =
+        negative ? -static_cast<unsigned __int128>(total) : static_cast<unsigned __int128>(total);
+    const std::uint64_t high = static_cast<std::uint64_t>(magnitude >> 64);
+    const int width =
+        high != 0 ? 128 - std::countl_zero(high) : 64 - std::countl_zero(static_cast<std::uint64_t>(magnitude));
+    // The sum's leading bit is 2^(width − 1 + bottom − 1075); below 2^−1022
+    // it would be rounded as a subnormal.
+    if (width - 1 + bottom - 1075 < -1022) return std::nullopt;
+    int shift = 0;
+    if (width > 53) {
+        shift = width - 53;
+        const unsigned __int128 dropped = magnitude & ((static_cast<unsigned __int128>(1) << shift) - 1);
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+        magnitude >>= shift;
+        if (dropped > half || (dropped == half && (magnitude & 1) != 0)) ++magnitude;
+    }
+    // At most 2^53 after rounding up, which a double holds exactly. The
+    // scale 2^e is a double for every e from −1074 up (a subnormal below
+    // −1022), and the product, a normal double, is exact.
+    const int e = bottom - 1075 + shift;
+    const std::uint64_t scale_bits = e >= -1022 ? static_cast<std::uint64_t>(e + 1023) << 52
+                                                : std::uint64_t{1} << (e + 1074);
+    const double rounded =
+        static_cast<double>(static_cast<std::uint64_t>(magnitude)) * std::bit_cast<double>(scale_bits);
+    return negative ? -rounded : rounded;
+}
+
 }  // namespace exact_sum_impl
 
 zv::Result<double> exact_sum(std::span<const double> xs) {
@@ -79,6 +150,7 @@ zv::Result<double> exact_sum(std::span<const double> xs) {
         if (std::isfinite(sum)) return sum == 0.0 ? 0.0 : sum;
         return zv::fsum_doubles(xs);
     }
+    if (const std::optional<double> sum = exact_sum_impl::narrow_sum(xs)) return *sum;
     exact_sum_impl::StackPartials sum;
     for (const double x : xs)
         if (!std::isfinite(x) || !sum.add(x)) return zv::fsum_doubles(xs);
