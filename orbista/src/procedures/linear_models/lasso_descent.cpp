@@ -85,17 +85,25 @@ std::optional<double> narrow_exact_sum(std::span<const double> xs) {
     // The sum's leading bit is 2^(width − 1 + bottom − 1075); below 2^−1022 it
     // would round as a subnormal.
     if (width - 1 + bottom - 1075 < -1022) return std::nullopt;
-    int shift = 0;
-    if (width > 53) {
-        shift = width - 53;
+    // The 53 leading bits, rounded to nearest with ties to even, and the
+    // double built from them: magnitude · 2^(bottom − 1075 + shift) with the
+    // magnitude in [2^52, 2^53) has the exponent field bottom + shift.
+    int shift = width - 53;
+    if (shift <= 0) {
+        magnitude <<= -shift;
+    } else {
         const unsigned __int128 dropped = magnitude & ((static_cast<unsigned __int128>(1) << shift) - 1);
         const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
         magnitude >>= shift;
         if (dropped > half || (dropped == half && (magnitude & 1) != 0)) ++magnitude;
+        if ((magnitude >> 53) != 0) {
+            magnitude >>= 1;
+            ++shift;
+        }
     }
-    // At most 2^53 after rounding up, which a double holds exactly.
-    const double rounded = std::ldexp(static_cast<double>(static_cast<std::uint64_t>(magnitude)), bottom - 1075 + shift);
-    return negative ? -rounded : rounded;
+    const std::uint64_t field = static_cast<std::uint64_t>(bottom + shift);
+    const std::uint64_t sign = negative ? std::uint64_t{1} << 63 : 0;
+    return std::bit_cast<double>(sign | field << 52 | (static_cast<std::uint64_t>(magnitude) & kFraction));
 }
 
 // math.fsum of doubles; its failures (partial sums beyond the doubles, or
