@@ -7,6 +7,7 @@
 #include <orbista/framework/procedure_entries.hpp>
 
 #include "lasso_descent.hpp"
+#include "lasso_word_phase.hpp"
 
 #include <orbista/framework/binary_scaled.hpp>
 #include <orbista/framework/output_finishing.hpp>
@@ -24,43 +25,29 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
 namespace orbista {
 
-using linear_support::Row;
 using zv::Result;
 using zv::RuntimeValue;
 
-// Inputs in declared order: X, y, alpha. Gives {"w": [...], "b", "n_nonzero":
-// Int} finished, or a rejection (kind Value).
-Result<RuntimeValue> ml_lasso_regression(std::vector<RuntimeValue> args) {
-    TRY_STATUS(shortcuts::require_arity(args, 3));
-    const RuntimeValue& alpha = args[2];
-    const RuntimeValue Xm = TRY(read_matrix("X", args[0], 3, 1));
-    const RuntimeValue ym = TRY(read_number_vector("y", args[1], 1));
-    const std::vector<zv::RuntimeValue>& rows = Xm.list_cell().items;
-    const std::size_t n = rows.size();
-    const std::size_t p = rows.front().list_cell().items.size();
-    std::vector<double> xs;
-    xs.reserve(n * p);
-    for (const RuntimeValue& row : rows) shortcuts::append_floats(row, xs);
-    const std::vector<double> ys = shortcuts::floats_of(ym);
-    TRY_STATUS(ensure(ys.size() == n, "y needs one value per row of X"));
-    TRY_STATUS(require_finite("alpha", alpha));
-    TRY_STATUS(ensure(TRY(zv::value_lt(zv::int_value(0), alpha)), "alpha must be positive"));
-    TRY_STATUS(linear_support::require_columns_at_most(p, linear_support::kLassoMaxColumns));
+namespace ml_lasso_regression_impl {
 
-    const lasso_descent::ActiveSet active = TRY(lasso_descent::active_set(xs, ys, p, alpha));
-
-    // The exact phase on integers: X's entries a_ij·2^e over one power of
-    // two, y's c_i·2^ey, alpha's digits·2^ea. With the column sums S_j and
-    // T = Σ c_i the centred values times n are u_ij = n·a_ij − S_j and
-    // v_i = n·c_i − T. The stationarity conditions on the active set, times
-    // n²·2^(−2e), read (U'U)·V = 2^r·C with C whole; the fraction-free
-    // elimination gives β = P·(U'U)⁻¹·C, so the coefficients are
-    // V = 2^r·β / P and the residuals ye − Xe·W are 2^q·ρ_i / (n·P).
+// The exact phase on integers: X's entries a_ij·2^e over one power of
+// two, y's c_i·2^ey, alpha's digits·2^ea. With the column sums S_j and
+// T = Σ c_i the centred values times n are u_ij = n·a_ij − S_j and
+// v_i = n·c_i − T. The stationarity conditions on the active set, times
+// n²·2^(−2e), read (U'U)·V = 2^r·C with C whole; the fraction-free
+// elimination gives β = P·(U'U)⁻¹·C, so the coefficients are
+// V = 2^r·β / P and the residuals ye − Xe·W are 2^q·ρ_i / (n·P).
+// This is the phase on big integers, for numbers beyond 128 bits.
+Result<lasso_word_phase::LassoFit> big_exact_fit(std::span<const double> xs, std::span<const double> ys, std::size_t p,
+                                                 const RuntimeValue& alpha, const lasso_descent::ActiveSet& active) {
+    const std::size_t n = ys.size();
     const integer_least_squares::ScaledNumber a_scaled = integer_least_squares::scaled_number(alpha);
     const BinaryScaled x_scaled = binary_scaled(xs);
     const BinaryScaled y_scaled = binary_scaled(ys);
@@ -131,9 +118,10 @@ Result<RuntimeValue> ml_lasso_regression(std::vector<RuntimeValue> args) {
             TRY_STATUS(ensure(keeps_sign, "the lasso solution is degenerate (a coefficient sits exactly at zero)"));
         }
     }
-    Row W(p, zv::fraction_value(zv::ExactRational(0)));
+    lasso_word_phase::LassoFit fit;
+    fit.w.assign(p, zv::fraction_value(zv::ExactRational(0)));
     for (std::size_t k = 0; k < k_count; ++k) {
-        W[active.columns[k]] = zv::fraction_value(scaled_ratio(M.at(k, k_count), r, P));
+        fit.w[active.columns[k]] = zv::fraction_value(scaled_ratio(M.at(k, k_count), r, P));
     }
 
     // ρ_i = v_i·P·2^(ey − q) − 2^(e + r − q)·Σ_k u_ik·β_k with q = min(ey, e + r).
@@ -191,10 +179,39 @@ Result<RuntimeValue> ml_lasso_regression(std::vector<RuntimeValue> args) {
     zv::BigInteger b_numerator = T * P;
     mpz_mul_2exp(b_numerator.get_mpz_t(), b_numerator.get_mpz_t(), static_cast<mp_bitcnt_t>(ey - q));
     b_numerator -= fitted;
-    const RuntimeValue b = zv::fraction_value(scaled_ratio(b_numerator, q, P * count_ul));
+    fit.b = zv::fraction_value(scaled_ratio(b_numerator, q, P * count_ul));
+    return fit;
+}
 
-    return finalise_outputs(shortcuts::named_dict({{"w", zv::list_value(std::move(W))},
-                                                   {"b", b},
+}  // namespace ml_lasso_regression_impl
+
+// Inputs in declared order: X, y, alpha. Gives {"w": [...], "b", "n_nonzero":
+// Int} finished, or a rejection (kind Value).
+Result<RuntimeValue> ml_lasso_regression(std::vector<RuntimeValue> args) {
+    TRY_STATUS(shortcuts::require_arity(args, 3));
+    const RuntimeValue& alpha = args[2];
+    const RuntimeValue Xm = TRY(read_matrix("X", args[0], 3, 1));
+    const RuntimeValue ym = TRY(read_number_vector("y", args[1], 1));
+    const std::vector<zv::RuntimeValue>& rows = Xm.list_cell().items;
+    const std::size_t n = rows.size();
+    const std::size_t p = rows.front().list_cell().items.size();
+    std::vector<double> xs;
+    xs.reserve(n * p);
+    for (const RuntimeValue& row : rows) shortcuts::append_floats(row, xs);
+    const std::vector<double> ys = shortcuts::floats_of(ym);
+    TRY_STATUS(ensure(ys.size() == n, "y needs one value per row of X"));
+    TRY_STATUS(require_finite("alpha", alpha));
+    TRY_STATUS(ensure(TRY(zv::value_lt(zv::int_value(0), alpha)), "alpha must be positive"));
+    TRY_STATUS(linear_support::require_columns_at_most(p, linear_support::kLassoMaxColumns));
+
+    const lasso_descent::ActiveSet active = TRY(lasso_descent::active_set(xs, ys, p, alpha));
+
+    std::optional<Result<lasso_word_phase::LassoFit>> word_fit = lasso_word_phase::exact_fit(xs, ys, p, alpha, active);
+    lasso_word_phase::LassoFit fit = word_fit ? TRY(std::move(*word_fit))
+                                              : TRY(ml_lasso_regression_impl::big_exact_fit(xs, ys, p, alpha, active));
+    const std::size_t k_count = active.columns.size();
+    return finalise_outputs(shortcuts::named_dict({{"w", zv::list_value(std::move(fit.w))},
+                                                   {"b", std::move(fit.b)},
                                                    {"n_nonzero", linear_support::size_value(k_count)}}));
 }
 
