@@ -106,9 +106,48 @@ std::optional<double> narrow_exact_sum(std::span<const double> xs) {
     return std::bit_cast<double>(sign | field << 52 | (static_cast<std::uint64_t>(magnitude) & kFraction));
 }
 
+// The exact sum of doubles rounded once, when a float sum with error terms
+// settles it: Knuth's two-sum gives s and the exact errors err_k with
+// s + Σ err_k the exact sum, e = fl(Σ err_k) is within
+// delta = 2m·2^−52·Σ|err_k| of their exact sum, and t + tau = s + e exactly.
+// When |tau| + delta stays below a quarter of t's unit in the last place, no
+// rounding boundary lies between the exact sum and t, so t is its correctly
+// rounded value. nullopt when that is not certain, when t is zero or near
+// the subnormals, or when a value is too large for the error terms to be
+// exact; the integer sum decides then.
+std::optional<double> bounded_sum(std::span<const double> xs) {
+    if (xs.empty()) return std::nullopt;
+    constexpr double kLargest = 0x1p1000;
+    double s = xs[0];
+    if (!(std::fabs(s) < kLargest)) return std::nullopt;
+    double e = 0.0;
+    double b = 0.0;
+    for (std::size_t k = 1; k < xs.size(); ++k) {
+        const double x = xs[k];
+        if (!(std::fabs(x) < kLargest)) return std::nullopt;
+        const double t = s + x;
+        const double z = t - s;
+        const double err = (s - (t - z)) + (x - z);
+        s = t;
+        e += err;
+        b += std::fabs(err);
+    }
+    if (b != 0.0 && b < 0x1p-900) return std::nullopt;  // delta below would underflow
+    const double delta = static_cast<double>(2 * xs.size()) * 0x1p-52 * b;
+    const double t = s + e;
+    const double z = t - s;
+    const double tau = (s - (t - z)) + (e - z);
+    const int field = static_cast<int>((std::bit_cast<std::uint64_t>(t) >> 52) & 0x7ff);
+    if (field < 60 || field == 0x7ff) return std::nullopt;
+    const double eighth_ulp = std::bit_cast<double>(static_cast<std::uint64_t>(field - 55) << 52);
+    if (!(std::fabs(tau) + delta < eighth_ulp)) return std::nullopt;
+    return t;
+}
+
 // math.fsum of doubles; its failures (partial sums beyond the doubles, or
 // infinities of both signs) are refused with the range message.
 Result<double> descent_sum(std::span<const double> terms) {
+    if (const std::optional<double> sum = bounded_sum(terms)) return *sum;
     if (const std::optional<double> sum = narrow_exact_sum(terms)) return *sum;
     const Result<double> sum = exact_sum(terms);
     if (!sum && (sum.error().kind == zv::ErrorKind::Overflow || sum.error().kind == zv::ErrorKind::Value)) {
