@@ -231,6 +231,33 @@ TEST(PenalisedRegressionDirectCalls, SameAnswersAndWorkAtTheEdges) {
         {"lasso none active", rows({{1, 0.5}, {2, 1.5}, {3, 1}}), floats({1, 2, 3}), 100, true, "{'w': [0.0, 0.0], 'b': 2.0, 'n_nonzero': 0}", 104},
         {"lasso tiny", rows({{1e-300, 2e-300}, {2e-300, 1e-300}, {3e-300, 5e-300}, {-1e-300, 0}}),
          floats({1e-300, 3e-300, 2e-300, 0}), 1e-310, true, "a feature is constant", 21},
+        // The descent's column sums of squares by the float power, whose
+        // last bit differs from x * x here: with x * x the descent would take
+        // another path and count 199 steps.
+        {"lasso power not product",
+         rows({{4.780005295267266e-75, 9.560010590534531e-75}, {-6.981813622422055e-09, -1.396362724484411e-08},
+               {-1.6266389252514156e+85, -3.253277850502831e+85}, {-3.615631850612121e-21, -7.231263701224242e-21}}),
+         floats({1697440496480802.0, 3.9940277345358874e+63, -9.14896579916163e+87, -425203568.94428027}), 0.001, true,
+         "the linear system is singular (the columns are linearly dependent)", 219},
+        // Columns hundreds of binary orders apart, whose correlations the
+        // descent sums exactly whatever the spread of their terms.
+        {"lasso columns far apart", rows({{1e-100, 1e100}, {3e-100, 2e100}, {-2e-100, 5e100}, {5e-100, 3e100}}),
+         floats({1e-100, 2e-99, 3e-100, 4.5e-100}), 1e-250, true,
+         "{'w': [0.977272727273, -2.04545454545e-201], 'b': 5.97727272727e-100, 'n_nonzero': 2}", 1228},
+        {"lasso tiny column inactive", rows({{1e-150, 1}, {3e-150, 2}, {-2e-150, 5}, {5e-150, 3}}), floats({1, 2, 3, 4.5}), 0.01,
+         true, "{'w': [0.0, 0.524], 'b': 1.184, 'n_nonzero': 1}", 185},
+        {"lasso tiny column active", rows({{1, 1e-150}, {2, 3e-150}, {3, 2e-150}, {4, 5e-150}}), floats({1, 2, 3, 5}), 1e-3,
+         true, "{'w': [1.2992, 0.0], 'b': -0.498, 'n_nonzero': 1}", 185},
+        // Four active decimal columns: thousands of sweeps, each correlation
+        // rounded once.
+        {"lasso four active", rows({{0.1, 1.7, -2.2, 3}, {0.4, -1.1, 0.3, 2}, {0.9, 0.2, 1.5, -1}, {-0.3, 2.4, 0.7, 0},
+                                    {1.2, -0.6, -1.4, 5}, {0.5, 0.5, 2.5, 1}, {-1.0, 1.1, 0.1, 2}, {0.8, -2.0, 1.9, 4}}),
+         floats({1.3, -0.2, 2.2, 0.9, -1.7, 3.1, 0.4, 1.8}), 0.001, true,
+         "{'w': [0.418049032687, 0.531999021928, 0.757107815921, 0.0289801359345], 'b': 0.313103239711, 'n_nonzero': 4}", 19076},
+        {"lasso four active, one negative", rows({{0.1, 1.7, -2.2, 3}, {0.4, -1.1, 0.3, 2}, {0.9, 0.2, 1.5, -1}, {-0.3, 2.4, 0.7, 0},
+                                                  {1.2, -0.6, -1.4, 5}, {0.5, 0.5, 2.5, 1}, {-1.0, 1.1, 0.1, 2}, {0.8, -2.0, 1.9, 4}}),
+         floats({1.3, -0.2, 2.2, 0.9, -1.7, 3.1, 0.4, 1.8}), 0.05, true,
+         "{'w': [0.14173299518, 0.358304072444, 0.672006737448, -0.0252701518077], 'b': 0.595340596844, 'n_nonzero': 4}", 18668},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
