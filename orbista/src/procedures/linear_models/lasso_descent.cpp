@@ -41,71 +41,6 @@ constexpr std::string_view kUnsettledMessage =
     "the coordinate descent did not settle within the sweeps allowed for an X of this size (10000000 divided by "
     "rows times columns)";
 
-// The exact sum of doubles rounded once (ties to even) on one 128-bit
-// integer, when that is easy: every value a normal double or zero, their
-// binary exponents close enough that the integer cannot overflow, none so
-// large that math.fsum's partial sums could leave the doubles, and the sum a
-// normal double. nullopt otherwise, and exact_sum decides. The descent's
-// terms nearly always qualify, and this is several times cheaper than
-// Shewchuk's partials; the value is the same, being the one correctly
-// rounded image of the one exact sum.
-std::optional<double> narrow_exact_sum(std::span<const double> xs) {
-    constexpr std::uint64_t kFraction = (std::uint64_t{1} << 52) - 1;
-    int top = -1;
-    int bottom = 0x7ff;
-    for (const double x : xs) {
-        const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
-        const int field = static_cast<int>((bits >> 52) & 0x7ff);
-        if (field == 0) {
-            if ((bits & kFraction) != 0) return std::nullopt;  // subnormal
-            continue;                                          // a zero adds nothing
-        }
-        top = std::max(top, field);
-        bottom = std::min(bottom, field);
-    }
-    if (top < 0) return 0.0;
-    // |x| < 2^(field − 1022) and 2^1000 · 500 stays far from the largest double.
-    const int count_bits = std::bit_width(xs.size());
-    if (top > 1023 + 1000 || top - bottom + 53 + count_bits > 126) return std::nullopt;
-
-    // x = ±mantissa · 2^(field − 1075) = ±(mantissa << (field − bottom)) · 2^(bottom − 1075).
-    __int128 total = 0;
-    for (const double x : xs) {
-        const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
-        const int field = static_cast<int>((bits >> 52) & 0x7ff);
-        if (field == 0) continue;
-        const __int128 term = static_cast<__int128>((bits & kFraction) | (kFraction + 1)) << (field - bottom);
-        total += (bits >> 63) != 0 ? -term : term;
-    }
-    if (total == 0) return 0.0;
-    const bool negative = total < 0;
-    unsigned __int128 magnitude = negative ? -static_cast<unsigned __int128>(total) : static_cast<unsigned __int128>(total);
-    const std::uint64_t high = static_cast<std::uint64_t>(magnitude >> 64);
-    const int width = high != 0 ? 128 - std::countl_zero(high) : 64 - std::countl_zero(static_cast<std::uint64_t>(magnitude));
-    // The sum's leading bit is 2^(width − 1 + bottom − 1075); below 2^−1022 it
-    // would round as a subnormal.
-    if (width - 1 + bottom - 1075 < -1022) return std::nullopt;
-    // The 53 leading bits, rounded to nearest with ties to even, and the
-    // double built from them: magnitude · 2^(bottom − 1075 + shift) with the
-    // magnitude in [2^52, 2^53) has the exponent field bottom + shift.
-    int shift = width - 53;
-    if (shift <= 0) {
-        magnitude <<= -shift;
-    } else {
-        const unsigned __int128 dropped = magnitude & ((static_cast<unsigned __int128>(1) << shift) - 1);
-        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
-        magnitude >>= shift;
-        if (dropped > half || (dropped == half && (magnitude & 1) != 0)) ++magnitude;
-        if ((magnitude >> 53) != 0) {
-            magnitude >>= 1;
-            ++shift;
-        }
-    }
-    const std::uint64_t field = static_cast<std::uint64_t>(bottom + shift);
-    const std::uint64_t sign = negative ? std::uint64_t{1} << 63 : 0;
-    return std::bit_cast<double>(sign | field << 52 | (static_cast<std::uint64_t>(magnitude) & kFraction));
-}
-
 // The exact sum of doubles rounded once, when a float sum with error terms
 // settles it: Knuth's two-sum gives s and the exact errors err_k with
 // s + Σ err_k the exact sum, e = fl(Σ err_k) is within
@@ -114,7 +49,7 @@ std::optional<double> narrow_exact_sum(std::span<const double> xs) {
 // rounding boundary lies between the exact sum and t, so t is its correctly
 // rounded value. nullopt when that is not certain, when t is zero or near
 // the subnormals, or when a value is too large for the error terms to be
-// exact; the integer sum decides then.
+// exact; exact_sum decides then.
 std::optional<double> bounded_sum(std::span<const double> xs) {
     if (xs.empty()) return std::nullopt;
     constexpr double kLargest = 0x1p1000;
@@ -148,7 +83,6 @@ std::optional<double> bounded_sum(std::span<const double> xs) {
 // infinities of both signs) are refused with the range message.
 Result<double> descent_sum(std::span<const double> terms) {
     if (const std::optional<double> sum = bounded_sum(terms)) return *sum;
-    if (const std::optional<double> sum = narrow_exact_sum(terms)) return *sum;
     const Result<double> sum = exact_sum(terms);
     if (!sum && (sum.error().kind == zv::ErrorKind::Overflow || sum.error().kind == zv::ErrorKind::Value)) {
         return zv::value_error(std::string(kRangeMessage));
