@@ -18,10 +18,12 @@
 #include <zv/py/arith.hpp>
 #include <zv/py/compare.hpp>
 #include <zv/py/convert.hpp>
+#include <zv/py/work_budget.hpp>
 #include <zv/pymath/math_module.hpp>
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -110,6 +112,9 @@ Result<RuntimeValue> ml_linear_svm_decision(std::vector<RuntimeValue> args) {
     const linear_support::Rows rows = linear_support::rows_of(Xs);
     if (const std::optional<ml_linear_svm_decision_impl::WordDecisions> words =
             ml_linear_svm_decision_impl::word_decisions(rows, weights, b)) {
+        // The work of the same values on Fractions: per row the dot product
+        // (two steps a pair) and the bias, then per row the class test.
+        TRY_STATUS(zv::work_steps(static_cast<std::uint64_t>(rows.size()) * (2 * weights.size() + 2)));
         for (std::size_t i = 0; i < rows.size(); ++i) {
             decision.push_back(zv::float_value(words->values[i]));
             classes.push_back(zv::int_value(words->signs[i] > 0 ? 1 : -1));

@@ -19,6 +19,7 @@
 #include <zv/py/builtins.hpp>
 #include <zv/py/compare.hpp>
 #include <zv/py/subscript.hpp>
+#include <zv/py/work_budget.hpp>
 
 #include <algorithm>
 #include <cstddef>
@@ -138,6 +139,14 @@ Result<RuntimeValue> ml_perceptron_epoch(std::vector<RuntimeValue> args) {
     const linear_support::Rows rows = linear_support::rows_of(Xs);
     if (const std::optional<ml_perceptron_epoch_impl::WordEpoch> epoch =
             ml_perceptron_epoch_impl::word_epoch(rows, labels, w_read, args[3], args[4])) {
+        // The work of the epoch on Fractions: per sample the dot product (two
+        // steps a pair), the bias, the product with the label and its test;
+        // per update as many again (the rate times the label, a product and
+        // a sum per weight, the new bias and count). Nothing else can fail
+        // on the way, so charging it at once ends where those steps would.
+        const std::uint64_t samples = std::min(rows.size(), labels.size());
+        const std::uint64_t per_step = 2 * static_cast<std::uint64_t>(epoch->weights.size()) + 3;
+        TRY_STATUS(zv::work_steps((samples + static_cast<std::uint64_t>(epoch->updates)) * per_step));
         Row weights;
         weights.reserve(epoch->weights.size());
         for (const double wj : epoch->weights) weights.push_back(zv::float_value(wj));
