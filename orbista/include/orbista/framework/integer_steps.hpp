@@ -11,6 +11,8 @@
 
 #include <gmp.h>
 
+#include <cstdint>
+
 namespace orbista::integer_steps {
 
 inline int sign_of(const zv::BigInteger& x) { return sgn(x); }
@@ -75,6 +77,20 @@ inline bool shift_up(zv::BigInteger& x, long shift) {
 inline bool shift_up(__int128& x, long shift) {
     if (x == 0) return true;
     return shift < 127 && !__builtin_mul_overflow(x, static_cast<__int128>(1) << shift, &x);
+}
+
+// out = x, reusing out's storage.
+inline void assign_to(zv::BigInteger& out, const zv::BigInteger& x) { out = x; }
+inline void assign_to(zv::BigInteger& out, __int128 x) {
+    if (x >= INT64_MIN && x <= INT64_MAX) {
+        mpz_set_si(out.get_mpz_t(), static_cast<long>(x));
+        return;
+    }
+    const unsigned __int128 magnitude = x < 0 ? -static_cast<unsigned __int128>(x) : static_cast<unsigned __int128>(x);
+    mpz_set_ui(out.get_mpz_t(), static_cast<unsigned long>(magnitude >> 64));
+    mpz_mul_2exp(out.get_mpz_t(), out.get_mpz_t(), 64);
+    mpz_add_ui(out.get_mpz_t(), out.get_mpz_t(), static_cast<unsigned long>(magnitude));
+    if (x < 0) mpz_neg(out.get_mpz_t(), out.get_mpz_t());
 }
 
 inline const zv::BigInteger& big_of(const zv::BigInteger& x) { return x; }

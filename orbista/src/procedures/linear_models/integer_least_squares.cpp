@@ -8,6 +8,8 @@
 #include <orbista/framework/word_scaled.hpp>
 #include <orbista/procedures/linear_models/exact_linear_solver.hpp>
 
+#include <zv/bignum/integer_ratio.hpp>
+
 #include <gmp.h>
 
 #include <algorithm>
@@ -197,12 +199,15 @@ std::optional<WideNumber> wide_scaled_number(const zv::RuntimeValue& v) {
     return WideNumber{s->digits[0], s->exponent};
 }
 
-void scale_by_squared_power(zv::ExactRational& q, long exponent) {
-    if (exponent > 0) {
-        mpq_mul_2exp(q.get_mpq_t(), q.get_mpq_t(), static_cast<mp_bitcnt_t>(2 * exponent));
-    } else if (exponent < 0) {
-        mpq_div_2exp(q.get_mpq_t(), q.get_mpq_t(), static_cast<mp_bitcnt_t>(-2 * exponent));
-    }
+void RatioSum::add(const zv::BigInteger& numerator, const zv::BigInteger& denominator) {
+    mpz_mul(numerator_.get_mpz_t(), numerator_.get_mpz_t(), denominator.get_mpz_t());
+    mpz_addmul(numerator_.get_mpz_t(), numerator.get_mpz_t(), denominator_.get_mpz_t());
+    mpz_mul(denominator_.get_mpz_t(), denominator_.get_mpz_t(), denominator.get_mpz_t());
+}
+
+double RatioSum::to_double(long exponent, unsigned long divisor) {
+    mpz_mul_ui(scratch_.get_mpz_t(), denominator_.get_mpz_t(), divisor);
+    return zv::integer_ratio_to_double(numerator_.get_mpz_t(), exponent, scratch_.get_mpz_t());
 }
 
 }  // namespace orbista::integer_least_squares

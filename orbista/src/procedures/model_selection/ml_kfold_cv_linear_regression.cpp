@@ -4,6 +4,7 @@
 // plain (unweighted) mean of the fold errors.
 #include <orbista/framework/procedure_entries.hpp>
 
+#include <orbista/framework/binary_scaled.hpp>
 #include <orbista/framework/deferred_work.hpp>
 #include <orbista/framework/integer_steps.hpp>
 #include <orbista/framework/output_finishing.hpp>
@@ -101,29 +102,26 @@ Result<bool> fold_errors(const integer_least_squares::BasicScaledDesign<T>& desi
     return true;
 }
 
-// Each fold's mean of squared errors, squares / (P²·s) in the targets' units,
-// and their sum.
+// Each fold's mean of squared errors, squares / (P²·s) in the targets'
+// units, as its nearest double (the double its Fraction finishes as), and
+// their exact sum.
 template <class T>
 void fold_means(const FoldErrors<T>& fit, std::span<const std::size_t> sizes, long y_exponent, Row& fold_mse,
-                zv::ExactRational& mse_sum) {
-    zv::BigInteger squares;
+                integer_least_squares::RatioSum& mse_sum) {
+    zv::BigInteger squares, error, denominator;
     std::size_t start = 0;
     for (std::size_t f = 0; f < sizes.size(); ++f) {
         const std::size_t s = sizes[f];
         squares = 0;
         for (std::size_t i = start; i < start + s; ++i) {
-            const auto& error = integer_steps::big_of(fit.errors[i]);
+            integer_steps::assign_to(error, fit.errors[i]);
             mpz_addmul(squares.get_mpz_t(), error.get_mpz_t(), error.get_mpz_t());
         }
-        const auto& P = integer_steps::big_of(fit.pivots[f]);
-        zv::ExactRational mse;
-        mpz_swap(mpq_numref(mse.get_mpq_t()), squares.get_mpz_t());
-        mpz_mul(mpq_denref(mse.get_mpq_t()), P.get_mpz_t(), P.get_mpz_t());
-        mpz_mul_ui(mpq_denref(mse.get_mpq_t()), mpq_denref(mse.get_mpq_t()), static_cast<unsigned long>(s));
-        mse.canonicalize();
-        integer_least_squares::scale_by_squared_power(mse, y_exponent);
-        mse_sum += mse;
-        fold_mse.push_back(zv::fraction_value(std::move(mse)));
+        integer_steps::assign_to(denominator, fit.pivots[f]);
+        mpz_mul(denominator.get_mpz_t(), denominator.get_mpz_t(), denominator.get_mpz_t());
+        mpz_mul_ui(denominator.get_mpz_t(), denominator.get_mpz_t(), static_cast<unsigned long>(s));
+        fold_mse.push_back(zv::float_value(scaled_ratio_to_double(squares, 2 * y_exponent, denominator)));
+        mse_sum.add(squares, denominator);
         start += s;
     }
 }
@@ -162,7 +160,9 @@ Result<RuntimeValue> ml_kfold_cv_linear_regression(std::vector<RuntimeValue> arg
     // values (their work logged, and charged once the result is kept), else
     // on big integers.
     Row fold_mse;
-    zv::ExactRational mse_sum(0);
+    fold_mse.reserve(sizes.size());
+    integer_least_squares::RatioSum mse_sum;
+    long y_exponent = 0;
     namespace impl = ml_kfold_cv_linear_regression_impl;
     const std::optional<integer_least_squares::WideDesign> wide = integer_least_squares::wide_scaled_design(X, y);
     bool done = false;
@@ -173,6 +173,7 @@ Result<RuntimeValue> ml_kfold_cv_linear_regression(std::vector<RuntimeValue> arg
         if (!fitted || *fitted) {
             TRY(log.settle(fitted));
             impl::fold_means(fit, sizes, wide->y_exponent, fold_mse, mse_sum);
+            y_exponent = wide->y_exponent;
             done = true;
         }
     }
@@ -182,9 +183,13 @@ Result<RuntimeValue> ml_kfold_cv_linear_regression(std::vector<RuntimeValue> arg
         impl::FoldErrors<zv::BigInteger> fit;
         TRY(impl::fold_errors(design, sizes, charge, fit));
         impl::fold_means(fit, sizes, design.y_exponent, fold_mse, mse_sum);
+        y_exponent = design.y_exponent;
     }
     TRY_STATUS(zv::work_steps(fold_mse.size()));
-    const RuntimeValue mean_mse = TRY(zv::value_truediv(zv::fraction_value(std::move(mse_sum)), k));
+    // The mean divides the exact sum by k (one step, as the division of the
+    // Fraction counts).
+    TRY_STATUS(zv::work_step());
+    const RuntimeValue mean_mse = zv::float_value(mse_sum.to_double(2 * y_exponent, sizes.size()));
 
     return finalise_outputs(
         shortcuts::named_dict({{"fold_mse", zv::list_value(std::move(fold_mse))}, {"mean_mse", mean_mse}}));

@@ -102,20 +102,17 @@ Result<bool> left_out_errors(const integer_least_squares::BasicScaledDesign<T>& 
     return true;
 }
 
-// The sum of the squared errors left out.
+// The exact sum of the squared errors left out.
 template <class T>
-zv::ExactRational press_of(const LeftOutErrors<T>& errors) {
-    zv::ExactRational press_sum(0);
-    zv::ExactRational squared;
+void add_press(const LeftOutErrors<T>& errors, integer_least_squares::RatioSum& press) {
+    zv::BigInteger numerator, denominator;
     for (std::size_t i = 0; i < errors.numerators.size(); ++i) {
-        const auto& numerator = integer_steps::big_of(errors.numerators[i]);
-        const auto& denominator = integer_steps::big_of(errors.denominators[i]);
-        mpz_mul(mpq_numref(squared.get_mpq_t()), numerator.get_mpz_t(), numerator.get_mpz_t());
-        mpz_mul(mpq_denref(squared.get_mpq_t()), denominator.get_mpz_t(), denominator.get_mpz_t());
-        squared.canonicalize();
-        press_sum += squared;
+        integer_steps::assign_to(numerator, errors.numerators[i]);
+        integer_steps::assign_to(denominator, errors.denominators[i]);
+        mpz_mul(numerator.get_mpz_t(), numerator.get_mpz_t(), numerator.get_mpz_t());
+        mpz_mul(denominator.get_mpz_t(), denominator.get_mpz_t(), denominator.get_mpz_t());
+        press.add(numerator, denominator);
     }
-    return press_sum;
 }
 
 }  // namespace ml_loocv_linear_regression_impl
@@ -138,7 +135,7 @@ Result<RuntimeValue> ml_loocv_linear_regression(std::vector<RuntimeValue> args) 
     // charged once the result is kept), else on big integers.
     namespace impl = ml_loocv_linear_regression_impl;
     const Row targets = shortcuts::items_of(ym);
-    zv::ExactRational press_sum;
+    integer_least_squares::RatioSum press_sum;
     long y_exponent = 0;
     bool done = false;
     if (const std::optional<integer_least_squares::WideDesign> wide =
@@ -148,7 +145,7 @@ Result<RuntimeValue> ml_loocv_linear_regression(std::vector<RuntimeValue> args) 
         const Result<bool> fitted = impl::left_out_errors(*wide, log, errors);
         if (!fitted || *fitted) {
             TRY(log.settle(fitted));
-            press_sum = impl::press_of(errors);
+            impl::add_press(errors, press_sum);
             y_exponent = wide->y_exponent;
             done = true;
         }
@@ -158,13 +155,15 @@ Result<RuntimeValue> ml_loocv_linear_regression(std::vector<RuntimeValue> args) 
         WorkCharge charge = WorkCharge::immediate();
         impl::LeftOutErrors<zv::BigInteger> errors;
         TRY(impl::left_out_errors(design, charge, errors));
-        press_sum = impl::press_of(errors);
+        impl::add_press(errors, press_sum);
         y_exponent = design.y_exponent;
     }
     TRY_STATUS(zv::work_steps(rows.size()));
-    integer_least_squares::scale_by_squared_power(press_sum, y_exponent);
-    const RuntimeValue press = zv::fraction_value(press_sum);
-    const RuntimeValue loocv_mse = TRY(zv::value_truediv(press, n));
+    // PRESS in the targets' units and its mean (one step, as the division of
+    // the Fraction counts), each rounded once.
+    const RuntimeValue press = zv::float_value(press_sum.to_double(2 * y_exponent, 1));
+    TRY_STATUS(zv::work_step());
+    const RuntimeValue loocv_mse = zv::float_value(press_sum.to_double(2 * y_exponent, rows.size()));
 
     return finalise_outputs(shortcuts::named_dict({{"press", press}, {"loocv_mse", loocv_mse}}));
 }

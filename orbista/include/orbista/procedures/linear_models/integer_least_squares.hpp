@@ -115,8 +115,20 @@ struct WideNumber {
 };
 std::optional<WideNumber> wide_scaled_number(const zv::RuntimeValue& v);
 
-// q · 2^(2·exponent) for an exponent of the targets: the squares of errors
-// in the targets' scale brought back to the targets' units.
-void scale_by_squared_power(zv::ExactRational& q, long exponent);
+// An exact sum of integer ratios held as one numerator over the product of
+// their denominators (no reduction per term), rounded once at the end: the
+// value of the sum of the reduced Fractions, without their gcds.
+class RatioSum {
+public:
+    // numerator / denominator, denominator > 0.
+    void add(const zv::BigInteger& numerator, const zv::BigInteger& denominator);
+    // The double nearest to the sum · 2^exponent / divisor; divisor > 0.
+    double to_double(long exponent, unsigned long divisor);
+
+private:
+    zv::BigInteger numerator_ = 0;
+    zv::BigInteger denominator_ = 1;
+    zv::BigInteger scratch_;
+};
 
 }  // namespace orbista::integer_least_squares
