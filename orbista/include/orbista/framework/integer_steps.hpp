@@ -5,9 +5,11 @@
 // the same steps again on big integers, which give the same exact values.
 #pragma once
 
+#include <orbista/framework/binary_scaled.hpp>
 #include <orbista/framework/word_scaled_wide.hpp>
 
 #include <zv/bignum/bignum.hpp>
+#include <zv/py/value.hpp>
 
 #include <gmp.h>
 
@@ -69,6 +71,13 @@ inline bool cross_reduce(__int128& target, __int128 pivot, __int128 entry, __int
     return true;
 }
 
+// x = −x
+inline bool negate(zv::BigInteger& x) {
+    mpz_neg(x.get_mpz_t(), x.get_mpz_t());
+    return true;
+}
+inline bool negate(__int128& x) { return !__builtin_sub_overflow(static_cast<__int128>(0), x, &x); }
+
 // x·2^shift for shift >= 0.
 inline bool shift_up(zv::BigInteger& x, long shift) {
     mpz_mul_2exp(x.get_mpz_t(), x.get_mpz_t(), static_cast<mp_bitcnt_t>(shift));
@@ -95,5 +104,21 @@ inline void assign_to(zv::BigInteger& out, __int128 x) {
 
 inline const zv::BigInteger& big_of(const zv::BigInteger& x) { return x; }
 inline zv::BigInteger big_of(__int128 x) { return bigint_from_i128(x); }
+
+// numerator·2^exponent / denominator (> 0) as its nearest double.
+inline double ratio_double(const zv::BigInteger& numerator, long exponent, const zv::BigInteger& denominator) {
+    return scaled_ratio_to_double(numerator, exponent, denominator);
+}
+inline double ratio_double(__int128 numerator, long exponent, __int128 denominator) {
+    return word_scaled_ratio_to_double(numerator, exponent, static_cast<unsigned __int128>(denominator));
+}
+
+// The same ratio as a Fraction, or when `rounded` as the Float its Fraction
+// would finish as.
+template <class T>
+zv::RuntimeValue ratio_value(const T& numerator, long exponent, const T& denominator, bool rounded) {
+    if (rounded) return zv::float_value(ratio_double(numerator, exponent, denominator));
+    return zv::fraction_value(scaled_ratio(big_of(numerator), exponent, big_of(denominator)));
+}
 
 }  // namespace orbista::integer_steps

@@ -199,6 +199,33 @@ std::optional<WideNumber> wide_scaled_number(const zv::RuntimeValue& v) {
     return WideNumber{s->digits[0], s->exponent};
 }
 
+bool scale_list(std::span<const double> xs, ScaledList<zv::BigInteger>& out) {
+    BinaryScaled scaled = binary_scaled(xs);
+    out.digits = std::move(scaled.digits);
+    out.exponent = scaled.exponent;
+    return true;
+}
+
+bool scale_list(std::span<const double> xs, ScaledList<__int128>& out) {
+    const std::optional<WordScaled> scaled = word_scaled(xs, integer_least_squares_impl::kWideDigitBits);
+    if (!scaled) return false;
+    out.digits.assign(scaled->digits.begin(), scaled->digits.end());
+    out.exponent = scaled->exponent;
+    return true;
+}
+
+bool scale_number(const zv::RuntimeValue& v, ScaledNumber& out) {
+    out = scaled_number(v);
+    return true;
+}
+
+bool scale_number(const zv::RuntimeValue& v, WideNumber& out) {
+    const std::optional<WideNumber> wide = wide_scaled_number(v);
+    if (!wide) return false;
+    out = *wide;
+    return true;
+}
+
 void RatioSum::add(const zv::BigInteger& numerator, const zv::BigInteger& denominator) {
     mpz_mul(numerator_.get_mpz_t(), numerator_.get_mpz_t(), denominator.get_mpz_t());
     mpz_addmul(numerator_.get_mpz_t(), numerator.get_mpz_t(), denominator_.get_mpz_t());

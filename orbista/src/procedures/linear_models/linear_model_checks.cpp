@@ -65,45 +65,10 @@ struct ScaledData {
     long y_exponent = 0;
 };
 
-// A list of doubles over one power of two, on either representation.
-template <class T>
-struct ScaledList {
-    std::vector<T> digits;
-    long exponent = 0;
-};
-
-// Digits of up to 62 bits keep products and short sums within 128 bits.
-constexpr int kWideDigitBits = 62;
-
-bool scale_list(std::span<const double> xs, ScaledList<zv::BigInteger>& out) {
-    BinaryScaled scaled = binary_scaled(xs);
-    out.digits = std::move(scaled.digits);
-    out.exponent = scaled.exponent;
-    return true;
-}
-bool scale_list(std::span<const double> xs, ScaledList<__int128>& out) {
-    const std::optional<WordScaled> scaled = word_scaled(xs, kWideDigitBits);
-    if (!scaled) return false;
-    out.digits.assign(scaled->digits.begin(), scaled->digits.end());
-    out.exponent = scaled->exponent;
-    return true;
-}
-
-bool scale_number(const RuntimeValue& v, integer_least_squares::ScaledNumber& out) {
-    out = integer_least_squares::scaled_number(v);
-    return true;
-}
-bool scale_number(const RuntimeValue& v, integer_least_squares::WideNumber& out) {
-    const std::optional<integer_least_squares::WideNumber> wide = integer_least_squares::wide_scaled_number(v);
-    if (!wide) return false;
-    out = *wide;
-    return true;
-}
-
-// The number type of scaled single values for each representation.
-template <class T>
-using NumberOf = std::conditional_t<std::is_same_v<T, __int128>, integer_least_squares::WideNumber,
-                                    integer_least_squares::ScaledNumber>;
+using integer_least_squares::NumberOf;
+using integer_least_squares::scale_list;
+using integer_least_squares::scale_number;
+using integer_least_squares::ScaledList;
 
 template <class T>
 bool scaled_data(const RuntimeValue& Xm, const RuntimeValue& ym, std::size_t d, ScaledData<T>& data) {
@@ -159,22 +124,7 @@ bool residuals(const ScaledData<T>& data, const std::vector<T>& W, long w_expone
     return true;
 }
 
-// numerator·2^exponent / denominator (> 0) as its nearest double.
-inline double ratio_double(const zv::BigInteger& numerator, long exponent, const zv::BigInteger& denominator) {
-    return scaled_ratio_to_double(numerator, exponent, denominator);
-}
-inline double ratio_double(__int128 numerator, long exponent, __int128 denominator) {
-    return word_scaled_ratio_to_double(numerator, exponent, static_cast<unsigned __int128>(denominator));
-}
-
-// The same ratio as a Fraction, or when `rounded` as the Float its Fraction
-// would finish as.
-template <class T>
-RuntimeValue ratio_value(const T& numerator, long exponent, const T& denominator, bool rounded) {
-    if (rounded) return zv::float_value(ratio_double(numerator, exponent, denominator));
-    return zv::fraction_value(
-        scaled_ratio(integer_steps::big_of(numerator), exponent, integer_steps::big_of(denominator)));
-}
+using integer_steps::ratio_value;
 
 // Σ R_i² over `denominator`, the residuals' power of two squared.
 template <class T>

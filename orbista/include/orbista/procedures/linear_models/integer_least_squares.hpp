@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 namespace orbista::integer_least_squares {
@@ -114,6 +115,24 @@ struct WideNumber {
     long exponent = 0;
 };
 std::optional<WideNumber> wide_scaled_number(const zv::RuntimeValue& v);
+
+// Doubles over one power of two, on either representation.
+template <class T>
+struct ScaledList {
+    std::vector<T> digits;
+    long exponent = 0;
+};
+
+// The scaled forms on the representation of the target; false when words
+// cannot hold them (digits beyond 62 bits, or a number of another kind).
+bool scale_list(std::span<const double> xs, ScaledList<zv::BigInteger>& out);
+bool scale_list(std::span<const double> xs, ScaledList<__int128>& out);
+bool scale_number(const zv::RuntimeValue& v, ScaledNumber& out);
+bool scale_number(const zv::RuntimeValue& v, WideNumber& out);
+
+// The scaled single number of each representation.
+template <class T>
+using NumberOf = std::conditional_t<std::is_same_v<T, __int128>, WideNumber, ScaledNumber>;
 
 // An exact sum of integer ratios held as one numerator over the product of
 // their denominators (no reduction per term), rounded once at the end: the
