@@ -98,42 +98,42 @@ zv::Result<std::uint64_t> eliminate(IntegerMatrix& M, zv::BigInteger& last_pivot
     return counted;
 }
 
-ScaledDesign scaled_design(const std::vector<std::vector<zv::RuntimeValue>>& rows,
-                           std::span<const zv::RuntimeValue> targets) {
+namespace integer_least_squares_impl {
+
+// The design on either representation; false when words cannot hold it.
+template <class T>
+bool design_into(const std::vector<std::vector<zv::RuntimeValue>>& rows, std::span<const zv::RuntimeValue> targets,
+                 BasicScaledDesign<T>& design) {
     const std::size_t n = rows.size();
     const std::size_t p = rows[0].size() + 1;
-    ScaledDesign design;
-    design.Z = IntegerMatrix(n, p);
+    design.Z = BasicIntegerMatrix<T>(n, p);
     for (std::size_t i = 0; i < n; ++i) design.Z.at(i, 0) = 1;
+    ScaledList<T> scaled;
     for (std::size_t j = 1; j < p; ++j) {
         // Each column over its own power of two: the fit's values do not
         // depend on the columns' scales.
-        BinaryScaled column = binary_scaled(integer_least_squares_impl::column_doubles(rows, j - 1));
-        for (std::size_t i = 0; i < n; ++i) design.Z.at(i, j) = std::move(column.digits[i]);
+        if (!scale_list(column_doubles(rows, j - 1), scaled)) return false;
+        for (std::size_t i = 0; i < n; ++i) design.Z.at(i, j) = std::move(scaled.digits[i]);
     }
-    BinaryScaled scaled_y = binary_scaled(integer_least_squares_impl::target_doubles(targets));
-    design.y = std::move(scaled_y.digits);
-    design.y_exponent = scaled_y.exponent;
+    if (!scale_list(target_doubles(targets), scaled)) return false;
+    design.y = std::move(scaled.digits);
+    design.y_exponent = scaled.exponent;
+    return true;
+}
+
+}  // namespace integer_least_squares_impl
+
+ScaledDesign scaled_design(const std::vector<std::vector<zv::RuntimeValue>>& rows,
+                           std::span<const zv::RuntimeValue> targets) {
+    ScaledDesign design;
+    integer_least_squares_impl::design_into(rows, targets, design);
     return design;
 }
 
 std::optional<WideDesign> wide_scaled_design(const std::vector<std::vector<zv::RuntimeValue>>& rows,
                                              std::span<const zv::RuntimeValue> targets) {
-    constexpr int bits = integer_least_squares_impl::kWideDigitBits;
-    const std::size_t n = rows.size();
-    const std::size_t p = rows[0].size() + 1;
     WideDesign design;
-    design.Z = WideMatrix(n, p);
-    for (std::size_t i = 0; i < n; ++i) design.Z.at(i, 0) = 1;
-    for (std::size_t j = 1; j < p; ++j) {
-        const std::optional<WordScaled> column = word_scaled(integer_least_squares_impl::column_doubles(rows, j - 1), bits);
-        if (!column) return std::nullopt;
-        for (std::size_t i = 0; i < n; ++i) design.Z.at(i, j) = column->digits[i];
-    }
-    const std::optional<WordScaled> scaled_y = word_scaled(integer_least_squares_impl::target_doubles(targets), bits);
-    if (!scaled_y) return std::nullopt;
-    design.y.assign(scaled_y->digits.begin(), scaled_y->digits.end());
-    design.y_exponent = scaled_y->exponent;
+    if (!integer_least_squares_impl::design_into(rows, targets, design)) return std::nullopt;
     return design;
 }
 
