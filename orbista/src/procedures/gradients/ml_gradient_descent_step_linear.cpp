@@ -39,7 +39,7 @@ Result<RuntimeValue> ml_gradient_descent_step_linear(std::vector<RuntimeValue> a
 
     // The new parameters and both losses, exact; the mean squared error at
     // the new parameters is taken on the data afresh.
-    const std::vector<RuntimeValue> step = shortcuts::items_of(TRY(squared_loss_step(Xm, ym, wm, b, lr)));
+    const std::vector<RuntimeValue> step = shortcuts::items_of(TRY(squared_loss_step(Xm, ym, wm, b, lr, true)));
     return finalise_outputs(shortcuts::named_dict(
         {{"w_new", step[0]}, {"b_new", step[1]}, {"loss_before", step[2]}, {"loss_after", step[3]}}));
 }

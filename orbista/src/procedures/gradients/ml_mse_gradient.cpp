@@ -22,7 +22,7 @@ Result<RuntimeValue> ml_mse_gradient(std::vector<RuntimeValue> args) {
     const std::vector<RuntimeValue> checked =
         TRY(kernel_triple::gradient_unpack(TRY(linear_model_check(args[0], args[1], args[2], b))));
     const std::vector<RuntimeValue> result =
-        TRY(kernel_triple::gradient_unpack(TRY(squared_loss_gradient(checked[0], checked[1], checked[2], b))));
+        TRY(kernel_triple::gradient_unpack(TRY(squared_loss_gradient(checked[0], checked[1], checked[2], b, true))));
     return finalise_outputs(
         shortcuts::named_dict({{"loss", result[0]}, {"grad_w", result[1]}, {"grad_b", result[2]}}));
 }

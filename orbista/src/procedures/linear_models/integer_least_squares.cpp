@@ -2,16 +2,20 @@
 #include <orbista/procedures/linear_models/integer_least_squares.hpp>
 
 #include <orbista/framework/binary_scaled.hpp>
+#include <orbista/framework/deferred_work.hpp>
+#include <orbista/framework/integer_steps.hpp>
 #include <orbista/framework/rejection.hpp>
+#include <orbista/framework/word_scaled.hpp>
 #include <orbista/procedures/linear_models/exact_linear_solver.hpp>
 
-#include <zv/py/work_budget.hpp>
+#include <zv/bignum/integer_ratio.hpp>
 
 #include <gmp.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -23,20 +27,18 @@ namespace integer_least_squares_impl {
 // One column of the elimination with its pivot in place at M[col][col]:
 // every other row becomes (pivot·row − entry·pivot row) / previous pivot to
 // the right of the column (an exact division) and 0 in the column.
-void reduce_column(IntegerMatrix& M, std::size_t col, const zv::BigInteger& previous, zv::BigInteger& product) {
-    const zv::BigInteger& pivot = M.at(col, col);
+template <class T>
+bool reduce_column(BasicIntegerMatrix<T>& M, std::size_t col, const T& previous, T& scratch) {
+    const T& pivot = M.at(col, col);
     for (std::size_t r = 0; r < M.rows; ++r) {
         if (r == col) continue;
-        const zv::BigInteger& entry = M.at(r, col);
+        const T& entry = M.at(r, col);
         for (std::size_t j = col + 1; j < M.columns; ++j) {
-            zv::BigInteger& target = M.at(r, j);
-            mpz_mul(product.get_mpz_t(), entry.get_mpz_t(), M.at(col, j).get_mpz_t());
-            mpz_mul(target.get_mpz_t(), target.get_mpz_t(), pivot.get_mpz_t());
-            mpz_sub(target.get_mpz_t(), target.get_mpz_t(), product.get_mpz_t());
-            mpz_divexact(target.get_mpz_t(), target.get_mpz_t(), previous.get_mpz_t());
+            if (!integer_steps::cross_reduce(M.at(r, j), pivot, entry, M.at(col, j), previous, scratch)) return false;
         }
         M.at(r, col) = 0;
     }
+    return true;
 }
 
 // The column of binary values of the Floats at `column` of each row.
@@ -47,16 +49,27 @@ std::vector<double> column_doubles(const std::vector<std::vector<zv::RuntimeValu
     return values;
 }
 
+std::vector<double> target_doubles(std::span<const zv::RuntimeValue> targets) {
+    std::vector<double> y;
+    y.reserve(targets.size());
+    for (const zv::RuntimeValue& target : targets) y.push_back(target.as_float());
+    return y;
+}
+
+// Digits of up to 62 bits: their products and short sums of them stay
+// within 128 bits, and longer sums are checked.
+constexpr int kWideDigitBits = 62;
+
 }  // namespace integer_least_squares_impl
 
-zv::Result<std::uint64_t> eliminate(IntegerMatrix& M, zv::BigInteger& last_pivot) {
+template <class T>
+zv::Result<bool> eliminate_on(BasicIntegerMatrix<T>& M, T& last_pivot, WorkCharge& charge, std::uint64_t& counted) {
     const std::size_t n = M.rows;
-    std::uint64_t counted = 0;
-    zv::BigInteger previous = 1;
-    zv::BigInteger product;
+    T previous = 1;
+    T scratch{};
     for (std::size_t col = 0; col < n; ++col) {
         std::size_t pivot = col;
-        while (pivot < n && sgn(M.at(pivot, col)) == 0) ++pivot;
+        while (pivot < n && integer_steps::sign_of(M.at(pivot, col)) == 0) ++pivot;
         TRY_STATUS(ensure(pivot < n, kSingularSystemMessage));
         if (pivot != col) {
             std::swap_ranges(M.entries.begin() + static_cast<std::ptrdiff_t>(pivot * M.columns),
@@ -64,67 +77,108 @@ zv::Result<std::uint64_t> eliminate(IntegerMatrix& M, zv::BigInteger& last_pivot
                              M.entries.begin() + static_cast<std::ptrdiff_t>(col * M.columns));
         }
         std::size_t reduced_rows = 0;
-        for (std::size_t r = 0; r < n; ++r) reduced_rows += r != col && sgn(M.at(r, col)) != 0;
+        for (std::size_t r = 0; r < n; ++r) reduced_rows += r != col && integer_steps::sign_of(M.at(r, col)) != 0;
         const std::uint64_t work = column_work(n, col, reduced_rows);
-        TRY_STATUS(zv::work_steps(work));
+        TRY_STATUS(charge(work));
         counted += work;
-        integer_least_squares_impl::reduce_column(M, col, previous, product);
+        if (!integer_least_squares_impl::reduce_column(M, col, previous, scratch)) return false;
         previous = M.at(col, col);
     }
     last_pivot = std::move(previous);
+    return true;
+}
+
+template zv::Result<bool> eliminate_on(IntegerMatrix&, zv::BigInteger&, WorkCharge&, std::uint64_t&);
+template zv::Result<bool> eliminate_on(WideMatrix&, __int128&, WorkCharge&, std::uint64_t&);
+
+zv::Result<std::uint64_t> eliminate(IntegerMatrix& M, zv::BigInteger& last_pivot) {
+    WorkCharge charge = WorkCharge::immediate();
+    std::uint64_t counted = 0;
+    TRY(eliminate_on(M, last_pivot, charge, counted));
     return counted;
 }
 
-ScaledDesign scaled_design(const std::vector<std::vector<zv::RuntimeValue>>& rows,
-                           std::span<const zv::RuntimeValue> targets) {
+namespace integer_least_squares_impl {
+
+// The design on either representation; false when words cannot hold it.
+template <class T>
+bool design_into(const std::vector<std::vector<zv::RuntimeValue>>& rows, std::span<const zv::RuntimeValue> targets,
+                 BasicScaledDesign<T>& design) {
     const std::size_t n = rows.size();
     const std::size_t p = rows[0].size() + 1;
-    ScaledDesign design;
-    design.Z = IntegerMatrix(n, p);
+    design.Z = BasicIntegerMatrix<T>(n, p);
     for (std::size_t i = 0; i < n; ++i) design.Z.at(i, 0) = 1;
+    ScaledList<T> scaled;
     for (std::size_t j = 1; j < p; ++j) {
         // Each column over its own power of two: the fit's values do not
         // depend on the columns' scales.
-        BinaryScaled column = binary_scaled(integer_least_squares_impl::column_doubles(rows, j - 1));
-        for (std::size_t i = 0; i < n; ++i) design.Z.at(i, j) = std::move(column.digits[i]);
+        if (!scale_list(column_doubles(rows, j - 1), scaled)) return false;
+        for (std::size_t i = 0; i < n; ++i) design.Z.at(i, j) = std::move(scaled.digits[i]);
     }
-    std::vector<double> y;
-    y.reserve(targets.size());
-    for (const zv::RuntimeValue& target : targets) y.push_back(target.as_float());
-    BinaryScaled scaled_y = binary_scaled(y);
-    design.y = std::move(scaled_y.digits);
-    design.y_exponent = scaled_y.exponent;
+    if (!scale_list(target_doubles(targets), scaled)) return false;
+    design.y = std::move(scaled.digits);
+    design.y_exponent = scaled.exponent;
+    return true;
+}
+
+}  // namespace integer_least_squares_impl
+
+ScaledDesign scaled_design(const std::vector<std::vector<zv::RuntimeValue>>& rows,
+                           std::span<const zv::RuntimeValue> targets) {
+    ScaledDesign design;
+    integer_least_squares_impl::design_into(rows, targets, design);
     return design;
 }
 
-IntegerMatrix normal_equations_of(const ScaledDesign& design, std::size_t begin, std::size_t end, std::size_t extra) {
+std::optional<WideDesign> wide_scaled_design(const std::vector<std::vector<zv::RuntimeValue>>& rows,
+                                             std::span<const zv::RuntimeValue> targets) {
+    WideDesign design;
+    if (!integer_least_squares_impl::design_into(rows, targets, design)) return std::nullopt;
+    return design;
+}
+
+template <class T>
+bool normal_equations_into(const BasicScaledDesign<T>& design, std::size_t begin, std::size_t end,
+                           BasicIntegerMatrix<T>& M) {
     const std::size_t p = design.Z.columns;
-    IntegerMatrix M(p, p + extra + 1);
+    const std::size_t last = M.columns - 1;
     for (std::size_t r = begin; r < end; ++r) {
-        const std::span<const zv::BigInteger> z = design.Z.row(r);
+        const std::span<const T> z = design.Z.row(r);
         for (std::size_t a = 0; a < p; ++a) {
-            if (sgn(z[a]) == 0) continue;
-            for (std::size_t c = a; c < p; ++c) mpz_addmul(M.at(a, c).get_mpz_t(), z[a].get_mpz_t(), z[c].get_mpz_t());
-            mpz_addmul(M.at(a, p + extra).get_mpz_t(), z[a].get_mpz_t(), design.y[r].get_mpz_t());
+            if (integer_steps::sign_of(z[a]) == 0) continue;
+            for (std::size_t c = a; c < p; ++c) {
+                if (!integer_steps::add_product(M.at(a, c), z[a], z[c])) return false;
+            }
+            if (!integer_steps::add_product(M.at(a, last), z[a], design.y[r])) return false;
         }
     }
     for (std::size_t a = 0; a < p; ++a) {
         for (std::size_t c = 0; c < a; ++c) M.at(a, c) = M.at(c, a);
     }
-    return M;
+    return true;
 }
 
-void subtract_rows(const ScaledDesign& design, std::size_t begin, std::size_t end, IntegerMatrix& M) {
+template bool normal_equations_into(const ScaledDesign&, std::size_t, std::size_t, IntegerMatrix&);
+template bool normal_equations_into(const WideDesign&, std::size_t, std::size_t, WideMatrix&);
+
+template <class T>
+bool subtract_rows(const BasicScaledDesign<T>& design, std::size_t begin, std::size_t end, BasicIntegerMatrix<T>& M) {
     const std::size_t p = design.Z.columns;
     for (std::size_t r = begin; r < end; ++r) {
-        const std::span<const zv::BigInteger> z = design.Z.row(r);
+        const std::span<const T> z = design.Z.row(r);
         for (std::size_t a = 0; a < p; ++a) {
-            if (sgn(z[a]) == 0) continue;
-            for (std::size_t c = 0; c < p; ++c) mpz_submul(M.at(a, c).get_mpz_t(), z[a].get_mpz_t(), z[c].get_mpz_t());
-            mpz_submul(M.at(a, p).get_mpz_t(), z[a].get_mpz_t(), design.y[r].get_mpz_t());
+            if (integer_steps::sign_of(z[a]) == 0) continue;
+            for (std::size_t c = 0; c < p; ++c) {
+                if (!integer_steps::sub_product(M.at(a, c), z[a], z[c])) return false;
+            }
+            if (!integer_steps::sub_product(M.at(a, p), z[a], design.y[r])) return false;
         }
     }
+    return true;
 }
+
+template bool subtract_rows(const ScaledDesign&, std::size_t, std::size_t, IntegerMatrix&);
+template bool subtract_rows(const WideDesign&, std::size_t, std::size_t, WideMatrix&);
 
 ScaledNumber scaled_number(const zv::RuntimeValue& v) {
     if (v.is(zv::ValueKind::Float)) {
@@ -136,12 +190,51 @@ ScaledNumber scaled_number(const zv::RuntimeValue& v) {
     return {zv::BigInteger(static_cast<long>(v.as_int())), 0};
 }
 
-void scale_by_squared_power(zv::ExactRational& q, long exponent) {
-    if (exponent > 0) {
-        mpq_mul_2exp(q.get_mpq_t(), q.get_mpq_t(), static_cast<mp_bitcnt_t>(2 * exponent));
-    } else if (exponent < 0) {
-        mpq_div_2exp(q.get_mpq_t(), q.get_mpq_t(), static_cast<mp_bitcnt_t>(-2 * exponent));
-    }
+std::optional<WideNumber> wide_scaled_number(const zv::RuntimeValue& v) {
+    if (v.is(zv::ValueKind::Int)) return WideNumber{v.as_int(), 0};
+    if (!v.is(zv::ValueKind::Float)) return std::nullopt;
+    const double x = v.as_float();
+    const std::optional<WordScaled> s = word_scaled(std::span<const double>(&x, 1), integer_least_squares_impl::kWideDigitBits);
+    if (!s) return std::nullopt;
+    return WideNumber{s->digits[0], s->exponent};
+}
+
+bool scale_list(std::span<const double> xs, ScaledList<zv::BigInteger>& out) {
+    BinaryScaled scaled = binary_scaled(xs);
+    out.digits = std::move(scaled.digits);
+    out.exponent = scaled.exponent;
+    return true;
+}
+
+bool scale_list(std::span<const double> xs, ScaledList<__int128>& out) {
+    const std::optional<WordScaled> scaled = word_scaled(xs, integer_least_squares_impl::kWideDigitBits);
+    if (!scaled) return false;
+    out.digits.assign(scaled->digits.begin(), scaled->digits.end());
+    out.exponent = scaled->exponent;
+    return true;
+}
+
+bool scale_number(const zv::RuntimeValue& v, ScaledNumber& out) {
+    out = scaled_number(v);
+    return true;
+}
+
+bool scale_number(const zv::RuntimeValue& v, WideNumber& out) {
+    const std::optional<WideNumber> wide = wide_scaled_number(v);
+    if (!wide) return false;
+    out = *wide;
+    return true;
+}
+
+void RatioSum::add(const zv::BigInteger& numerator, const zv::BigInteger& denominator) {
+    mpz_mul(numerator_.get_mpz_t(), numerator_.get_mpz_t(), denominator.get_mpz_t());
+    mpz_addmul(numerator_.get_mpz_t(), numerator.get_mpz_t(), denominator_.get_mpz_t());
+    mpz_mul(denominator_.get_mpz_t(), denominator_.get_mpz_t(), denominator.get_mpz_t());
+}
+
+double RatioSum::to_double(long exponent, unsigned long divisor) {
+    mpz_mul_ui(scratch_.get_mpz_t(), denominator_.get_mpz_t(), divisor);
+    return zv::integer_ratio_to_double(numerator_.get_mpz_t(), exponent, scratch_.get_mpz_t());
 }
 
 }  // namespace orbista::integer_least_squares

@@ -6,9 +6,11 @@
 #include <orbista/procedures/linear_models/linear_model_checks.hpp>
 
 #include <orbista/framework/binary_scaled.hpp>
+#include <orbista/framework/integer_steps.hpp>
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
+#include <orbista/framework/word_scaled.hpp>
 #include <orbista/procedures/linear_models/integer_least_squares.hpp>
 #include <orbista/procedures/linear_models/linear_model_support.hpp>
 
@@ -22,7 +24,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -49,29 +53,27 @@ Result<RuntimeValue> linear_model_check(const RuntimeValue& X, const RuntimeValu
 
 namespace linear_model_checks_impl {
 
-// The Floats of a list over one power of two.
-BinaryScaled scaled_floats(const Row& values) {
-    std::vector<double> xs;
-    xs.reserve(values.size());
-    for (const RuntimeValue& v : values) xs.push_back(v.as_float());
-    return binary_scaled(xs);
-}
-
 // The linear model's data on integers: X (n rows of d) over 2^x_exponent,
-// y over 2^y_exponent.
+// y over 2^y_exponent; big integers, or 128-bit words on the fast road.
+template <class T>
 struct ScaledData {
     std::size_t n = 0;
     std::size_t d = 0;
-    std::vector<zv::BigInteger> X;
+    std::vector<T> X;
     long x_exponent = 0;
-    std::vector<zv::BigInteger> y;
+    std::vector<T> y;
     long y_exponent = 0;
 };
 
-ScaledData scaled_data(const RuntimeValue& Xm, const RuntimeValue& ym, std::size_t d) {
+using integer_least_squares::NumberOf;
+using integer_least_squares::scale_list;
+using integer_least_squares::scale_number;
+using integer_least_squares::ScaledList;
+
+template <class T>
+bool scaled_data(const RuntimeValue& Xm, const RuntimeValue& ym, std::size_t d, ScaledData<T>& data) {
     const Rows rows = linear_support::rows_of(Xm);
-    const Row targets = shortcuts::items_of(ym);
-    ScaledData data;
+    const std::vector<double> targets = shortcuts::floats_of(ym);
     data.n = std::min(rows.size(), targets.size());
     data.d = d;
     std::vector<double> xs;
@@ -79,74 +81,91 @@ ScaledData scaled_data(const RuntimeValue& Xm, const RuntimeValue& ym, std::size
     for (std::size_t i = 0; i < data.n; ++i) {
         for (std::size_t j = 0; j < d; ++j) xs.push_back(rows[i][j].as_float());
     }
-    BinaryScaled X = binary_scaled(xs);
+    ScaledList<T> X;
+    ScaledList<T> y;
+    if (!scale_list(xs, X) || !scale_list(std::span<const double>(targets.data(), data.n), y)) return false;
     data.X = std::move(X.digits);
     data.x_exponent = X.exponent;
-    BinaryScaled y = scaled_floats(targets);
     data.y = std::move(y.digits);
     data.y_exponent = y.exponent;
-    return data;
+    return true;
 }
 
 // The residuals m·(x_i·w + b − y_i) = R_i · 2^exponent on integers for
 // weights W_j · 2^w_exponent, a bias B · 2^b_exponent and a whole factor m
 // of the targets (the caller's common denominator).
+template <class T>
 struct ScaledResiduals {
-    std::vector<zv::BigInteger> R;
+    std::vector<T> R;
     long exponent = 0;
 };
 
-ScaledResiduals residuals(const ScaledData& data, const std::vector<zv::BigInteger>& W, long w_exponent,
-                          const zv::BigInteger& B, long b_exponent, unsigned long m) {
+template <class T>
+bool residuals(const ScaledData<T>& data, const std::vector<T>& W, long w_exponent, const T& B, long b_exponent,
+               const T& m, ScaledResiduals<T>& out) {
     const long product_exponent = data.x_exponent + w_exponent;
     const long e = std::min({product_exponent, b_exponent, data.y_exponent});
-    zv::BigInteger bias, target;
-    mpz_mul_2exp(bias.get_mpz_t(), B.get_mpz_t(), static_cast<mp_bitcnt_t>(b_exponent - e));
-    ScaledResiduals out;
+    T bias = B;
+    T target{};
+    if (!integer_steps::shift_up(bias, b_exponent - e)) return false;
     out.exponent = e;
-    out.R.resize(data.n);
+    out.R.assign(data.n, T(0));
     for (std::size_t i = 0; i < data.n; ++i) {
-        zv::BigInteger& r = out.R[i];
-        for (std::size_t j = 0; j < data.d; ++j) mpz_addmul(r.get_mpz_t(), data.X[i * data.d + j].get_mpz_t(), W[j].get_mpz_t());
-        mpz_mul_2exp(r.get_mpz_t(), r.get_mpz_t(), static_cast<mp_bitcnt_t>(product_exponent - e));
-        r += bias;
-        mpz_mul_ui(target.get_mpz_t(), data.y[i].get_mpz_t(), m);
-        mpz_mul_2exp(target.get_mpz_t(), target.get_mpz_t(), static_cast<mp_bitcnt_t>(data.y_exponent - e));
-        r -= target;
+        T& r = out.R[i];
+        for (std::size_t j = 0; j < data.d; ++j) {
+            if (!integer_steps::add_product(r, data.X[i * data.d + j], W[j])) return false;
+        }
+        if (!integer_steps::shift_up(r, product_exponent - e) || !integer_steps::add_product(r, bias, T(1))) return false;
+        if (!integer_steps::product_of(target, data.y[i], m) || !integer_steps::shift_up(target, data.y_exponent - e) ||
+            !integer_steps::sub_product(r, target, T(1))) {
+            return false;
+        }
     }
-    return out;
+    return true;
 }
 
-// Σ R_i² as a Fraction over `denominator`, the residuals' power of two squared.
-RuntimeValue mean_square(const ScaledResiduals& r, const zv::BigInteger& denominator) {
+using integer_steps::ratio_value;
+
+// Σ R_i² over `denominator`, the residuals' power of two squared.
+template <class T>
+RuntimeValue mean_square(const ScaledResiduals<T>& r, const T& denominator, bool rounded) {
+    if constexpr (std::is_same_v<T, __int128>) {
+        // Within one word while the sum fits; the squares of long residuals
+        // go on to big integers.
+        __int128 total = 0;
+        bool fits = true;
+        for (const __int128 x : r.R) fits = fits && integer_steps::add_product(total, x, x);
+        if (fits) return ratio_value(total, 2 * r.exponent, denominator, rounded);
+    }
     zv::BigInteger total;
-    for (const zv::BigInteger& x : r.R) mpz_addmul(total.get_mpz_t(), x.get_mpz_t(), x.get_mpz_t());
-    return zv::fraction_value(scaled_ratio(total, 2 * r.exponent, denominator));
+    for (const T& x : r.R) {
+        const auto& big = integer_steps::big_of(x);
+        mpz_addmul(total.get_mpz_t(), big.get_mpz_t(), big.get_mpz_t());
+    }
+    return ratio_value(total, 2 * r.exponent, zv::BigInteger(integer_steps::big_of(denominator)), rounded);
 }
 
 // The exact loss and gradient of the model at the data's weights and bias.
+template <class T>
 struct Gradient {
-    ScaledResiduals r;
-    std::vector<zv::BigInteger> column_sums;  // Σ_i R_i·X_ij, over 2^(r.exponent + x_exponent)
-    zv::BigInteger total;                     // Σ_i R_i, over 2^r.exponent
+    ScaledResiduals<T> r;
+    std::vector<T> column_sums;  // Σ_i R_i·X_ij, over 2^(r.exponent + x_exponent)
+    T total{};                   // Σ_i R_i, over 2^r.exponent
 };
 
-Gradient gradient(const ScaledData& data, const BinaryScaled& w, const integer_least_squares::ScaledNumber& b) {
-    Gradient g;
-    g.r = residuals(data, w.digits, w.exponent, b.digits, b.exponent, 1);
-    g.column_sums.resize(data.d);
+template <class T>
+bool gradient(const ScaledData<T>& data, const ScaledList<T>& w, const NumberOf<T>& b, Gradient<T>& g) {
+    if (!residuals(data, w.digits, w.exponent, b.digits, b.exponent, T(1), g.r)) return false;
+    g.column_sums.assign(data.d, T(0));
+    g.total = 0;
     for (std::size_t i = 0; i < data.n; ++i) {
         for (std::size_t j = 0; j < data.d; ++j) {
-            mpz_addmul(g.column_sums[j].get_mpz_t(), g.r.R[i].get_mpz_t(), data.X[i * data.d + j].get_mpz_t());
+            if (!integer_steps::add_product(g.column_sums[j], g.r.R[i], data.X[i * data.d + j])) return false;
         }
-        g.total += g.r.R[i];
+        if (!integer_steps::add_product(g.total, g.r.R[i], T(1))) return false;
     }
-    return g;
+    return true;
 }
-
-}  // namespace linear_model_checks_impl
-
-namespace linear_model_checks_impl {
 
 // The work the loss and gradient count on Fractions: per row a dot product
 // of d pairs, the bias and the target; the sum of squares and its mean; per
@@ -156,90 +175,128 @@ std::uint64_t gradient_work(std::size_t n, std::size_t d) {
     return n * (2 * d + 2) + 2 * n + 1 + d * (2 * n + 2) + n + 2;
 }
 
-// The grad_w and grad_b values: 2·sum / n at the sums' powers of two.
-std::vector<RuntimeValue> gradient_values(const ScaledData& data, const Gradient& g, const zv::BigInteger& count) {
-    std::vector<RuntimeValue> values;
-    values.reserve(data.d + 1);
+// The grad_w values: 2·sum / n at the sums' powers of two.
+template <class T>
+Row gradient_values(const ScaledData<T>& data, const Gradient<T>& g, const T& count, bool rounded) {
+    Row values;
+    values.reserve(data.d);
     const long column_exponent = g.r.exponent + data.x_exponent + 1;
-    for (const zv::BigInteger& s : g.column_sums) values.push_back(zv::fraction_value(scaled_ratio(s, column_exponent, count)));
-    values.push_back(zv::fraction_value(scaled_ratio(g.total, g.r.exponent + 1, count)));
+    for (const T& s : g.column_sums) values.push_back(ratio_value(s, column_exponent, count, rounded));
     return values;
 }
 
 // value − factor·2^factor_exponent, both over n, as one integer over a
 // common power of two: value·n·2^(value_exponent − e) − factor·2^(factor_exponent − e).
-zv::BigInteger stepped(const zv::BigInteger& value, long value_exponent, const zv::BigInteger& factor,
-                       long factor_exponent, long e, unsigned long n) {
-    zv::BigInteger result, moved;
-    mpz_mul_ui(result.get_mpz_t(), value.get_mpz_t(), n);
-    mpz_mul_2exp(result.get_mpz_t(), result.get_mpz_t(), static_cast<mp_bitcnt_t>(value_exponent - e));
-    mpz_mul_2exp(moved.get_mpz_t(), factor.get_mpz_t(), static_cast<mp_bitcnt_t>(factor_exponent - e));
-    result -= moved;
-    return result;
+template <class T>
+bool stepped(const T& value, long value_exponent, const T& factor, long factor_exponent, long e, const T& n, T& result) {
+    T moved = factor;
+    return integer_steps::product_of(result, value, n) && integer_steps::shift_up(result, value_exponent - e) &&
+           integer_steps::shift_up(moved, factor_exponent - e) && integer_steps::sub_product(result, moved, T(1));
 }
 
-}  // namespace linear_model_checks_impl
-
-Result<RuntimeValue> squared_loss_gradient(const RuntimeValue& Xm, const RuntimeValue& ym, const RuntimeValue& wm,
-                                           const RuntimeValue& b) {
-    const Row weights = shortcuts::items_of(wm);
-    // A row shorter than w breaks the contract of the check.
-    for (const RuntimeValue& row : shortcuts::items_of(Xm)) {
-        if (shortcuts::items_of(row).size() < weights.size()) return zv::index_error();
+// The loss and gradient on integers of type T; nullopt when a step on words
+// did not fit.
+template <class T>
+std::optional<RuntimeValue> loss_gradient(const RuntimeValue& Xm, const RuntimeValue& ym, const RuntimeValue& wm,
+                                          const RuntimeValue& b, std::size_t d, bool rounded) {
+    ScaledData<T> data;
+    ScaledList<T> w;
+    NumberOf<T> bias;
+    Gradient<T> g;
+    if (!scaled_data(Xm, ym, d, data) || !scale_list(shortcuts::floats_of(wm), w) || !scale_number(b, bias) ||
+        !gradient(data, w, bias, g)) {
+        return std::nullopt;
     }
-    const linear_model_checks_impl::ScaledData data = linear_model_checks_impl::scaled_data(Xm, ym, weights.size());
-    TRY_STATUS(zv::work_steps(linear_model_checks_impl::gradient_work(data.n, data.d)));
-    const linear_model_checks_impl::Gradient g = linear_model_checks_impl::gradient(data, linear_model_checks_impl::scaled_floats(weights), integer_least_squares::scaled_number(b));
-    const zv::BigInteger count(static_cast<unsigned long>(data.n));
-    std::vector<RuntimeValue> grads = linear_model_checks_impl::gradient_values(data, g, count);
-    RuntimeValue grad_b = std::move(grads.back());
-    grads.pop_back();
-    return zv::tuple_value({linear_model_checks_impl::mean_square(g.r, count), zv::list_value(std::move(grads)), std::move(grad_b)});
+    const T count(static_cast<long>(data.n));
+    return zv::tuple_value({mean_square(g.r, count, rounded), zv::list_value(gradient_values(data, g, count, rounded)),
+                            ratio_value(g.total, g.r.exponent + 1, count, rounded)});
 }
 
-Result<RuntimeValue> squared_loss_step(const RuntimeValue& Xm, const RuntimeValue& ym, const RuntimeValue& wm,
-                                       const RuntimeValue& b, const RuntimeValue& lr) {
-    const Row weight_items = shortcuts::items_of(wm);
-    for (const RuntimeValue& row : shortcuts::items_of(Xm)) {
-        if (shortcuts::items_of(row).size() < weight_items.size()) return zv::index_error();
+// One gradient step on integers of type T; nullopt when a step on words did
+// not fit.
+template <class T>
+std::optional<RuntimeValue> loss_step(const RuntimeValue& Xm, const RuntimeValue& ym, const RuntimeValue& wm,
+                                      const RuntimeValue& b, const RuntimeValue& lr, std::size_t d, bool rounded) {
+    ScaledData<T> data;
+    ScaledList<T> w;
+    NumberOf<T> bias;
+    NumberOf<T> eta;
+    Gradient<T> g;
+    if (!scaled_data(Xm, ym, d, data) || !scale_list(shortcuts::floats_of(wm), w) || !scale_number(b, bias) ||
+        !scale_number(lr, eta) || !gradient(data, w, bias, g)) {
+        return std::nullopt;
     }
-    const linear_model_checks_impl::ScaledData data = linear_model_checks_impl::scaled_data(Xm, ym, weight_items.size());
     const std::size_t n = data.n;
-    const std::size_t d = data.d;
-    // The gradient, the new weights and bias (a product and a difference
-    // each), then per row a dot product of d terms added up, the bias, the
-    // target and the square, and the mean of the squares.
-    TRY_STATUS(zv::work_steps(linear_model_checks_impl::gradient_work(n, d) + 2 * d + 2 + n * (2 * d + 3) + n + 1));
-    const BinaryScaled w = linear_model_checks_impl::scaled_floats(weight_items);
-    const integer_least_squares::ScaledNumber bias = integer_least_squares::scaled_number(b);
-    const integer_least_squares::ScaledNumber eta = integer_least_squares::scaled_number(lr);
-    const linear_model_checks_impl::Gradient g = linear_model_checks_impl::gradient(data, w, bias);
-    const zv::BigInteger count(static_cast<unsigned long>(n));
-    std::vector<RuntimeValue> grads = linear_model_checks_impl::gradient_values(data, g, count);
+    const T count(static_cast<long>(n));
 
     // w − lr·grad_w and b − lr·grad_b over n and a common power of two.
     const long weight_step_exponent = eta.exponent + 1 + g.r.exponent + data.x_exponent;
     const long w_exponent = std::min(w.exponent, weight_step_exponent);
-    std::vector<zv::BigInteger> W(d);
-    zv::BigInteger product;
-    std::vector<RuntimeValue> w_new;
+    std::vector<T> W(d);
+    T product{};
+    Row w_new;
     w_new.reserve(d);
     for (std::size_t j = 0; j < d; ++j) {
-        mpz_mul(product.get_mpz_t(), eta.digits.get_mpz_t(), g.column_sums[j].get_mpz_t());
-        W[j] = linear_model_checks_impl::stepped(w.digits[j], w.exponent, product, weight_step_exponent, w_exponent, n);
-        w_new.push_back(zv::fraction_value(scaled_ratio(W[j], w_exponent, count)));
+        if (!integer_steps::product_of(product, eta.digits, g.column_sums[j]) ||
+            !stepped(w.digits[j], w.exponent, product, weight_step_exponent, w_exponent, count, W[j])) {
+            return std::nullopt;
+        }
+        w_new.push_back(ratio_value(W[j], w_exponent, count, rounded));
     }
     const long bias_step_exponent = eta.exponent + 1 + g.r.exponent;
     const long b_exponent = std::min(bias.exponent, bias_step_exponent);
-    mpz_mul(product.get_mpz_t(), eta.digits.get_mpz_t(), g.total.get_mpz_t());
-    const zv::BigInteger B = linear_model_checks_impl::stepped(bias.digits, bias.exponent, product, bias_step_exponent, b_exponent, n);
+    T B{};
+    if (!integer_steps::product_of(product, eta.digits, g.total) ||
+        !stepped(T(bias.digits), bias.exponent, product, bias_step_exponent, b_exponent, count, B)) {
+        return std::nullopt;
+    }
 
     // n·(x_i·w_new + b_new − y_i) on integers; the mean of their squares
     // over n².
-    const linear_model_checks_impl::ScaledResiduals after = linear_model_checks_impl::residuals(data, W, w_exponent, B, b_exponent, n);
-    const zv::BigInteger cube = count * count * count;
-    return zv::tuple_value({zv::list_value(std::move(w_new)), zv::fraction_value(scaled_ratio(B, b_exponent, count)),
-                            linear_model_checks_impl::mean_square(g.r, count), linear_model_checks_impl::mean_square(after, cube)});
+    ScaledResiduals<T> after;
+    T cube{};
+    if (!residuals(data, W, w_exponent, B, b_exponent, count, after) || !integer_steps::product_of(cube, count, count) ||
+        !integer_steps::product_of(cube, cube, count)) {
+        return std::nullopt;
+    }
+    return zv::tuple_value({zv::list_value(std::move(w_new)), ratio_value(B, b_exponent, count, rounded),
+                            mean_square(g.r, count, rounded), mean_square(after, cube, rounded)});
+}
+
+// A row shorter than w breaks the contract of the check.
+bool rows_cover(const RuntimeValue& Xm, std::size_t d) {
+    for (const RuntimeValue& row : shortcuts::items_of(Xm)) {
+        if (shortcuts::items_of(row).size() < d) return false;
+    }
+    return true;
+}
+
+}  // namespace linear_model_checks_impl
+
+// On 128-bit words while they hold the values, else on big integers.
+Result<RuntimeValue> squared_loss_gradient(const RuntimeValue& Xm, const RuntimeValue& ym, const RuntimeValue& wm,
+                                           const RuntimeValue& b, bool rounded) {
+    namespace impl = linear_model_checks_impl;
+    const std::size_t d = TRY(zv::value_len(wm)).as_int();
+    if (!impl::rows_cover(Xm, d)) return zv::index_error();
+    const std::size_t n = std::min(TRY(zv::value_len(Xm)).as_int(), TRY(zv::value_len(ym)).as_int());
+    TRY_STATUS(zv::work_steps(impl::gradient_work(n, d)));
+    if (std::optional<RuntimeValue> words = impl::loss_gradient<__int128>(Xm, ym, wm, b, d, rounded)) return std::move(*words);
+    return *impl::loss_gradient<zv::BigInteger>(Xm, ym, wm, b, d, rounded);
+}
+
+Result<RuntimeValue> squared_loss_step(const RuntimeValue& Xm, const RuntimeValue& ym, const RuntimeValue& wm,
+                                       const RuntimeValue& b, const RuntimeValue& lr, bool rounded) {
+    namespace impl = linear_model_checks_impl;
+    const std::size_t d = TRY(zv::value_len(wm)).as_int();
+    if (!impl::rows_cover(Xm, d)) return zv::index_error();
+    const std::size_t n = std::min(TRY(zv::value_len(Xm)).as_int(), TRY(zv::value_len(ym)).as_int());
+    // The gradient, the new weights and bias (a product and a difference
+    // each), then per row a dot product of d terms added up, the bias, the
+    // target and the square, and the mean of the squares.
+    TRY_STATUS(zv::work_steps(impl::gradient_work(n, d) + 2 * d + 2 + n * (2 * d + 3) + n + 1));
+    if (std::optional<RuntimeValue> words = impl::loss_step<__int128>(Xm, ym, wm, b, lr, d, rounded)) return std::move(*words);
+    return *impl::loss_step<zv::BigInteger>(Xm, ym, wm, b, lr, d, rounded);
 }
 
 }  // namespace orbista

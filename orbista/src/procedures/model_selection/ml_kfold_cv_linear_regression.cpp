@@ -4,6 +4,9 @@
 // plain (unweighted) mean of the fold errors.
 #include <orbista/framework/procedure_entries.hpp>
 
+#include <orbista/framework/binary_scaled.hpp>
+#include <orbista/framework/deferred_work.hpp>
+#include <orbista/framework/integer_steps.hpp>
 #include <orbista/framework/output_finishing.hpp>
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
@@ -22,8 +25,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <utility>
+#include <vector>
 
 namespace orbista {
 
@@ -45,6 +50,80 @@ Result<bool> kfold_cv_fold_count_valid(const RuntimeValue& k, const RuntimeValue
 // sums over the fold's rows, the differences from the sums over all rows.
 std::uint64_t fold_sums_work(std::size_t rows, std::size_t p) {
     return 2 * static_cast<std::uint64_t>(rows) * (p * p + p) + p * p + p;
+}
+
+// Each fold's last pivot P and, per test sample of it, the error times P:
+// z·β − P·y with β = P·(the coefficients), in the targets' scale.
+template <class T>
+struct FoldErrors {
+    std::vector<T> pivots;
+    std::vector<T> errors;
+};
+
+// The least-squares fit of each training set is the exact solution of its
+// normal equations. Their sums over the training rows are the sums over all
+// rows less those over the fold's own rows, equal exactly, so each fold adds
+// up only its own rows. False when a step on words did not fit.
+template <class T>
+Result<bool> fold_errors(const integer_least_squares::BasicScaledDesign<T>& design, std::span<const std::size_t> sizes,
+                         WorkCharge& charge, FoldErrors<T>& out) {
+    const std::size_t samples = design.Z.rows;
+    const std::size_t p = design.Z.columns;
+    integer_least_squares::BasicIntegerMatrix<T> all_rows(p, p + 1);
+    if (!integer_least_squares::normal_equations_into(design, 0, samples, all_rows)) return false;
+    TRY_STATUS(charge(2 * static_cast<std::uint64_t>(samples) * (p * p + p)));
+    const std::uint64_t error_work = 2 * static_cast<std::uint64_t>(p - 1) + 3;
+    // One matrix for every fold's system: its entries keep their storage.
+    integer_least_squares::BasicIntegerMatrix<T> M(p, p + 1);
+    T P{};
+    T error{};
+    std::uint64_t counted = 0;
+    std::size_t start = 0;
+    out.errors.reserve(samples);
+    out.pivots.reserve(sizes.size());
+    for (const std::size_t s : sizes) {
+        for (std::size_t e = 0; e < M.entries.size(); ++e) M.entries[e] = all_rows.entries[e];
+        if (!integer_least_squares::subtract_rows(design, start, start + s, M)) return false;
+        TRY_STATUS(charge(fold_sums_work(s, p)));
+        if (!TRY(integer_least_squares::eliminate_on(M, P, charge, counted))) return false;
+        TRY_STATUS(charge(p + s * error_work + s + 1));
+        for (std::size_t i = start; i < start + s; ++i) {
+            const std::span<const T> z = design.Z.row(i);
+            error = 0;
+            if (!integer_steps::sub_product(error, P, design.y[i])) return false;
+            for (std::size_t j = 0; j < p; ++j) {
+                if (!integer_steps::add_product(error, z[j], M.at(j, p))) return false;
+            }
+            out.errors.push_back(error);
+        }
+        out.pivots.push_back(P);
+        start += s;
+    }
+    return true;
+}
+
+// Each fold's mean of squared errors, squares / (P²·s) in the targets'
+// units, as its nearest double (the double its Fraction finishes as), and
+// their exact sum.
+template <class T>
+void fold_means(const FoldErrors<T>& fit, std::span<const std::size_t> sizes, long y_exponent, Row& fold_mse,
+                integer_least_squares::RatioSum& mse_sum) {
+    zv::BigInteger squares, error, denominator;
+    std::size_t start = 0;
+    for (std::size_t f = 0; f < sizes.size(); ++f) {
+        const std::size_t s = sizes[f];
+        squares = 0;
+        for (std::size_t i = start; i < start + s; ++i) {
+            integer_steps::assign_to(error, fit.errors[i]);
+            mpz_addmul(squares.get_mpz_t(), error.get_mpz_t(), error.get_mpz_t());
+        }
+        integer_steps::assign_to(denominator, fit.pivots[f]);
+        mpz_mul(denominator.get_mpz_t(), denominator.get_mpz_t(), denominator.get_mpz_t());
+        mpz_mul_ui(denominator.get_mpz_t(), denominator.get_mpz_t(), static_cast<unsigned long>(s));
+        fold_mse.push_back(zv::float_value(scaled_ratio_to_double(squares, 2 * y_exponent, denominator)));
+        mse_sum.add(squares, denominator);
+        start += s;
+    }
 }
 
 }  // namespace ml_kfold_cv_linear_regression_impl
@@ -73,53 +152,44 @@ Result<RuntimeValue> ml_kfold_cv_linear_regression(std::vector<RuntimeValue> arg
                       "every training set needs at least d + 2 samples"));
     TRY_STATUS(linear_support::require_columns_at_most(X[0].size(), linear_support::kKfoldCvMaxColumns));
 
-    // The least-squares fit of each training set is the exact solution of
-    // its normal equations. Their sums over the training rows are the sums
-    // over all rows less those over the fold's own rows, equal exactly, so
-    // each fold adds up only its own rows. All of it runs on integers: with
-    // P the last pivot of the fraction-free elimination and β = P·(the
-    // coefficients), a test sample's error is (z·β − P·y) / P.
-    const std::size_t samples = X.size();
-    const std::size_t p = X[0].size() + 1;
-    const integer_least_squares::ScaledDesign design = integer_least_squares::scaled_design(X, y);
-    const integer_least_squares::IntegerMatrix all_rows = integer_least_squares::normal_equations_of(design, 0, samples, 0);
-    TRY_STATUS(zv::work_steps(2 * static_cast<std::uint64_t>(samples) * (p * p + p)));
-    const std::uint64_t error_work = 2 * static_cast<std::uint64_t>(p - 1) + 3;
-    Row fold_mse;
-    zv::ExactRational mse_sum(0);
-    zv::BigInteger P, error, squares;
-    // One matrix for every fold's system: its entries keep their storage.
-    integer_least_squares::IntegerMatrix M(p, p + 1);
-    std::size_t start = 0;
+    std::vector<std::size_t> sizes;
     for (const RuntimeValue& size : shortcuts::items_of(test_sizes)) {
-        const std::size_t s = static_cast<std::size_t>(TRY(zv::value_to_i64(size)));
-        for (std::size_t e = 0; e < M.entries.size(); ++e) M.entries[e] = all_rows.entries[e];
-        integer_least_squares::subtract_rows(design, start, start + s, M);
-        TRY_STATUS(zv::work_steps(ml_kfold_cv_linear_regression_impl::fold_sums_work(s, p)));
-        TRY(integer_least_squares::eliminate(M, P));
-        TRY_STATUS(zv::work_steps(p + s * error_work + s + 1));
-
-        squares = 0;
-        for (std::size_t i = start; i < start + s; ++i) {
-            const std::span<const zv::BigInteger> z = design.Z.row(i);
-            mpz_mul(error.get_mpz_t(), P.get_mpz_t(), design.y[i].get_mpz_t());
-            mpz_neg(error.get_mpz_t(), error.get_mpz_t());
-            for (std::size_t j = 0; j < p; ++j) mpz_addmul(error.get_mpz_t(), z[j].get_mpz_t(), M.at(j, p).get_mpz_t());
-            mpz_addmul(squares.get_mpz_t(), error.get_mpz_t(), error.get_mpz_t());
+        sizes.push_back(static_cast<std::size_t>(TRY(zv::value_to_i64(size))));
+    }
+    // All of it runs on integers: on 128-bit words while they hold the
+    // values (their work logged, and charged once the result is kept), else
+    // on big integers.
+    Row fold_mse;
+    fold_mse.reserve(sizes.size());
+    integer_least_squares::RatioSum mse_sum;
+    long y_exponent = 0;
+    namespace impl = ml_kfold_cv_linear_regression_impl;
+    const std::optional<integer_least_squares::WideDesign> wide = integer_least_squares::wide_scaled_design(X, y);
+    bool done = false;
+    if (wide) {
+        WorkCharge log = WorkCharge::deferred();
+        impl::FoldErrors<__int128> fit;
+        const Result<bool> fitted = impl::fold_errors(*wide, sizes, log, fit);
+        if (!fitted || *fitted) {
+            TRY(log.settle(fitted));
+            impl::fold_means(fit, sizes, wide->y_exponent, fold_mse, mse_sum);
+            y_exponent = wide->y_exponent;
+            done = true;
         }
-        // The fold's mean of squared errors: squares / (P²·s), in the targets' units.
-        zv::ExactRational mse;
-        mpz_swap(mpq_numref(mse.get_mpq_t()), squares.get_mpz_t());
-        mpz_mul(mpq_denref(mse.get_mpq_t()), P.get_mpz_t(), P.get_mpz_t());
-        mpz_mul_ui(mpq_denref(mse.get_mpq_t()), mpq_denref(mse.get_mpq_t()), static_cast<unsigned long>(s));
-        mse.canonicalize();
-        integer_least_squares::scale_by_squared_power(mse, design.y_exponent);
-        mse_sum += mse;
-        fold_mse.push_back(zv::fraction_value(std::move(mse)));
-        start += s;
+    }
+    if (!done) {
+        const integer_least_squares::ScaledDesign design = integer_least_squares::scaled_design(X, y);
+        WorkCharge charge = WorkCharge::immediate();
+        impl::FoldErrors<zv::BigInteger> fit;
+        TRY(impl::fold_errors(design, sizes, charge, fit));
+        impl::fold_means(fit, sizes, design.y_exponent, fold_mse, mse_sum);
+        y_exponent = design.y_exponent;
     }
     TRY_STATUS(zv::work_steps(fold_mse.size()));
-    const RuntimeValue mean_mse = TRY(zv::value_truediv(zv::fraction_value(std::move(mse_sum)), k));
+    // The mean divides the exact sum by k (one step, as the division of the
+    // Fraction counts).
+    TRY_STATUS(zv::work_step());
+    const RuntimeValue mean_mse = zv::float_value(mse_sum.to_double(2 * y_exponent, sizes.size()));
 
     return finalise_outputs(
         shortcuts::named_dict({{"fold_mse", zv::list_value(std::move(fold_mse))}, {"mean_mse", mean_mse}}));

@@ -9,29 +9,37 @@
 // same singular column and the same work steps counted.
 #pragma once
 
+#include <orbista/framework/deferred_work.hpp>
+
 #include <zv/bignum/bignum.hpp>
 #include <zv/py/value.hpp>
 #include <zv/base/result.hpp>
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 namespace orbista::integer_least_squares {
 
-// A row-major matrix of integers.
-struct IntegerMatrix {
+// A row-major matrix of integers: big integers, or 128-bit words on the fast
+// road of small values (every step on them checked, see integer_steps).
+template <class T>
+struct BasicIntegerMatrix {
     std::size_t rows = 0;
     std::size_t columns = 0;
-    std::vector<zv::BigInteger> entries;
+    std::vector<T> entries;
 
-    IntegerMatrix() = default;
-    IntegerMatrix(std::size_t r, std::size_t c) : rows(r), columns(c), entries(r * c) {}
-    zv::BigInteger& at(std::size_t r, std::size_t c) { return entries[r * columns + c]; }
-    const zv::BigInteger& at(std::size_t r, std::size_t c) const { return entries[r * columns + c]; }
-    std::span<const zv::BigInteger> row(std::size_t r) const { return {entries.data() + r * columns, columns}; }
+    BasicIntegerMatrix() = default;
+    BasicIntegerMatrix(std::size_t r, std::size_t c) : rows(r), columns(c), entries(r * c) {}
+    T& at(std::size_t r, std::size_t c) { return entries[r * columns + c]; }
+    const T& at(std::size_t r, std::size_t c) const { return entries[r * columns + c]; }
+    std::span<const T> row(std::size_t r) const { return {entries.data() + r * columns, columns}; }
 };
+using IntegerMatrix = BasicIntegerMatrix<zv::BigInteger>;
+using WideMatrix = BasicIntegerMatrix<__int128>;
 
 // The work steps of Gauss-Jordan elimination on Fractions with one
 // right-hand side for the column `col` of an n × n system whose column has
@@ -52,28 +60,45 @@ inline std::uint64_t column_work(std::size_t n, std::size_t col, std::size_t red
 // of the columns before) or the work-limit error.
 zv::Result<std::uint64_t> eliminate(IntegerMatrix& M, zv::BigInteger& last_pivot);
 
+// The same elimination on either representation with the work charged
+// through `charge`, its total added to `counted`: false when a step on words
+// did not fit (the matrix is then spoilt), true when done.
+template <class T>
+zv::Result<bool> eliminate_on(BasicIntegerMatrix<T>& M, T& last_pivot, WorkCharge& charge, std::uint64_t& counted);
+
 // The least-squares design of Float rows and Float targets: Z (n × p, the
 // intercept column of ones first) and y as integers, y's power of two kept.
-struct ScaledDesign {
-    IntegerMatrix Z;
-    std::vector<zv::BigInteger> y;
+template <class T>
+struct BasicScaledDesign {
+    BasicIntegerMatrix<T> Z;
+    std::vector<T> y;
     long y_exponent = 0;
 };
+using ScaledDesign = BasicScaledDesign<zv::BigInteger>;
+using WideDesign = BasicScaledDesign<__int128>;
 
 // rows: n Lists of d Floats (as the matrix reader gives them); targets: n
 // Floats.
 ScaledDesign scaled_design(const std::vector<std::vector<zv::RuntimeValue>>& rows,
                            std::span<const zv::RuntimeValue> targets);
 
-// The normal equations of the rows begin … end − 1 as the left part of a
-// p × (p + extra + 1) matrix: Σ z_a·z_c, then `extra` zero columns, then
-// Σ z_a·y in the last column.
-IntegerMatrix normal_equations_of(const ScaledDesign& design, std::size_t begin, std::size_t end, std::size_t extra);
+// The same design on words; nullopt when a digit needs more than 62 bits.
+std::optional<WideDesign> wide_scaled_design(const std::vector<std::vector<zv::RuntimeValue>>& rows,
+                                             std::span<const zv::RuntimeValue> targets);
+
+// The normal equations of the rows begin … end − 1 into M, a zero matrix of
+// p rows and p + extra + 1 columns: Σ z_a·z_c on the left, then `extra` zero
+// columns, then Σ z_a·y in the last column. False when a word step did not
+// fit.
+template <class T>
+bool normal_equations_into(const BasicScaledDesign<T>& design, std::size_t begin, std::size_t end,
+                           BasicIntegerMatrix<T>& M);
 
 // Takes the sums of the rows begin … end − 1 away from M, a matrix of the
-// shape normal_equations_of gives with extra = 0 (its entries keep their
-// storage).
-void subtract_rows(const ScaledDesign& design, std::size_t begin, std::size_t end, IntegerMatrix& M);
+// shape normal_equations_into fills with extra = 0. False when a word step
+// did not fit.
+template <class T>
+bool subtract_rows(const BasicScaledDesign<T>& design, std::size_t begin, std::size_t end, BasicIntegerMatrix<T>& M);
 
 // A number as digits · 2^exponent with whole digits: a Float by its exact
 // binary value, an Int or a BigInt as itself (the numbers the readers pass).
@@ -83,8 +108,46 @@ struct ScaledNumber {
 };
 ScaledNumber scaled_number(const zv::RuntimeValue& v);
 
-// q · 2^(2·exponent) for an exponent of the targets: the squares of errors
-// in the targets' scale brought back to the targets' units.
-void scale_by_squared_power(zv::ExactRational& q, long exponent);
+// The same on a word: nullopt for a BigInt, a Float whose digits need more
+// than 62 bits, or any other kind.
+struct WideNumber {
+    __int128 digits = 0;
+    long exponent = 0;
+};
+std::optional<WideNumber> wide_scaled_number(const zv::RuntimeValue& v);
+
+// Doubles over one power of two, on either representation.
+template <class T>
+struct ScaledList {
+    std::vector<T> digits;
+    long exponent = 0;
+};
+
+// The scaled forms on the representation of the target; false when words
+// cannot hold them (digits beyond 62 bits, or a number of another kind).
+bool scale_list(std::span<const double> xs, ScaledList<zv::BigInteger>& out);
+bool scale_list(std::span<const double> xs, ScaledList<__int128>& out);
+bool scale_number(const zv::RuntimeValue& v, ScaledNumber& out);
+bool scale_number(const zv::RuntimeValue& v, WideNumber& out);
+
+// The scaled single number of each representation.
+template <class T>
+using NumberOf = std::conditional_t<std::is_same_v<T, __int128>, WideNumber, ScaledNumber>;
+
+// An exact sum of integer ratios held as one numerator over the product of
+// their denominators (no reduction per term), rounded once at the end: the
+// value of the sum of the reduced Fractions, without their gcds.
+class RatioSum {
+public:
+    // numerator / denominator, denominator > 0.
+    void add(const zv::BigInteger& numerator, const zv::BigInteger& denominator);
+    // The double nearest to the sum · 2^exponent / divisor; divisor > 0.
+    double to_double(long exponent, unsigned long divisor);
+
+private:
+    zv::BigInteger numerator_ = 0;
+    zv::BigInteger denominator_ = 1;
+    zv::BigInteger scratch_;
+};
 
 }  // namespace orbista::integer_least_squares

@@ -23,17 +23,20 @@ zv::Result<zv::RuntimeValue> linear_model_check(const zv::RuntimeValue& X, const
 // the squared residuals r_i = x_i·w + b − y_i (no factor 1/2), grad_w the
 // List of (2·Σ_i r_i·X_ij) / n per column, grad_b (2·Σ_i r_i) / n; every
 // input float taken at its exact binary value, every sum exact. No checks of
-// its own: run linear_model_check on the same values first.
+// its own: run linear_model_check on the same values first. With `rounded`
+// each value is instead the Float its Fraction finishes as (the nearest
+// double), for a caller that only finishes them.
 zv::Result<zv::RuntimeValue> squared_loss_gradient(const zv::RuntimeValue& Xm, const zv::RuntimeValue& ym,
-                                                   const zv::RuntimeValue& wm, const zv::RuntimeValue& b);
+                                                   const zv::RuntimeValue& wm, const zv::RuntimeValue& b,
+                                                   bool rounded = false);
 
 // The same arguments and a learning rate lr (a finite number). Gives the new
 // 4-Tuple (w_new, b_new, loss_before, loss_after) of exact values: one
 // gradient step w − lr·grad_w and b − lr·grad_b, the loss before it, and the
 // mean squared error at the new parameters. Counts the work steps of the step
-// taken on Fractions.
+// taken on Fractions. `rounded` as for squared_loss_gradient.
 zv::Result<zv::RuntimeValue> squared_loss_step(const zv::RuntimeValue& Xm, const zv::RuntimeValue& ym,
                                                const zv::RuntimeValue& wm, const zv::RuntimeValue& b,
-                                               const zv::RuntimeValue& lr);
+                                               const zv::RuntimeValue& lr, bool rounded = false);
 
 }  // namespace orbista
