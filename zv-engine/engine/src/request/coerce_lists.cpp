@@ -48,6 +48,8 @@ std::optional<std::vector<std::vector<InputValue>>> rows_of_list(const InputValu
 // finite typed numbers, read in place; false as soon as one does not (the
 // general road then reads the items and words the failure).
 bool append_typed_numbers(std::string_view text, std::vector<double>& numbers) {
+    // Every item but the last takes at least two characters with its separator.
+    numbers.reserve(numbers.size() + text.size() / 2 + 1);
     return vector_items::for_each_item(text, [&](std::string_view item) {
         const std::optional<double> x = read_finite_typed_number(item);
         if (x) numbers.push_back(*x);
