@@ -44,10 +44,15 @@ void write_diagnostic(std::string line) {
     std::fflush(stderr);
 }
 
-std::vector<std::pair<zv::RuntimeValue, zv::RuntimeValue>> dict_items(const zv::RuntimeValue& dict) {
+using DictItems = std::vector<std::pair<zv::RuntimeValue, zv::RuntimeValue>>;
+
+// read(items) with a Dict's own pairs, read in place under its borrow: the
+// check and the answer run no code of the computation that could change it.
+template <class Read>
+decltype(auto) read_dict_items(const zv::RuntimeValue& dict, Read&& read) {
     zv::DictCell& cell = dict.dict_cell();
     zv::SharedBorrow borrow(cell.borrow);
-    return cell.items;
+    return read(std::as_const(cell.items));
 }
 
 // A conversion by float() that tells "cannot be compared" from a real failure.
@@ -161,22 +166,25 @@ zv::Result<double> distance_at_depth(const zv::RuntimeValue& a, const zv::Runtim
                                      PendingSteps& pending) {
     if (reader_support::is_sequence(a) || reader_support::is_sequence(b)) {
         if (!reader_support::is_sequence(a) || !reader_support::is_sequence(b)) return kInfinity;
-        const std::vector<zv::RuntimeValue> xs = shortcuts::items_of(a);
-        const std::vector<zv::RuntimeValue> ys = shortcuts::items_of(b);
-        if (xs.size() != ys.size()) return kInfinity;
-        if (depth >= kMaxNesting) {
-            TRY_STATUS(pending.pay());
-            return zv::other_error("outputs nested too deeply to compare");
-        }
-        // The largest element distance, and 0 for no elements: one step per
-        // element, as max() over the distances and a closing 0.0 takes.
-        double largest = 0.0;
-        for (std::size_t i = 0; i < xs.size(); ++i) {
-            const double distance = TRY(distance_at_depth(xs[i], ys[i], depth + 1, pending));
-            if (i == 0 || largest < distance) largest = distance;
-        }
-        pending.count += xs.size();
-        return largest;
+        // The comparison runs no code of the computation: both read in place.
+        return shortcuts::read_items(a, [&](const std::vector<zv::RuntimeValue>& xs) {
+            return shortcuts::read_items(b, [&](const std::vector<zv::RuntimeValue>& ys) -> zv::Result<double> {
+                if (xs.size() != ys.size()) return kInfinity;
+                if (depth >= kMaxNesting) {
+                    TRY_STATUS(pending.pay());
+                    return zv::other_error("outputs nested too deeply to compare");
+                }
+                // The largest element distance, and 0 for no elements: one step per
+                // element, as max() over the distances and a closing 0.0 takes.
+                double largest = 0.0;
+                for (std::size_t i = 0; i < xs.size(); ++i) {
+                    const double distance = TRY(distance_at_depth(xs[i], ys[i], depth + 1, pending));
+                    if (i == 0 || largest < distance) largest = distance;
+                }
+                pending.count += xs.size();
+                return largest;
+            });
+        });
     }
     if (a.is(zv::ValueKind::Str) || b.is(zv::ValueKind::Str) || a.is(zv::ValueKind::Bool) ||
         b.is(zv::ValueKind::Bool)) {
@@ -198,10 +206,12 @@ zv::Result<double> distance_at_depth(const zv::RuntimeValue& a, const zv::Runtim
 bool holds_unrepresentable(const zv::RuntimeValue& value, bool allow_infinite, int depth) {
     if (reader_support::is_sequence(value)) {
         if (depth >= kMaxNesting) return false;
-        for (const zv::RuntimeValue& element : shortcuts::items_of(value)) {
-            if (holds_unrepresentable(element, allow_infinite, depth + 1)) return true;
-        }
-        return false;
+        return shortcuts::read_items(value, [&](const std::vector<zv::RuntimeValue>& elements) {
+            for (const zv::RuntimeValue& element : elements) {
+                if (holds_unrepresentable(element, allow_infinite, depth + 1)) return true;
+            }
+            return false;
+        });
     }
     // An integer whose decimal text would pass the runtime's digit limit is
     // written to the answer as null. Below 14285 bits there are surely fewer
@@ -225,8 +235,7 @@ bool holds_unrepresentable(const zv::RuntimeValue& value, bool allow_infinite, i
 
 // The first output, in order, that holds a number that is not finite, unless
 // the entry allows it to be infinite.
-std::optional<std::string> first_unrepresentable_output(
-    const DispatchEntry& entry, const std::vector<std::pair<zv::RuntimeValue, zv::RuntimeValue>>& outputs) {
+std::optional<std::string> first_unrepresentable_output(const DispatchEntry& entry, const DictItems& outputs) {
     for (const auto& [key, value] : outputs) {
         const std::string name = zv::value_str(key);
         const bool allow_infinite = std::find(entry.unbounded_outputs.begin(), entry.unbounded_outputs.end(), name) !=
@@ -260,22 +269,25 @@ zv::Result<double> compare_runs(const zv::RuntimeValue& first, const zv::Runtime
         // A dict's own pairs: the same as iterating .items(), without the
         // tuples; each output against the same output of the first run, the
         // running max taking one step per output.
-        const std::vector<std::pair<zv::RuntimeValue, zv::RuntimeValue>> earlier = dict_items(first);
-        PendingSteps pending;
-        double residual = 0.0;
-        for (const auto& [name, value] : dict_items(second)) {
-            const auto found = std::find_if(earlier.begin(), earlier.end(),
-                                            [&](const auto& pair) { return zv::values_equal(pair.first, name); });
-            if (found == earlier.end()) {
+        return read_dict_items(first, [&](const DictItems& earlier) {
+            return read_dict_items(second, [&](const DictItems& later) -> zv::Result<double> {
+                PendingSteps pending;
+                double residual = 0.0;
+                for (const auto& [name, value] : later) {
+                    const auto found = std::find_if(earlier.begin(), earlier.end(),
+                                                    [&](const auto& pair) { return zv::values_equal(pair.first, name); });
+                    if (found == earlier.end()) {
+                        TRY_STATUS(pending.pay());
+                        return kInfinity;
+                    }
+                    const double distance = TRY(distance_at_depth(found->second, value, 0, pending));
+                    ++pending.count;
+                    if (residual < distance) residual = distance;
+                }
                 TRY_STATUS(pending.pay());
-                return kInfinity;
-            }
-            const double distance = TRY(distance_at_depth(found->second, value, 0, pending));
-            ++pending.count;
-            if (residual < distance) residual = distance;
-        }
-        TRY_STATUS(pending.pay());
-        return residual;
+                return residual;
+            });
+        });
     }
     zv::RuntimeValue residual = zv::float_value(0.0);
     // One output of the second run against the same output of the first.
@@ -383,16 +395,17 @@ zv::NativeResult run_checked(const DispatchEntry& entry, zv::Result<zv::RuntimeV
     }
     // An answer that passed its check never shows null in place of a number
     // it could not represent (a NaN never passes: it differs from itself).
-    const std::vector<std::pair<zv::RuntimeValue, zv::RuntimeValue>> outputs = checked_run_impl::dict_items(*first);
-    if (checked) {
-        if (const std::optional<std::string> name = checked_run_impl::first_unrepresentable_output(entry, outputs)) {
-            result.data = zv::NativeResult::Rejected{*name + " is too large to represent"};
-            return result;
+    checked_run_impl::read_dict_items(*first, [&](const checked_run_impl::DictItems& outputs) {
+        if (checked) {
+            if (const std::optional<std::string> name = checked_run_impl::first_unrepresentable_output(entry, outputs)) {
+                result.data = zv::NativeResult::Rejected{*name + " is too large to represent"};
+                return;
+            }
         }
-    }
-    solved.outputs.reserve(outputs.size());
-    for (const auto& [key, value] : outputs) solved.outputs.emplace_back(zv::value_str(key), zv::value_to_json(value));
-    result.data = std::move(solved);
+        solved.outputs.reserve(outputs.size());
+        for (const auto& [key, value] : outputs) solved.outputs.emplace_back(zv::value_str(key), zv::value_to_json(value));
+        result.data = std::move(solved);
+    });
     return result;
 }
 

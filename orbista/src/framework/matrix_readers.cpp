@@ -12,7 +12,34 @@
 #include <zv/py/convert.hpp>
 #include <zv/py/subscript.hpp>
 
+#include <cstddef>
+#include <optional>
+#include <vector>
+
 namespace orbista {
+
+namespace matrix_readers_impl {
+
+// The matrix as the general road below gives it (a new List of new Lists of
+// the same Floats) when the rows are all sequences of finite Floats of one
+// length; nullopt for anything else, which the general road reads and words.
+std::optional<zv::RuntimeValue> float_matrix(const std::vector<zv::RuntimeValue>& row_values) {
+    if (row_values.empty()) return std::nullopt;
+    std::vector<zv::RuntimeValue> matrix;
+    matrix.reserve(row_values.size());
+    std::size_t columns = 0;
+    for (const zv::RuntimeValue& row : row_values) {
+        std::optional<zv::RuntimeValue> floats = reader_support::finite_float_list(row);
+        if (!floats) return std::nullopt;
+        const std::size_t length = floats->list_cell().items.size();
+        if (matrix.empty()) columns = length;
+        if (length != columns) return std::nullopt;
+        matrix.push_back(std::move(*floats));
+    }
+    return zv::list_value(std::move(matrix));
+}
+
+}  // namespace matrix_readers_impl
 
 using reader_support::count_text;
 using reader_support::has_at_least;
@@ -36,6 +63,7 @@ zv::Result<zv::RuntimeValue> read_matrix(std::string_view name, const zv::Runtim
         enough_columns = TRY(has_at_least(first, min_columns));
     }
     if (!enough_columns) TRY_STATUS(ensure(false, concat_texts({name, " needs at least ", count_text(min_columns), " columns"})));
+    if (std::optional<zv::RuntimeValue> matrix = matrix_readers_impl::float_matrix(row_values)) return std::move(*matrix);
 
     bool rectangular = true;
     for (const zv::RuntimeValue& row : row_values) {

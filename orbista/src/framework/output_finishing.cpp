@@ -117,6 +117,35 @@ std::optional<double> rounded_to_12_digits(double x) {
     return rounded_by_text(x);
 }
 
+// A finished Float without the general road: nullopt when the quick
+// rounding cannot decide (the general road then does).
+std::optional<zv::RuntimeValue> tidy_float(const zv::RuntimeValue& number) {
+    const double x = number.as_float();
+    if (x == 0.0) return zv::float_value(0.0);
+    if (!std::isfinite(x)) return number;
+    if (const std::optional<double> rounded = rounded_to_12_digits(x)) return zv::float_value(*rounded);
+    return std::nullopt;
+}
+
+zv::Result<zv::RuntimeValue> tidy_at_depth(const zv::RuntimeValue& value, std::size_t depth);
+
+// The elements of a List or Tuple finished one by one, into a new List
+// (finishing runs no code of the computation: the elements are read in place).
+zv::Result<zv::RuntimeValue> tidy_elements(const std::vector<zv::RuntimeValue>& elements, std::size_t depth) {
+    std::vector<zv::RuntimeValue> finished;
+    finished.reserve(elements.size());
+    for (const zv::RuntimeValue& element : elements) {
+        if (element.is(zv::ValueKind::Float)) {
+            if (std::optional<zv::RuntimeValue> tidy = tidy_float(element)) {
+                finished.push_back(std::move(*tidy));
+                continue;
+            }
+        }
+        finished.push_back(TRY(tidy_at_depth(element, depth + 1)));
+    }
+    return zv::list_value(std::move(finished));
+}
+
 zv::Result<zv::RuntimeValue> tidy_at_depth(const zv::RuntimeValue& value, std::size_t depth) {
     switch (value.kind()) {
         case zv::ValueKind::None:
@@ -125,25 +154,24 @@ zv::Result<zv::RuntimeValue> tidy_at_depth(const zv::RuntimeValue& value, std::s
         case zv::ValueKind::Int:
         case zv::ValueKind::BigInt:
             return value;
+        case zv::ValueKind::Float:
+            // Most outputs are floats: the same value as the general path below.
+            if (std::optional<zv::RuntimeValue> tidy = tidy_float(value)) return std::move(*tidy);
+            break;
+        case zv::ValueKind::List:
+        case zv::ValueKind::Tuple: {
+            if (depth >= kMaxOutputNesting) return zv::other_error("output values nested too deeply");
+            return shortcuts::read_items(value, [&](const std::vector<zv::RuntimeValue>& elements) {
+                return tidy_elements(elements, depth);
+            });
+        }
         default:
             break;
     }
     zv::RuntimeValue number = value;
-    if (value.is(zv::ValueKind::Fraction)) number = TRY(zv::value_float(value));
-    if (number.is(zv::ValueKind::Float)) {
-        // Most outputs are floats: the same value as the general path below.
-        const double x = number.as_float();
-        if (x == 0.0) return zv::float_value(0.0);
-        if (!std::isfinite(x)) return number;
-        if (const std::optional<double> rounded = rounded_to_12_digits(x)) return zv::float_value(*rounded);
-    }
-    if (number.is(zv::ValueKind::List) || number.is(zv::ValueKind::Tuple)) {
-        if (depth >= kMaxOutputNesting) return zv::other_error("output values nested too deeply");
-        const std::vector<zv::RuntimeValue> elements = shortcuts::items_of(number);
-        std::vector<zv::RuntimeValue> finished;
-        finished.reserve(elements.size());
-        for (const zv::RuntimeValue& element : elements) finished.push_back(TRY(tidy_at_depth(element, depth + 1)));
-        return zv::list_value(std::move(finished));
+    if (value.is(zv::ValueKind::Fraction)) {
+        number = TRY(zv::value_float(value));
+        if (std::optional<zv::RuntimeValue> tidy = tidy_float(number)) return std::move(*tidy);
     }
     if (zv::values_equal(number, zv::int_value(0))) return zv::float_value(0.0);
     const zv::RuntimeValue finite = TRY(zv::math_call("isfinite", number));
@@ -164,15 +192,12 @@ zv::Result<zv::RuntimeValue> finalise_outputs(const zv::RuntimeValue& outputs) {
         TRY(zv::call_method(outputs, "items", {}));
         return zv::type_error("outputs must be a dict");
     }
-    std::vector<std::pair<zv::RuntimeValue, zv::RuntimeValue>> items;
-    {
-        zv::DictCell& cell = outputs.dict_cell();
-        zv::SharedBorrow borrow(cell.borrow);
-        items = cell.items;
-    }
+    // Read in place under the dict's borrow: finishing runs no code of the computation.
+    zv::DictCell& cell = outputs.dict_cell();
+    zv::SharedBorrow borrow(cell.borrow);
     std::vector<std::pair<zv::RuntimeValue, zv::RuntimeValue>> finished;
-    finished.reserve(items.size());
-    for (auto& [key, value] : items) {
+    finished.reserve(cell.items.size());
+    for (const auto& [key, value] : cell.items) {
         push_value_pair(finished, key, TRY(tidy_output_value(value)));
     }
     return zv::dict_value(std::move(finished));

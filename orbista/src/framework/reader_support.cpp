@@ -1,10 +1,14 @@
 #include "reader_support.hpp"
 
+#include <orbista/framework/value_shortcuts.hpp>
+
 #include <zv/py/compare.hpp>
 #include <zv/pymath/math_module.hpp>
 #include <zv/py/text_forms.hpp>
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace orbista::reader_support {
 
@@ -21,6 +25,16 @@ zv::Result<bool> passes_number_test(const zv::RuntimeValue& value) {
         default:
             return false;
     }
+}
+
+std::optional<zv::RuntimeValue> finite_float_list(const zv::RuntimeValue& values) {
+    if (!is_sequence(values)) return std::nullopt;
+    return shortcuts::read_items(values, [](const std::vector<zv::RuntimeValue>& items) -> std::optional<zv::RuntimeValue> {
+        for (const zv::RuntimeValue& item : items) {
+            if (!item.is(zv::ValueKind::Float) || !std::isfinite(item.as_float())) return std::nullopt;
+        }
+        return zv::list_value(items);
+    });
 }
 
 zv::Result<bool> has_at_least(const zv::RuntimeValue& values, std::int64_t count) {

@@ -5,6 +5,7 @@
 #include <zv/base/result.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace orbista::reader_support {
@@ -17,6 +18,12 @@ inline bool is_sequence(const zv::RuntimeValue& value) {
 // The number test: an Int, a BigInt or a Float that is finite. A BigInt beyond
 // the range of doubles fails with the runtime's Overflow error.
 zv::Result<bool> passes_number_test(const zv::RuntimeValue& value);
+
+// A new List of the same elements when `values` is a List or Tuple whose
+// elements are all finite Floats (what the number readers give for it, as
+// float() of each element); nullopt for anything else, which then takes the
+// readers' general road.
+std::optional<zv::RuntimeValue> finite_float_list(const zv::RuntimeValue& values);
 
 // A sequence holding at least `count` elements.
 zv::Result<bool> has_at_least(const zv::RuntimeValue& values, std::int64_t count);

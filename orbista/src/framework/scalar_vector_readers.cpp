@@ -70,6 +70,7 @@ zv::Result<zv::RuntimeValue> read_number_vector(std::string_view name, const zv:
     const bool long_enough = TRY(has_at_least(values, count));
     // Messages are made only for a value that fails.
     if (!long_enough) TRY_STATUS(ensure(false, concat_texts({name, " needs at least ", count_text(count), " values"})));
+    if (std::optional<zv::RuntimeValue> floats = reader_support::finite_float_list(values)) return std::move(*floats);
     const std::vector<zv::RuntimeValue> elements = shortcuts::items_of(values);
     for (const zv::RuntimeValue& element : elements) {
         if (!TRY(passes_number_test(element))) TRY_STATUS(require_finite(concat_texts({"every value in ", name}), element));

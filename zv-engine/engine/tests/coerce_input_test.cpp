@@ -240,6 +240,70 @@ TEST(CoerceInput, Vector) {
     });
 }
 
+// Typed vector and matrix texts are cut and read in place, item by item: the
+// number grammar, the separators and the refusals of any item are those of a
+// single typed item. Expected values as CPython's float() reads each item.
+TEST(CoerceInput, TypedListTextsReadEveryItemAsOneNumber) {
+    const InputSpec w = typed("w", "vector");
+    const InputSpec m = typed("m", "matrix");
+    check({
+        {w, text_input("[1e3, 2E-2, -3.5e+1, .5, 5.]"), "= Vector [1000.0, 0.02, -35.0, 0.5, 5.0]"},
+        {w, text_input("[-0, +0, -0.0]"), "= Vector [-0.0, 0.0, -0.0]"},
+        {w, text_input("[1e-400, 4.9e-324, 2.2250738585072014e-308]"),
+         "= Vector [0.0, 5e-324, 2.2250738585072014e-308]"},
+        {w, text_input("[1e308, -1.7976931348623157e308]"), "= Vector [1e+308, -1.7976931348623157e+308]"},
+        {w, text_input("[123456789012345678901234567890, 9007199254740993]"),
+         "= Vector [1.2345678901234568e+29, 9007199254740992.0]"},
+        {w, text_input("[1_000, 2_5.5_0]"), "= Vector [1000.0, 25.5]"},
+        {w, text_input("\u22122.5 \u22121e2"), "= Vector [-2.5, -100.0]"},
+        {w, text_input("1\t2\n3\r4\v5\f6"), "= Vector [1.0, 2.0, 3.0, 4.0, 5.0, 6.0]"},
+        {w, text_input(" \u00a0[1\u00a02\u30003\u2028]\u2003"), "= Vector [1.0, 2.0, 3.0]"},
+        {w, text_input("1 nan"), "! w: 'nan' is not a finite number"},
+        {w, text_input("[1, -inf]"), "! w: '-inf' is not a finite number"},
+        {w, text_input("[1, Infinity]"), "! w: 'Infinity' is not a finite number"},
+        {w, text_input("[1, 1e400]"), "! w: '1e400' is not a finite number"},
+        {w, text_input("[1__0]"), "! w: '1__0' is not a number"},
+        {w, text_input("[1e5x]"), "! w: '1e5x' is not a number"},
+        {w, text_input("[0x10]"), "! w: '0x10' is not a number"},
+        {w, text_input("[1e]"), "! w: '1e' is not a number"},
+        {w, text_input("[--1]"), "! w: '--1' is not a number"},
+        // An ill-formed byte is no separator: it stays in its item.
+        {w, text_input("1\xff" "2"), "! w: '1\xff" "2' is not a number"},
+        {m, text_input("[[1e3 -0] [\u22122 4.9e-324]]"), "= Matrix [[1000.0, -0.0], [-2.0, 5e-324]]"},
+        {m, text_input("1\u00a02;\t3 4 ;"), "= Matrix [[1.0, 2.0], [3.0, 4.0]]"},
+        {m, text_input("[[1, 2],\n [3, 4]]"), "= Matrix [[1.0, 2.0], [3.0, 4.0]]"},
+        {m, text_input("[[1, nan], [3, 4]]"), "! m: 'nan' is not a finite number"},
+        {m, text_input("[[1, 2], [3, 4e999]]"), "! m: '4e999' is not a finite number"},
+        {m, text_input("[[1, 2], [3, 4, 5]]"), "! m: expected a rectangular matrix (rows of equal length)"},
+    });
+}
+
+// Thousands of items: every one read, in order, none lost at a separator.
+TEST(CoerceInput, LongTypedTextsKeepEveryItem) {
+    std::string vector_text = "[";
+    std::string matrix_text = "[";
+    for (int i = 0; i < 5000; ++i) vector_text += (i ? ", " : "") + std::to_string(i) + ".5";
+    for (int r = 0; r < 100; ++r) {
+        matrix_text += r ? "], [" : "[";
+        for (int c = 0; c < 30; ++c) matrix_text += (c ? " " : "") + std::to_string(r * 30 + c) + "e-1";
+    }
+    const CoerceResult vector = coerce_input(typed("w", "vector"), text_input(vector_text + "]"));
+    ASSERT_TRUE(vector.has_value());
+    const std::vector<double>& values = std::get<ProcedureArg::Vector>(vector->data).values;
+    ASSERT_EQ(values.size(), 5000u);
+    for (std::size_t i = 0; i < values.size(); ++i) ASSERT_EQ(values[i], static_cast<double>(i) + 0.5) << i;
+
+    const CoerceResult matrix = coerce_input(typed("m", "matrix"), text_input(matrix_text + "]]"));
+    ASSERT_TRUE(matrix.has_value());
+    const std::vector<std::vector<double>>& rows = std::get<ProcedureArg::Matrix>(matrix->data).rows;
+    ASSERT_EQ(rows.size(), 100u);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        ASSERT_EQ(rows[r].size(), 30u) << r;
+        // "ke-1" reads as the double nearest k / 10, which is what k / 10.0 rounds to.
+        for (std::size_t c = 0; c < 30; ++c) ASSERT_EQ(rows[r][c], static_cast<double>(r * 30 + c) / 10.0) << r << "," << c;
+    }
+}
+
 TEST(CoerceInput, Matrix) {
     const InputSpec m = typed("m", "matrix");
     const char* two_by_two = "= Matrix [[1.0, 2.0], [3.0, 4.0]]";

@@ -403,6 +403,8 @@ TEST(UnicodeTrim, RemovesWhiteSpaceAtTheEnds) {
         {"x \xE3\x80", "x \xE3\x80", "x \xE3\x80", "x \xE3\x80"},
         {"x\x80\x80\x80\x80 ", "x\x80\x80\x80\x80 ", "x\x80\x80\x80\x80", "x\x80\x80\x80\x80"},
         {"\xE3\x80\x80 \xC2\x85", "", "", ""},
+        // ASCII and other white space in turns at both ends.
+        {"\t\xC2\xA0 x \xE3\x80\x80\n", "x \xE3\x80\x80\n", "\t\xC2\xA0 x", "x"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.text));

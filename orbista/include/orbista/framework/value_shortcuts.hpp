@@ -31,6 +31,17 @@ inline std::vector<zv::RuntimeValue> items_of(const zv::RuntimeValue& sequence) 
     return cell.items;
 }
 
+// read(items) with the elements of a List (read in place, under its borrow)
+// or of a Tuple, without a snapshot; for readers that run no code that could
+// change the List meanwhile. The sequence must be a List or a Tuple.
+template <class Read>
+decltype(auto) read_items(const zv::RuntimeValue& sequence, Read&& read) {
+    if (sequence.is(zv::ValueKind::Tuple)) return read(sequence.tuple_cell().items);
+    zv::ListCell& cell = sequence.list_cell();
+    zv::SharedBorrow borrow(cell.borrow);
+    return read(cell.items);
+}
+
 // The doubles of a List or Tuple of Floats, as the readers give them (every
 // element a Float), appended to `out` without copying the elements.
 inline void append_floats(const zv::RuntimeValue& floats, std::vector<double>& out) {

@@ -6,11 +6,9 @@
 namespace zv {
 
 std::optional<ProcedureArg> insert_procedure_arg(ArgMap& args, std::string name, ProcedureArg arg) {
-    const auto found = args.find(name);
-    if (found == args.end()) {
-        args.emplace(std::move(name), std::move(arg));
-        return std::nullopt;
-    }
+    // One lookup: try_emplace leaves name and arg untouched when the name is there.
+    const auto [found, inserted] = args.try_emplace(std::move(name), std::move(arg));
+    if (inserted) return std::nullopt;
     std::optional<ProcedureArg> replaced(std::move(found->second));
     found->second = std::move(arg);
     return replaced;

@@ -18,12 +18,13 @@ namespace zv {
 namespace coerce_detail {
 
 std::optional<std::string> count_failure(const InputSpec& spec, std::size_t count) {
-    const auto count_text = std::to_string(count);
     if (spec.min_length && count < *spec.min_length) {
-        return spec.symbol + ": needs at least " + std::to_string(*spec.min_length) + " entries, got " + count_text;
+        return spec.symbol + ": needs at least " + std::to_string(*spec.min_length) + " entries, got " +
+               std::to_string(count);
     }
     if (spec.max_length && count > *spec.max_length) {
-        return spec.symbol + ": allows at most " + std::to_string(*spec.max_length) + " entries, got " + count_text;
+        return spec.symbol + ": allows at most " + std::to_string(*spec.max_length) + " entries, got " +
+               std::to_string(count);
     }
     return std::nullopt;
 }

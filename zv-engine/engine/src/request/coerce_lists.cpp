@@ -2,12 +2,14 @@
 // the texts a person types.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "coerce_internal.hpp"
 #include "zv/base/result.hpp"
 #include "zv/request/value_texts.hpp"
 #include "zv/unicode/unicode.hpp"
+#include "vector_items.hpp"
 
 namespace zv::coerce_detail {
 namespace coerce_lists {
@@ -42,18 +44,17 @@ std::optional<std::vector<std::vector<InputValue>>> rows_of_list(const InputValu
     return rows;
 }
 
-// Item texts that all read as finite typed numbers, read straight from the
-// texts; nullopt as soon as one does not (the general road then reads the
-// items and words the failure).
-std::optional<std::vector<double>> typed_numbers(const std::vector<std::string>& texts) {
-    std::vector<double> numbers;
-    numbers.reserve(texts.size());
-    for (const std::string& text : texts) {
-        const std::optional<double> x = read_finite_typed_number(text);
-        if (!x) return std::nullopt;
-        numbers.push_back(*x);
-    }
-    return numbers;
+// The items of a vector text, appended to `numbers`, when they all read as
+// finite typed numbers, read in place; false as soon as one does not (the
+// general road then reads the items and words the failure).
+bool append_typed_numbers(std::string_view text, std::vector<double>& numbers) {
+    // Every item but the last takes at least two characters with its separator.
+    numbers.reserve(numbers.size() + text.size() / 2 + 1);
+    return vector_items::for_each_item(text, [&](std::string_view item) {
+        const std::optional<double> x = read_finite_typed_number(item);
+        if (x) numbers.push_back(*x);
+        return x.has_value();
+    });
 }
 
 // The rows as a matrix argument, when they are rectangular.
@@ -84,12 +85,12 @@ std::string node_name(const InputValue& item) {
 CoerceResult read_vector(const InputSpec& spec, const InputValue& value) {
     std::vector<InputValue> items;
     if (const std::string* text = value.as_text()) {
-        std::vector<std::string> texts = split_vector_text(*text);
-        if (std::optional<std::vector<double>> numbers = coerce_lists::typed_numbers(texts)) {
-            if (auto failure = count_failure(spec, numbers->size())) return fail_with(*failure);
-            return ProcedureArg{ProcedureArg::Vector{std::move(*numbers)}};
+        std::vector<double> numbers;
+        if (coerce_lists::append_typed_numbers(*text, numbers)) {
+            if (auto failure = count_failure(spec, numbers.size())) return fail_with(*failure);
+            return ProcedureArg{ProcedureArg::Vector{std::move(numbers)}};
         }
-        items = coerce_lists::text_items(std::move(texts));
+        items = coerce_lists::text_items(split_vector_text(*text));
     } else if (auto list = input_as_list(value)) {
         items = std::move(*list);
     } else {
@@ -110,16 +111,13 @@ CoerceResult read_matrix(const InputSpec& spec, const InputValue& value) {
     std::vector<std::vector<InputValue>> rows;
     std::vector<std::vector<double>> numbers;
     if (const std::string* text = value.as_text()) {
-        std::vector<std::vector<std::string>> row_texts = split_matrix_text(*text);
-        numbers.reserve(row_texts.size());
-        for (const std::vector<std::string>& row : row_texts) {
-            std::optional<std::vector<double>> read = coerce_lists::typed_numbers(row);
-            if (!read) break;
-            numbers.push_back(std::move(*read));
-        }
-        if (numbers.size() == row_texts.size()) return coerce_lists::rectangular_matrix(spec, std::move(numbers));
+        const bool all_numbers = vector_items::for_each_matrix_row(*text, [&](std::string_view row) {
+            return coerce_lists::append_typed_numbers(row, numbers.emplace_back());
+        });
+        if (all_numbers) return coerce_lists::rectangular_matrix(spec, std::move(numbers));
         numbers.clear();
-        for (std::vector<std::string>& row : row_texts) rows.push_back(coerce_lists::text_items(std::move(row)));
+        for (std::vector<std::string>& row : split_matrix_text(*text))
+            rows.push_back(coerce_lists::text_items(std::move(row)));
     } else if (auto list_rows = coerce_lists::rows_of_list(value)) {
         rows = std::move(*list_rows);
     } else {

@@ -47,8 +47,10 @@ std::string not_a_number(std::string_view symbol, const InputValue& item) {
 // A typed number: "−" read as "-", every "," dropped. A text without either
 // (the usual one) is read in place.
 std::optional<double> read_typed_number(std::string_view text) {
-    if (text.find(',') == std::string_view::npos && text.find(kUnicodeMinus) == std::string_view::npos)
-        return parse_float_text(text);
+    // One pass tells the usual text: no "," and no byte 0xE2 (which "−" starts with).
+    bool plain = true;
+    for (const char c : text) plain = plain && c != ',' && c != kUnicodeMinus.front();
+    if (plain) return parse_float_text(text);
     return parse_float_text(without_chars(replace_all(text, kUnicodeMinus, "-"), ","));
 }
 

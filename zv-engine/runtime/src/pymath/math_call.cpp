@@ -6,6 +6,7 @@
 
 #include <zv/py/convert.hpp>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -37,12 +38,17 @@ constexpr std::array<Entry, 32> kMathFunctions{{
     {"tanh", MathFunction::Tanh},       {"trunc", MathFunction::Trunc},
 }};
 
+static_assert(std::is_sorted(kMathFunctions.begin(), kMathFunctions.end(),
+                             [](const Entry& a, const Entry& b) { return a.first < b.first; }));
+
 }  // namespace math_call
 
 std::optional<MathFunction> find_math_function(std::string_view name) {
-    for (const auto& [entry_name, function] : math_call::kMathFunctions)
-        if (entry_name == name) return function;
-    return std::nullopt;
+    // The table is in name order: a binary search takes five comparisons.
+    const auto found = std::lower_bound(math_call::kMathFunctions.begin(), math_call::kMathFunctions.end(), name,
+                                        [](const math_call::Entry& entry, std::string_view key) { return entry.first < key; });
+    if (found == math_call::kMathFunctions.end() || found->first != name) return std::nullopt;
+    return found->second;
 }
 
 Failure math_domain_error() { return value_error("math domain error"); }

@@ -3,7 +3,19 @@
 
 namespace zv::unicode {
 
+namespace trim {
+
+// The ASCII members of White_Space: the space and U+0009..U+000D.
+constexpr bool is_ascii_white_space(unsigned char byte) { return byte == ' ' || (byte >= 0x09 && byte <= 0x0D); }
+
+}  // namespace trim
+
 std::string_view trim_white_space_start(std::string_view text) {
+    // An ASCII byte is a whole code point: most texts end their trimming here.
+    std::size_t start = 0;
+    while (start < text.size() && trim::is_ascii_white_space(static_cast<unsigned char>(text[start]))) ++start;
+    if (start == text.size() || static_cast<unsigned char>(text[start]) < 0x80) return text.substr(start);
+    text = text.substr(start);
     for (auto it = code_points(text).begin(); it.offset() < text.size(); ++it) {
         if (!is_white_space(*it)) return text.substr(it.offset());
     }
@@ -13,6 +25,13 @@ std::string_view trim_white_space_start(std::string_view text) {
 std::string_view trim_white_space_end(std::string_view text) {
     std::size_t end = text.size();
     while (end > 0) {
+        // A last byte below 0x80 is a whole code point (no continuation byte is).
+        const auto byte = static_cast<unsigned char>(text[end - 1]);
+        if (byte < 0x80) {
+            if (!trim::is_ascii_white_space(byte)) break;
+            --end;
+            continue;
+        }
         // Every byte that is not a continuation byte starts a code point in the
         // forward reading, so the last code point begins at the last such byte
         // when the sequence from there is well formed and reaches the end;
