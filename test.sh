@@ -20,21 +20,17 @@ phase() {
   time "$@"
 }
 
-# The benchmark programs are compiled once, in the sanitizer build below
-# (built, never run there); a release build for timing them turns
-# ZV_BUILD_BENCH on (bench/README.md).
 phase "release configuration" cmake -S . -B build/release $(generator build/release) \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2" -DZV_BUILD_BENCH=OFF >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2" >/dev/null
 phase "release build" cmake --build build/release -j"$jobs"
 phase "release tests" ctest --test-dir build/release -j"$jobs" --output-on-failure
 # Every worked example with its figures, every formula typeset, no display
 # needed; a FAIL ends the run.
 phase "self-test" build/release/desktop/zevrik-orbista --selftest
 
-# The sanitizer build also carries the coverage hooks, the fuzz targets and
-# the benchmark programs.
+# The sanitizer build also carries the coverage hooks and the fuzz targets.
 phase "sanitizer configuration" cmake -S . -B build/asan $(generator build/asan) \
-  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0" -DZV_SANITIZE=ON -DZV_FUZZ=ON -DZV_BUILD_BENCH=ON >/dev/null
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0" -DZV_SANITIZE=ON -DZV_FUZZ=ON -DZV_BUILD_BENCH=OFF >/dev/null
 phase "sanitizer build" cmake --build build/asan -j"$jobs"
 phase "sanitizer tests" env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan -j"$jobs" --output-on-failure
