@@ -14,7 +14,7 @@ endfunction()
 # All tests of a library build into one executable: a clean build then links
 # once per library instead of once per test file.
 function(zv_add_tests dir)
-  cmake_parse_arguments(ZT "" "NAME;SHARDS" "LIBS" ${ARGN})
+  cmake_parse_arguments(ZT "" "NAME;SHARDS;COST" "LIBS;ALONE" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(NOT test_sources)
     return()
@@ -26,22 +26,67 @@ function(zv_add_tests dir)
   # more build time than it saves in run time. The libraries keep their level.
   target_compile_options(${ZT_NAME} PRIVATE -O0)
   set_target_properties(${ZT_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 24)
-  # A program of one batch would only parse its headers twice.
+  # A program of one batch would only parse its headers twice. The test
+  # programs' precompiled header holds the same headers under the same flags
+  # in each, so the first program makes it and the others load that one.
   list(LENGTH test_sources test_count)
-  if(test_count GREATER 24)
+  get_property(tests_pch GLOBAL PROPERTY ZV_TESTS_PCH)
+  if(NOT ZV_PCH)
+  elseif(tests_pch)
+    target_precompile_headers(${ZT_NAME} REUSE_FROM ${tests_pch})
+  elseif(test_count GREATER 24)
     zv_precompile(${ZT_NAME} <gtest/gtest.h>)
+    set_property(GLOBAL PROPERTY ZV_TESTS_PCH ${ZT_NAME})
   endif()
   # A long program runs as SHARDS ctest entries, each with its share of the
   # tests (GoogleTest's own sharding), so that ctest -j spreads it over cores.
+  # ALONE takes pairs of a test's full name and its seconds under the
+  # sanitizers: each such test runs as an entry of its own and the shards run
+  # all the others, so that one long test never holds a shard back. COST is
+  # the seconds the rest take under the sanitizers; ctest -j starts the
+  # longest entries first, so that no long one starts last on few cores.
+  set(alone_filter "")
+  while(ZT_ALONE)
+    list(POP_FRONT ZT_ALONE test_name test_cost)
+    string(REPLACE "." ", " test_macro "${test_name}")
+    set(declared FALSE)
+    foreach(src IN LISTS test_sources)
+      file(STRINGS "${src}" found REGEX "TEST(_F|_P)?\\(${test_macro}\\)")
+      if(found)
+        set(declared TRUE)
+      endif()
+    endforeach()
+    if(NOT declared)
+      message(FATAL_ERROR "${ZT_NAME}: no test ${test_name} to run alone")
+    endif()
+    string(REPLACE "." "_" entry "${test_name}")
+    add_test(NAME ${ZT_NAME}_${entry} COMMAND ${ZT_NAME} --gtest_filter=${test_name})
+    set_tests_properties(${ZT_NAME}_${entry} PROPERTIES COST ${test_cost})
+    list(APPEND alone_filter ${test_name})
+  endwhile()
+  set(filter_env "")
+  if(alone_filter)
+    list(JOIN alone_filter ":" alone_filter)
+    set(filter_env ";GTEST_FILTER=-${alone_filter}")
+  endif()
+  if(NOT ZT_COST)
+    set(ZT_COST 0)
+  endif()
   if(ZT_SHARDS AND ZT_SHARDS GREATER 1)
     math(EXPR last "${ZT_SHARDS} - 1")
+    math(EXPR shard_cost "${ZT_COST} / ${ZT_SHARDS}")
     foreach(shard RANGE ${last})
       add_test(NAME ${ZT_NAME}_${shard} COMMAND ${ZT_NAME})
-      set_tests_properties(${ZT_NAME}_${shard} PROPERTIES
-        ENVIRONMENT "GTEST_TOTAL_SHARDS=${ZT_SHARDS};GTEST_SHARD_INDEX=${shard}")
+      set_tests_properties(${ZT_NAME}_${shard} PROPERTIES COST ${shard_cost}
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${ZT_SHARDS};GTEST_SHARD_INDEX=${shard}${filter_env}")
     endforeach()
   else()
     add_test(NAME ${ZT_NAME} COMMAND ${ZT_NAME})
+    set_tests_properties(${ZT_NAME} PROPERTIES COST ${ZT_COST})
+    if(filter_env)
+      string(SUBSTRING "${filter_env}" 1 -1 filter_env)
+      set_tests_properties(${ZT_NAME} PROPERTIES ENVIRONMENT "${filter_env}")
+    endif()
   endif()
 endfunction()
 
