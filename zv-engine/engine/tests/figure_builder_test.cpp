@@ -29,6 +29,12 @@ AnswerOutput out(std::string symbol, std::string unit, std::string_view value, s
 using Selectors = std::vector<OutputSelector>;
 using Outputs = std::vector<AnswerOutput>;
 
+// A clock that never moves: on a loaded machine (a sanitizer run beside
+// other builds) the real one can pass the time cap and drop a figure.
+FigureClock frozen_clock() {
+    return [] { return std::chrono::nanoseconds(0); };
+}
+
 TEST(PlottedOutputs, OneUnitOfComparableSize) {
     const std::vector<AnswerOutput> entropy = {out("entropy", "1", "1.5"), out("perplexity", "1", "2.828"),
                                                out("max_entropy", "1", "1.585")};
@@ -135,7 +141,7 @@ struct Fixture {
     }
 
     std::vector<Figure> draw(RequestInputs inputs, std::optional<std::uint64_t> budget,
-                             std::optional<HandedAnswer> handed, FigureClock clock = steady_figure_clock()) const {
+                             std::optional<HandedAnswer> handed, FigureClock clock = frozen_clock()) const {
         return draw_figures(pack, "build_me", inputs, std::nullopt, budget, std::nullopt, std::move(handed),
                             std::move(clock));
     }
@@ -186,7 +192,7 @@ TEST(DrawFigures, AHandedAnswerThatIsNotSolvedIsIgnored) {
     EXPECT_TRUE(f.draw(inputs(-1.0), std::nullopt, HandedAnswer{invalid, 40}).empty());
     EXPECT_EQ(*f.calls, 1);
     EXPECT_TRUE(draw_figures(f.pack, "empty", {{"x", float_input(1.0)}}, std::nullopt, std::nullopt, std::nullopt,
-                             std::nullopt)
+                             std::nullopt, frozen_clock())
                     .empty());
 }
 
@@ -277,7 +283,7 @@ struct ShapesFixture {
 
     std::vector<std::string> titles_for(std::string_view key, const RequestInputs& inputs,
                                         std::optional<std::uint64_t> budget = std::nullopt) const {
-        return titles(draw_figures(pack, key, inputs, std::nullopt, budget, std::nullopt, std::nullopt));
+        return titles(draw_figures(pack, key, inputs, std::nullopt, budget, std::nullopt, std::nullopt, frozen_clock()));
     }
 };
 
