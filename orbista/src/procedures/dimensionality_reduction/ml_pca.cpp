@@ -28,6 +28,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -58,15 +59,14 @@ struct PcaCentring {
 };
 
 // On machine words: nothing when a digit, sum or product does not fit.
-std::optional<PcaCentring> pca_word_centring(const std::vector<std::vector<double>>& read_columns, std::size_t n) {
+std::optional<PcaCentring> pca_word_centring(const std::vector<double>& read_columns, std::size_t n, std::size_t d) {
     using Wide = __int128;
-    const std::size_t d = read_columns.size();
     // n^2 (n - 1) in one word.
     if (n >= (std::size_t{1} << 20)) return std::nullopt;
     std::vector<WordScaled> columns;
     columns.reserve(d);
-    for (const std::vector<double>& column : read_columns) {
-        std::optional<WordScaled> scaled = word_scaled(column, 62);
+    for (std::size_t j = 0; j < d; ++j) {
+        std::optional<WordScaled> scaled = word_scaled(std::span<const double>(read_columns).subspan(j * n, n), 62);
         if (!scaled) return std::nullopt;
         columns.push_back(std::move(*scaled));
     }
@@ -102,11 +102,11 @@ std::optional<PcaCentring> pca_word_centring(const std::vector<std::vector<doubl
 }
 
 // The same values on big integers.
-PcaCentring pca_big_centring(const std::vector<std::vector<double>>& read_columns, std::size_t n) {
-    const std::size_t d = read_columns.size();
+PcaCentring pca_big_centring(const std::vector<double>& read_columns, std::size_t n, std::size_t d) {
     std::vector<BinaryScaled> columns;
     columns.reserve(d);
-    for (const std::vector<double>& column : read_columns) columns.push_back(binary_scaled(column));
+    for (std::size_t j = 0; j < d; ++j)
+        columns.push_back(binary_scaled(std::span<const double>(read_columns).subspan(j * n, n)));
     const zv::BigInteger count(static_cast<unsigned long>(n));
     std::vector<std::vector<zv::BigInteger>> deviations(n, std::vector<zv::BigInteger>(d));
     for (std::size_t j = 0; j < d; ++j) {
@@ -164,7 +164,7 @@ Result<RuntimeValue> ml_pca(std::vector<RuntimeValue> args) {
     const RuntimeValue matrix = TRY(read_matrix("X", args[0], 3, 1));
     const std::vector<RuntimeValue> rows = shortcuts::items_of(matrix);
     const std::size_t n = rows.size();
-    const std::size_t d = shortcuts::items_of(rows.front()).size();
+    const std::size_t d = rows.front().list_cell().items.size();
     const RuntimeValue n_value = zv::int_value(static_cast<std::int64_t>(n));
     const RuntimeValue d_value = zv::int_value(static_cast<std::int64_t>(d));
     TRY_STATUS(ensure(TRY(zv::value_lt(d_value, n_value)), "PCA here needs more samples than features"));
@@ -174,15 +174,15 @@ Result<RuntimeValue> ml_pca(std::vector<RuntimeValue> args) {
     // are those of the additions, subtractions, products and quotients of
     // the same steps on Fractions.
     TRY_STATUS(zv::work_steps(static_cast<std::uint64_t>(d * (n + 1) + n * d + d * d * (2 * n + 1))));
-    std::vector<std::vector<double>> read_columns(d);
-    for (std::vector<double>& column : read_columns) column.reserve(n);
-    for (const RuntimeValue& row : rows) {
-        const std::vector<RuntimeValue>& row_entries = row.list_cell().items;
-        for (std::size_t j = 0; j < d; ++j) read_columns[j].push_back(row_entries[j].as_float());
+    // Column by column: column j is entries j * n .. j * n + n - 1.
+    std::vector<double> read_columns(d * n);
+    for (std::size_t r = 0; r < n; ++r) {
+        const std::vector<RuntimeValue>& row_entries = rows[r].list_cell().items;
+        for (std::size_t j = 0; j < d; ++j) read_columns[j * n + r] = row_entries[j].as_float();
     }
-    std::optional<ml_pca_impl::PcaCentring> word_centring = ml_pca_impl::pca_word_centring(read_columns, n);
+    std::optional<ml_pca_impl::PcaCentring> word_centring = ml_pca_impl::pca_word_centring(read_columns, n, d);
     const ml_pca_impl::PcaCentring centring =
-        word_centring ? std::move(*word_centring) : ml_pca_impl::pca_big_centring(read_columns, n);
+        word_centring ? std::move(*word_centring) : ml_pca_impl::pca_big_centring(read_columns, n, d);
     double largest_entry = 0.0;
     for (const double entry : centring.covariance) {
         // The eigen-solver squares and sums entries; below this bound
