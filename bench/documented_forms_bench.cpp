@@ -5,6 +5,9 @@
 // The inputs that make a procedure work hard are in the programs named after
 // what they measure.
 #include "solve_benchmarks.hpp"
+#include "support/documented_forms.hpp"
+
+#include <orbista/framework/builtin_model.hpp>
 
 #include <string>
 #include <utility>
@@ -12,7 +15,7 @@
 namespace {
 
 bool register_documented_forms() {
-    for (solve_benchmarks::DocumentedForm& form : solve_benchmarks::documented_solved_forms()) {
+    for (zv_test::DocumentedForm& form : zv_test::documented_solved_forms(orbista::builtin_model())) {
         solve_benchmarks::register_solve("BM_DocumentedForm/" + form.key + "/" + std::to_string(form.number),
                                          std::move(form.request))
             ->Unit(benchmark::kMicrosecond);

@@ -2,7 +2,7 @@
 // procedure's first documented question; the median and the worst
 // procedure, and how many ran into the 250 ms cap of the evaluator), the
 // Adam step's worked example alone, and writing one SVG document.
-#include "solve_benchmarks.hpp"
+#include "support/documented_forms.hpp"
 
 #include <orbista/framework/builtin_model.hpp>
 #include <zv/figures/figure_builder.hpp>
@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,7 +34,7 @@ const std::vector<DocumentedAnswer>& documented_answers() {
     static const std::vector<DocumentedAnswer> answers = [] {
         const zv::ModelPack& pack = orbista::builtin_model();
         std::vector<DocumentedAnswer> out;
-        for (solve_benchmarks::DocumentedForm& form : solve_benchmarks::documented_solved_forms()) {
+        for (zv_test::DocumentedForm& form : zv_test::documented_solved_forms(pack)) {
             if (form.number != 1) continue;
             DocumentedAnswer a;
             a.request = std::move(form.request);

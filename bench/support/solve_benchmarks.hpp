@@ -1,6 +1,7 @@
 // What the benchmark programs that solve on the built-in model share: building
-// a request, solving it in a benchmark loop, the documented answered questions
-// of the model data, and the list and matrix texts of large inputs.
+// a request, solving it in a benchmark loop, and the list and matrix texts of
+// large inputs. The documented answered questions come from
+// support/documented_forms.hpp, which the test programs share.
 #pragma once
 
 #include <orbista/framework/builtin_model.hpp>
@@ -10,13 +11,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <functional>
 #include <initializer_list>
-#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 namespace solve_benchmarks {
 
@@ -56,30 +54,6 @@ inline zv::SolveRequest request_of(std::string_view key, zv::JsonValue inputs) {
 inline benchmark::internal::Benchmark* register_solve(const std::string& name, zv::SolveRequest request) {
     return benchmark::RegisterBenchmark(
         name.c_str(), [request = std::move(request)](benchmark::State& state) { solve_request(state, request); });
-}
-
-// A documented question of the model data that the model answers.
-struct DocumentedForm {
-    std::string key;
-    int number = 0;  // its place among the SOLVED forms of its key, from 1
-    zv::SolveRequest request;
-};
-
-// Every SOLVED form of the built-in model, in the model data's order.
-inline std::vector<DocumentedForm> documented_solved_forms() {
-    std::vector<DocumentedForm> forms;
-    std::map<std::string, int, std::less<>> counts;
-    for (const zv::JsonValue& form : orbista::builtin_model().forms) {
-        const zv::JsonValue* outcome = form.find("outcome");
-        const zv::JsonValue* key = form.find("key");
-        if (outcome == nullptr || !outcome->is_string() || outcome->as_string() != "SOLVED") continue;
-        if (key == nullptr || !key->is_string()) continue;
-        zv::JsonValue request = zv::JsonValue::object();
-        request.set("key", *key);
-        request.set("inputs", *form.find("inputs"));
-        forms.push_back({key->as_string(), ++counts[key->as_string()], zv::read_solve_request(request)});
-    }
-    return forms;
 }
 
 // "[a, b, ...]": the texts item(0) .. item(n - 1).

@@ -2,6 +2,7 @@
 // renderer, and the pixels come out straight RGBA at the asked scale.
 #include "raster/svg_raster.hpp"
 #include "raster/svg_render_options.hpp"
+#include "support/documented_forms.hpp"
 
 #include <gtest/gtest.h>
 
@@ -38,13 +39,8 @@ TEST(FigureRaster, EveryFigureOfEveryDocumentedAnswerRenders) {
     const zv::ModelPack& pack = orbista::builtin_model();
     std::size_t forms = 0;
     std::size_t figures = 0;
-    for (const zv::JsonValue& form : pack.forms) {
-        const zv::JsonValue* outcome = form.find("outcome");
-        if (outcome == nullptr || !outcome->is_string() || outcome->as_string() != "SOLVED") continue;
-        zv::JsonValue request = zv::JsonValue::object();
-        request.append_member("key", *form.find("key"));
-        request.append_member("inputs", *form.find("inputs"));
-        const zv::SolveRequest read = zv::read_solve_request(request);
+    for (const zv_test::DocumentedForm& form : zv_test::documented_solved_forms(pack)) {
+        const zv::SolveRequest& read = form.request;
         const std::uint64_t c0 = zv::work_counter();
         const zv::SolveResult answer = zv::solve(pack, read);
         const std::uint64_t steps = zv::work_counter() - c0;
@@ -256,8 +252,10 @@ TEST(FigureRaster, EveryFigureKindRenders) {
     };
     std::vector<std::string> titles;
     for (const Request& request : requests) {
-        const std::vector<zv::Figure> drawn = zv::draw_figures(pack, request.key, request.inputs, std::nullopt,
-                                                               std::nullopt, std::nullopt, std::nullopt);
+        // A clock that never moves, as above: a loaded machine must not drop a figure.
+        const std::vector<zv::Figure> drawn =
+            zv::draw_figures(pack, request.key, request.inputs, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                             [] { return std::chrono::nanoseconds(0); });
         EXPECT_FALSE(drawn.empty()) << request.key;
         for (const zv::Figure& figure : drawn) {
             const std::optional<desktop::RasterImage> image = desktop::rasterise_svg(figure.svg, false, 1.0f);

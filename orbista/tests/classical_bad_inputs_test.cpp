@@ -5,6 +5,7 @@
 // solved with finite values or refused as bad input with the capability's
 // message; never the engine-defect answer and never a null among the values.
 #include "procedure_solve_support.hpp"
+#include "support/documented_forms.hpp"
 
 #include <orbista/framework/builtin_model.hpp>
 
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace classical_bad_inputs_test {
@@ -35,14 +37,10 @@ const std::vector<std::string> kKeys = {
 };
 
 // The inputs of the capability's documented answered forms.
-std::vector<const zv::JsonValue*> solved_inputs(const std::string& key) {
-    std::vector<const zv::JsonValue*> found;
-    for (const zv::JsonValue& form : orbista::builtin_model().forms) {
-        const zv::JsonValue* outcome = form.find("outcome");
-        const zv::JsonValue* form_key = form.find("key");
-        if (outcome != nullptr && form_key != nullptr && outcome->as_string() == "SOLVED" && form_key->as_string() == key) {
-            found.push_back(form.find("inputs"));
-        }
+std::vector<zv::JsonValue> solved_inputs(const std::string& key) {
+    std::vector<zv::JsonValue> found;
+    for (zv_test::DocumentedForm& form : zv_test::documented_solved_forms(orbista::builtin_model())) {
+        if (form.key == key) found.push_back(std::move(form.inputs));
     }
     return found;
 }
@@ -122,12 +120,12 @@ TEST(ClassicalBadInputs, OneInputReplacedIsAnsweredOrRefused) {
     for (const std::string& key : kKeys) {
         const zv::Procedure* procedure = zv::find_procedure(orbista::builtin_model(), key);
         ASSERT_NE(procedure, nullptr) << key;
-        const std::vector<const zv::JsonValue*> forms = solved_inputs(key);
+        const std::vector<zv::JsonValue> forms = solved_inputs(key);
         ASSERT_FALSE(forms.empty()) << key;
-        const zv::JsonValue* base = forms.front();
+        const zv::JsonValue& base = forms.front();
         for (const zv::InputSpec& input : procedure->inputs) {
             for (const zv::JsonValue& value : bad_values(input.type)) {
-                zv::JsonValue inputs = *base;
+                zv::JsonValue inputs = base;
                 inputs.set(input.symbol, value);
                 const std::string shown = zv::write_json(value);
                 expect_sound_answer(key, inputs, key + " " + input.symbol + " = " + shown.substr(0, 80));
@@ -140,18 +138,18 @@ TEST(ClassicalBadInputs, ListsScaledToTheEdgesOfTheRangeAreAnsweredOrRefused) {
     for (const std::string& key : kKeys) {
         const zv::Procedure* procedure = zv::find_procedure(orbista::builtin_model(), key);
         ASSERT_NE(procedure, nullptr) << key;
-        for (const zv::JsonValue* base : solved_inputs(key)) {
+        for (const zv::JsonValue& base : solved_inputs(key)) {
             for (const double factor : {1e150, 1e154, 1e200, 1e300, -1e300, 1e-150, 1e-200, 1e-300, 1e-320}) {
                 // Every list at once, so that points, queries and centroids
                 // stay in proportion and the computation runs past its shape
                 // checks; labels and whole-number features would be refused.
-                zv::JsonValue inputs = *base;
+                zv::JsonValue inputs = base;
                 for (const zv::InputSpec& input : procedure->inputs) {
                     if (input.type != "matrix" && input.type != "vector") continue;
                     if (input.meaning.find("label") != std::string::npos ||
                         input.meaning.find("whole numbers") != std::string::npos)
                         continue;
-                    const zv::JsonValue* stated = base->find(input.symbol);
+                    const zv::JsonValue* stated = base.find(input.symbol);
                     ASSERT_TRUE(stated != nullptr && stated->is_string()) << key << " " << input.symbol;
                     const auto list = zv::parse_json(stated->as_string());
                     ASSERT_TRUE(list.has_value()) << stated->as_string();

@@ -5,15 +5,14 @@
 #pragma once
 
 #include "procedure_solve_support.hpp"
+#include "support/documented_forms.hpp"
 
 #include <orbista/framework/builtin_model.hpp>
 
 #include <zv/solve/solve.hpp>
-#include <zv/json/json.hpp>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <map>
 #include <set>
@@ -29,24 +28,17 @@ namespace documented_answers {
 inline void expect_documented_answers(const std::set<std::string>& keys,
                                       const std::map<std::string, std::string>& expected) {
     std::set<std::string> seen;
-    for (const zv::JsonValue& form : orbista::builtin_model().forms) {
-        const zv::JsonValue* outcome = form.find("outcome");
-        const zv::JsonValue* key = form.find("key");
-        if (outcome == nullptr || !outcome->is_string() || outcome->as_string() != "SOLVED") continue;
-        if (key == nullptr || !key->is_string() || !keys.contains(key->as_string())) continue;
-        const std::string question = form.find("q")->as_string();
-        SCOPED_TRACE(question);
-        zv::JsonValue request = zv::JsonValue::object();
-        request.append_member("key", *key);
-        request.append_member("inputs", *form.find("inputs"));
-        const zv::SolveResult answer = zv::solve(orbista::builtin_model(), zv::read_solve_request(request));
-        const auto wanted = expected.find(question);
+    for (const zv_test::DocumentedForm& form : zv_test::documented_solved_forms(orbista::builtin_model())) {
+        if (!keys.contains(form.key)) continue;
+        SCOPED_TRACE(form.question);
+        const zv::SolveResult answer = zv::solve(orbista::builtin_model(), form.request);
+        const auto wanted = expected.find(form.question);
         if (wanted == expected.end()) {
             ADD_FAILURE() << "no expected answer for this documented question; it gives "
                           << procedure_test::answer_text(answer);
             continue;
         }
-        seen.insert(question);
+        seen.insert(form.question);
         EXPECT_EQ(procedure_test::answer_text(answer), wanted->second);
     }
     for (const auto& [question, answer] : expected) {
@@ -59,19 +51,12 @@ inline void expect_documented_answers(const std::set<std::string>& keys,
 // order the form lists its checks.
 inline void expect_documented_check_answers(const std::string& question, const std::vector<std::string>& expected) {
     SCOPED_TRACE(question);
-    for (const zv::JsonValue& form : orbista::builtin_model().forms) {
-        const zv::JsonValue* q = form.find("q");
-        const zv::JsonValue* checks = form.find("checks");
-        if (q == nullptr || !q->is_string() || q->as_string() != question || checks == nullptr) continue;
-        ASSERT_TRUE(checks->is_array());
-        ASSERT_EQ(checks->items().size(), expected.size());
+    for (const zv_test::DocumentedForm& form : zv_test::documented_solved_forms(orbista::builtin_model())) {
+        if (form.question != question) continue;
+        ASSERT_EQ(form.checks.size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) {
-            const zv::JsonValue& check = checks->items()[i];
-            SCOPED_TRACE(check.find("q")->as_string());
-            zv::JsonValue request = zv::JsonValue::object();
-            request.append_member("key", *form.find("key"));
-            request.append_member("inputs", *check.find("inputs"));
-            const zv::SolveResult answer = zv::solve(orbista::builtin_model(), zv::read_solve_request(request));
+            SCOPED_TRACE(form.checks[i].question);
+            const zv::SolveResult answer = zv::solve(orbista::builtin_model(), form.checks[i].request);
             EXPECT_EQ(procedure_test::answer_text(answer), expected[i]);
         }
         return;

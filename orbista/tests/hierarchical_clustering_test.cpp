@@ -5,12 +5,14 @@
 #include "documented_answers_support.hpp"
 #include "procedure_solve_support.hpp"
 #include "rejections_support.hpp"
+#include "support/documented_forms.hpp"
 
 #include <orbista/framework/builtin_model.hpp>
 #include <orbista/framework/procedure_entries.hpp>
 
 #include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>
+#include <zv/solve/solve.hpp>
 
 #include <gtest/gtest.h>
 
@@ -153,15 +155,11 @@ TEST(HierarchicalClustering, DocumentedQuestionsAndTheirVariantsSolve) {
              heights("[1.0,1.5,5.66789202438,15.5892591229]", "15.5892591229")},
         });
     int variants = 0;
-    for (const zv::JsonValue& form : orbista::builtin_model().forms) {
-        const zv::JsonValue* key = form.find("key");
-        if (key == nullptr || key->as_string() != kKey) continue;
-        for (const zv::JsonValue& check : form.find("checks")->items()) {
-            zv::JsonValue request = zv::JsonValue::object();
-            request.append_member("key", *key);
-            request.append_member("inputs", *check.find("inputs"));
-            const zv::SolveResult answer = zv::solve(orbista::builtin_model(), zv::read_solve_request(request));
-            EXPECT_EQ(answer.outcome, "SOLVED") << check.find("q")->as_string() << ": " << answer.message;
+    for (const zv_test::DocumentedForm& form : zv_test::documented_solved_forms(orbista::builtin_model())) {
+        if (form.key != kKey) continue;
+        for (const zv_test::StatedQuestion& check : form.checks) {
+            const zv::SolveResult answer = zv::solve(orbista::builtin_model(), check.request);
+            EXPECT_EQ(answer.outcome, "SOLVED") << check.question << ": " << answer.message;
             ++variants;
         }
     }

@@ -1,5 +1,7 @@
 // The embedded model data: it loads, its records and the dispatch table agree,
 // and its documented questions are well formed and answer as documented.
+#include "support/documented_forms.hpp"
+
 #include <orbista/framework/builtin_model.hpp>
 #include <orbista/framework/dispatch.hpp>
 
@@ -243,14 +245,9 @@ TEST(ModelData, DocumentedFormsAreWellFormed) {
 // The documented answers hold: every "SOLVED" form, sent with its stated
 // inputs, is solved.
 TEST(ModelData, SolvedFormsSolve) {
-    for (const zv::JsonValue& form : pack().forms) {
-        const std::string* outcome = text_member(form, "outcome");
-        if (outcome == nullptr || *outcome != "SOLVED") continue;
-        SCOPED_TRACE(*text_member(form, "q"));
-        zv::JsonValue request = zv::JsonValue::object();
-        request.append_member("key", *form.find("key"));
-        request.append_member("inputs", *form.find("inputs"));
-        const zv::SolveResult answer = zv::solve(pack(), zv::read_solve_request(request));
+    for (const zv_test::DocumentedForm& form : zv_test::documented_solved_forms(pack())) {
+        SCOPED_TRACE(form.question);
+        const zv::SolveResult answer = zv::solve(pack(), form.request);
         EXPECT_EQ(answer.outcome, "SOLVED") << answer.message;
     }
 }

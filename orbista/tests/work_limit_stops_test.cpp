@@ -4,10 +4,10 @@
 // a computation that returns early while building its output record must not
 // lose the values already built (the sanitizer run reports any leak at exit).
 #include "procedure_solve_support.hpp"
+#include "support/documented_forms.hpp"
 
 #include <orbista/framework/builtin_model.hpp>
 
-#include <zv/json/json.hpp>
 #include <zv/py/work_budget.hpp>
 #include <zv/solve/solve.hpp>
 #include <zv/solve/solve_result.hpp>
@@ -29,26 +29,6 @@ constexpr std::uint64_t no_limit = std::numeric_limits<std::uint64_t>::max();
 // those is a stopping point; earlier ones are sampled evenly.
 constexpr std::uint64_t every_last_steps = 400;
 constexpr std::uint64_t spaced_earlier_points = 100;
-
-struct DocumentedForm {
-    std::string question;
-    zv::SolveRequest request;
-};
-
-std::vector<DocumentedForm> documented_solved_forms() {
-    std::vector<DocumentedForm> forms;
-    for (const zv::JsonValue& form : orbista::builtin_model().forms) {
-        const zv::JsonValue* outcome = form.find("outcome");
-        const zv::JsonValue* key = form.find("key");
-        if (outcome == nullptr || !outcome->is_string() || outcome->as_string() != "SOLVED") continue;
-        if (key == nullptr || !key->is_string()) continue;
-        zv::JsonValue request = zv::JsonValue::object();
-        request.append_member("key", *key);
-        request.append_member("inputs", *form.find("inputs"));
-        forms.push_back({form.find("q")->as_string(), zv::read_solve_request(request)});
-    }
-    return forms;
-}
 
 // The limits k (steps after the start) to stop a solve of n steps at: all of
 // n - 399 .. n, and evenly spaced ones in 1 .. n - 400.
@@ -79,9 +59,9 @@ LimitedSolve solve_with_limit(const zv::SolveRequest& request, std::uint64_t lim
 }
 
 TEST(WorkLimitStops, EveryDocumentedSolveStopsCleanlyAtEachStoppingPoint) {
-    const std::vector<DocumentedForm> forms = documented_solved_forms();
+    const std::vector<zv_test::DocumentedForm> forms = zv_test::documented_solved_forms(orbista::builtin_model());
     ASSERT_FALSE(forms.empty());
-    for (const DocumentedForm& form : forms) {
+    for (const zv_test::DocumentedForm& form : forms) {
         SCOPED_TRACE(form.question);
         const std::uint64_t start = zv::work_counter();
         const LimitedSolve full = solve_with_limit(form.request, no_limit);
