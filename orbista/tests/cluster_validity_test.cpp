@@ -16,10 +16,12 @@
 #include <zv/native/arg_map.hpp>
 #include <zv/native/native_result.hpp>
 #include <zv/py/value.hpp>
+#include <zv/py/work_budget.hpp>
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <variant>
@@ -163,6 +165,33 @@ TEST(DaviesBouldinIndex, RefusesCentroidTablesBeyondItsWorkBound) {
     EXPECT_EQ(rejection_of(orbista::ml_davies_bouldin_index({rows(xs), floats(labels)})),
               "X has too many clusters and features: the Davies-Bouldin index takes at most 16777216 coordinate "
               "differences (clusters x clusters x features)");
+}
+
+// The work steps are those of the runtime operations the index stands for:
+// three comparisons of the readers, a quotient per centroid coordinate, three for the cluster count, a
+// difference per coordinate of each point's and each centroid pair's
+// distance, a quotient per scatter, a comparison, a sum and a quotient per
+// ordered cluster pair, the comparisons of each max() and the final quotient.
+TEST(DaviesBouldinIndex, CountsTheRuntimeStepsOfItsOperations) {
+    struct StepCase {
+        std::vector<std::vector<double>> x;
+        std::vector<double> labels;
+        std::uint64_t steps;
+    };
+    const std::vector<StepCase> cases = {
+        // k = 3, d = 1, n = 5: 3 + 3 + 3 + (5 + 3) + 6 * 3 + 3 + 3 + 1.
+        {{{0}, {1}, {5}, {6}, {11}}, {0, 0, 1, 1, 2}, 42},
+        // k = 2, d = 2, n = 6: 3 + 4 + 3 + (12 + 2) + 2 * 3 + 2 + 0 + 1.
+        {{{1, 1}, {1.5, 2}, {3, 4}, {5, 7}, {3.5, 5}, {4.5, 5}}, {0, 0, 1, 1, 1, 1}, 33},
+        // Rejected at the first equal centroids (a = 0, b = 1):
+        // 3 + 3 + 3 + (5 + 3) + 1 + 1.
+        {{{0}, {2}, {1}, {1}, {5}}, {0, 0, 1, 1, 2}, 19},
+    };
+    for (const StepCase& c : cases) {
+        const std::uint64_t before = zv::work_counter();
+        (void)orbista::ml_davies_bouldin_index({rows(c.x), floats(c.labels)});
+        EXPECT_EQ(zv::work_counter() - before, c.steps);
+    }
 }
 
 TEST(CalinskiHarabaszIndex, ExactDispersions) {

@@ -232,6 +232,20 @@ TEST(JacobiEigen, FloatsTakeTheSameOperationsAndStepsAsRuntimeValues) {
         EXPECT_EQ(as_doubles(p[0]), as_doubles(g[0]));
         for (std::size_t i = 0; i < matrix.size(); ++i)
             EXPECT_EQ(as_doubles(p[1].list_cell().items[i]), as_doubles(g[1].list_cell().items[i]));
+
+        // The decomposition without runtime values: the same bits and steps.
+        std::vector<double> entries;
+        for (const auto& row : matrix) entries.insert(entries.end(), row.begin(), row.end());
+        const std::uint64_t native_start = zv::work_counter();
+        const auto native = orbista::jacobi_eigen_of_doubles(entries, matrix.size());
+        EXPECT_EQ(zv::work_counter() - native_start, general_steps);
+        ASSERT_TRUE(native.has_value() && native->has_value());
+        for (std::size_t i = 0; i < matrix.size(); ++i) {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>((*native)->eigenvalues[i]), as_doubles(g[0])[i]);
+            for (std::size_t j = 0; j < matrix.size(); ++j)
+                EXPECT_EQ(std::bit_cast<std::uint64_t>((*native)->vectors[i * matrix.size() + j]),
+                          as_doubles(g[1].list_cell().items[i])[j]);
+        }
     }
 }
 

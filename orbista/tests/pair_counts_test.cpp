@@ -6,11 +6,13 @@
 
 #include <zv/py/text_forms.hpp>
 #include <zv/py/value.hpp>
+#include <zv/py/work_budget.hpp>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pair_counts_test {
@@ -62,6 +64,27 @@ TEST(PairCounts, LabelsEqualByValueAreOneLabelAndCountsStayExact) {
     ASSERT_TRUE(counts.has_value());
     EXPECT_EQ(zv::value_repr(*counts), "(49990000, 99990000, 99990000, 199990000)");
     for (const zv::RuntimeValue& count : counts->tuple_cell().items) EXPECT_TRUE(count.is(zv::ValueKind::Int));
+}
+
+// Label lists take the machine counts; tuples take the runtime's own sums
+// and products. Both give the same counts at the same work steps.
+TEST(PairCounts, ListsAndTuplesCountTheSameAtTheSameSteps) {
+    const std::vector<std::pair<std::vector<std::int64_t>, std::vector<std::int64_t>>> cases = {
+        {{0, 0, 1, 1, 2, 2}, {0, 0, 1, 1, 1, 1}},
+        {{0, 1}, {0, 0}},
+        {{4, 4, 4, 4, 4}, {1, 2, 3, 4, 5}},
+        {{0, 1, 0, 1, 2, 7, 7, 3}, {1, 1, 0, 0, 0, 9, 8, 9}},
+    };
+    const auto as_tuple = [](const zv::RuntimeValue& list) { return zv::tuple_value(list.list_cell().items); };
+    for (const auto& [a, b] : cases) {
+        std::uint64_t start = zv::work_counter();
+        const std::string listed = counts_text(ints(a), ints(b));
+        const std::uint64_t list_steps = zv::work_counter() - start;
+        start = zv::work_counter();
+        const std::string tupled = counts_text(as_tuple(ints(a)), as_tuple(ints(b)));
+        EXPECT_EQ(listed, tupled);
+        EXPECT_EQ(list_steps, zv::work_counter() - start) << listed;
+    }
 }
 
 TEST(PairCounts, PassesRuntimeErrorsOnUnchanged) {

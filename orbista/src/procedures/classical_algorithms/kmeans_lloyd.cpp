@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <iterator>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -54,7 +55,10 @@ Result<RuntimeValue> kmeans_first_row_length(const RuntimeValue& matrix) {
 bool kmeans_append_floats(const RuntimeValue& matrix, std::size_t& d, std::vector<double>& out) {
     for (const RuntimeValue& row : shortcuts::items_of(matrix)) {
         if (!row.is(zv::ValueKind::List)) return false;
-        const std::vector<RuntimeValue> items = shortcuts::items_of(row);
+        // Read in place, without a copy of the row.
+        zv::ListCell& cell = row.list_cell();
+        zv::SharedBorrow borrow(cell.borrow);
+        const std::vector<RuntimeValue>& items = cell.items;
         if (d == 0) d = items.size();
         if (items.empty() || items.size() != d) return false;
         for (const RuntimeValue& x : items) {
@@ -95,6 +99,7 @@ struct WordArithmetic {
     static const std::vector<Digit>& digits(const LloydPoints& points) { return points.words; }
     static const std::vector<Digit>& sums(const LloydCentroids& centroids) { return centroids.words; }
     static std::vector<Digit>& sums(LloydCentroids& centroids) { return centroids.words; }
+    static std::vector<Distance>& totals(LloydAssignment& assignment) { return assignment.word_totals; }
     void add_square(Distance& total, Digit point, std::int64_t size, Digit sum) {
         const std::int64_t difference = point * size - sum;
         const auto magnitude = static_cast<std::uint64_t>(difference < 0 ? -difference : difference);
@@ -123,6 +128,7 @@ struct BigArithmetic {
     static const std::vector<Digit>& digits(const LloydPoints& points) { return points.scaled; }
     static const std::vector<Digit>& sums(const LloydCentroids& centroids) { return centroids.sums; }
     static std::vector<Digit>& sums(LloydCentroids& centroids) { return centroids.sums; }
+    static std::vector<Distance>& totals(LloydAssignment& assignment) { return assignment.big_totals; }
     void add_square(Distance& total, const Digit& point, std::int64_t size, const Digit& sum) {
         mpz_mul_si(difference.get_mpz_t(), point.get_mpz_t(), static_cast<long>(size));
         mpz_sub(difference.get_mpz_t(), difference.get_mpz_t(), sum.get_mpz_t());
@@ -139,9 +145,9 @@ struct BigArithmetic {
 
 // The sum over the clusters of total_c / m_c^2, times 2^(2e): over the
 // common denominator lcm(m_c^2), one exact rational in lowest terms.
-template <class Arithmetic>
-zv::ExactRational kmeans_inertia(const std::vector<typename Arithmetic::Distance>& totals,
-                                 const std::vector<std::uint64_t>& size_squares, long exponent) {
+template <class Arithmetic, class Distance>
+zv::ExactRational kmeans_inertia(const std::vector<Distance>& totals, const std::vector<std::uint64_t>& size_squares,
+                                 long exponent) {
     zv::BigInteger denominator = 1;
     for (const std::uint64_t square : size_squares) {
         mpz_lcm_ui(denominator.get_mpz_t(), denominator.get_mpz_t(), static_cast<unsigned long>(square));
@@ -197,7 +203,9 @@ Result<LloydAssignment> kmeans_assign_in(const LloydPoints& points, const LloydC
         assignment.labels.push_back(static_cast<std::int64_t>(best));
         cluster_total[best] += distance[best];
     }
-    assignment.inertia = kmeans_inertia<Arithmetic>(cluster_total, size_squares, points.exponent);
+    Arithmetic::totals(assignment) = std::move(cluster_total);
+    assignment.size_squares = std::move(size_squares);
+    assignment.exponent = points.exponent;
     return assignment;
 }
 
@@ -234,8 +242,13 @@ zv::ExactRational kmeans_exact_coordinate(const LloydPoints& points, const Lloyd
 
 template <class Arithmetic>
 double kmeans_float_coordinate(const LloydPoints& points, const LloydCentroids& centroids, std::size_t at) {
-    return scaled_ratio_to_double(Arithmetic::big_digit(Arithmetic::sums(centroids)[at]), points.exponent,
-                                  zv::BigInteger(static_cast<long>(centroids.sizes[at / points.d])));
+    const std::int64_t size = centroids.sizes[at / points.d];
+    if constexpr (std::is_same_v<typename Arithmetic::Digit, std::int64_t>) {
+        return word_scaled_ratio_to_double(centroids.words[at], points.exponent, static_cast<unsigned __int128>(size));
+    } else {
+        return scaled_ratio_to_double(Arithmetic::big_digit(Arithmetic::sums(centroids)[at]), points.exponent,
+                                      zv::BigInteger(static_cast<long>(size)));
+    }
 }
 
 // The centroids as rows of runtime values, each coordinate made by `make`.
@@ -308,6 +321,15 @@ std::optional<std::pair<LloydPoints, LloydCentroids>> lloyd_from_rows(const Runt
 Result<LloydAssignment> lloyd_assign(const LloydPoints& points, const LloydCentroids& centroids) {
     if (points.scaled.empty()) return kmeans_lloyd_impl::kmeans_assign_in<kmeans_lloyd_impl::WordArithmetic>(points, centroids);
     return kmeans_lloyd_impl::kmeans_assign_in<kmeans_lloyd_impl::BigArithmetic>(points, centroids);
+}
+
+zv::ExactRational lloyd_inertia(const LloydAssignment& assignment) {
+    if (assignment.big_totals.empty()) {
+        return kmeans_lloyd_impl::kmeans_inertia<kmeans_lloyd_impl::WordArithmetic>(
+            assignment.word_totals, assignment.size_squares, assignment.exponent);
+    }
+    return kmeans_lloyd_impl::kmeans_inertia<kmeans_lloyd_impl::BigArithmetic>(assignment.big_totals,
+                                                                               assignment.size_squares, assignment.exponent);
 }
 
 Result<LloydCentroids> lloyd_update(const LloydPoints& points, const std::vector<std::int64_t>& labels, std::size_t k) {

@@ -36,9 +36,15 @@ struct LloydCentroids {
     std::vector<std::int64_t> sizes;
 };
 
+// The labels, and what the inertia is formed from: each cluster's total of
+// the distance numerators N (in words or big integers, as the points hold
+// their digits) and the squares of the centroid sizes.
 struct LloydAssignment {
     std::vector<std::int64_t> labels;
-    zv::ExactRational inertia;
+    std::vector<unsigned __int128> word_totals;
+    std::vector<zv::BigInteger> big_totals;
+    std::vector<std::uint64_t> size_squares;
+    long exponent = 0;
 };
 
 // X and C read and checked as kmeans_check does (its rejections, in its
@@ -55,6 +61,10 @@ std::optional<std::pair<LloydPoints, LloydCentroids>> lloyd_from_rows(const zv::
 // inertia; "a point is exactly equidistant from two centroids (the
 // assignment is ambiguous)" at the first point whose least distance is shared.
 zv::Result<LloydAssignment> lloyd_assign(const LloydPoints& points, const LloydCentroids& centroids);
+
+// The inertia of an assignment: the sum of the squared distances of the
+// points to their centroids, exactly.
+zv::ExactRational lloyd_inertia(const LloydAssignment& assignment);
 
 // The means of the clusters 0 .. k-1; "a cluster became empty (no point is
 // nearest to one of the centroids)" for the lowest cluster without a point.

@@ -61,11 +61,27 @@ Result<double> gaussian_log(double x) {
 // A_i and Q over one power of two 2^e: with S = sum A over the m values, the
 // spread m sum A^2 - S^2 and the squared deviation (Q m - S)^2. Both are over
 // m^2 2^(-2e): the population variance and the squared deviation of q from
-// the mean.
+// the mean. Held in 128 bits when the digits allow, as big integers
+// otherwise.
 struct GaussianSums {
+    __int128 word_spread = 0;
+    __int128 word_deviation = 0;
     zv::BigInteger spread;
     zv::BigInteger deviation;
     long exponent = 0;
+    bool in_words = false;
+
+    bool spread_positive() const { return in_words ? word_spread > 0 : sgn(spread) > 0; }
+
+    // The spread or the squared deviation over m^2 2^(-2e), rounded once.
+    double spread_ratio(unsigned long m) const {
+        return in_words ? word_scaled_ratio_to_double(word_spread, exponent, static_cast<unsigned __int128>(m) * m)
+                        : scaled_ratio_to_double(spread, exponent, zv::BigInteger(m) * m);
+    }
+    double deviation_ratio(unsigned long m) const {
+        return in_words ? word_scaled_ratio_to_double(word_deviation, exponent, static_cast<unsigned __int128>(m) * m)
+                        : scaled_ratio_to_double(deviation, exponent, zv::BigInteger(m) * m);
+    }
 };
 
 GaussianSums gaussian_sums(std::span<const double> column_and_query) {
@@ -83,8 +99,12 @@ GaussianSums gaussian_sums(std::span<const double> column_and_query) {
             }
             const auto count = static_cast<__int128>(m);
             const __int128 deviation = static_cast<__int128>(words->digits[m]) * count - sum;
-            return {bigint_from_i128(count * square_sum - sum * sum), bigint_from_i128(deviation * deviation),
-                    2 * words->exponent};
+            GaussianSums sums;
+            sums.word_spread = count * square_sum - sum * sum;
+            sums.word_deviation = deviation * deviation;
+            sums.exponent = 2 * words->exponent;
+            sums.in_words = true;
+            return sums;
         }
     }
     const BinaryScaled scaled = binary_scaled(column_and_query);
@@ -97,7 +117,11 @@ GaussianSums gaussian_sums(std::span<const double> column_and_query) {
     const zv::BigInteger count = static_cast<unsigned long>(m);
     zv::BigInteger deviation = scaled.digits[m] * count - sum;
     deviation *= deviation;
-    return {count * square_sum - sum * sum, std::move(deviation), 2 * scaled.exponent};
+    GaussianSums sums;
+    sums.spread = count * square_sum - sum * sum;
+    sums.deviation = std::move(deviation);
+    sums.exponent = 2 * scaled.exponent;
+    return sums;
 }
 
 // The log density of one feature of a class at the query value:
@@ -106,12 +130,11 @@ GaussianSums gaussian_sums(std::span<const double> column_and_query) {
 // exactly 0 is refused.
 Result<double> gaussian_log_density(std::span<const double> column_and_query) {
     const GaussianSums sums = gaussian_sums(column_and_query);
-    TRY_STATUS(ensure(sgn(sums.spread) > 0,
+    TRY_STATUS(ensure(sums.spread_positive(),
                       "a feature has zero variance within a class (the Gaussian likelihood is undefined)"));
     const auto m = static_cast<unsigned long>(column_and_query.size() - 1);
-    const zv::BigInteger count_square = zv::BigInteger(m) * m;
-    const double variance = scaled_ratio_to_double(sums.spread, sums.exponent, count_square);
-    const double squared = scaled_ratio_to_double(sums.deviation, sums.exponent, count_square);
+    const double variance = sums.spread_ratio(m);
+    const double squared = sums.deviation_ratio(m);
     const double normaliser = -0.5 * TRY(gaussian_log(2.0 * std::numbers::pi * variance));
     return normaliser - squared / (2.0 * variance);
 }

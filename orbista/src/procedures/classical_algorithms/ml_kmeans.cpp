@@ -42,7 +42,7 @@ Result<RuntimeValue> ml_kmeans(std::vector<RuntimeValue> args) {
         if (assignment.labels == labels) {
             return finalise_outputs(shortcuts::named_dict({{"centroids", kmeans_lloyd::lloyd_float_rows(points, centroids)},
                                                            {"labels", kmeans_lloyd::lloyd_label_list(labels)},
-                                                           {"inertia", zv::fraction_value(assignment.inertia)}}));
+                                                           {"inertia", zv::fraction_value(kmeans_lloyd::lloyd_inertia(assignment))}}));
         }
         labels = std::move(assignment.labels);
     }

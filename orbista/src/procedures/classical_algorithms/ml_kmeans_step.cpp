@@ -30,7 +30,7 @@ Result<RuntimeValue> ml_kmeans_step(std::vector<RuntimeValue> args) {
         TRY(kmeans_lloyd::lloyd_update(points, assignment.labels, centroids.sizes.size()));
     return finalise_outputs(shortcuts::named_dict({{"labels", kmeans_lloyd::lloyd_label_list(assignment.labels)},
                                                    {"new_centroids", kmeans_lloyd::lloyd_float_rows(points, means)},
-                                                   {"inertia", zv::fraction_value(assignment.inertia)}}));
+                                                   {"inertia", zv::fraction_value(kmeans_lloyd::lloyd_inertia(assignment))}}));
 }
 
 DispatchEntry ml_kmeans_step_entry() {

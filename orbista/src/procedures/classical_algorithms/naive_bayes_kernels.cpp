@@ -17,8 +17,10 @@
 #include <zv/py/subscript.hpp>
 #include <zv/pymath/math_module.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <utility>
 #include <vector>
@@ -45,6 +47,25 @@ Result<double> naive_bayes_log(double x) {
     return TRY(zv::math_call("log", zv::float_value(x))).as_float();
 }
 
+// sorted(set(labels)): for labels that are all Ints, as the readers give
+// them, on machine integers (a sort counts no steps).
+Result<RuntimeValue> naive_bayes_classes(const RuntimeValue& labels) {
+    const std::vector<RuntimeValue> items = shortcuts::items_of(labels);
+    if (labels.is(zv::ValueKind::List) &&
+        std::all_of(items.begin(), items.end(), [](const RuntimeValue& x) { return x.is(zv::ValueKind::Int); })) {
+        std::vector<std::int64_t> values;
+        values.reserve(items.size());
+        for (const RuntimeValue& item : items) values.push_back(item.as_int());
+        std::sort(values.begin(), values.end());
+        values.erase(std::unique(values.begin(), values.end()), values.end());
+        std::vector<RuntimeValue> classes;
+        classes.reserve(values.size());
+        for (const std::int64_t value : values) classes.push_back(zv::int_value(value));
+        return zv::list_value(std::move(classes));
+    }
+    return zv::value_sorted(TRY(zv::set_from_iterable(labels)), false);
+}
+
 }  // namespace naive_bayes_kernels_impl
 
 Result<RuntimeValue> naive_bayes_check(const RuntimeValue& X, const RuntimeValue& y, const RuntimeValue& x) {
@@ -56,7 +77,7 @@ Result<RuntimeValue> naive_bayes_check(const RuntimeValue& X, const RuntimeValue
     const RuntimeValue first_row = TRY(zv::value_getitem(matrix, zv::int_value(0)));
     TRY_STATUS(ensure(zv::values_equal(TRY(zv::value_len(query)), TRY(zv::value_len(first_row))),
                       "x needs one value per column of X"));
-    RuntimeValue classes = TRY(zv::value_sorted(TRY(zv::set_from_iterable(labels)), false));
+    RuntimeValue classes = TRY(naive_bayes_kernels_impl::naive_bayes_classes(labels));
     TRY_STATUS(ensure(TRY(zv::value_le(zv::int_value(2), TRY(zv::value_len(classes)))),
                       "naive Bayes needs at least two classes"));
     return zv::tuple_value({std::move(matrix), std::move(labels), std::move(query), std::move(classes)});

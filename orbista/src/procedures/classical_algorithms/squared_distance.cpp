@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -24,29 +25,41 @@ bool squared_distance_all_floats(const std::vector<zv::RuntimeValue>& xs, const 
     return true;
 }
 
-// Points of Floats, those of every caller, take the runtime's operations on
-// the doubles themselves: the difference (one work step each) and its square
-// as the runtime forms them (Overflow beyond the double range), then the same
-// correctly rounded sum, without a runtime value per pair.
-zv::Result<zv::RuntimeValue> squared_distance_of_floats(const std::vector<zv::RuntimeValue>& xs,
-                                                        const std::vector<zv::RuntimeValue>& ys, std::size_t pairs) {
+// The squares of the differences (one work step each) as the runtime forms
+// them (Overflow beyond the double range), then their correctly rounded sum;
+// coordinate i of either point is x(i) or y(i).
+template <class X, class Y>
+zv::Result<double> squared_distance_kernel(std::size_t pairs, X x, Y y) {
     TRY_STATUS(zv::work_steps(pairs));
-    std::vector<double> squares;
-    squares.reserve(pairs);
-    for (std::size_t i = 0; i < pairs; ++i)
-        squares.push_back(TRY(zv::float_power(xs[i].as_float() - ys[i].as_float(), 2.0)).as_float());
-    return zv::float_value(TRY(zv::fsum_doubles(squares)));
+    // Points of up to 16 coordinates keep their squares on the stack.
+    std::array<double, 16> few{};
+    std::vector<double> many;
+    if (pairs > few.size()) many.resize(pairs);
+    const std::span<double> squares =
+        pairs > few.size() ? std::span<double>(many) : std::span<double>(few.data(), pairs);
+    for (std::size_t i = 0; i < pairs; ++i) squares[i] = TRY(zv::float_power(x(i) - y(i), 2.0)).as_float();
+    return zv::fsum_doubles(squares);
 }
 
 }  // namespace squared_distance_impl
 
+zv::Result<double> squared_distance_of_doubles(std::span<const double> a, std::span<const double> b) {
+    return squared_distance_impl::squared_distance_kernel(
+        a.size() < b.size() ? a.size() : b.size(), [&](std::size_t i) { return a[i]; },
+        [&](std::size_t i) { return b[i]; });
+}
+
 zv::Result<zv::RuntimeValue> squared_distance(const zv::RuntimeValue& a, const zv::RuntimeValue& b) {
+    // Points of Floats, those of every caller, take the runtime's operations
+    // on the doubles themselves, without a runtime value per pair.
     if (a.is(zv::ValueKind::List) && b.is(zv::ValueKind::List)) {
         const std::vector<zv::RuntimeValue> xs = shortcuts::items_of(a);
         const std::vector<zv::RuntimeValue> ys = shortcuts::items_of(b);
         const std::size_t pairs = xs.size() < ys.size() ? xs.size() : ys.size();
-        if (squared_distance_impl::squared_distance_all_floats(xs, ys, pairs))
-            return squared_distance_impl::squared_distance_of_floats(xs, ys, pairs);
+        if (squared_distance_impl::squared_distance_all_floats(xs, ys, pairs)) {
+            return zv::float_value(TRY(squared_distance_impl::squared_distance_kernel(
+                pairs, [&](std::size_t i) { return xs[i].as_float(); }, [&](std::size_t i) { return ys[i].as_float(); })));
+        }
     }
     const std::array<zv::RuntimeValue, 2> pair_sources{a, b};
     const zv::RuntimeValue pairs = TRY(zv::value_zip(pair_sources));

@@ -5,6 +5,7 @@
 // exactly rounded.
 #include <orbista/framework/procedure_entries.hpp>
 
+#include <orbista/framework/exact_sum.hpp>
 #include <orbista/framework/output_finishing.hpp>
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
@@ -17,9 +18,14 @@
 #include <zv/py/compare.hpp>
 #include <zv/py/sort.hpp>
 #include <zv/pymath/math_module.hpp>
+#include <zv/py/work_budget.hpp>
 
+#include "cluster_members.hpp"
+
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -34,81 +40,91 @@ namespace ml_davies_bouldin_index_impl {
 // distances are refused.
 constexpr std::uint64_t kDaviesBouldinLargestWork = std::uint64_t{1} << 24;
 
-Result<RuntimeValue> davies_bouldin_distance(const RuntimeValue& a, const RuntimeValue& b) {
-    return zv::math_call("sqrt", TRY(squared_distance(a, b)));
+// The Euclidean distance of two points: the root of the squared distance.
+Result<double> davies_bouldin_distance(std::span<const double> a, std::span<const double> b) {
+    return std::sqrt(TRY(squared_distance_of_doubles(a, b)));
 }
 
 // Everything after the reading: the centroids, the cluster-count check, the
-// scatters, the worst ratios and their mean.
+// scatters, the worst ratios and their mean. The readers give Floats, so the
+// runtime's float operations run on the doubles themselves, each counting
+// the work step the runtime counts for it.
 Result<RuntimeValue> davies_bouldin_from_read(const std::vector<RuntimeValue>& rows, const RuntimeValue& labels) {
-    const std::vector<RuntimeValue> label_items = shortcuts::items_of(labels);
     const std::size_t n = rows.size();
-    const std::vector<RuntimeValue> clusters =
-        shortcuts::items_of(TRY(zv::value_sorted(TRY(zv::set_from_iterable(labels)), false)));
-    std::vector<std::vector<RuntimeValue>> coordinates;
-    coordinates.reserve(n);
-    for (const RuntimeValue& row : rows) coordinates.push_back(shortcuts::items_of(row));
-    const std::size_t d = coordinates.front().size();
+    std::vector<double> coordinates;
+    for (const RuntimeValue& row : rows) shortcuts::append_floats(row, coordinates);
+    const std::size_t d = coordinates.size() / n;
+    const auto point = [&](std::size_t i) { return std::span<const double>(coordinates).subspan(i * d, d); };
+    const std::vector<std::vector<std::size_t>> members = TRY(cluster_members::members_of_clusters(labels));
+    const std::size_t k = members.size();
 
-    std::vector<std::vector<std::size_t>> members(clusters.size());
-    std::vector<RuntimeValue> centroids;
-    centroids.reserve(clusters.size());
-    for (std::size_t c = 0; c < clusters.size(); ++c) {
-        for (std::size_t i = 0; i < n; ++i)
-            if (zv::values_equal(label_items[i], clusters[c])) members[c].push_back(i);
-        const RuntimeValue size = zv::int_value(static_cast<std::int64_t>(members[c].size()));
-        std::vector<RuntimeValue> centroid;
-        centroid.reserve(d);
+    // Each coordinate of a centroid: the correctly rounded sum of the
+    // members' coordinates over their count (a Float over an Int, a step).
+    std::vector<double> centroids(k * d);
+    std::vector<double> column;
+    for (std::size_t c = 0; c < k; ++c) {
         for (std::size_t j = 0; j < d; ++j) {
-            std::vector<RuntimeValue> column;
-            column.reserve(members[c].size());
-            for (std::size_t i : members[c]) column.push_back(coordinates[i][j]);
-            centroid.push_back(TRY(zv::value_truediv(TRY(zv::value_fsum(zv::list_value(std::move(column)))), size)));
+            column.clear();
+            for (const std::size_t i : members[c]) column.push_back(coordinates[i * d + j]);
+            const double total = TRY(exact_sum(column));
+            TRY_STATUS(zv::work_step());
+            centroids[c * d + j] = total / static_cast<double>(members[c].size());
         }
-        centroids.push_back(zv::list_value(std::move(centroid)));
     }
+    const auto centroid = [&](std::size_t c) { return std::span<const double>(centroids).subspan(c * d, d); };
 
-    const RuntimeValue k = zv::int_value(static_cast<std::int64_t>(clusters.size()));
-    bool count_ok = TRY(zv::value_le(zv::int_value(2), k));
-    if (count_ok)
-        count_ok = TRY(zv::value_le(k, TRY(zv::value_sub(zv::int_value(static_cast<std::int64_t>(n)), zv::int_value(1)))));
+    // 2 <= k, then k <= n - 1 (a difference and a comparison): a step each.
+    TRY_STATUS(zv::work_step());
+    bool count_ok = 2 <= k;
+    if (count_ok) {
+        TRY_STATUS(zv::work_steps(2));
+        count_ok = k <= n - 1;
+    }
     TRY_STATUS(ensure(count_ok, "the Davies-Bouldin index needs between 2 and n - 1 clusters"));
     // The centroid distances grow with the square of the clusters times the
     // features, and the features have no declared bound.
-    TRY_STATUS(ensure(static_cast<std::uint64_t>(clusters.size()) * clusters.size() * d <= kDaviesBouldinLargestWork,
+    TRY_STATUS(ensure(static_cast<std::uint64_t>(k) * k * d <= kDaviesBouldinLargestWork,
                       "X has too many clusters and features: the Davies-Bouldin index takes at most 16777216 "
                       "coordinate differences (clusters x clusters x features)"));
 
-    std::vector<RuntimeValue> scatters;
-    scatters.reserve(clusters.size());
-    for (std::size_t c = 0; c < clusters.size(); ++c) {
-        std::vector<RuntimeValue> distances;
-        distances.reserve(members[c].size());
-        for (std::size_t i : members[c]) distances.push_back(TRY(davies_bouldin_distance(rows[i], centroids[c])));
-        const RuntimeValue size = TRY(zv::call_method(labels, "count", {clusters[c]}));
-        scatters.push_back(TRY(zv::value_truediv(TRY(zv::value_fsum(zv::list_value(std::move(distances)))), size)));
+    std::vector<double> scatters(k);
+    std::vector<double> distances;
+    for (std::size_t c = 0; c < k; ++c) {
+        distances.clear();
+        for (const std::size_t i : members[c]) distances.push_back(TRY(davies_bouldin_distance(point(i), centroid(c))));
+        const double total = TRY(exact_sum(distances));
+        TRY_STATUS(zv::work_step());
+        scatters[c] = total / static_cast<double>(members[c].size());
     }
 
-    const RuntimeValue zero = zv::int_value(0);
-    std::vector<RuntimeValue> worst;
-    worst.reserve(clusters.size());
+    std::vector<double> worst(k);
     // A difference and its negation have one square, so the distance of
     // centroids a and b is that of b and a: each pair is computed once, when
     // it is first met in the order of the walk.
-    std::vector<std::vector<RuntimeValue>> deltas(clusters.size(), std::vector<RuntimeValue>(clusters.size()));
-    for (std::size_t a = 0; a < clusters.size(); ++a) {
-        std::vector<RuntimeValue> ratios;
-        for (std::size_t b = 0; b < clusters.size(); ++b) {
+    std::vector<double> deltas(k * k);
+    std::vector<double> ratios;
+    for (std::size_t a = 0; a < k; ++a) {
+        ratios.clear();
+        for (std::size_t b = 0; b < k; ++b) {
             if (b == a) continue;
-            if (b > a) deltas[a][b] = deltas[b][a] = TRY(davies_bouldin_distance(centroids[a], centroids[b]));
-            const RuntimeValue& delta = deltas[a][b];
-            TRY_STATUS(ensure(TRY(zv::value_lt(zero, delta)), "two clusters have the same centroid"));
-            ratios.push_back(TRY(zv::value_truediv(TRY(zv::value_add(scatters[a], scatters[b])), delta)));
+            if (b > a) deltas[a * k + b] = deltas[b * k + a] = TRY(davies_bouldin_distance(centroid(a), centroid(b)));
+            const double delta = deltas[a * k + b];
+            TRY_STATUS(zv::work_step());
+            TRY_STATUS(ensure(0.0 < delta, "two clusters have the same centroid"));
+            // The sum and the quotient.
+            TRY_STATUS(zv::work_steps(2));
+            ratios.push_back((scatters[a] + scatters[b]) / delta);
         }
-        worst.push_back(TRY(zv::value_min_max(std::vector<RuntimeValue>{zv::list_value(std::move(ratios))}, true)));
+        // max(): the first of the greatest, a comparison for each ratio after
+        // the first.
+        TRY_STATUS(zv::work_steps(ratios.size() - 1));
+        worst[a] = ratios.front();
+        for (const double ratio : ratios)
+            if (worst[a] < ratio) worst[a] = ratio;
     }
-    const RuntimeValue index = TRY(zv::value_truediv(TRY(zv::value_fsum(zv::list_value(std::move(worst)))), k));
-    return finalise_outputs(shortcuts::named_dict({{"davies_bouldin", index}}));
+    const double total = TRY(exact_sum(worst));
+    TRY_STATUS(zv::work_step());
+    return finalise_outputs(shortcuts::named_dict({{"davies_bouldin", zv::float_value(total / static_cast<double>(k))}}));
 }
 
 }  // namespace ml_davies_bouldin_index_impl

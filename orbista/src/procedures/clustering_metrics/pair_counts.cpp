@@ -11,7 +11,9 @@
 #include <zv/py/convert.hpp>
 #include <zv/py/subscript.hpp>
 #include <zv/py/value_call.hpp>
+#include <zv/py/work_budget.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -39,9 +41,42 @@ Result<RuntimeValue> pair_counts_apply(const RuntimeValue& fn, const RuntimeValu
     return zv::value_call(fn, std::span<const RuntimeValue>(&x, 1));
 }
 
+// x·(x − 1) // 2 of a count below 2^31.
+std::int64_t pair_counts_pairs_of(std::int64_t x) { return x * (x - 1) / 2; }
+
+// The four counts from machine counts of fewer than 2^31 samples, so that
+// every product and sum fits in 64 bits. The runtime would count a step for
+// each subtraction and product of x·(x − 1) // 2 and for each addition of
+// its sums, all after the counting and with nothing between them that can
+// fail: 2 for each of the R·C cells, R row totals, C column totals and n;
+// R·C for the sum of the cells' pairs, C for each row total, R for the sum
+// of the rows' pairs, R for each column total and C for the sum of the
+// columns' pairs.
+Result<RuntimeValue> pair_counts_of_counts(const ContingencyCounts& counts, std::int64_t n) {
+    const auto rows = static_cast<std::uint64_t>(counts.rows);
+    const auto columns = static_cast<std::uint64_t>(counts.columns);
+    TRY_STATUS(zv::work_steps(5 * rows * columns + 3 * rows + 3 * columns + 2));
+    std::int64_t together_both = 0;
+    for (const std::int64_t cell : counts.cells) together_both += pair_counts_pairs_of(cell);
+    std::int64_t together_first = 0;
+    for (const std::int64_t total : counts.row_sums) together_first += pair_counts_pairs_of(total);
+    std::int64_t together_second = 0;
+    for (const std::int64_t total : counts.column_sums) together_second += pair_counts_pairs_of(total);
+    return zv::tuple_value({zv::int_value(together_both), zv::int_value(together_first), zv::int_value(together_second),
+                            zv::int_value(pair_counts_pairs_of(n))});
+}
+
 }  // namespace pair_counts_impl
 
 Result<RuntimeValue> pair_counts(const RuntimeValue& first, const RuntimeValue& second) {
+    // Lists of labels, as the readers give them, of fewer than 2^31 labels.
+    if (first.is(zv::ValueKind::List) && second.is(zv::ValueKind::List)) {
+        const std::size_t count = first.list_cell().items.size();
+        if (count >= 1 && count < (std::size_t{1} << 31) && second.list_cell().items.size() == count) {
+            const ContingencyCounts counts = TRY(contingency_counts(first, second));
+            return pair_counts_impl::pair_counts_of_counts(counts, static_cast<std::int64_t>(count));
+        }
+    }
     const RuntimeValue table = TRY(contingency_table(first, second));
     const RuntimeValue n = TRY(zv::value_len(first));
     const RuntimeValue choose_two = pair_counts_impl::pair_counts_choose_two();

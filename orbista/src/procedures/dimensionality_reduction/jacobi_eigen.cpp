@@ -119,15 +119,23 @@ class JacobiOfDoubles {
 public:
     static std::optional<JacobiOfDoubles> of(const JacobiMatrix& a, std::size_t n) {
         if (n > 8) return std::nullopt;
-        JacobiOfDoubles m(n);
+        std::array<double, 64> entries{};
         for (std::size_t i = 0; i < n; ++i) {
             if (a[i].size() != n) return std::nullopt;
             for (std::size_t j = 0; j < n; ++j) {
                 if (!a[i][j].is(zv::ValueKind::Float)) return std::nullopt;
-                const double x = a[i][j].as_float();
-                if (!(std::fabs(x) <= kJacobiPlainLargest)) return std::nullopt;
-                m.a_[i * n + j] = x;
+                entries[i * n + j] = a[i][j].as_float();
             }
+        }
+        return of(std::span<const double>(entries.data(), n * n), n);
+    }
+
+    static std::optional<JacobiOfDoubles> of(std::span<const double> entries, std::size_t n) {
+        if (n > 8 || entries.size() != n * n) return std::nullopt;
+        JacobiOfDoubles m(n);
+        for (std::size_t at = 0; at < entries.size(); ++at) {
+            if (!(std::fabs(entries[at]) <= kJacobiPlainLargest)) return std::nullopt;
+            m.a_[at] = entries[at];
         }
         return m;
     }
@@ -158,16 +166,12 @@ public:
         return {};
     }
 
-    zv::RuntimeValue result() const {
-        std::vector<zv::RuntimeValue> eigenvalues;
-        std::vector<zv::RuntimeValue> rows;
-        for (std::size_t i = 0; i < n_; ++i) {
-            eigenvalues.push_back(zv::float_value(at(i, i)));
-            std::vector<zv::RuntimeValue> row;
-            for (std::size_t j = 0; j < n_; ++j) row.push_back(zv::float_value(v_[i * n_ + j]));
-            rows.push_back(zv::list_value(std::move(row)));
-        }
-        return zv::tuple_value({zv::list_value(std::move(eigenvalues)), zv::list_value(std::move(rows))});
+    JacobiDecomposition decomposition() const {
+        JacobiDecomposition result;
+        result.order = n_;
+        for (std::size_t i = 0; i < n_; ++i) result.eigenvalues[i] = at(i, i);
+        result.vectors = v_;
+        return result;
     }
 
 private:
@@ -198,13 +202,41 @@ private:
         return exact_sum(std::span<const double>(squares.data(), count));
     }
 
-    // off <= 1e-34 * max(diag, 1e-300).
+    // off <= 1e-34 * max(diag, 1e-300), off and diag the correctly rounded
+    // sums of the squares. Their plain sums differ from them by far less than
+    // kPlainSumSlack relatively (the terms are not negative), so when the
+    // plain sums decide the test by more than that, so do the exact ones.
     zv::Result<bool> converged() const {
+        if (const std::optional<bool> decided = plainly_converged()) {
+            TRY_STATUS(zv::work_steps(kStopTestSteps));
+            return *decided;
+        }
         const double off = TRY(sum_of_squares(false));
         const double diag = TRY(sum_of_squares(true));
         TRY_STATUS(zv::work_steps(kStopTestSteps));
         const double floor = diag < 1e-300 ? 1e-300 : diag;
         return off <= 1e-34 * floor;
+    }
+
+    static constexpr double kPlainSumSlack = 1e-12;
+
+    std::optional<bool> plainly_converged() const {
+        double off = 0.0;
+        double diag = 0.0;
+        for (std::size_t i = 0; i < n_; ++i) {
+            for (std::size_t j = 0; j < n_; ++j) {
+                const double square = at(i, j) * at(i, j);
+                (i == j ? diag : off) += square;
+            }
+        }
+        // Far from the floor, where 1e-34 times the diagonal sum is a normal
+        // double.
+        if (!(diag * (1.0 - kPlainSumSlack) >= 1e-250)) return std::nullopt;
+        const double least_bound = 1e-34 * (diag * (1.0 - kPlainSumSlack)) * (1.0 - kPlainSumSlack);
+        const double greatest_bound = 1e-34 * (diag * (1.0 + kPlainSumSlack)) * (1.0 + kPlainSumSlack);
+        if (off * (1.0 + kPlainSumSlack) < least_bound) return true;
+        if (off * (1.0 - kPlainSumSlack) > greatest_bound) return false;
+        return std::nullopt;
     }
 
     zv::Status rotate(std::size_t p, std::size_t q) {
@@ -248,7 +280,27 @@ RuntimeValue jacobi_index_key(const RuntimeValue& captured, Key key) {
     });
 }
 
+// The (eigenvalues, V) tuple of a decomposition.
+RuntimeValue decomposition_value(const JacobiDecomposition& d) {
+    std::vector<RuntimeValue> eigenvalues;
+    std::vector<RuntimeValue> rows;
+    for (std::size_t i = 0; i < d.order; ++i) {
+        eigenvalues.push_back(zv::float_value(d.eigenvalues[i]));
+        std::vector<RuntimeValue> row;
+        for (std::size_t j = 0; j < d.order; ++j) row.push_back(zv::float_value(d.vectors[i * d.order + j]));
+        rows.push_back(zv::list_value(std::move(row)));
+    }
+    return zv::tuple_value({zv::list_value(std::move(eigenvalues)), zv::list_value(std::move(rows))});
+}
+
 }  // namespace jacobi_eigen_impl
+
+Result<std::optional<JacobiDecomposition>> jacobi_eigen_of_doubles(std::span<const double> matrix, std::size_t order) {
+    std::optional<jacobi_eigen_impl::JacobiOfDoubles> plain = jacobi_eigen_impl::JacobiOfDoubles::of(matrix, order);
+    if (!plain) return std::optional<JacobiDecomposition>();
+    TRY_STATUS(plain->run());
+    return std::optional<JacobiDecomposition>(plain->decomposition());
+}
 
 Result<RuntimeValue> jacobi_eigen(const RuntimeValue& matrix) {
     const std::size_t n = static_cast<std::size_t>(TRY(zv::value_to_i64(TRY(zv::value_len(matrix)))));
@@ -259,7 +311,7 @@ Result<RuntimeValue> jacobi_eigen(const RuntimeValue& matrix) {
     for (std::size_t i = 0; i < n; ++i) v[i][i] = zv::float_value(1.0);
     if (std::optional<jacobi_eigen_impl::JacobiOfDoubles> plain = jacobi_eigen_impl::JacobiOfDoubles::of(a, n)) {
         TRY_STATUS(plain->run());
-        return plain->result();
+        return jacobi_eigen_impl::decomposition_value(plain->decomposition());
     }
 
     const RuntimeValue zero = zv::int_value(0);

@@ -23,10 +23,12 @@
 #include <zv/py/work_budget.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -57,15 +59,14 @@ struct PcaCentring {
 };
 
 // On machine words: nothing when a digit, sum or product does not fit.
-std::optional<PcaCentring> pca_word_centring(const std::vector<std::vector<double>>& read_columns, std::size_t n) {
+std::optional<PcaCentring> pca_word_centring(const std::vector<double>& read_columns, std::size_t n, std::size_t d) {
     using Wide = __int128;
-    const std::size_t d = read_columns.size();
     // n^2 (n - 1) in one word.
     if (n >= (std::size_t{1} << 20)) return std::nullopt;
     std::vector<WordScaled> columns;
     columns.reserve(d);
-    for (const std::vector<double>& column : read_columns) {
-        std::optional<WordScaled> scaled = word_scaled(column, 62);
+    for (std::size_t j = 0; j < d; ++j) {
+        std::optional<WordScaled> scaled = word_scaled(std::span<const double>(read_columns).subspan(j * n, n), 62);
         if (!scaled) return std::nullopt;
         columns.push_back(std::move(*scaled));
     }
@@ -101,11 +102,11 @@ std::optional<PcaCentring> pca_word_centring(const std::vector<std::vector<doubl
 }
 
 // The same values on big integers.
-PcaCentring pca_big_centring(const std::vector<std::vector<double>>& read_columns, std::size_t n) {
-    const std::size_t d = read_columns.size();
+PcaCentring pca_big_centring(const std::vector<double>& read_columns, std::size_t n, std::size_t d) {
     std::vector<BinaryScaled> columns;
     columns.reserve(d);
-    for (const std::vector<double>& column : read_columns) columns.push_back(binary_scaled(column));
+    for (std::size_t j = 0; j < d; ++j)
+        columns.push_back(binary_scaled(std::span<const double>(read_columns).subspan(j * n, n)));
     const zv::BigInteger count(static_cast<unsigned long>(n));
     std::vector<std::vector<zv::BigInteger>> deviations(n, std::vector<zv::BigInteger>(d));
     for (std::size_t j = 0; j < d; ++j) {
@@ -129,6 +130,31 @@ PcaCentring pca_big_centring(const std::vector<std::vector<double>>& read_column
     return centring;
 }
 
+// The component indices by descending eigenvalue, equal ones in index
+// order: the stable sort by the key -eigenvalue (a sort counts no steps).
+std::array<std::size_t, 8> pca_component_order(const JacobiDecomposition& decomposition) {
+    std::array<std::size_t, 8> order{};
+    for (std::size_t k = 0; k < decomposition.order; ++k) order[k] = k;
+    std::stable_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(decomposition.order),
+                     [&](std::size_t a, std::size_t b) {
+                         return -decomposition.eigenvalues[a] < -decomposition.eigenvalues[b];
+                     });
+    return order;
+}
+
+// orient_component on doubles: the entry of largest magnitude (the lowest
+// such index) made positive by negating every entry, with a counted step
+// for each comparison of the maximum and for the sign test.
+zv::Status pca_orient(std::vector<double>& v) {
+    TRY_STATUS(zv::work_steps(v.size()));
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < v.size(); ++i)
+        if (std::fabs(v[best]) < std::fabs(v[i])) best = i;
+    if (v[best] < 0.0)
+        for (double& entry : v) entry = -entry;
+    return {};
+}
+
 }  // namespace ml_pca_impl
 
 // Inputs in declared order: X. Gives {"explained_variance", "explained_variance_ratio", "component_1", "scores_1"}
@@ -138,7 +164,7 @@ Result<RuntimeValue> ml_pca(std::vector<RuntimeValue> args) {
     const RuntimeValue matrix = TRY(read_matrix("X", args[0], 3, 1));
     const std::vector<RuntimeValue> rows = shortcuts::items_of(matrix);
     const std::size_t n = rows.size();
-    const std::size_t d = shortcuts::items_of(rows.front()).size();
+    const std::size_t d = rows.front().list_cell().items.size();
     const RuntimeValue n_value = zv::int_value(static_cast<std::int64_t>(n));
     const RuntimeValue d_value = zv::int_value(static_cast<std::int64_t>(d));
     TRY_STATUS(ensure(TRY(zv::value_lt(d_value, n_value)), "PCA here needs more samples than features"));
@@ -148,71 +174,54 @@ Result<RuntimeValue> ml_pca(std::vector<RuntimeValue> args) {
     // are those of the additions, subtractions, products and quotients of
     // the same steps on Fractions.
     TRY_STATUS(zv::work_steps(static_cast<std::uint64_t>(d * (n + 1) + n * d + d * d * (2 * n + 1))));
-    std::vector<std::vector<double>> read_columns(d);
-    for (std::vector<double>& column : read_columns) column.reserve(n);
-    for (const RuntimeValue& row : rows) {
-        const std::vector<RuntimeValue>& row_entries = row.list_cell().items;
-        for (std::size_t j = 0; j < d; ++j) read_columns[j].push_back(row_entries[j].as_float());
+    // Column by column: column j is entries j * n .. j * n + n - 1.
+    std::vector<double> read_columns(d * n);
+    for (std::size_t r = 0; r < n; ++r) {
+        const std::vector<RuntimeValue>& row_entries = rows[r].list_cell().items;
+        for (std::size_t j = 0; j < d; ++j) read_columns[j * n + r] = row_entries[j].as_float();
     }
-    std::optional<ml_pca_impl::PcaCentring> word_centring = ml_pca_impl::pca_word_centring(read_columns, n);
+    std::optional<ml_pca_impl::PcaCentring> word_centring = ml_pca_impl::pca_word_centring(read_columns, n, d);
     const ml_pca_impl::PcaCentring centring =
-        word_centring ? std::move(*word_centring) : ml_pca_impl::pca_big_centring(read_columns, n);
+        word_centring ? std::move(*word_centring) : ml_pca_impl::pca_big_centring(read_columns, n, d);
     double largest_entry = 0.0;
-    std::vector<RuntimeValue> covariance;
-    covariance.reserve(d);
-    for (std::size_t i = 0; i < d; ++i) {
-        std::vector<RuntimeValue> row;
-        row.reserve(d);
-        for (std::size_t j = 0; j < d; ++j) {
-            const double entry = centring.covariance[i * d + j];
-            // The eigen-solver squares and sums entries; below this bound
-            // nothing it forms can leave the double range (one comparison,
-            // a counted step, per entry).
-            TRY_STATUS(zv::work_step());
-            TRY_STATUS(ensure(std::fabs(entry) <= ml_pca_impl::kPcaLargestCovariance,
-                              "the variances of X are too large to decompose"));
-            largest_entry = std::max(largest_entry, std::fabs(entry));
-            row.push_back(zv::float_value(entry));
-        }
-        covariance.push_back(zv::list_value(std::move(row)));
+    for (const double entry : centring.covariance) {
+        // The eigen-solver squares and sums entries; below this bound
+        // nothing it forms can leave the double range (one comparison, a
+        // counted step, per entry).
+        TRY_STATUS(zv::work_step());
+        TRY_STATUS(ensure(std::fabs(entry) <= ml_pca_impl::kPcaLargestCovariance,
+                          "the variances of X are too large to decompose"));
+        largest_entry = std::max(largest_entry, std::fabs(entry));
     }
     // All zero is left to the rank check, which names it.
     TRY_STATUS(ensure(largest_entry == 0.0 || largest_entry >= ml_pca_impl::kPcaSmallestCovariance,
                       "the variances of X are too small to decompose"));
 
-    const RuntimeValue decomposition = TRY(jacobi_eigen(zv::list_value(std::move(covariance))));
-    const RuntimeValue& eigenvalues = decomposition.tuple_cell().items[0];
-    const RuntimeValue& vectors = decomposition.tuple_cell().items[1];
-    const std::vector<RuntimeValue> order = shortcuts::items_of(TRY(zv::value_sorted_by_key(
-        zv::list_value(range_list(1, 0, static_cast<std::int64_t>(d))), component_order_key(eigenvalues), false)));
-    std::vector<RuntimeValue> variances;
-    variances.reserve(d);
-    for (const RuntimeValue& index : order) variances.push_back(TRY(zv::value_getitem(eigenvalues, index)));
+    const std::optional<JacobiDecomposition> decomposition = TRY(jacobi_eigen_of_doubles(centring.covariance, d));
+    if (!decomposition) return zv::type_error("the checked covariance is a small matrix of moderate doubles");
+    const std::array<std::size_t, 8> order = ml_pca_impl::pca_component_order(*decomposition);
+    std::vector<double> variances(d);
+    for (std::size_t k = 0; k < d; ++k) variances[k] = decomposition->eigenvalues[order[k]];
 
-    const RuntimeValue& largest = variances.front();
-    TRY_STATUS(ensure(TRY(zv::value_lt(TRY(zv::value_mul(zv::float_value(1e-10), largest)), variances.back())),
+    // Counted steps as the runtime counts them: each product, difference and
+    // comparison one.
+    const double largest = variances.front();
+    TRY_STATUS(zv::work_steps(2));
+    TRY_STATUS(ensure(1e-10 * largest < variances.back(),
                       "the data are rank-deficient: a component's variance is zero to rounding"));
     if (d > 1) {
-        const RuntimeValue gap = TRY(zv::value_sub(largest, variances[1]));
-        TRY_STATUS(ensure(TRY(zv::value_lt(TRY(zv::value_mul(zv::float_value(1e-6), largest)), gap)),
+        TRY_STATUS(zv::work_steps(3));
+        TRY_STATUS(ensure(1e-6 * largest < largest - variances[1],
                           "the two largest variances are equal: the first component is not unique"));
     }
 
-    std::vector<RuntimeValue> direction;
-    direction.reserve(d);
-    for (std::size_t k = 0; k < d; ++k) {
-        const RuntimeValue row = TRY(zv::value_getitem(vectors, zv::int_value(static_cast<std::int64_t>(k))));
-        direction.push_back(TRY(zv::value_getitem(row, order.front())));
-    }
-    const RuntimeValue component = TRY(orient_component(zv::list_value(std::move(direction))));
-    const std::vector<RuntimeValue> component_items = shortcuts::items_of(component);
-    const RuntimeValue total = TRY(zv::value_fsum(zv::list_value(variances)));
+    std::vector<double> direction_entries(d);
+    for (std::size_t k = 0; k < d; ++k) direction_entries[k] = decomposition->vectors[k * d + order.front()];
+    TRY_STATUS(ml_pca_impl::pca_orient(direction_entries));
+    const double total = TRY(exact_sum(variances));
 
-    // The direction's entries are Floats, so each term is a product of two
-    // doubles, added by the correctly rounded sum.
-    std::vector<double> direction_entries;
-    direction_entries.reserve(d);
-    for (const RuntimeValue& entry : component_items) direction_entries.push_back(TRY(zv::value_to_float(entry)));
+    // Each term is a product of two doubles, added by the correctly rounded
+    // sum.
     std::vector<double> scores;
     scores.reserve(n);
     std::vector<double> terms(d, 0.0);
@@ -223,12 +232,13 @@ Result<RuntimeValue> ml_pca(std::vector<RuntimeValue> args) {
     }
     std::vector<RuntimeValue> ratios;
     ratios.reserve(d);
-    for (const RuntimeValue& variance : variances) ratios.push_back(TRY(zv::value_truediv(variance, total)));
+    const RuntimeValue total_value = zv::float_value(total);
+    for (const double variance : variances) ratios.push_back(TRY(zv::value_truediv(zv::float_value(variance), total_value)));
 
     return finalise_outputs(shortcuts::named_dict({
-        {"explained_variance", zv::list_value(std::move(variances))},
+        {"explained_variance", zv::float_list_value(variances)},
         {"explained_variance_ratio", zv::list_value(std::move(ratios))},
-        {"component_1", component},
+        {"component_1", zv::float_list_value(direction_entries)},
         {"scores_1", zv::float_list_value(scores)},
     }));
 }

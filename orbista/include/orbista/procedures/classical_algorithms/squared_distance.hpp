@@ -6,6 +6,8 @@
 #include <zv/py/value.hpp>
 #include <zv/base/result.hpp>
 
+#include <span>
+
 namespace orbista {
 
 // The Float sum over paired coordinates (zip of a and b, so as many pairs as
@@ -16,5 +18,9 @@ namespace orbista {
 // square or sum beyond the double range (Overflow) gives the runtime error of
 // that operation, unchanged.
 zv::Result<zv::RuntimeValue> squared_distance(const zv::RuntimeValue& a, const zv::RuntimeValue& b);
+
+// The same for two points of Floats given as doubles (as many pairs as the
+// shorter one has): the same value, work steps and errors.
+zv::Result<double> squared_distance_of_doubles(std::span<const double> a, std::span<const double> b);
 
 }  // namespace orbista

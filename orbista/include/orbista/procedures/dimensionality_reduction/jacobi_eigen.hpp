@@ -8,6 +8,11 @@
 #include <zv/py/value.hpp>
 #include <zv/base/result.hpp>
 
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+
 namespace orbista {
 
 // At most this many sweeps; reaching the limit is no failure.
@@ -21,6 +26,20 @@ inline constexpr int kJacobiSweepLimit = 100;
 // max(sum of the squared diagonal entries, 1e-300); a pair whose upper entry
 // is exactly zero is skipped.
 zv::Result<zv::RuntimeValue> jacobi_eigen(const zv::RuntimeValue& matrix);
+
+// jacobi_eigen's result for a matrix of doubles, without runtime values.
+struct JacobiDecomposition {
+    std::size_t order = 0;
+    std::array<double, 8> eigenvalues{};
+    // Row-major order x order; column j is the eigenvector of eigenvalue j.
+    std::array<double, 64> vectors{};
+};
+
+// The same decomposition, steps and errors as jacobi_eigen gives for the
+// list of rows of these Floats (row-major, order x order), when the order is
+// at most 8 and every entry at most 1e150 in magnitude; nullopt otherwise.
+zv::Result<std::optional<JacobiDecomposition>> jacobi_eigen_of_doubles(std::span<const double> matrix,
+                                                                       std::size_t order);
 
 // The key function over the eigenvalue list: index i maps to -eigenvalues[i],
 // so a stable ascending sort by it lists components by descending eigenvalue,
