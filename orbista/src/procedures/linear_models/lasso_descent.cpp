@@ -45,9 +45,9 @@ constexpr std::string_view kUnsettledMessage =
 // settles it: Knuth's two-sum gives s and the exact errors err_k with
 // s + Σ err_k the exact sum, e = fl(Σ err_k) is within
 // delta = 2m·2^−52·Σ|err_k| of their exact sum, and t + tau = s + e exactly.
-// When |tau| + delta stays below a quarter of t's unit in the last place, no
-// rounding boundary lies between the exact sum and t, so t is its correctly
-// rounded value. nullopt when that is not certain, when t is zero or near
+// When |tau| + delta stays below half the gap between t and its nearer
+// neighbour, no rounding boundary lies between the exact sum and t, so t is
+// its correctly rounded value. nullopt when that is not certain, when t is zero or near
 // the subnormals, or when a value is too large for the error terms to be
 // exact; exact_sum decides then.
 std::optional<double> bounded_sum(std::span<const double> xs) {
@@ -72,10 +72,15 @@ std::optional<double> bounded_sum(std::span<const double> xs) {
     const double t = s + e;
     const double z = t - s;
     const double tau = (s - (t - z)) + (e - z);
-    const int field = static_cast<int>((std::bit_cast<std::uint64_t>(t) >> 52) & 0x7ff);
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(t);
+    const int field = static_cast<int>((bits >> 52) & 0x7ff);
     if (field < 60 || field == 0x7ff) return std::nullopt;
-    const double eighth_ulp = std::bit_cast<double>(static_cast<std::uint64_t>(field - 55) << 52);
-    if (!(std::fabs(tau) + delta < eighth_ulp)) return std::nullopt;
+    // Half the gap to t's nearer neighbour: half an ulp, or a quarter when t
+    // is a power of two (the gap below it is half as wide). Strictly inside
+    // that, the exact sum rounds to t; on the boundary it is a tie.
+    const bool power_of_two = (bits & ((std::uint64_t{1} << 52) - 1)) == 0;
+    const double half_gap = std::bit_cast<double>(static_cast<std::uint64_t>(field - (power_of_two ? 54 : 53)) << 52);
+    if (!(std::fabs(tau) + delta < half_gap)) return std::nullopt;
     return t;
 }
 
