@@ -1,4 +1,4 @@
-// The stack-partials fsum and its 128-bit short cut against the runtime's:
+// The stack-partials fsum and its two short cuts against the runtime's:
 // the same double (bit for bit, sign of zero included) or the same error, on
 // sums chosen to break a careless one (ties to even decided by far-away bits,
 // cancellation down to the last bit, the edges of the normal range and of the
@@ -52,6 +52,15 @@ TEST(ExactSum, AgreesWithTheRuntimesFsumOnHardSums) {
         {1.0, tiny, std::ldexp(1.0, -100)},         // the far bit breaks the tie upwards
         {1.0, tiny, -std::ldexp(1.0, -100)},        // and downwards
         {1.0 + 2 * tiny, tiny},                     // a tie rounded up to even
+        // Ties and near-ties a float sum with error terms must leave to the
+        // exact roads: half an ulp above 1, and half the narrower gap below
+        // a power of two.
+        {0.5, 0.5, tiny / 2, tiny / 2},
+        {0.5, 0.5, tiny / 2, tiny / 2, std::ldexp(1.0, -100)},
+        {0.5, 0.5, -tiny / 4, -tiny / 4},
+        {0.5, 0.5, -tiny / 4, -tiny / 4, -std::ldexp(1.0, -100)},
+        {0.5, 0.5, -tiny / 4, -tiny / 4, std::ldexp(1.0, -100)},
+        {0.5, 0.5, -tiny / 8, -tiny / 8, -std::ldexp(1.0, -100)},
         {1e16, 1.0, -1e16},
         {1e100, 1.0, -1e100, 1e-100},
         {std::ldexp(1.0, 1014), std::ldexp(1.0, 1014), -std::ldexp(1.0, 1014)},

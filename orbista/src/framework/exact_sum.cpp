@@ -1,6 +1,8 @@
-// Shewchuk's exact partials in a fixed array: after each addition they are
-// non-zero, non-overlapping and increasing in magnitude, and their exact sum
-// is that of the values added so far.
+// The correctly rounded sum by the cheapest road that settles it: a float sum
+// with its error terms when they prove its rounding, one 128-bit integer when
+// the exponents are close, else Shewchuk's exact partials in a fixed array
+// (after each addition non-zero, non-overlapping and increasing in
+// magnitude, their exact sum that of the values added so far).
 #include <orbista/framework/exact_sum.hpp>
 
 #include <zv/py/builtins.hpp>
@@ -72,6 +74,49 @@ private:
     std::array<double, kPartialsCapacity> partials_{};
     std::size_t count_ = 0;
 };
+
+// The exact sum of doubles rounded once, when a float sum with error terms
+// settles it: Knuth's two-sum gives s and the exact errors err_k with
+// s + Σ err_k the exact sum, e = fl(Σ err_k) is within
+// delta = 2m·2^−52·Σ|err_k| of their exact sum, and t + tau = s + e exactly.
+// When |tau| + delta stays below half the gap between t and its nearer
+// neighbour, no rounding boundary lies between the exact sum and t, so t is
+// its correctly rounded value. nullopt when that is not certain, when t is zero or near
+// the subnormals, or when a value is too large for the error terms to be
+// exact; the integer sum or the partials decide then.
+std::optional<double> settled_float_sum(std::span<const double> xs) {
+    if (xs.empty()) return std::nullopt;
+    constexpr double kLargest = 0x1p1000;
+    double s = xs[0];
+    if (!(std::fabs(s) < kLargest)) return std::nullopt;
+    double e = 0.0;
+    double b = 0.0;
+    for (std::size_t k = 1; k < xs.size(); ++k) {
+        const double x = xs[k];
+        if (!(std::fabs(x) < kLargest)) return std::nullopt;
+        const double t = s + x;
+        const double z = t - s;
+        const double err = (s - (t - z)) + (x - z);
+        s = t;
+        e += err;
+        b += std::fabs(err);
+    }
+    if (b != 0.0 && b < 0x1p-900) return std::nullopt;  // delta below would underflow
+    const double delta = static_cast<double>(2 * xs.size()) * 0x1p-52 * b;
+    const double t = s + e;
+    const double z = t - s;
+    const double tau = (s - (t - z)) + (e - z);
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(t);
+    const int field = static_cast<int>((bits >> 52) & 0x7ff);
+    if (field < 60 || field == 0x7ff) return std::nullopt;
+    // Half the gap to t's nearer neighbour: half an ulp, or a quarter when t
+    // is a power of two (the gap below it is half as wide). Strictly inside
+    // that, the exact sum rounds to t; on the boundary it is a tie.
+    const bool power_of_two = (bits & ((std::uint64_t{1} << 52) - 1)) == 0;
+    const double half_gap = std::bit_cast<double>(static_cast<std::uint64_t>(field - (power_of_two ? 54 : 53)) << 52);
+    if (!(std::fabs(tau) + delta < half_gap)) return std::nullopt;
+    return t;
+}
 
 // The exact sum on one 128-bit integer, when that is easy: every term a
 // zero or a normal double, their exponents close enough that the integer
@@ -150,6 +195,7 @@ zv::Result<double> exact_sum(std::span<const double> xs) {
         if (std::isfinite(sum)) return sum == 0.0 ? 0.0 : sum;
         return zv::fsum_doubles(xs);
     }
+    if (const std::optional<double> sum = exact_sum_impl::settled_float_sum(xs)) return *sum;
     if (const std::optional<double> sum = exact_sum_impl::narrow_sum(xs)) return *sum;
     exact_sum_impl::StackPartials sum;
     for (const double x : xs)

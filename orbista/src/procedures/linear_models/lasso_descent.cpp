@@ -15,11 +15,9 @@
 #include <zv/py/work_budget.hpp>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,53 +39,9 @@ constexpr std::string_view kUnsettledMessage =
     "the coordinate descent did not settle within the sweeps allowed for an X of this size (10000000 divided by "
     "rows times columns)";
 
-// The exact sum of doubles rounded once, when a float sum with error terms
-// settles it: Knuth's two-sum gives s and the exact errors err_k with
-// s + Σ err_k the exact sum, e = fl(Σ err_k) is within
-// delta = 2m·2^−52·Σ|err_k| of their exact sum, and t + tau = s + e exactly.
-// When |tau| + delta stays below half the gap between t and its nearer
-// neighbour, no rounding boundary lies between the exact sum and t, so t is
-// its correctly rounded value. nullopt when that is not certain, when t is zero or near
-// the subnormals, or when a value is too large for the error terms to be
-// exact; exact_sum decides then.
-std::optional<double> bounded_sum(std::span<const double> xs) {
-    if (xs.empty()) return std::nullopt;
-    constexpr double kLargest = 0x1p1000;
-    double s = xs[0];
-    if (!(std::fabs(s) < kLargest)) return std::nullopt;
-    double e = 0.0;
-    double b = 0.0;
-    for (std::size_t k = 1; k < xs.size(); ++k) {
-        const double x = xs[k];
-        if (!(std::fabs(x) < kLargest)) return std::nullopt;
-        const double t = s + x;
-        const double z = t - s;
-        const double err = (s - (t - z)) + (x - z);
-        s = t;
-        e += err;
-        b += std::fabs(err);
-    }
-    if (b != 0.0 && b < 0x1p-900) return std::nullopt;  // delta below would underflow
-    const double delta = static_cast<double>(2 * xs.size()) * 0x1p-52 * b;
-    const double t = s + e;
-    const double z = t - s;
-    const double tau = (s - (t - z)) + (e - z);
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(t);
-    const int field = static_cast<int>((bits >> 52) & 0x7ff);
-    if (field < 60 || field == 0x7ff) return std::nullopt;
-    // Half the gap to t's nearer neighbour: half an ulp, or a quarter when t
-    // is a power of two (the gap below it is half as wide). Strictly inside
-    // that, the exact sum rounds to t; on the boundary it is a tie.
-    const bool power_of_two = (bits & ((std::uint64_t{1} << 52) - 1)) == 0;
-    const double half_gap = std::bit_cast<double>(static_cast<std::uint64_t>(field - (power_of_two ? 54 : 53)) << 52);
-    if (!(std::fabs(tau) + delta < half_gap)) return std::nullopt;
-    return t;
-}
-
 // math.fsum of doubles; its failures (partial sums beyond the doubles, or
 // infinities of both signs) are refused with the range message.
 Result<double> descent_sum(std::span<const double> terms) {
-    if (const std::optional<double> sum = bounded_sum(terms)) return *sum;
     const Result<double> sum = exact_sum(terms);
     if (!sum && (sum.error().kind == zv::ErrorKind::Overflow || sum.error().kind == zv::ErrorKind::Value)) {
         return zv::value_error(std::string(kRangeMessage));
