@@ -6,6 +6,7 @@
 #include <orbista/framework/exact_sum.hpp>
 
 #include <zv/py/builtins.hpp>
+#include <zv/py/exact_partials.hpp>
 
 #include <algorithm>
 #include <array>
@@ -29,46 +30,17 @@ public:
     // Adds a finite x; false when a partial sum is not finite or the
     // partials would outgrow the array.
     bool add(double x) {
-        std::size_t kept = 0;
-        for (std::size_t j = 0; j < count_; ++j) {
-            double y = partials_[j];
-            if (std::fabs(x) < std::fabs(y)) std::swap(x, y);
-            const double hi = x + y;
-            const double lo = y - (hi - x);
-            if (lo != 0.0) partials_[kept++] = lo;
-            x = hi;
-        }
-        count_ = kept;
-        if (!std::isfinite(x)) return false;
-        if (x != 0.0) {
+        const zv::PartialsStep step = zv::fold_into_partials(std::span<double>(partials_.data(), count_), x);
+        count_ = step.kept;
+        if (!std::isfinite(step.top)) return false;
+        if (step.top != 0.0) {
             if (count_ == kPartialsCapacity) return false;
-            partials_[count_++] = x;
+            partials_[count_++] = step.top;
         }
         return true;
     }
 
-    // The exact sum rounded once to the nearest double, ties to even.
-    double rounded() const {
-        std::size_t n = count_;
-        if (n == 0) return 0.0;
-        double hi = partials_[--n];
-        double lo = 0.0;
-        while (n > 0) {
-            const double x = hi;
-            const double y = partials_[--n];
-            hi = x + y;
-            lo = y - (hi - x);
-            if (lo != 0.0) break;
-        }
-        // The partials below lo decide a tie that hi + lo alone would break
-        // to even: when they push the same way as lo, round away from hi.
-        if (n > 0 && ((lo < 0.0 && partials_[n - 1] < 0.0) || (lo > 0.0 && partials_[n - 1] > 0.0))) {
-            const double y = lo * 2.0;
-            const double x = hi + y;
-            if (x - hi == y) hi = x;
-        }
-        return hi;
-    }
+    double rounded() const { return zv::round_partials(std::span<const double>(partials_.data(), count_)); }
 
 private:
     std::array<double, kPartialsCapacity> partials_{};

@@ -6,6 +6,7 @@
 
 #include <zv/py/arith.hpp>
 #include <zv/py/convert.hpp>
+#include <zv/py/exact_partials.hpp>
 
 #include <cmath>
 #include <cstddef>
@@ -69,52 +70,21 @@ Result<RuntimeValue> value_sum(const RuntimeValue& iterable, std::optional<Runti
 
 namespace sums {
 
-// Shewchuk's exact partials: after each step the partials are non-zero,
-// non-overlapping and increasing in magnitude, and their exact sum is the
-// exact sum of the values added so far.
+// math.fsum's partials in a growing vector.
 struct ExactPartials {
     std::vector<double> partials;
 
     // Adds a finite x; false when a partial sum leaves the double range.
     bool add(double x) {
-        std::size_t kept = 0;
-        for (std::size_t j = 0; j < partials.size(); ++j) {
-            double y = partials[j];
-            if (std::fabs(x) < std::fabs(y)) std::swap(x, y);
-            const double hi = x + y;
-            const double lo = y - (hi - x);
-            if (lo != 0.0) partials[kept++] = lo;
-            x = hi;
-        }
-        partials.resize(kept);
-        if (!std::isfinite(x)) return false;
+        const PartialsStep step = fold_into_partials(partials, x);
+        partials.resize(step.kept);
+        if (!std::isfinite(step.top)) return false;
         // A zero sum adds no partial, so that none of them is ever zero.
-        if (x != 0.0) partials.push_back(x);
+        if (step.top != 0.0) partials.push_back(step.top);
         return true;
     }
 
-    // The exact sum rounded once to the nearest double, ties to even.
-    double rounded() const {
-        std::size_t n = partials.size();
-        if (n == 0) return 0.0;
-        double hi = partials[--n];
-        double lo = 0.0;
-        while (n > 0) {
-            const double x = hi;
-            const double y = partials[--n];
-            hi = x + y;
-            lo = y - (hi - x);
-            if (lo != 0.0) break;
-        }
-        // The partials below lo decide a tie that hi + lo alone would break
-        // to even: when they push the same way as lo, round away from hi.
-        if (n > 0 && ((lo < 0.0 && partials[n - 1] < 0.0) || (lo > 0.0 && partials[n - 1] > 0.0))) {
-            const double y = lo * 2.0;
-            const double x = hi + y;
-            if (x - hi == y) hi = x;
-        }
-        return hi;
-    }
+    double rounded() const { return round_partials(partials); }
 };
 
 }  // namespace sums
