@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,18 +43,19 @@ decltype(auto) read_items(const zv::RuntimeValue& sequence, Read&& read) {
     return read(cell.items);
 }
 
-// The doubles of a List or Tuple of Floats, as the readers give them (every
-// element a Float), appended to `out` without copying the elements.
+// The doubles of Floats (as the readers give them), appended to `out`.
+inline void append_floats(std::span<const zv::RuntimeValue> items, std::vector<double>& out) {
+    out.reserve(out.size() + items.size());
+    for (const zv::RuntimeValue& item : items) out.push_back(item.as_float());
+}
+
+// The same for a List or Tuple of Floats, without copying the elements.
 inline void append_floats(const zv::RuntimeValue& floats, std::vector<double>& out) {
-    const auto append = [&](const std::vector<zv::RuntimeValue>& items) {
-        out.reserve(out.size() + items.size());
-        for (const zv::RuntimeValue& item : items) out.push_back(item.as_float());
-    };
-    if (floats.is(zv::ValueKind::Tuple)) return append(floats.tuple_cell().items);
+    if (floats.is(zv::ValueKind::Tuple)) return append_floats(floats.tuple_cell().items, out);
     if (!floats.is(zv::ValueKind::List)) return;
     zv::ListCell& cell = floats.list_cell();
     zv::SharedBorrow borrow(cell.borrow);
-    append(cell.items);
+    append_floats(cell.items, out);
 }
 
 inline std::vector<double> floats_of(const zv::RuntimeValue& floats) {

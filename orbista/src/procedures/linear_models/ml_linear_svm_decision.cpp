@@ -48,16 +48,11 @@ std::optional<WordDecisions> word_decisions(const linear_support::Rows& rows, co
                                             const RuntimeValue& b) {
     constexpr int kDigitBits = 62;
     const std::size_t d = weights.size();
-    std::vector<double> xs;
-    xs.reserve(rows.size() * d);
-    for (const Row& x : rows) {
-        if (x.size() != d) return std::nullopt;
-        for (const RuntimeValue& v : x) xs.push_back(v.as_float());
-    }
+    const std::optional<std::vector<double>> xs = linear_support::flat_floats(rows, d);
+    if (!xs) return std::nullopt;
     std::vector<double> ws;
-    ws.reserve(d);
-    for (const RuntimeValue& v : weights) ws.push_back(v.as_float());
-    const std::optional<WordScaled> X = word_scaled(xs, kDigitBits);
+    shortcuts::append_floats(weights, ws);
+    const std::optional<WordScaled> X = word_scaled(*xs, kDigitBits);
     const std::optional<WordScaled> W = word_scaled(ws, kDigitBits);
     const std::optional<integer_least_squares::WideNumber> bias = integer_least_squares::wide_scaled_number(b);
     if (!X || !W || !bias) return std::nullopt;

@@ -53,13 +53,9 @@ std::optional<WordEpoch> word_epoch(const linear_support::Rows& rows, const Row&
     constexpr int kDigitBits = 62;
     const std::vector<double> w_floats = shortcuts::floats_of(w_read);
     const std::size_t d = w_floats.size();
-    std::vector<double> xs;
-    xs.reserve(rows.size() * d);
-    for (const Row& x : rows) {
-        if (x.size() != d) return std::nullopt;
-        for (const RuntimeValue& v : x) xs.push_back(v.as_float());
-    }
-    const std::optional<WordScaled> X = word_scaled(xs, kDigitBits);
+    const std::optional<std::vector<double>> xs = linear_support::flat_floats(rows, d);
+    if (!xs) return std::nullopt;
+    const std::optional<WordScaled> X = word_scaled(*xs, kDigitBits);
     const std::optional<WordScaled> w0 = word_scaled(w_floats, kDigitBits);
     const std::optional<integer_least_squares::WideNumber> b0 = integer_least_squares::wide_scaled_number(b);
     const std::optional<integer_least_squares::WideNumber> rate = integer_least_squares::wide_scaled_number(lr);

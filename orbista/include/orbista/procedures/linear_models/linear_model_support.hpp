@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -50,6 +51,18 @@ inline Rows rows_of(const zv::RuntimeValue& matrix) {
     Rows rows;
     for (const zv::RuntimeValue& row : shortcuts::items_of(matrix)) rows.push_back(shortcuts::items_of(row));
     return rows;
+}
+
+// The rows' entries as doubles, row after row (every entry a Float); nullopt
+// when a row does not hold exactly `width` entries.
+inline std::optional<std::vector<double>> flat_floats(const Rows& rows, std::size_t width) {
+    std::vector<double> xs;
+    xs.reserve(rows.size() * width);
+    for (const Row& row : rows) {
+        if (row.size() != width) return std::nullopt;
+        shortcuts::append_floats(row, xs);
+    }
+    return xs;
 }
 
 // The exact mean of each of the first `width` columns, sum(column) / count,
