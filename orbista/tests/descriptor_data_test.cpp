@@ -1,7 +1,8 @@
 // The embedded model descriptor: it reads, it covers every procedure of the
 // model data with matching names, outputs and worked-example inputs, its
-// explanation templates name only inputs and outputs that exist, and every
-// formula tree passes the check and lays out with finite sizes.
+// explanation templates name only inputs and outputs that exist, every
+// formula tree passes the check and lays out with finite sizes, and every
+// condition written as a comparison or a sum has a formula tree.
 #include "support/fake_text_layout.hpp"
 
 #include <orbista/framework/builtin_model.hpp>
@@ -126,6 +127,43 @@ TEST(DescriptorData, EveryFormulaTreeIsCheckedAndLaysOut) {
         }
     }
     EXPECT_GT(trees, 107);
+}
+
+// A condition written as a comparison or a sum ("t >= 1", "0 < gamma <= 1",
+// "rows of P sum to 1") is a formula: the page must typeset it rather than
+// show the raw text with ASCII signs.
+TEST(DescriptorData, EveryConditionWrittenAsAFormulaIsTypeset) {
+    const std::regex formula_text(R"([<>=]|\bsums? to\b|\bsumming to\b)");
+    for (const auto& [key, cap] : descriptor().caps) {
+        for (std::size_t i = 0; i < cap.conditions.size(); ++i) {
+            const zv::JsonValue& condition = cap.conditions[i];
+            ASSERT_TRUE(condition.is_string()) << key;
+            if (!std::regex_search(condition.as_string(), formula_text)) continue;
+            EXPECT_TRUE(i < cap.cond_math.size() && cap.cond_math[i].has_value())
+                << key << ": \"" << condition.as_string() << "\" has no formula tree";
+        }
+    }
+}
+
+// The conditions' formula trees as a whole: which records carry them, how many
+// entries they hold, and how many of those are trees rather than prose. The
+// self-test's MATH line reports the last figure as conditions_with_typeset_math.
+TEST(DescriptorData, ConditionFormulaTotals) {
+    std::size_t records = 0;
+    std::size_t entries = 0;
+    std::size_t trees = 0;
+    std::size_t conditions = 0;
+    for (const auto& [key, cap] : descriptor().caps) {
+        conditions += cap.conditions.size();
+        if (cap.cond_math.empty()) continue;
+        ++records;
+        entries += cap.cond_math.size();
+        for (const std::optional<zv::MathNode>& condition : cap.cond_math) trees += condition.has_value() ? 1 : 0;
+    }
+    EXPECT_EQ(conditions, 200u);
+    EXPECT_EQ(records, 59u);
+    EXPECT_EQ(entries, 126u);
+    EXPECT_EQ(trees, 84u);
 }
 
 }  // namespace
