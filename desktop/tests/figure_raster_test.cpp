@@ -2,6 +2,7 @@
 // renderer, and the pixels come out straight RGBA at the asked scale.
 #include "raster/svg_raster.hpp"
 #include "raster/svg_render_options.hpp"
+#include "support/documented_figures.hpp"
 #include "support/documented_forms.hpp"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@
 #include <zv/native/arg_map.hpp>
 #include <zv/native/native_result.hpp>
 #include <zv/pack/model_pack_loader.hpp>
-#include <zv/py/work_budget.hpp>
 #include <zv/solve/solve.hpp>
 
 #include <fontconfig/fontconfig.h>
@@ -41,15 +41,9 @@ TEST(FigureRaster, EveryFigureOfEveryDocumentedAnswerRenders) {
     std::size_t figures = 0;
     for (const zv_test::DocumentedForm& form : zv_test::documented_solved_forms(pack)) {
         const zv::SolveRequest& read = form.request;
-        const std::uint64_t c0 = zv::work_counter();
-        const zv::SolveResult answer = zv::solve(pack, read);
-        const std::uint64_t steps = zv::work_counter() - c0;
-        ASSERT_EQ(answer.outcome, "SOLVED") << read.key;
-        // A clock that never moves: which figures appear must not depend on
-        // how fast a sanitizer build runs; the time cap has tests of its own.
-        const std::vector<zv::Figure> drawn =
-            zv::draw_figures(pack, read.key, read.inputs, read.target, std::nullopt, std::nullopt,
-                             zv::HandedAnswer{answer, steps}, [] { return std::chrono::nanoseconds(0); });
+        const zv_test::DocumentedFigures documented = zv_test::documented_figures(pack, read);
+        ASSERT_EQ(documented.answer.outcome, "SOLVED") << read.key;
+        const std::vector<zv::Figure>& drawn = documented.figures;
         EXPECT_FALSE(drawn.empty()) << read.key;
         EXPECT_LE(drawn.size(), 4u) << read.key;
         for (const zv::Figure& figure : drawn) {

@@ -1,5 +1,6 @@
 // The answer figures of real procedures: the Adam step's worked example, the
-// entropy's choice of unit, a confusion matrix and a layer's bias switch.
+// entropy's choice of unit, a confusion matrix, a layer's bias switch, the
+// lines of linear models and a ROC curve.
 #include <gtest/gtest.h>
 
 #include <orbista/framework/builtin_model.hpp>
@@ -176,16 +177,47 @@ TEST(AnswerFigures, LinearModelsDrawTheirSeparatingLine) {
     EXPECT_TRUE(contains(points->caption, " Line: where w.x + b = 0."));
     EXPECT_TRUE(contains(points->svg, "<line class=\"zvp-c4\" stroke-dasharray=\"6 4\""));
 
-    // The perceptron starts from w = [0, 0]: no line to draw, but the sentence stays.
-    const Answered perceptron = figures_of("ml_perceptron_epoch", {{"X", zv::text_input("[[2, 1], [-1, -2], [1, -1], [-2, 1]]")},
-                                                                   {"y", zv::text_input("[1, -1, 1, -1]")},
-                                                                   {"w", zv::text_input("[0, 0]")},
-                                                                   {"b", zv::float_input(0.0)},
-                                                                   {"lr", zv::float_input(1.0)}});
-    const zv::Figure* start = titled(perceptron.figures, "The points of X in the plane");
-    ASSERT_NE(start, nullptr);
-    EXPECT_TRUE(contains(start->caption, ", coloured by y. Line: where w.x + b = 0."));
-    EXPECT_FALSE(contains(start->svg, "stroke-dasharray=\"6 4\""));
+    // The perceptron starts from w = [0, 0] and b = 0; its line is that of
+    // the weights the epoch answers.
+    struct Epoch {
+        const char* X;
+        const char* y;
+        const char* line;  // nullptr: neither drawn nor named
+    };
+    const Epoch epochs[] = {
+        // w_new = [2, 1], b_new = 1: the line 2 x + y + 1 = 0.
+        {"[[2, 1], [-1, -2], [1, -1], [-2, 1]]", "[1, -1, 1, -1]", ", coloured by y. Line: where w_new.x + b_new = 0."},
+        // Updates that cancel out: w_new = [0, 0], b_new = -1.
+        {"[[-2, -2], [-2, -1], [0, -1]]", "[1, -1, -1]", nullptr},
+    };
+    for (const Epoch& epoch : epochs) {
+        const Answered perceptron = figures_of("ml_perceptron_epoch", {{"X", zv::text_input(epoch.X)},
+                                                                       {"y", zv::text_input(epoch.y)},
+                                                                       {"w", zv::text_input("[0, 0]")},
+                                                                       {"b", zv::float_input(0.0)},
+                                                                       {"lr", zv::float_input(1.0)}});
+        const zv::Figure* points = titled(perceptron.figures, "The points of X in the plane");
+        ASSERT_NE(points, nullptr) << epoch.X;
+        EXPECT_EQ(contains(points->svg, "stroke-dasharray=\"6 4\""), epoch.line != nullptr) << epoch.X;
+        if (epoch.line != nullptr) {
+            EXPECT_TRUE(contains(points->caption, epoch.line)) << points->caption;
+        } else {
+            EXPECT_FALSE(contains(points->caption, "Line")) << points->caption;
+        }
+    }
+}
+
+TEST(AnswerFigures, RocCurveDrawnThroughItsTiedRates) {
+    const Answered roc = figures_of("ml_roc_curve", {{"y_true", zv::text_input("[1, 0, 1, 0, 0, 1]")},
+                                                     {"scores", zv::text_input("[3, 1, 2, 2, 0, 4]")}});
+    const zv::Figure* curve =
+        titled(roc.figures, "True positive rates, starting at 0 against false positive rates, starting at 0");
+    ASSERT_NE(curve, nullptr);
+    EXPECT_TRUE(curve->caption.starts_with("The computed tpr plotted against fpr (6 points, from your inputs).")) << curve->caption;
+    // fpr 0, 0, 0, 1/3, 2/3, 1: up the left edge first, then across.
+    EXPECT_TRUE(contains(curve->svg, "d=\"M117.9,265.5 L117.9,195.8 L117.9,126.2 L239.3,56.5 L360.7,56.5 L482.1,56.5\""))
+        << curve->svg;
+    EXPECT_EQ(titled(roc.figures, "The computed distinct scores, descending (one per curve po..."), nullptr);
 }
 
 TEST(AnswerFigures, AdamStepVectorsAndEntries) {

@@ -14,6 +14,7 @@
 #include "zv/pack/model_pack_loader.hpp"
 #include "zv/figures/figure_builder.hpp"
 #include "zv/figures/figure_context.hpp"
+#include "zv/figures/sweep_plot.hpp"
 #include "zv/py/work_budget.hpp"
 #include "zv/solve/solve.hpp"
 
@@ -208,6 +209,42 @@ TEST(DrawFigures, PastTheTimeCapNoSweepIsTried) {
     EXPECT_EQ(*f.calls, 0);
     EXPECT_EQ(titles(figures),
               (std::vector<std::string>{"The kernel matrix, as computed (2 x 2)", "The computed counts per class"}));
+}
+
+// Two inputs: `narrow` changes the answer most but is answered only close to
+// its value; `wide` is answered everywhere.
+constexpr const char* narrow_model = R"json({
+  "model": "fixture",
+  "kinds": {"number": {"unit": "1", "dim": []}},
+  "relations": [],
+  "procedures": [
+    {"key": "narrow", "name": "Narrow", "primary": "y", "native": true,
+     "inputs": [
+       {"symbol": "narrow", "kind": "number", "meaning": "the narrow input", "type": "number"},
+       {"symbol": "wide", "kind": "number", "meaning": "the wide input", "type": "number"}
+     ],
+     "outputs": [
+       {"symbol": "y", "kind": "number", "meaning": "the output"},
+       {"symbol": "s", "kind": "number", "meaning": "the series"}
+     ]}
+  ]
+})json";
+
+TEST(DrawFigures, AMostlyUnansweredSweepGivesWayToTheNextPlan) {
+    ModelPack pack = *load_model_pack(narrow_model);
+    pack.native = [](std::string_view, const ArgMap& args) -> NativeResult {
+        const double narrow = std::get<ProcedureArg::Number>(args.at("narrow").data).value;
+        const double wide = std::get<ProcedureArg::Number>(args.at("wide").data).value;
+        if (narrow < 0.98 || narrow > 1.02) return NativeResult{NativeResult::Rejected{"narrow must be near 1"}};
+        return NativeResult{NativeResult::Solved{
+            {{"y", JsonValue::number(10.0 * narrow + 0.001 * wide)}, {"s", json("[0.5, 1.5, 2.5]")}}, 0.0}};
+    };
+    const RequestInputs inputs = {{"narrow", float_input(1.0)}, {"wide", float_input(1.0)}};
+    const std::vector<Figure> figures =
+        draw_figures(pack, "narrow", inputs, std::nullopt, std::nullopt, std::nullopt, std::nullopt, frozen_clock());
+    // The first sweep is still the first figure.
+    EXPECT_EQ(titles(figures), (std::vector<std::string>{"The output as the wide input varies", "The series, as computed"}));
+    EXPECT_TRUE(sweeps_with_too_few_answers(figures).empty());
 }
 
 // ---------------------------------------------------------------------------

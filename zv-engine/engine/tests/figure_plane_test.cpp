@@ -267,21 +267,44 @@ TEST(PointsFigure, RowsColouredByTheirLabels) {
     EXPECT_TRUE(contains(parts->body, "<clipPath id=\"CLIPID\">"));
 }
 
-TEST(PointsFigure, LabelsFromAnInputAndTooManyForALegend) {
-    FigureContext c = points("[[1, 2], [2, 1], [3, 3], [4, 4], [5, 0]]");
-    c.named_inputs.push_back({"y", json_input(json("[1, 2, 3, 4, 5]"))});
-    const std::optional<FigureParts> parts = draw_points_figure(c);
-    ASSERT_TRUE(parts);
-    EXPECT_TRUE(parts->caption.ends_with(", coloured by y."));
-    EXPECT_EQ(count(parts->body, "<circle class=\"zvp-d\""), 2u);  // the fifth label shares the first class
-    EXPECT_EQ(count(parts->body, "zvp-lt"), 0u);                    // no legend for five labels
-
-    c.named_inputs.back().second = json_input(json("[1, 2, 3, 4, 4]"));
-    EXPECT_EQ(count(draw_points_figure(c)->body, "zvp-lt"), 4u);
-    // Numbers and strings are labels alike: 1 and 1.0 are one label.
-    FigureContext mixed = points("[[1, 2], [2, 1], [3, 3]]");
-    mixed.outputs.push_back(out("cluster", R"([1, 1.0, "one"])"));
-    EXPECT_EQ(count(draw_points_figure(mixed)->body, "zvp-lt"), 2u);
+TEST(PointsFigure, ColouredOnlyByAFewCategories) {
+    // Five points; the label sources of each case, outputs before inputs.
+    struct Case {
+        const char* name;
+        std::vector<AnswerOutput> outputs;
+        const char* y_input;  // nullptr: none
+        const char* coloured_by;  // "": one colour, no legend
+        std::size_t legend;
+    };
+    const Case cases[] = {
+        {"whole-number input labels", {}, "[1, 2, 3, 4, 4]", "y", 4},
+        {"five distinct labels", {}, "[1, 2, 3, 4, 5]", "", 0},
+        {"regression targets", {}, "[0.5, 1.25, 3, 2, 0.75]", "", 0},
+        {"probabilities, then classes",
+         {out("probabilities", "[0.2, 0.7, 0.9, 0.4, 0.6]"), out("classes", "[0, 1, 1, 0, 1]")}, nullptr, "classes", 2},
+        {"scores alone", {out("scores_1", "[0.5, -1.2, 3, 0.1, -0.4]")}, nullptr, "", 0},
+        {"silhouette values, then input labels", {out("samples", "[0.8, 0.6, 0.7, 0.1, 0.9]")}, "[0, 0, 1, 1, 1]", "y", 2},
+        {"texts", {out("cluster", R"(["a", "b", "a", "c", "b"])")}, nullptr, "cluster", 3},
+        {"integers and texts alike", {out("cluster", R"([1, 2, "one", 1, "one"])")}, nullptr, "cluster", 3},
+        {"few values that are not whole", {out("d", "[1.5, 1.5, 2.5, 2.5, 1.5]")}, nullptr, "", 0},
+        {"decision values that happen to be whole, then classes",
+         {out("decision", "[1.0, -2.0, 1.0, 3.0, 1.0]"), out("classes", "[1, -1, 1, 1, 1]")}, nullptr, "classes", 2},
+        {"five distinct texts", {out("cluster", R"(["a", "b", "c", "d", "e"])")}, nullptr, "", 0},
+    };
+    for (const Case& k : cases) {
+        FigureContext c = points("[[1, 2], [2, 1], [3, 3], [4, 4], [5, 0]]");
+        for (const AnswerOutput& output : k.outputs) c.outputs.push_back(output);
+        if (k.y_input != nullptr) c.named_inputs.push_back({"y", json_input(json(k.y_input))});
+        const std::optional<FigureParts> parts = draw_points_figure(c);
+        ASSERT_TRUE(parts) << k.name;
+        const std::string by = k.coloured_by;
+        EXPECT_TRUE(parts->caption.ends_with(by.empty() ? "second up)." : ", coloured by " + by + "."))
+            << k.name << ": " << parts->caption;
+        EXPECT_EQ(count(parts->body, "zvp-lt"), k.legend) << k.name;
+        if (by.empty()) {
+            EXPECT_EQ(count(parts->body, "<circle class=\"zvp-d\""), 5u) << k.name;
+        }
+    }
 }
 
 TEST(PointsFigure, SquaresStarsAndTheLine) {
@@ -318,16 +341,42 @@ TEST(PointsFigure, WhereTheLineRuns) {
     // Across the frame from its left to its right end, cut by the clip group.
     const FigureParts slanted = line_of("[1, -1]", "0.5");
     EXPECT_TRUE(contains(slanted.body, "stroke-dasharray=\"6 4\" x1=\"96.0\" y1=\"314.6\" x2=\"504.0\" y2=\"-93.4\"/>"));
-    const FigureParts vertical = line_of("[2, 0]", "0.5");
-    EXPECT_TRUE(contains(vertical.body, "stroke-dasharray=\"6 4\" x1=\"73.1\" y1=\"278.0\" x2=\"73.1\" y2=\"44.0\"/>"));
-    const FigureParts flat = line_of("[0, 0]", "0.5");
-    EXPECT_FALSE(contains(flat.body, "stroke-dasharray"));
-    EXPECT_TRUE(flat.caption.ends_with(" Line: where w.x + b = 0."));
+    EXPECT_TRUE(slanted.caption.ends_with(" Line: where w.x + b = 0."));
+    const FigureParts vertical = line_of("[2, 0]", "-4");
+    EXPECT_TRUE(contains(vertical.body, "stroke-dasharray=\"6 4\" x1=\"300.0\" y1=\"278.0\" x2=\"300.0\" y2=\"44.0\"/>"));
+    // A line that is not drawn is not named: no direction, or off the frame.
+    for (const auto& [w, b] : {std::pair{"[0, 0]", "0.5"}, std::pair{"[2, 0]", "0.5"}, std::pair{"[1, -1]", "50"}}) {
+        const FigureParts missed = line_of(w, b);
+        EXPECT_FALSE(contains(missed.body, "stroke-dasharray")) << w << " " << b;
+        EXPECT_FALSE(contains(missed.caption, "Line")) << w << " " << b;
+    }
     const FigureParts without_b = line_of("[1, -1]", nullptr);
     EXPECT_FALSE(contains(without_b.body, "stroke-dasharray"));
     EXPECT_FALSE(contains(without_b.caption, "Line"));
     EXPECT_FALSE(contains(without_b.caption, "Star"));  // w is never a star
     EXPECT_FALSE(contains(line_of("[1, -1]", "half").caption, "Line"));
+}
+
+TEST(PointsFigure, TheLineOfTheAnswersWeights) {
+    // A training step starts from w = [0, 0], b = 0 and answers new weights.
+    FigureContext c = points("[[1, 2], [2, 1], [3, 3]]");
+    c.named_inputs.push_back({"w", json_input(json("[0, 0]"))});
+    c.named_inputs.push_back({"b", text_input("0")});
+    c.outputs.push_back(out("w_new", "[1, -1]"));
+    c.outputs.push_back(out("b_new", "0.5"));
+    const std::optional<FigureParts> updated = draw_points_figure(c);
+    ASSERT_TRUE(updated);
+    EXPECT_TRUE(contains(updated->body, "stroke-dasharray=\"6 4\" x1=\"96.0\" y1=\"314.6\" x2=\"504.0\" y2=\"-93.4\"/>"));
+    EXPECT_TRUE(updated->caption.ends_with(" Line: where w_new.x + b_new = 0.")) << updated->caption;
+
+    // Weights the answer names w and b serve alike; an answer without a
+    // bias keeps the input's.
+    c.outputs = {out("loss", "0.5"), out("w", "[1, -1]")};
+    c.named_inputs.back().second = text_input("0.5");
+    const std::optional<FigureParts> fitted = draw_points_figure(c);
+    ASSERT_TRUE(fitted);
+    EXPECT_TRUE(contains(fitted->body, "x1=\"96.0\" y1=\"314.6\" x2=\"504.0\" y2=\"-93.4\"/>"));
+    EXPECT_TRUE(fitted->caption.ends_with(" Line: where w.x + b = 0.")) << fitted->caption;
 }
 
 TEST(PointsFigure, AllPointsAtOnePlace) {

@@ -1,5 +1,5 @@
-// The series figure: the lists an answer computes, paired against a
-// strictly increasing list or by entry with the lists that go with the first.
+// The series figure: the lists an answer computes, paired against a list
+// that never decreases or by entry with the lists that go with the first.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -152,6 +152,45 @@ TEST(SeriesFigure, CurveAgainstAnIncreasingList) {
                                       "<circle class=\"zvp-d\" cx=\"117.9\" cy=\"56.5\" r=\"3.5\"/>"));
     EXPECT_TRUE(contains(parts->body, "<path class=\"zvp-c\" d=\"M117.9,56.5 L"));
     EXPECT_EQ(count(parts->body, "zvp-lt"), 0u);  // one curve, no legend
+}
+
+TEST(SeriesFigure, ARocCurveWithTiedRatesClimbsInVerticalSteps) {
+    // y_true [1, 0, 1, 0, 0, 1], scores [3, 1, 2, 2, 0, 4]: the thresholds
+    // fall, the rates rise with ties.
+    const std::optional<FigureParts> parts = draw_series_figure(answer({
+        out("thresholds", "[4.0, 3.0, 2.0, 1.0, 0.0]"),
+        out("fpr", "[0.0, 0.0, 0.0, 0.333333333333, 0.666666666667, 1.0]", "false positive rates, starting at 0"),
+        out("tpr", "[0.0, 0.333333333333, 0.666666666667, 1.0, 1.0, 1.0]", "true positive rates, starting at 0"),
+        out("auc", "0.944444444444"),
+    }));
+    ASSERT_TRUE(parts);
+    EXPECT_EQ(parts->caption, "The computed tpr plotted against fpr (6 points, from your inputs).");
+    // Up the left edge at fpr 0, then across the top.
+    EXPECT_TRUE(contains(parts->body, "<path class=\"zvp-c\" d=\"M117.9,265.5 L117.9,195.8 L117.9,126.2 L239.3,56.5 "
+                                      "L360.7,56.5 L482.1,56.5\"/>"))
+        << parts->body;
+    EXPECT_EQ(count(parts->body, "<circle class=\"zvp-d\""), 6u);
+}
+
+TEST(SeriesFigure, WhichListsServeAsTheAxisOfACurve) {
+    struct Case {
+        const char* x;
+        bool paired;
+    };
+    const Case cases[] = {
+        {"[1, 2, 3, 4, 5, 6]", true},   // strictly increasing
+        {"[0, 0, 0, 0.5, 0.5, 1]", true},  // ties: vertical steps
+        {"[0, 0.2, 0.2, 0.2, 0.2, 0.2]", true},
+        {"[1, 1, 1, 1, 1, 1]", false},  // one value is no axis
+        {"[0, 1, 0.5, 2, 3, 4]", false},  // falls once
+        {"[6, 5, 4, 3, 2, 1]", false},
+    };
+    for (const Case& k : cases) {
+        const std::optional<FigureParts> parts =
+            draw_series_figure(answer({out("x", k.x), out("y", "[0.1, 0.2, 0.3, 0.4, 0.5, 0.6]")}));
+        ASSERT_TRUE(parts) << k.x;
+        EXPECT_EQ(parts->caption.starts_with("The computed y plotted against x"), k.paired) << k.x << ": " << parts->caption;
+    }
 }
 
 TEST(SeriesFigure, AtMostThreeCurvesWithALegend) {

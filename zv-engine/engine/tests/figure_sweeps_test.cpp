@@ -18,6 +18,7 @@
 #include "zv/figures/figure_context.hpp"
 #include "zv/figures/sweep_plans.hpp"
 #include "zv/figures/sweep_plot.hpp"
+#include "zv/figures/varied_input.hpp"
 #include "zv/py/work_budget.hpp"
 #include "zv/solve/solve.hpp"
 
@@ -204,6 +205,15 @@ TEST(SweepCandidates, VectorAndMatrixEntries) {
     EXPECT_EQ(candidates[5].label, "weights, entry 6");
     EXPECT_EQ(candidates[5].value, 6.0);
     EXPECT_EQ(candidates[5].list_values.size(), 10u);
+    // Whole numbers throughout (labels, counts, sizes): swept on whole numbers.
+    EXPECT_TRUE(candidates[5].integer);
+    c.named_inputs = {{"v", text_input("[0, 1, 1, 0]")}};
+    candidates = collect_sweep_candidates(c, 400, nullptr);
+    ASSERT_EQ(candidates.size(), 4u);
+    EXPECT_TRUE(candidates[1].integer);
+    EXPECT_EQ(input_samples(candidates[1], 41), (std::vector<double>{0, 1, 2, 3, 4, 5}));
+    c.named_inputs = {{"v", text_input("[0, 1.5, 1, 0]")}};
+    EXPECT_FALSE(collect_sweep_candidates(c, 400, nullptr)[0].integer);
 
     c.named_inputs = {{"M", text_input("[[1, 2, 3], [4, 5, 6], [7, 8, 9]]")}};
     candidates = collect_sweep_candidates(c, 400, nullptr);
@@ -213,6 +223,7 @@ TEST(SweepCandidates, VectorAndMatrixEntries) {
     EXPECT_EQ(candidates[3].value, 4.0);
     EXPECT_TRUE(candidates[3].matrix_entry);
     EXPECT_EQ(candidates[3].row_length, 3u);
+    EXPECT_FALSE(candidates[3].integer);  // matrix entries stay continuous
     // Matrix entries only when nothing else can be varied.
     c.named_inputs.emplace_back("x", float_input(1.0));
     candidates = collect_sweep_candidates(c, 400, nullptr);
@@ -369,26 +380,67 @@ TEST(SweepPlot, WalksOutwardFromTheValueWithinItsBounds) {
     EXPECT_TRUE(contains(parts->body, "<circle class=\"zvp-d\""));  // whole numbers: dots
 }
 
-TEST(SweepPlot, RefinesInsideANarrowAnswerablePart) {
-    Fixture f([](double x, std::int64_t) -> std::optional<Outputs> {
-        if (x < 0.9 || x > 1.08) return std::nullopt;
+// y = 2 x, answered only for x from lo to hi.
+Computation answered_between(double lo, double hi) {
+    return [lo, hi](double x, std::int64_t) -> std::optional<Outputs> {
+        if (x < lo || x > hi) return std::nullopt;
         return y_of(2 * x);
-    });
+    };
+}
+
+TEST(SweepPlot, RefinesInsideANarrowAnswerablePart) {
+    Fixture f(answered_between(0.6, 1.25));
     FigureContext c = f.context("one", {{"x", float_input(1.0)}});
     FigureEvaluator e = f.evaluator("one", 60);
     VariedInput x = varied_x(1.0);
     x.unit = "m";
     const std::optional<FigureParts> parts = draw_sweep_plot(e, c, x, 41);
     ASSERT_TRUE(parts);
-    // 40 samples of the first pass leave 20 evaluations: 10 intervals between
-    // the points around the answered part, 0.8875 to 1.1125; 1.0 is the user's.
+    // 40 samples of the first pass answer 16 (with the user's own, 17 of 41)
+    // and leave 20 evaluations: 10 intervals between the points around the
+    // answered part, 0.5875 to 1.2625, coarse to fine; 0.925 was solved.
     ASSERT_EQ(f.stand->seen_x.size(), 48u);
     const std::vector<double> refinement(f.stand->seen_x.begin() + 40, f.stand->seen_x.end());
-    EXPECT_EQ(refinement, (std::vector<double>{0.9099999999999999, 1.09, 0.955, 1.045, 0.9325, 0.9775, 1.0225,
-                                               1.0675000000000001}));
+    EXPECT_EQ(refinement, (std::vector<double>{0.655, 1.1949999999999998, 0.79, 1.06, 0.7225, 0.8574999999999999,
+                                               0.9924999999999999, 1.1274999999999999}));
     EXPECT_EQ(parts->caption,
-              "The output as x runs from 0.91 to 1.075 m, every other input as you entered it (12 solutions). "
+              "The output as x runs from 0.625 to 1.225 m, every other input as you entered it (25 solutions). "
               "Marked: your x = 1 m gives y = 2.");
+    EXPECT_EQ(parts->sweep_samples, (SampleTally{25, 49}));
+}
+
+TEST(SweepPlot, MostlyUnansweredSamplesDrawNothing) {
+    // Even refined, the answers between 0.9 and 1.08 are 12 of 48 samples.
+    Fixture f(answered_between(0.9, 1.08));
+    FigureContext c = f.context("one", {{"x", float_input(1.0)}});
+    FigureEvaluator e = f.evaluator("one", 60);
+    const SweepDrawing sweep = draw_sweep(e, c, varied_x(1.0), 41);
+    EXPECT_FALSE(sweep.parts);
+    EXPECT_TRUE(sweep.too_few_answers);
+    EXPECT_EQ(f.stand->seen_x.size(), 48u);
+    // Nothing drawn for another reason is no such verdict.
+    Fixture flat([](double, std::int64_t) { return y_of(5.0); });
+    FigureContext fc = flat.context("one", {{"x", float_input(1.0)}});
+    FigureEvaluator fe = flat.evaluator("one", std::nullopt);
+    EXPECT_FALSE(draw_sweep(fe, fc, varied_x(1.0), 9).too_few_answers);
+}
+
+TEST(SweepPlot, HalfOfTheSamplesAnsweredIsEnough) {
+    struct Case {
+        SampleTally tally;
+        bool enough;
+    };
+    const Case cases[] = {
+        {{3, 61}, false}, {{5, 11}, false}, {{5, 10}, true}, {{6, 10}, true}, {{1, 1}, true}, {{0, 1}, false},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(answers_enough(k.tally), k.enough) << k.tally.answered << " of " << k.tally.tried;
+
+    std::vector<Figure> figures(4);
+    figures[0].sweep_samples = SampleTally{21, 41};
+    figures[2].sweep_samples = SampleTally{3, 61};
+    figures[3].sweep_samples = SampleTally{5, 11};
+    EXPECT_EQ(sweeps_with_too_few_answers(figures), (std::vector<std::size_t>{2, 3}));
 }
 
 TEST(SweepPlot, GapsAndRefusedSamplesAreToldInTheCaption) {
@@ -406,6 +458,8 @@ TEST(SweepPlot, GapsAndRefusedSamplesAreToldInTheCaption) {
               "The output as x runs from 0.25 to 1.75, every other input as you entered it (7 solutions). Values in "
               "this range where the inputs admit no answer (1 of 8) are left out. 1 value that would take too long to "
               "compute here is left out. Marked: your x = 1 gives y = 2.");
+    // Every sample tried counts, the refused one too.
+    EXPECT_EQ(parts->sweep_samples, (SampleTally{7, 9}));
     // The line breaks at the gap.
     EXPECT_NE(parts->body.find(" M", parts->body.find("<path class=\"zvp-c\"")), std::string::npos) << parts->body;
 }

@@ -63,20 +63,38 @@ void add_two_of_seven(Request& r, const std::vector<VariedInput>& plans) {
     }
 }
 
-// A further sweep of the next plan, and of one more plan when it draws nothing.
-void add_further_sweep(Request& r, const std::vector<VariedInput>& plans, std::size_t sweeps_drawn) {
-    if (sweeps_drawn >= plans.size() || r.figures.size() > 2) return;
-    std::size_t next = sweeps_drawn;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (next >= plans.size() || r.figures.size() > 2) return;
+// The first sweep: plan 1, or the next plan while a plan's samples are
+// mostly unanswered and the limits still allow a re-solve. Gives the plan
+// from which a further sweep starts: the one after the drawn plan, else the
+// first plan not passed over.
+std::size_t add_first_sweep(Request& r, const std::vector<VariedInput>& plans) {
+    for (std::size_t k = 0; k < plans.size(); ++k) {
+        if (k > 0 && !evaluation_allowed(r.evaluator)) return k;
+        SweepDrawing sweep = draw_sweep(r.evaluator, r.context, plans[k], first_sweep_samples(evaluations_left(r.evaluator)));
+        if (sweep.parts) {
+            r.add(std::move(sweep.parts));
+            return k + 1;
+        }
+        if (!sweep.too_few_answers) return k;
+    }
+    return plans.size();
+}
+
+// A further sweep from plan `next` on: a plan whose samples are mostly
+// unanswered is passed over, and one more plan is tried after a plan that
+// draws nothing for another reason.
+void add_further_sweep(Request& r, const std::vector<VariedInput>& plans, std::size_t next) {
+    int attempts = 0;
+    while (attempts < 2 && next < plans.size() && r.figures.size() <= 2) {
         const std::uint64_t m = further_sweep_samples(evaluations_left(r.evaluator));
         if (m < 5) return;
-        std::optional<FigureParts> parts =
-            draw_sweep_plot(r.evaluator, r.context, plans[next], static_cast<std::size_t>(std::min<std::uint64_t>(m, 29)));
-        if (parts) {
-            r.add(std::move(parts));
+        SweepDrawing sweep =
+            draw_sweep(r.evaluator, r.context, plans[next], static_cast<std::size_t>(std::min<std::uint64_t>(m, 29)));
+        if (sweep.parts) {
+            r.add(std::move(sweep.parts));
             return;
         }
+        if (!sweep.too_few_answers) ++attempts;
         ++next;
     }
 }
@@ -127,23 +145,16 @@ std::vector<Figure> draw_figures(const ModelPack& model, std::string_view key, c
 
     // The first sweep, only while the limits still allow a re-solve;
     // otherwise the plans are dropped for every later figure too.
-    std::size_t sweeps_drawn = 0;
-    if (!plans.empty() && evaluation_allowed(r.evaluator)) {
-        const std::size_t n = figure_builder::first_sweep_samples(evaluations_left(r.evaluator));
-        if (std::optional<FigureParts> parts = draw_sweep_plot(r.evaluator, context, plans.front(), n)) {
-            r.add(std::move(parts));
-            sweeps_drawn = 1;
-        }
-    } else {
-        plans.clear();
-    }
+    std::size_t next_plan = 0;
+    if (!plans.empty() && evaluation_allowed(r.evaluator)) next_plan = figure_builder::add_first_sweep(r, plans);
+    else plans.clear();
 
     r.add(draw_choice_bars_figure(r.evaluator, context));
     r.add(draw_truth_table_figure(r.evaluator, context));
     for (FigureParts& parts : draw_genotype_figures(r.evaluator, context)) r.add(std::move(parts));
     figure_builder::add_two_of_seven(r, plans);
     if (figure_builder::grid_possible(plans)) r.add(draw_input_grid(r.evaluator, context, plans[0], plans[1]));
-    figure_builder::add_further_sweep(r, plans, sweeps_drawn);
+    figure_builder::add_further_sweep(r, plans, next_plan);
     if (r.figures.size() < 2) r.add(draw_prefix_figure(r.evaluator, context));
     // When little else was drawn: the answer's own numbers.
     if (r.figures.size() < 2) r.add(draw_values_side_by_side(context, 2));

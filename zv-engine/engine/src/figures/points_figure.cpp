@@ -86,23 +86,60 @@ struct Labels {
     std::vector<std::string> texts;
 };
 
-// One label per point: from an output list of n numbers or strings, else
-// from a vector input of n entries.
+// A dot colour and a legend entry for each: more categories would share
+// colours with no key to tell them apart.
+constexpr std::size_t most_categories = 4;
+
+bool is_whole(double x) { return std::isfinite(x) && x == std::trunc(x); }
+
+// An answer writes its integers without a point or an exponent; a float
+// that happens to be whole (a decision value of 1.0) is no class label.
+bool is_integer_literal(const JsonValue& entry) {
+    return entry.number_text().find_first_of(".eE") == std::string::npos;
+}
+
+// Labels name categories when they are texts or whole numbers of a few
+// distinct values; scores, probabilities, targets and decision values are
+// not categories, and colouring by them would invent classes.
+bool names_categories(const std::vector<std::string>& texts, bool texts_or_whole_numbers) {
+    if (!texts_or_whole_numbers) return false;
+    std::vector<std::string> distinct;
+    for (const std::string& text : texts) {
+        if (std::find(distinct.begin(), distinct.end(), text) != distinct.end()) continue;
+        if (distinct.size() == most_categories) return false;
+        distinct.push_back(text);
+    }
+    return true;
+}
+
+// One category per point: from the first output list of n integers or
+// strings, else the first vector input of n entries, that names categories
+// (an input's entries arrive as floats: whole values count).
 std::optional<Labels> point_labels(const FigureContext& context, const InputPass& pass, std::size_t n) {
     for (const AnswerOutput& output : context.outputs) {
         if (!output.value.is_array() || output.value.items().size() != n) continue;
         Labels labels{output.symbol, {}};
         bool fits = true;
+        bool categorical = true;
         for (const JsonValue& entry : output.value.items()) {
-            if (entry.is_string()) labels.texts.push_back(entry.as_string());
-            else if (entry.is_number()) labels.texts.push_back(format_number(finite_json_number(entry).value_or(0.0), 4));
-            else fits = false;
+            if (entry.is_string()) {
+                labels.texts.push_back(entry.as_string());
+            } else if (entry.is_number()) {
+                const double value = finite_json_number(entry).value_or(0.0);
+                categorical = categorical && is_integer_literal(entry) && is_whole(value);
+                labels.texts.push_back(format_number(value, 4));
+            } else {
+                fits = false;
+            }
         }
-        if (fits) return labels;
+        if (fits && names_categories(labels.texts, categorical)) return labels;
     }
     for (const ReadInput& input : pass.read) {
         const auto* vector = std::get_if<ProcedureArg::Vector>(&input.arg.data);
-        if (vector != nullptr && vector->values.size() == n) return Labels{input.name, number_texts(vector->values)};
+        if (vector == nullptr || vector->values.size() != n) continue;
+        Labels labels{input.name, number_texts(vector->values)};
+        if (names_categories(labels.texts, std::all_of(vector->values.begin(), vector->values.end(), is_whole)))
+            return labels;
     }
     return std::nullopt;
 }
@@ -111,9 +148,36 @@ struct Line {
     double w1 = 0.0;
     double w2 = 0.0;
     double b = 0.0;
+    std::string w_name = "w";
+    std::string b_name = "b";
 };
 
-// w from the vector input "w", b from the input "b" read as a number.
+// The answer's own weights, where it gives them: the updated w_new and
+// b_new of a training step, else outputs named w and b.
+void take_answer_weights(const FigureContext& context, Line& line) {
+    for (const char* name : {"w_new", "w"}) {
+        const AnswerOutput* output = find_answer_output(context.outputs, name);
+        if (output == nullptr || !output->value.is_array()) continue;
+        const std::optional<std::vector<double>> w = json_number_list(output->value.items());
+        if (!w || w->size() != 2) continue;
+        line.w1 = (*w)[0];
+        line.w2 = (*w)[1];
+        line.w_name = name;
+        break;
+    }
+    for (const char* name : {"b_new", "b"}) {
+        const AnswerOutput* output = find_answer_output(context.outputs, name);
+        if (output == nullptr) continue;
+        if (const std::optional<double> b = finite_json_number(output->value)) {
+            line.b = *b;
+            line.b_name = name;
+            break;
+        }
+    }
+}
+
+// The line w.x + b = 0 when the inputs hold w (a vector) and b (a number),
+// drawn with the answer's weights where it gives them.
 std::optional<Line> separating_line(const FigureContext& context, const std::vector<PlaneVector>& vectors) {
     const PlaneVector* w = nullptr;
     for (const PlaneVector& v : vectors) {
@@ -129,9 +193,33 @@ std::optional<Line> separating_line(const FigureContext& context, const std::vec
         if (!text) return std::nullopt;
         const std::optional<NumberWithUnit> b = read_number_with_unit(*text);
         if (!b) return std::nullopt;
-        return Line{w->x, w->y, b->value};
+        Line line{w->x, w->y, b->value};
+        take_answer_weights(context, line);
+        return line;
     }
     return std::nullopt;
+}
+
+// The two ends of the line on the frame's edges, or nothing when it has no
+// direction or misses the plot area.
+std::optional<std::pair<Point, Point>> line_ends(const EqualScaleFrame& frame, const Line& line) {
+    Point from;
+    Point to;
+    if (std::fabs(line.w2) > least_coefficient) {
+        from = {frame.x.min, -(line.w1 * frame.x.min + line.b) / line.w2};
+        to = {frame.x.max, -(line.w1 * frame.x.max + line.b) / line.w2};
+        const double low = std::min(from.second, to.second);
+        const double high = std::max(from.second, to.second);
+        if (!(high >= frame.y.min && low <= frame.y.max)) return std::nullopt;
+    } else if (std::fabs(line.w1) > least_coefficient) {
+        const double x = -line.b / line.w1;
+        if (!(x >= frame.x.min && x <= frame.x.max)) return std::nullopt;
+        from = {x, frame.y.min};
+        to = {x, frame.y.max};
+    } else {
+        return std::nullopt;
+    }
+    return std::pair{from, to};
 }
 
 std::string_view dot_class(std::size_t i) {
@@ -143,18 +231,8 @@ std::string_view line_class(std::size_t i) {
     return classes[i % 4];
 }
 
-void append_line(std::string& body, const EqualScaleFrame& frame, const Line& line) {
-    Point from;
-    Point to;
-    if (std::fabs(line.w2) > least_coefficient) {
-        from = {frame.x.min, -(line.w1 * frame.x.min + line.b) / line.w2};
-        to = {frame.x.max, -(line.w1 * frame.x.max + line.b) / line.w2};
-    } else if (std::fabs(line.w1) > least_coefficient) {
-        from = {-line.b / line.w1, frame.y.min};
-        to = {-line.b / line.w1, frame.y.max};
-    } else {
-        return;
-    }
+void append_line(std::string& body, const EqualScaleFrame& frame, const std::pair<Point, Point>& ends) {
+    const auto& [from, to] = ends;
     body += "<line class=\"zvp-c4\" stroke-dasharray=\"6 4\" x1=\"" + svg_fixed(axis_position(frame.x, from.first), 1) +
             "\" y1=\"" + svg_fixed(axis_position(frame.y, from.second), 1) + "\" x2=\"" +
             svg_fixed(axis_position(frame.x, to.first), 1) + "\" y2=\"" + svg_fixed(axis_position(frame.y, to.second), 1) +
@@ -201,7 +279,8 @@ std::optional<FigureParts> draw_points(const FigureContext& context, const Input
     draw_axes(body, frame.x, frame.y, "First column", "Second column", context.headline);
     body += "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
             "<g clip-path=\"url(#CLIPID)\">";
-    if (line) append_line(body, frame, *line);
+    const std::optional<std::pair<Point, Point>> ends = line ? line_ends(frame, *line) : std::nullopt;
+    if (ends) append_line(body, frame, *ends);
     std::vector<std::string> distinct;
     for (std::size_t i = 0; i < n; ++i) {
         std::size_t k = 0;
@@ -248,7 +327,7 @@ std::optional<FigureParts> draw_points(const FigureContext& context, const Input
         caption += " Squares: " + set.name + " (" + std::to_string(set.points.size()) + " points).";
     for (const PlaneVector* star : stars)
         caption += " Star: " + star->name + " = (" + format_number(star->x, 4) + ", " + format_number(star->y, 4) + ").";
-    if (line) caption += " Line: where w.x + b = 0.";
+    if (ends) caption += " Line: where " + line->w_name + ".x + " + line->b_name + " = 0.";
     parts.caption = std::move(caption);
     return parts;
 }

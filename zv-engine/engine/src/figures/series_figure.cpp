@@ -62,10 +62,13 @@ std::vector<SeriesCandidate> series_list(std::span<const AnswerOutput> outputs) 
     return list;
 }
 
-bool strictly_increasing(const std::vector<double>& numbers) {
+// An axis for a curve given point by point: it never decreases and does not
+// stay at one value. Tied entries (a ROC curve's false-positive rates, a
+// precision-recall curve's recalls) are drawn as vertical steps.
+bool rising_axis(const std::vector<double>& numbers) {
     for (std::size_t i = 1; i < numbers.size(); ++i)
-        if (!(numbers[i] > numbers[i - 1])) return false;
-    return true;
+        if (!(numbers[i] >= numbers[i - 1])) return false;
+    return !numbers.empty() && numbers.back() > numbers.front();
 }
 
 // A range widened when empty or not finite, then by 6 % at both ends.
@@ -228,7 +231,7 @@ std::optional<FigureParts> draw_series_figure(const FigureContext& context) {
     const std::vector<SeriesCandidate> list = impl::series_list(context.outputs);
     if (list.empty()) return std::nullopt;
     for (const SeriesCandidate& x : list) {
-        if (x.numbers.size() < impl::least_x_entries || !impl::strictly_increasing(x.numbers)) continue;
+        if (x.numbers.size() < impl::least_x_entries || !impl::rising_axis(x.numbers)) continue;
         std::vector<const SeriesCandidate*> y_series;
         for (const SeriesCandidate& y : list) {
             if (y_series.size() == impl::most_y_series) break;

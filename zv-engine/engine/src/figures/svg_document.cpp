@@ -85,7 +85,7 @@ void finish_figure(std::string_view inputs_note, std::string_view key_prefix, st
     svg += "</svg>";
 
     figures.push_back(Figure{std::string(key_prefix) + "-live-" + n, std::move(drawn->title), std::move(svg),
-                             std::move(caption)});
+                             std::move(caption), drawn->sweep_samples});
 }
 
 }  // namespace zv

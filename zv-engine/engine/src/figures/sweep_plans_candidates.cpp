@@ -98,12 +98,17 @@ void add_vector_entries(CandidateLists& lists, const FigureInput& input, const s
     const auto* vector = std::get_if<ProcedureArg::Vector>(&read->data);
     if (vector == nullptr || vector->values.empty() || vector->values.size() > 64) return;
     const std::string label = input.meaning.empty() ? input.symbol : input.meaning;
+    // Labels, counts and sizes: a vector of whole numbers is swept on whole
+    // numbers, where its answers lie.
+    const bool whole = std::all_of(vector->values.begin(), vector->values.end(),
+                                   [](double x) { return std::isfinite(x) && x == std::trunc(x) && std::fabs(x) <= 1e15; });
     for (std::size_t i = 0; i < vector->values.size() && i < 6; ++i) {
         VariedInput candidate = base_candidate(input, name);
         candidate.place = VariedPlace::Entry;
         candidate.index = i;
         candidate.value = vector->values[i];
         candidate.list_values = vector->values;
+        candidate.integer = whole;
         candidate.unit = input.unit;
         candidate.label = label + ", entry " + std::to_string(i + 1);
         lists.b.push_back(std::move(candidate));

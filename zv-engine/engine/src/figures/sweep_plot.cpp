@@ -147,10 +147,24 @@ bool SweepPoint::answered() const {
     return category.has_value() || std::any_of(values.begin(), values.end(), [](const auto& v) { return v.has_value(); });
 }
 
+bool answers_enough(const SampleTally& tally) { return 2 * tally.answered >= tally.tried; }
+
+std::vector<std::size_t> sweeps_with_too_few_answers(std::span<const Figure> figures) {
+    std::vector<std::size_t> positions;
+    for (std::size_t i = 0; i < figures.size(); ++i)
+        if (figures[i].sweep_samples && !answers_enough(*figures[i].sweep_samples)) positions.push_back(i);
+    return positions;
+}
+
 std::optional<FigureParts> draw_sweep_plot(FigureEvaluator& evaluator, const FigureContext& context,
                                            const VariedInput& varied, std::size_t n) {
+    return draw_sweep(evaluator, context, varied, n).parts;
+}
+
+SweepDrawing draw_sweep(FigureEvaluator& evaluator, const FigureContext& context, const VariedInput& varied,
+                        std::size_t n) {
     const std::vector<OutputSelector>& selectors = varied.plotted_outputs;
-    if (selectors.empty() && !varied.shade_output) return std::nullopt;
+    if (selectors.empty() && !varied.shade_output) return {};
     const double value = varied.value;
     const bool discrete = varied.integer || varied.stepped;
 
@@ -166,7 +180,9 @@ std::optional<FigureParts> draw_sweep_plot(FigureEvaluator& evaluator, const Fig
     const std::vector<SweepPoint>& points = sweep.points;
 
     const std::size_t answered = sweep.answered_count();
-    if (answered < (discrete ? 2u : 3u)) return std::nullopt;
+    if (answered < (discrete ? 2u : 3u)) return {};
+    const SampleTally tally{answered, points.size() + sweep.refused.size()};
+    if (!answers_enough(tally)) return {std::nullopt, true};
 
     // Shading: 2 to 4 distinct categories among the answered points.
     std::vector<std::string> categories;
@@ -199,7 +215,7 @@ std::optional<FigureParts> draw_sweep_plot(FigureEvaluator& evaluator, const Fig
         }
     }
     const bool flat = !any_value || hi_y - lo_y <= 1e-12 * std::max(std::fabs(hi_y), std::fabs(lo_y));
-    if (flat && !shading) return std::nullopt;
+    if (flat && !shading) return {};
 
     const double range_lo = std::isnan(value) ? xmin : std::min(xmin, value);
     const double range_hi = std::isnan(value) ? xmax : std::max(xmax, value);
@@ -288,7 +304,8 @@ std::optional<FigureParts> draw_sweep_plot(FigureEvaluator& evaluator, const Fig
                    lower_first_word(output_label(context.outputs, varied.shade_output.value_or(std::string()))) + ": " +
                    join_texts(categories, ", ") + ".";
     parts.caption = std::move(caption);
-    return parts;
+    parts.sweep_samples = tally;
+    return {std::move(parts), false};
 }
 
 }  // namespace zv

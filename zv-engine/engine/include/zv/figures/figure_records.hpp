@@ -18,12 +18,27 @@
 
 namespace zv {
 
+// How many samples a sweep tried (its own answer, answered re-solves, gaps
+// and refused samples) and how many of them the inputs answered.
+struct SampleTally {
+    std::size_t answered = 0;
+    std::size_t tried = 0;
+    friend bool operator==(const SampleTally&, const SampleTally&) = default;
+};
+
 // One figure of an answer, as the figure list carries it.
 struct Figure {
     std::string slug;     // "{key prefix}-live-{n}"
     std::string title;
     std::string svg;      // the complete SVG document
     std::string caption;  // the drawer's caption followed by the inputs note
+    std::optional<SampleTally> sweep_samples;  // sweeps only; not in the figure list text
+
+    Figure() = default;
+    Figure(std::string slug, std::string title, std::string svg, std::string caption,
+           std::optional<SampleTally> sweep_samples = std::nullopt)
+        : slug(std::move(slug)), title(std::move(title)), svg(std::move(svg)), caption(std::move(caption)),
+          sweep_samples(sweep_samples) {}
 };
 
 // What a figure drawer gives: the body may hold the clip marker CLIPID.
@@ -31,6 +46,12 @@ struct FigureParts {
     std::string title;
     std::string body;
     std::string caption;
+    std::optional<SampleTally> sweep_samples;  // sweeps only
+
+    FigureParts() = default;
+    FigureParts(std::string title, std::string body, std::string caption,
+                std::optional<SampleTally> sweep_samples = std::nullopt)
+        : title(std::move(title)), body(std::move(body)), caption(std::move(caption)), sweep_samples(sweep_samples) {}
 };
 
 // One output of an answer.

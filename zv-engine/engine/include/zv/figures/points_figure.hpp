@@ -1,9 +1,11 @@
 // Points and vectors in the plane, on an equal scale so that distances and
 // angles look as they are. The points figure takes a two-column matrix input
-// of 3 to 400 rows as points (coloured by one label per point when the
-// answer or another input holds them), other two-column matrices as squares,
-// two-entry vector inputs as stars, and draws the line w.x + b = 0 when the
-// inputs hold w and b. Without such a matrix, the vectors figure draws the
+// of 3 to 400 rows as points (coloured by one category per point when the
+// answer or another input holds a few: texts or integers of at most four
+// values), other two-column matrices as squares, two-entry vector inputs as
+// stars, and, when the inputs hold w and b, draws the line w.x + b = 0 with
+// the answer's own weights where it gives them, if the line crosses the
+// plot. Without such a matrix, the vectors figure draws the
 // two-entry vectors of the inputs and the answer from the origin. Needs no
 // re-solving.
 #pragma once

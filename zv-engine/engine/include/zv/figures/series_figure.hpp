@@ -1,6 +1,6 @@
 // The list outputs of an answer as computed for the user's inputs: paired,
-// as curves against a strictly increasing list when other lists of its
-// length hold fractions; otherwise by entry, the first list and up to two
+// as curves against a list that never decreases (ties drawn as vertical
+// steps) when other lists of its length hold fractions; otherwise by entry, the first list and up to two
 // lists that go with it, as grouped bars (up to 40 entries) or lines.
 // Needs no re-solving.
 #pragma once
