@@ -115,7 +115,8 @@ TEST(AnswerFigures, EntropyForEachUnitOfInformation) {
         if (!contains(figure.caption, "for every choice of unit")) continue;
         found = true;
         EXPECT_TRUE(contains(figure.caption, "nats: 1.04; bits: 1.5; bans: 0.4515.")) << figure.caption;
-        EXPECT_EQ(figure.title, "H(p) in the stated unit for each choice of unit of information: nats (natural log), bits (...");
+        // The meaning "H(p) in the stated unit" is a formula: the symbol names it.
+        EXPECT_EQ(figure.title, "entropy for each choice of unit of information: nats (natural log), bits (...");
     }
     EXPECT_TRUE(found);
 }

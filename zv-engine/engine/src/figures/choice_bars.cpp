@@ -73,13 +73,13 @@ std::optional<FigureParts> draw_choice_bars_figure(FigureEvaluator& evaluator, c
         if (!choice_bars::numbers_differ(numbers)) continue;
 
         const std::string y_title = output_axis_title(context.outputs, plotted);
-        const std::string meaning = truncate_text(input->meaning, 50);
-        const std::string x_title = capitalise_first(meaning);
+        const std::string meaning = truncate_text(title_name(input->meaning, input->symbol), 50);
+        const std::string x_title = truncate_text(capitalised_title_name(input->meaning, input->symbol), 50);
         const std::string y_bare = strip_trailing_parenthesis(y_title);
         FigureParts parts;
         parts.body = draw_single_choice_bars(input->choices, numbers, highlighted, x_title, y_title, context.headline);
         parts.title = truncate_text(y_bare, 60) + " for each choice of " + lower_first_word(meaning);
-        parts.caption = capitalise_first(y_bare) + " for every choice of " + name +
+        parts.caption = y_bare + " for every choice of " + name +
                         ", every other input as you entered it (highlighted: your choice). " +
                         join_texts(sample_value_texts(input->choices, numbers, 0, count), "; ") + ".";
         return parts;
