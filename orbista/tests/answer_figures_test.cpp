@@ -146,6 +146,11 @@ TEST(AnswerFigures, ConvolutionParametersWithAndWithoutBias) {
         if (!contains(figure.caption, "for every choice of bias")) continue;
         found = true;
         EXPECT_TRUE(contains(figure.caption, "true: 1792; false: 1728.")) << figure.caption;
+        // "yes" is the choice "true": its bar is the highlighted one.
+        const std::size_t marked = figure.svg.find("<rect class=\"zvp-b\"");
+        const std::size_t greyed = figure.svg.find("<rect class=\"zvp-b4\"");
+        EXPECT_NE(greyed, std::string::npos);
+        EXPECT_LT(marked, greyed);
     }
     EXPECT_TRUE(found);
 }
