@@ -9,7 +9,9 @@
 
 #include <orbista/framework/builtin_model.hpp>
 #include <zv/figures/figure_builder.hpp>
+#include <zv/figures/heat_map.hpp>
 #include <zv/figures/svg_document.hpp>
+#include <zv/figures/theme_colours.hpp>
 #include <zv/native/arg_map.hpp>
 #include <zv/native/native_result.hpp>
 #include <zv/pack/model_pack_loader.hpp>
@@ -395,6 +397,42 @@ TEST(FigureRaster, TheDarkThemeLightensTheFiguresGreys) {
     EXPECT_EQ(colour_at(*dark, 15), (std::array<int, 4>{0xb9, 0xb6, 0xc4, 255}));
     EXPECT_EQ(colour_at(*dark, 25), (std::array<int, 4>{0xa1, 0x9e, 0xac, 255}));
     EXPECT_EQ(colour_at(*light, 25), (std::array<int, 4>{0x8a, 0x87, 0x94, 255}));
+}
+
+// As the window shows them: each figure pixel over the card it is drawn on.
+// The number on a strong cell and on a pale one, light and dark: the glyph's
+// pixel that differs most from the cell keeps 4.5:1 with it.
+TEST(FigureRaster, HeatMapNumbersStandOutFromTheirCellsInBothThemes) {
+    const std::vector<std::vector<double>> rows = {{9.0, 0.0, -9.0}};
+    std::vector<zv::Figure> figures;
+    zv::finish_figure("", "k", figures, zv::FigureParts{"t", zv::draw_heat_map(rows, {}, {}, ""), "c"});
+    ASSERT_EQ(figures.size(), 1u);
+    constexpr float scale = 2.0f;
+    // Cells of 70 units from x = 202, y = 52 (width 69), numbers centred.
+    const double cell = 70.0;
+    const double left = 110.0 + (394.0 - 3 * cell) / 2.0;
+    for (const bool dark : {false, true}) {
+        const std::optional<desktop::RasterImage> image = desktop::rasterise_svg(figures[0].svg, dark, scale);
+        ASSERT_TRUE(image);
+        const zv::SrgbColour card = zv::figure_background(dark);
+        const auto seen = [&](double x, double y) {
+            const std::size_t px = static_cast<std::size_t>(x * scale);
+            const std::size_t py = static_cast<std::size_t>(y * scale);
+            const std::uint8_t* p = image->rgba.data() + (py * image->width + px) * 4;
+            const double a = p[3] / 255.0;
+            return zv::SrgbColour{a * p[0] + (1 - a) * card.red, a * p[1] + (1 - a) * card.green,
+                                  a * p[2] + (1 - a) * card.blue};
+        };
+        for (std::size_t j = 0; j < rows[0].size(); ++j) {
+            const double x0 = left + static_cast<double>(j) * cell;
+            const zv::SrgbColour fill = seen(x0 + 3.0, 55.0);
+            double best = 1.0;
+            for (double y = 52.0 + 20.0; y < 52.0 + 50.0; y += 0.5)
+                for (double x = x0 + 20.0; x < x0 + 50.0; x += 0.5)
+                    best = std::max(best, zv::contrast_ratio(seen(x, y), fill));
+            EXPECT_GE(best, zv::least_text_contrast) << "cell " << j << (dark ? " dark" : " light");
+        }
+    }
 }
 
 TEST(FigureRaster, AbsurdCoordinatesStillDraw) {

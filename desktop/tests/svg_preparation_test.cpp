@@ -108,9 +108,12 @@ x="1e9"/>)~"},
     for (const Case& c : cases) EXPECT_EQ(desktop::sanitise_svg_attributes(c.input), c.expected) << c.input;
 }
 
-TEST(SwapDarkGreys, ThreeTextualReplacementsInOrder) {
+TEST(SwapDarkGreys, TextualReplacementsInOrder) {
     EXPECT_EQ(desktop::swap_dark_greys(R"~(.t{fill:#85828f} .u{fill:#7f7c8a} .g{stroke:#8a879455} .b{fill:#8a879473})~"),
               R"~(.t{fill:#b4b1bf} .u{fill:#b9b6c4} .g{stroke:#a19eac55} .b{fill:#a19eac73})~");
+    // The inks of heat-map numbers turn light.
+    EXPECT_EQ(desktop::swap_dark_greys(R"~(<text style="fill:#1d1b26">0</text><text style="fill:#0d0c12">9</text>)~"),
+              R"~(<text style="fill:#e8e6ef">0</text><text style="fill:#ffffff">9</text>)~");
     const std::string light = R"~(<text fill="#85828f" x="1e9">a</text>)~";
     EXPECT_EQ(desktop::prepare_svg_text(light, false), R"~(<text fill="#85828f" x="100000">a</text>)~");
     EXPECT_EQ(desktop::prepare_svg_text(light, true), R"~(<text fill="#b4b1bf" x="100000">a</text>)~");

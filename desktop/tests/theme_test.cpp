@@ -11,8 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <imgui.h>
+#include <zv/figures/theme_colours.hpp>
 
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace theme_test {
 namespace {
@@ -29,6 +32,26 @@ TEST(Palette, PositionsOfBothThemes) {
     EXPECT_EQ(desktop::light_palette.red(), (Rgba8{180, 58, 42, 255}));
     EXPECT_EQ(&desktop::palette_for(true), &desktop::dark_palette);
     EXPECT_EQ(&desktop::palette_for(false), &desktop::light_palette);
+}
+
+// The figures choose their colours for the card they are shown on and for
+// the window's text colour that the dark theme swaps their ink to.
+TEST(Palette, FiguresAreShownOnTheBackgroundTheyChooseTheirColoursFor) {
+    for (const bool dark : {false, true}) {
+        const desktop::Palette& palette = desktop::palette_for(dark);
+        const zv::SrgbColour background = zv::figure_background(dark);
+        EXPECT_EQ(palette.surface(), (Rgba8{static_cast<std::uint8_t>(background.red),
+                                            static_cast<std::uint8_t>(background.green),
+                                            static_cast<std::uint8_t>(background.blue), 255}));
+    }
+    const zv::SrgbColour ink = *zv::read_hex_colour(zv::text_ink);
+    EXPECT_EQ(desktop::light_palette.foreground(), (Rgba8{static_cast<std::uint8_t>(ink.red),
+                                                          static_cast<std::uint8_t>(ink.green),
+                                                          static_cast<std::uint8_t>(ink.blue), 255}));
+    const zv::SrgbColour swapped = *zv::read_hex_colour(zv::with_dark_theme_colours(std::string(zv::text_ink)));
+    EXPECT_EQ(desktop::dark_palette.foreground(), (Rgba8{static_cast<std::uint8_t>(swapped.red),
+                                                         static_cast<std::uint8_t>(swapped.green),
+                                                         static_cast<std::uint8_t>(swapped.blue), 255}));
 }
 
 TEST(ThemeValues, SelectionBackgroundIsTheAccentScaled) {

@@ -116,7 +116,8 @@ TEST(AnswerFigures, EntropyForEachUnitOfInformation) {
         if (!contains(figure.caption, "for every choice of unit")) continue;
         found = true;
         EXPECT_TRUE(contains(figure.caption, "nats: 1.04; bits: 1.5; bans: 0.4515.")) << figure.caption;
-        EXPECT_EQ(figure.title, "H(p) in the stated unit for each choice of unit of information: nats (natural log), bits (...");
+        // The meaning "H(p) in the stated unit" is a formula: the symbol names it.
+        EXPECT_EQ(figure.title, "entropy for each choice of unit of information: nats (natural log), bits (...");
     }
     EXPECT_TRUE(found);
 }
@@ -146,6 +147,11 @@ TEST(AnswerFigures, ConvolutionParametersWithAndWithoutBias) {
         if (!contains(figure.caption, "for every choice of bias")) continue;
         found = true;
         EXPECT_TRUE(contains(figure.caption, "true: 1792; false: 1728.")) << figure.caption;
+        // "yes" is the choice "true": its bar is the highlighted one.
+        const std::size_t marked = figure.svg.find("<rect class=\"zvp-b\"");
+        const std::size_t greyed = figure.svg.find("<rect class=\"zvp-b4\"");
+        EXPECT_NE(greyed, std::string::npos);
+        EXPECT_LT(marked, greyed);
     }
     EXPECT_TRUE(found);
 }

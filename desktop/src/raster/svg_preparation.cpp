@@ -1,5 +1,7 @@
 #include "raster/svg_preparation.hpp"
 
+#include <zv/figures/theme_colours.hpp>
+
 #include "raster/svg_numbers.hpp"
 #include "raster/svg_path_clip.hpp"
 
@@ -13,19 +15,6 @@ constexpr std::array<std::string_view, 14> number_attributes = {
 
 bool is_name_char(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-}
-
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-    std::string out;
-    out.reserve(text.size());
-    std::size_t start = 0;
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
-        out.append(text, start, at - start);
-        out += to;
-        start = at + from.size();
-    }
-    out.append(text, start);
-    text = std::move(out);
 }
 
 }  // namespace desktop::svg_preparation
@@ -67,12 +56,7 @@ std::string sanitise_svg_attributes(std::string_view svg) {
     return out;
 }
 
-std::string swap_dark_greys(std::string svg) {
-    svg_preparation::replace_all(svg, "#85828f", "#b4b1bf");
-    svg_preparation::replace_all(svg, "#7f7c8a", "#b9b6c4");
-    svg_preparation::replace_all(svg, "#8a8794", "#a19eac");
-    return svg;
-}
+std::string swap_dark_greys(std::string svg) { return zv::with_dark_theme_colours(std::move(svg)); }
 
 std::string prepare_svg_text(std::string_view svg, bool dark) {
     std::string text = sanitise_svg_attributes(svg);

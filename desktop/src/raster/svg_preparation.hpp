@@ -1,6 +1,6 @@
 // A figure document's text made ready for the SVG renderer: the values of
 // its position, size and shape attributes made safe, and, in the dark
-// theme, three greys of the figures' style made lighter.
+// theme, the figures' greys made lighter and their dark inks light.
 #pragma once
 
 #include <string>
@@ -15,8 +15,10 @@ namespace desktop {
 // without its closing quotation mark ends the pass, the rest copied as is.
 std::string sanitise_svg_attributes(std::string_view svg);
 
-// #85828f -> #b4b1bf, then #7f7c8a -> #b9b6c4, then #8a8794 -> #a19eac,
-// as plain text replacements over the whole document.
+// The dark theme's swaps of the figures' colours (zv::dark_theme_swaps):
+// #85828f -> #b4b1bf, then #7f7c8a -> #b9b6c4, then #8a8794 -> #a19eac, then
+// the two inks of text that must stand out, as plain text replacements over
+// the whole document.
 std::string swap_dark_greys(std::string svg);
 
 // Both, the greys only when `dark`.

@@ -155,6 +155,54 @@ TEST(ChoiceBars, BooleanWrittenLooselyMatchesItsChoice) {
     EXPECT_TRUE(parts->caption.ends_with("true: 10; false: 1."));
 }
 
+// The classes of the bars in choice order: the user's choice keeps the first
+// series' class, the others are greyed.
+std::vector<std::string> bar_classes(const std::string& body) {
+    std::vector<std::string> classes;
+    const std::string start = "<rect class=\"";
+    for (std::size_t at = body.find(start); at != std::string::npos; at = body.find(start, at + 1)) {
+        const std::size_t from = at + start.size();
+        const std::string name = body.substr(from, body.find('"', from) - from);
+        if (name.starts_with("zvp-b")) classes.push_back(name);
+    }
+    return classes;
+}
+
+TEST(ChoiceBars, ABooleanChoiceIsFoundByWhatItMeans) {
+    struct Case {
+        std::string written;
+        std::vector<std::string> bars;  // for the choices true, false
+        std::size_t evaluations;
+    };
+    const std::vector<std::string> true_marked = {"zvp-b", "zvp-b4"};
+    const std::vector<std::string> false_marked = {"zvp-b4", "zvp-b"};
+    const std::vector<std::string> unmarked = {"zvp-b", "zvp-b"};
+    const Case cases[] = {
+        {"yes", true_marked, 1},   {" YES ", true_marked, 1}, {"true", true_marked, 1},  {"True", true_marked, 1},
+        {"1", true_marked, 1},     {"no", false_marked, 1},   {"No", false_marked, 1}, {"FALSE", false_marked, 1},
+        {"0", false_marked, 1},    {"maybe", unmarked, 2},    {"", unmarked, 2},       {"10", unmarked, 2},
+    };
+    Fixture f;
+    for (const Case& c : cases) {
+        // The answer in hand is that of the truth the text stands for.
+        const std::string solved = c.bars == false_marked ? "false" : "true";
+        FigureContext context = f.context("choices", {{"flag", text_input(solved)}, {"x", float_input(1.0)}});
+        context.named_inputs[0].second = text_input(c.written);
+        FigureEvaluator e = f.evaluator("choices", std::nullopt);
+        const std::optional<FigureParts> parts = draw_choice_bars_figure(e, context);
+        ASSERT_TRUE(parts) << c.written;
+        EXPECT_EQ(bar_classes(parts->body), c.bars) << c.written;
+        EXPECT_EQ(e.evaluations, c.evaluations) << c.written;
+    }
+    // A choice input is still matched by its lower-cased text only.
+    FigureContext mode = f.context("choices", {{"mode", text_input("slow")}, {"x", float_input(1.0)}});
+    mode.named_inputs[0].second = text_input(" SLOW ");
+    FigureEvaluator e = f.evaluator("choices", std::nullopt);
+    const std::optional<FigureParts> parts = draw_choice_bars_figure(e, mode);
+    ASSERT_TRUE(parts);
+    EXPECT_EQ(bar_classes(parts->body), (std::vector<std::string>{"zvp-b4", "zvp-b", "zvp-b4"}));
+}
+
 TEST(ChoiceBars, EqualNumbersPassToTheNextInput) {
     Fixture f;
     f.settings->mode_matters = false;

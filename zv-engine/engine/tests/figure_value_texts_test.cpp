@@ -106,14 +106,47 @@ TEST(OutputAxisTitle, MeaningEntryAndUnitParts) {
     };
     EXPECT_EQ(output_axis_title(outputs, {"w_new", 1}), "Parameters after the step, entry 2");
     EXPECT_EQ(output_axis_title(outputs, {"lr", std::nullopt}), "Learning rate (1/s)");
-    EXPECT_EQ(output_axis_title(outputs, {"w", 0}), "W, entry 1");
-    EXPECT_EQ(output_axis_title(outputs, {"missing", std::nullopt}), "Missing");
+    // A symbol standing for its output is written as it is.
+    EXPECT_EQ(output_axis_title(outputs, {"w", 0}), "w, entry 1");
+    EXPECT_EQ(output_axis_title(outputs, {"missing", std::nullopt}), "missing");
     EXPECT_EQ(output_axis_title(outputs, {"long", std::nullopt}), "M" + std::string(44, 'm') + "...");
     EXPECT_EQ(output_label(outputs, "lr"), "learning rate");
     EXPECT_EQ(output_label(outputs, "w"), "w");
     EXPECT_EQ(output_label(outputs, "nope"), "nope");
     EXPECT_EQ(indexed_name({"w_new", 0}), "w_new[1]");
     EXPECT_EQ(indexed_name({"w_new", std::nullopt}), "w_new");
+}
+
+TEST(OutputAxisTitle, AFormulaMeaningIsTitledByItsSymbol) {
+    const std::vector<AnswerOutput> outputs = {
+        output("f1", "", "2 TP / (2 TP + FP + FN)", "0.8"),
+        output("lr", "1/s", "eta_min + (lr_max - eta_min)(1 + cos(pi t / T_max)) / 2", "0.05"),
+        output("euclidean", "", "sqrt(sum (x - z)^2)", "5"),
+        output("K", "", "kernel matrix K_ij = exp(-gamma d_ij^2)", "[[1]]"),
+        output("pos", "", "recall of the positives (TP / (TP + FN))", "0.5"),
+    };
+    struct Case {
+        OutputSelector selector;
+        std::string axis_title;
+        std::string label;
+        std::string title;
+    };
+    const Case cases[] = {
+        {{"f1", std::nullopt}, "f1", "f1", "f1"},
+        {{"lr", 0}, "lr, entry 1 (1/s)", "lr", "lr"},
+        {{"euclidean", std::nullopt}, "euclidean", "euclidean", "euclidean"},
+        {{"K", std::nullopt}, "Kernel matrix K_ij = exp(-gamma d_ij^2)", "kernel matrix K_ij = exp(-gamma d_ij^2)",
+         "Kernel matrix K_ij = exp(-gamma d_ij^2)"},
+        {{"pos", std::nullopt}, "Recall of the positives (TP / (TP + FN))", "recall of the positives (TP / (TP + FN))",
+         "Recall of the positives (TP / (TP + FN))"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(output_axis_title(outputs, c.selector), c.axis_title) << c.selector.symbol;
+        EXPECT_EQ(output_label(outputs, c.selector.symbol), c.label) << c.selector.symbol;
+        EXPECT_EQ(output_title(outputs, c.selector.symbol), c.title) << c.selector.symbol;
+    }
+    // Its title without the remark of a word.
+    EXPECT_EQ(strip_trailing_parenthesis(output_title(outputs, "pos")), "Recall of the positives");
 }
 
 TEST(SampleValueTexts, LabelsWithValuesOrNoAnswer) {

@@ -10,6 +10,7 @@
 #include "zv/figures/figure_text.hpp"
 #include "zv/figures/input_rewriting.hpp"
 #include "zv/figures/value_texts.hpp"
+#include "zv/request/coerce_input.hpp"
 #include "zv/solve/solve.hpp"
 #include "zv/unicode/unicode.hpp"
 
@@ -28,6 +29,18 @@ bool numbers_differ(std::span<const std::optional<double>> numbers) {
     }
     if (present < 2) return false;
     return std::max(std::fabs(lo), std::fabs(hi)) * 1e-12 < hi - lo;
+}
+
+// Whether a declared choice is the one the user's trimmed, lower-cased text
+// names: a boolean by what it means, so that "yes", "TRUE" and "1" all name
+// the choice "true"; any other choice by its lower-cased text.
+bool names_choice(std::string_view type, std::string_view choice, std::string_view user) {
+    const std::string lowered = unicode::to_lower(choice);
+    if (type == "boolean") {
+        const std::optional<bool> chosen = boolean_word(user);
+        return chosen && chosen == boolean_word(lowered);
+    }
+    return lowered == user;
 }
 
 }  // namespace zv::choice_bars
@@ -57,7 +70,7 @@ std::optional<FigureParts> draw_choice_bars_figure(FigureEvaluator& evaluator, c
         std::optional<std::size_t> highlighted;
         for (std::size_t i = 0; i < count; ++i) {
             const std::string& choice = input->choices[i];
-            if (!highlighted && unicode::to_lower(choice) == user) {
+            if (!highlighted && choice_bars::names_choice(input->type, choice, user)) {
                 // The user's own choice is the answer already in hand.
                 highlighted = i;
                 numbers.push_back(output_number(context.outputs, plotted));
@@ -73,13 +86,13 @@ std::optional<FigureParts> draw_choice_bars_figure(FigureEvaluator& evaluator, c
         if (!choice_bars::numbers_differ(numbers)) continue;
 
         const std::string y_title = output_axis_title(context.outputs, plotted);
-        const std::string meaning = truncate_text(input->meaning, 50);
-        const std::string x_title = capitalise_first(meaning);
+        const std::string meaning = truncate_text(title_name(input->meaning, input->symbol), 50);
+        const std::string x_title = truncate_text(capitalised_title_name(input->meaning, input->symbol), 50);
         const std::string y_bare = strip_trailing_parenthesis(y_title);
         FigureParts parts;
         parts.body = draw_single_choice_bars(input->choices, numbers, highlighted, x_title, y_title, context.headline);
         parts.title = truncate_text(y_bare, 60) + " for each choice of " + lower_first_word(meaning);
-        parts.caption = capitalise_first(y_bare) + " for every choice of " + name +
+        parts.caption = y_bare + " for every choice of " + name +
                         ", every other input as you entered it (highlighted: your choice). " +
                         join_texts(sample_value_texts(input->choices, numbers, 0, count), "; ") + ".";
         return parts;

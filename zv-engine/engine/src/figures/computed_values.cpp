@@ -54,7 +54,7 @@ std::optional<FigureParts> draw_value_entries(const FigureContext& context, std:
         FigureParts parts;
         parts.body = draw_bar_chart(categories, std::span<const BarSeries>(&series, 1), {}, "", label, context.headline);
         parts.title = computed_title(bare);
-        parts.caption = capitalise_first(bare) + " for your inputs: " + join_texts(listed, ", ") + ".";
+        parts.caption = bare + " for your inputs: " + join_texts(listed, ", ") + ".";
         return parts;
     }
     return std::nullopt;

@@ -61,7 +61,7 @@ std::optional<FigureParts> draw_bars(FigureEvaluator& evaluator, const FigureCon
     FigureParts parts;
     parts.body = draw_bar_chart(labels, std::span<const BarSeries>(&series, 1), highlighted,
                                 "Genotype of one gene of " + varied.name, shared.y_title, context.headline);
-    parts.title = truncate_text(capitalise_first(shared.short_title), 50) + " for each genotype of each gene of " + varied.name;
+    parts.title = truncate_text(shared.short_title, 50) + " for each genotype of each gene of " + varied.name;
     parts.caption = "Each bar: " + lower_first_word(shared.short_title) + " with one gene of " + varied.name +
                     " changed to the genotype under it, every other gene and input as you entered them. Highlighted: your " +
                     varied.name + " = " + varied.text + ", which gives " + indexed_name(shared.plotted) + " = " +
@@ -103,7 +103,7 @@ std::optional<FigureParts> draw_grid(FigureEvaluator& evaluator, const FigureCon
     }
     FigureParts parts;
     parts.body = draw_heat_map(cells, row_labels, column_labels, context.headline);
-    parts.title = truncate_text(capitalise_first(shared.short_title), 40) + " for every genotype of the first gene of " +
+    parts.title = truncate_text(shared.short_title, 40) + " for every genotype of the first gene of " +
                   first.name + " and " + second.name;
     parts.caption = "Each cell: " + lower_first_word(shared.short_title) + " with the first gene of " + first.name +
                     " (row) and of " + second.name +

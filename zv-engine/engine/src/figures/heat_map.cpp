@@ -1,11 +1,16 @@
 #include "zv/figures/heat_map.hpp"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "zv/figures/figure_text.hpp"
 #include "zv/figures/plot_frame.hpp"
+#include "zv/figures/svg_document.hpp"
 #include "zv/figures/svg_text.hpp"
+#include "zv/figures/theme_colours.hpp"
 #include "zv/num/number_text.hpp"
 
 namespace zv::heat_map {
@@ -14,6 +19,22 @@ constexpr double grid_left = 110.0;
 constexpr double grid_width = 394.0;
 constexpr double grid_top = 52.0;
 constexpr std::size_t most_written_cells = 144;
+
+// The inks of the numbers, the softer first.
+constexpr std::array<std::string_view, 2> number_inks = {text_ink, black_ink};
+
+// The opacity as the cell writes it, two decimals: what the window blends.
+double written_opacity(double opacity) {
+    const std::string text = svg_fixed(opacity, 2);
+    double value = opacity;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// The colour a text is drawn in, in the light or the dark theme.
+std::optional<SrgbColour> themed(std::string_view colour, bool dark) {
+    return read_hex_colour(dark ? with_dark_theme_colours(std::string(colour)) : std::string(colour));
+}
 
 std::size_t label_stride(std::size_t count) {
     const std::size_t stride = (count + 15) / 16;
@@ -31,6 +52,26 @@ void append_label(std::string& body, double x, double y, std::string_view anchor
 }  // namespace zv::heat_map
 
 namespace zv {
+
+std::string_view heat_map_number_colour(std::string_view cell_fill, double opacity) {
+    std::string_view best = heat_map::number_inks.back();
+    double best_contrast = -1.0;
+    for (const std::string_view ink : heat_map::number_inks) {
+        double worst = std::numeric_limits<double>::infinity();
+        for (const bool dark : {false, true}) {
+            const std::optional<SrgbColour> text = heat_map::themed(ink, dark);
+            const std::optional<SrgbColour> fill = heat_map::themed(cell_fill, dark);
+            if (!text || !fill) return heat_map::number_inks.back();
+            worst = std::min(worst, contrast_ratio(*text, blend_over(*fill, opacity, figure_background(dark))));
+        }
+        if (worst >= least_text_contrast) return ink;
+        if (worst > best_contrast) {
+            best = ink;
+            best_contrast = worst;
+        }
+    }
+    return best;
+}
 
 std::string draw_heat_map(std::span<const std::vector<double>> rows, std::span<const std::string> row_labels,
                           std::span<const std::string> column_labels, std::string_view note) {
@@ -69,9 +110,12 @@ std::string draw_heat_map(std::span<const std::vector<double>> rows, std::span<c
             body += "\" x=\"" + svg_fixed(x, 1) + "\" y=\"" + svg_fixed(y, 1) + "\" width=\"" + size + "\" height=\"" +
                     size + "\" fill-opacity=\"" + svg_fixed(opacity, 2) + "\"/>";
             if (write_numbers) {
+                const std::string_view fill = class_fill(figure_style_sheet(), v < 0.0 ? "zvp-hn" : "zvp-hp").value_or("");
                 body += "<text class=\"zvp-ht\" x=\"" + svg_fixed(x + cell / 2.0, 1) + "\" y=\"" +
                         svg_fixed(y + cell / 2.0 + 0.35 * fs, 1) + "\" text-anchor=\"middle\" font-size=\"" +
-                        svg_number(fs) + "\">";
+                        svg_number(fs) + "\" style=\"fill:";
+                body += heat_map_number_colour(fill, heat_map::written_opacity(opacity));
+                body += "\">";
                 body += xml_escape(format_number(v, 3));
                 body += "</text>";
             }

@@ -24,8 +24,7 @@ std::optional<FigureParts> draw_matrix_output_heat_map(const FigureContext& cont
         for (std::size_t j = 0; j < columns; ++j) column_labels.push_back(std::to_string(j + 1));
         FigureParts parts;
         parts.body = draw_heat_map(*matrix, row_labels, column_labels, context.headline);
-        const std::string& meaning = output.meaning.empty() ? output.symbol : output.meaning;
-        parts.title = computed_title(truncate_text(meaning, 60)) + " (" + std::to_string(rows) + " x " +
+        parts.title = computed_title(truncate_text(title_name(output.meaning, output.symbol), 60)) + " (" + std::to_string(rows) + " x " +
                       std::to_string(columns) + ")";
         parts.caption = "Each cell is one entry of " + output.symbol +
                         " for your inputs (row by row; shade by size and sign).";

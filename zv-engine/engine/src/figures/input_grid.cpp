@@ -112,7 +112,7 @@ std::optional<FigureParts> draw_input_grid(FigureEvaluator& evaluator, const Fig
     for (std::size_t k = 0; k < categories.size(); ++k) legend.push_back(LegendEntry{categories[k], bar_class(k)});
     draw_legend(body, legend);
 
-    const std::string label = capitalise_first(output_label(context.outputs, x.shade_output.value_or(std::string())));
+    const std::string label = output_title(context.outputs, x.shade_output.value_or(std::string()));
     FigureParts parts;
     parts.body = std::move(body);
     parts.title = truncate_text(label, 50) + " over " + varied_input_name(x) + " and " + varied_input_name(y);

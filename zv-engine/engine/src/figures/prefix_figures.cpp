@@ -111,7 +111,7 @@ std::optional<FigureParts> draw_line(FigureEvaluator& evaluator, const FigureCon
     FigureParts parts;
     parts.body = draw_plot(std::span<const PlotSeries>(&line, 1), {}, 1.0, static_cast<double>(n), options);
     parts.title = truncate_text(short_title, 50) + " for growing prefixes of " + a.name;
-    parts.caption = capitalise_first(short_title) + " for the first 1, 2, ... letters of " + a.name +
+    parts.caption = short_title + " for the first 1, 2, ... letters of " + a.name +
                     "; the last point is your full input (" + indexed_name(plotted) + " = " + format_number(*own, 4) + ").";
     return parts;
 }

@@ -56,6 +56,23 @@ namespace zv {
 
 std::string_view figure_style_sheet() { return svg_document::style_sheet; }
 
+std::optional<std::string_view> class_fill(std::string_view sheet, std::string_view class_name) {
+    const std::string opening = "." + std::string(class_name) + "{";
+    for (std::size_t at = sheet.find(opening); at != std::string_view::npos; at = sheet.find(opening, at + 1)) {
+        const std::size_t start = at + opening.size();
+        const std::size_t end = sheet.find('}', start);
+        if (end == std::string_view::npos) return std::nullopt;
+        const std::string_view rule = sheet.substr(start, end - start);
+        std::size_t fill = rule.find("fill:");
+        while (fill != std::string_view::npos && fill > 0 && rule[fill - 1] != ';') fill = rule.find("fill:", fill + 1);
+        if (fill == std::string_view::npos) continue;
+        const std::size_t value = fill + 5;
+        const std::size_t stop = rule.find(';', value);
+        return rule.substr(value, stop == std::string_view::npos ? std::string_view::npos : stop - value);
+    }
+    return std::nullopt;
+}
+
 std::string figure_key_prefix(std::string_view key) {
     std::string prefix(key);
     for (char& c : prefix)

@@ -24,7 +24,7 @@ struct CandidateLists {
 VariedInput base_candidate(const FigureInput& input, const std::string& name) {
     VariedInput candidate;
     candidate.name = name;
-    candidate.label = input.meaning.empty() ? input.symbol : input.meaning;
+    candidate.label = title_name(input.meaning, input.symbol);
     return candidate;
 }
 
@@ -97,7 +97,7 @@ void add_vector_entries(CandidateLists& lists, const FigureInput& input, const s
     if (!read) return;
     const auto* vector = std::get_if<ProcedureArg::Vector>(&read->data);
     if (vector == nullptr || vector->values.empty() || vector->values.size() > 64) return;
-    const std::string label = input.meaning.empty() ? input.symbol : input.meaning;
+    const std::string label = title_name(input.meaning, input.symbol);
     // Labels, counts and sizes: a vector of whole numbers is swept on whole
     // numbers, where its answers lie.
     const bool whole = std::all_of(vector->values.begin(), vector->values.end(),
@@ -126,7 +126,7 @@ void add_matrix_entries(CandidateLists& lists, const FigureInput& input, const s
     if (row_length == 0 || matrix->rows.size() * row_length > 400) return;
     std::vector<double> values;
     for (const std::vector<double>& row : matrix->rows) values.insert(values.end(), row.begin(), row.end());
-    const std::string label = input.meaning.empty() ? input.symbol : input.meaning;
+    const std::string label = title_name(input.meaning, input.symbol);
     for (std::size_t i = 0; i < values.size() && i < 4; ++i) {
         VariedInput candidate = base_candidate(input, name);
         candidate.place = VariedPlace::Entry;

@@ -278,13 +278,13 @@ SweepDrawing draw_sweep(FigureEvaluator& evaluator, const FigureContext& context
 
     const std::string subject = !selectors.empty() && !flat
                                     ? output_axis_title(context.outputs, selectors.front())
-                                    : output_label(context.outputs, varied.shade_output.value_or(std::string()));
+                                    : output_title(context.outputs, varied.shade_output.value_or(std::string()));
     const std::string bare_subject = strip_trailing_parenthesis(subject);
-    parts.title = capitalise_first(truncate_text(bare_subject, 60)) + " as " +
+    parts.title = truncate_text(bare_subject, 60) + " as " +
                   lower_first_word(truncate_text(varied.label, 50)) + " varies";
 
     const std::string suffix = unit_suffix(varied.unit);
-    std::string caption = capitalise_first(bare_subject) + " as " + vname + " runs from " + format_number(xmin, 4) +
+    std::string caption = bare_subject + " as " + vname + " runs from " + format_number(xmin, 4) +
                           " to " + format_number(xmax, 4) + suffix + ", every other input as you entered it (" +
                           std::to_string(answered) + " solutions).";
     const std::size_t gaps = static_cast<std::size_t>(std::count_if(kept.begin(), kept.end(), [](const SweepPoint* p) { return !p->answered(); }));

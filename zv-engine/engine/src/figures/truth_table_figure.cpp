@@ -120,7 +120,7 @@ std::optional<FigureParts> draw_assignment_table(FigureEvaluator& evaluator, con
         parts.body = draw_karnaugh_map(variables, cells, user_row, context.headline);
     }
     parts.title = "Truth table: " + output.symbol + " for every value of " + truncate_text(names, 40);
-    parts.caption = capitalise_first(strip_trailing_parenthesis(output_label(context.outputs, output.symbol))) +
+    parts.caption = strip_trailing_parenthesis(output_title(context.outputs, output.symbol)) +
                     " for each of the " + count + " assignments of 0 and 1 to " + names +
                     (table ? "" : " (cells ordered as a Karnaugh map)") + ", each computed with that assignment as " +
                     input.name + " and your other inputs as entered; " + std::to_string(nonzero) + " of " + count +

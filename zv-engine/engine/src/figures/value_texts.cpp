@@ -111,8 +111,7 @@ std::optional<std::string> output_value_text(const AnswerOutput& output) {
 
 std::string output_axis_title(std::span<const AnswerOutput> outputs, const OutputSelector& selector) {
     const AnswerOutput* output = find_answer_output(outputs, selector.symbol);
-    const std::string& base = output != nullptr && !output->meaning.empty() ? output->meaning : selector.symbol;
-    std::string title = truncate_text(capitalise_first(base), 48);
+    std::string title = truncate_text(output_title(outputs, selector.symbol), 48);
     if (selector.index) title += ", entry " + std::to_string(*selector.index + 1);
     if (output != nullptr) title += unit_part(output->unit);
     return title;
@@ -121,7 +120,13 @@ std::string output_axis_title(std::span<const AnswerOutput> outputs, const Outpu
 std::string output_label(std::span<const AnswerOutput> outputs, std::string_view symbol) {
     const AnswerOutput* output = find_answer_output(outputs, symbol);
     if (output == nullptr) return std::string(symbol);
-    return output->meaning.empty() ? output->symbol : output->meaning;
+    return title_name(output->meaning, output->symbol);
+}
+
+std::string output_title(std::span<const AnswerOutput> outputs, std::string_view symbol) {
+    const AnswerOutput* output = find_answer_output(outputs, symbol);
+    if (output == nullptr) return std::string(symbol);
+    return capitalised_title_name(output->meaning, output->symbol);
 }
 
 std::string indexed_name(const OutputSelector& selector) {

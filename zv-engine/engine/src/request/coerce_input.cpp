@@ -58,8 +58,7 @@ CoerceResult read_boolean(const InputSpec& spec, const InputValue& value) {
     }
     const std::string plain = plain_value_text(value);
     const std::string_view word = unicode::trim_white_space(plain);
-    if (word == "1" || word == "yes" || word == "true") return arg(ProcedureArg::Boolean{true});
-    if (word == "0" || word == "no" || word == "false") return arg(ProcedureArg::Boolean{false});
+    if (const std::optional<bool> truth = boolean_word(word)) return arg(ProcedureArg::Boolean{*truth});
     return fail_with(spec.symbol + ": expected true or false, got " + input_value_text(value));
 }
 
@@ -116,6 +115,12 @@ CoerceResult read_integer(const InputSpec& spec, const InputValue& value) {
 }
 
 }  // namespace coerce_input_detail
+
+std::optional<bool> boolean_word(std::string_view word) {
+    if (word == "1" || word == "yes" || word == "true") return true;
+    if (word == "0" || word == "no" || word == "false") return false;
+    return std::nullopt;
+}
 
 CoerceResult coerce_input(const InputSpec& spec, const InputValue& value) {
     const std::string_view type = spec.type;

@@ -19,6 +19,11 @@ inline constexpr std::size_t most_figures = 4;
 // figure.
 std::string_view figure_style_sheet();
 
+// The fill colour a style sheet gives a class by a rule of its own
+// (".zvp-hp{fill:#e0306f}" gives "#e0306f" for "zvp-hp"); none when no such
+// rule sets a fill.
+std::optional<std::string_view> class_fill(std::string_view sheet, std::string_view class_name);
+
 // "ml_adam_step" -> "ml-adam-step".
 std::string figure_key_prefix(std::string_view key);
 

@@ -39,14 +39,18 @@ std::optional<std::string> short_value_text(const JsonValue& value);
 // list of 1 to 400 finite numbers (first four shown) or a short text.
 std::optional<std::string> output_value_text(const AnswerOutput& output);
 
-// "Parameters after the step, entry 2", "Learning rate (1/s)": the meaning
-// (else the symbol) with a capital first letter, cut to 48 characters, the
-// entry part and the unit part.
+// "Parameters after the step, entry 2", "Learning rate (1/s)": the output's
+// title (output_title) cut to 48 characters, the entry part and the unit part.
 std::string output_axis_title(std::span<const AnswerOutput> outputs, const OutputSelector& selector);
 
 // The meaning of the first output of that symbol, its symbol when the
-// meaning is empty, the given symbol when no output has it.
+// meaning is empty or a formula (title_name), the given symbol when no
+// output has it.
 std::string output_label(std::span<const AnswerOutput> outputs, std::string_view symbol);
+
+// output_label as a title begins: a meaning with a capital first letter, a
+// symbol as it is written.
+std::string output_title(std::span<const AnswerOutput> outputs, std::string_view symbol);
 
 // "w_new" for a whole output, "w_new[2]" for entry index 1.
 std::string indexed_name(const OutputSelector& selector);

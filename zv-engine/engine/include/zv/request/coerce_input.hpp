@@ -3,6 +3,8 @@
 #pragma once
 
 #include <expected>
+#include <optional>
+#include <string_view>
 
 #include "zv/pack/model_pack.hpp"
 #include "zv/request/input_value.hpp"
@@ -21,5 +23,9 @@ using CoerceResult = std::expected<ProcedureArg, CoerceFailure>;
 // included, fails with "{symbol}: unknown input type '{type}'"). Reads only
 // the InputSpec's symbol, type, choices, bounds and lengths; changes nothing.
 CoerceResult coerce_input(const InputSpec& spec, const InputValue& value);
+
+// The truth a boolean input's word stands for: "1", "yes" and "true" are
+// true, "0", "no" and "false" false (exactly as written); none otherwise.
+std::optional<bool> boolean_word(std::string_view word);
 
 }  // namespace zv
