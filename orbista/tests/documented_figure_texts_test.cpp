@@ -86,8 +86,9 @@ TEST(DocumentedFigureTexts, NoTitleIsCutInsideAFormula) {
                 << answer.question << ": " << figure.title;
             // A subject cut to its length may end inside a remark; any other
             // keeps its parentheses paired.
-            if (!subject.ends_with("..."))
+            if (!subject.ends_with("...")) {
                 EXPECT_TRUE(balanced(subject)) << answer.question << ": " << figure.title;
+            }
         }
     }
     EXPECT_GT(subjects, 100u);
