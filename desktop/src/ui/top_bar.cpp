@@ -14,7 +14,9 @@
 namespace desktop::top_bar {
 
 constexpr float brand_size = 19.0f;
-constexpr char ask_hint[] = "Ask in words, e.g. A 3 kg object moves at 4 m/s. What is its kinetic energy?";
+// The example is one of the model's documented questions, answered as it
+// stands and short enough for the box of the narrowest window.
+constexpr char ask_hint[] = "Ask in words, e.g. Softmax: z = [1, 2, 3]";
 
 bool enter_pressed() {
     return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter)) ||
@@ -53,6 +55,8 @@ void draw_brand(Rgba8 accent, AppState& state, const UiFonts& fonts) {
 namespace desktop {
 
 float ask_box_width(float free_width) { return std::max(free_width - 190.0f, 160.0f) - 70.0f; }
+
+const char* ask_box_hint() { return top_bar::ask_hint; }
 
 const char* theme_button_text(bool dark) { return dark ? "\u2600 Light" : "\u263e Dark"; }
 
