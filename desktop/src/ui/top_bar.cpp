@@ -3,6 +3,7 @@
 #include "core/jobs.hpp"
 #include "core/open_capability.hpp"
 #include "ui/theme.hpp"
+#include "ui/widget_states.hpp"
 
 #include <zv/unicode/unicode.hpp>
 
@@ -67,7 +68,8 @@ void draw_top_bar(Rgba8 accent, AppState& state, AppContext& context, const UiFo
     ImGui::SameLine(0.0f, 10.0f);
     ImGui::SetNextItemWidth(ask_box_width(ImGui::GetContentRegionAvail().x));
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8.0f, 5.0f));
-    ImGui::InputTextWithHint("##ask", top_bar::ask_hint, &state.ask_text);
+    with_state_look(state.dark, FramedWidget::TextField,
+                    [&] { return ImGui::InputTextWithHint("##ask", top_bar::ask_hint, &state.ask_text); });
     ImGui::PopStyleVar();
     // Enter deactivates a one-line field: the box lost its focus with it.
     const bool asked_by_enter = ImGui::IsItemDeactivated() && top_bar::enter_pressed();
@@ -75,7 +77,7 @@ void draw_top_bar(Rgba8 accent, AppState& state, AppContext& context, const UiFo
     ImGui::SameLine();
     const bool blank = zv::unicode::trim_white_space(state.ask_text).empty();
     ImGui::BeginDisabled(blank);
-    const bool asked_by_button = ImGui::Button("Ask");
+    const bool asked_by_button = with_state_look(state.dark, FramedWidget::Button, [] { return ImGui::Button("Ask"); });
     ImGui::EndDisabled();
     const float after_ask = ImGui::GetItemRectMax().x - ImGui::GetWindowPos().x + ImGui::GetStyle().ItemSpacing.x;
     if (asked_by_button || asked_by_enter) ask_from_box(state, context);
@@ -85,10 +87,12 @@ void draw_top_bar(Rgba8 accent, AppState& state, AppContext& context, const UiFo
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
     const float group = top_bar::button_width(theme_text) + spacing + top_bar::button_width("About");
     ImGui::SameLine(std::max(row_right - group, after_ask));
-    if (ImGui::Button(theme_text)) switch_theme(state, context);
+    if (with_state_look(state.dark, FramedWidget::Button, [&] { return ImGui::Button(theme_text); }))
+        switch_theme(state, context);
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("Switch theme");
     ImGui::SameLine();
-    if (ImGui::Button("About")) state.about_open = true;
+    if (with_state_look(state.dark, FramedWidget::Button, [] { return ImGui::Button("About"); }))
+        state.about_open = true;
 }
 
 }  // namespace desktop
