@@ -202,8 +202,9 @@ private:
         }
         GVariant* value = g_variant_parse(nullptr, answering.value, nullptr, nullptr, nullptr);
         // "Read" wraps the value in one variant more than "ReadOne".
-        if (!read_one) value = g_variant_new_variant(value);
-        g_dbus_method_invocation_return_value(invocation, g_variant_new("(v)", value));
+        GVariant* reply = g_variant_new("(v)", read_one ? value : g_variant_new_variant(value));
+        g_variant_unref(value);
+        g_dbus_method_invocation_return_value(invocation, reply);
     }
 
     void serve(std::promise<bool>& ready) {
