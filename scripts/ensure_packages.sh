@@ -1,9 +1,12 @@
 # Installs the Debian packages the build needs when any is missing.
 # Sourced by run.sh and test.sh; "$@" names extra package groups ("window", "fuzz", "ci").
+# dbus-daemon: the test of the start theme serves a settings portal on a bus
+# of its own (the test is skipped without it).
 
 zv_base_packages=(g++ cmake pkg-config libgtest-dev libbenchmark-dev libgmp-dev libmpfr-dev
   libpcre2-dev libicu-dev libimgui-dev libstb-dev libglfw3-dev libgl-dev librsvg2-dev
-  libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra libmimalloc-dev)
+  libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra libmimalloc-dev
+  dbus-daemon)
 zv_window_packages=(xvfb xauth x11-utils imagemagick libgl1-mesa-dri)
 # libFuzzer's runtime, and objcopy to prepare it for g++'s coverage hooks.
 zv_fuzz_packages=(libclang-rt-14-dev binutils)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -189,14 +190,40 @@ TEST(AskFromBox, AReadQuestionOpensItsCapabilityAndComputes) {
 TEST(StartTheme, OnlyTheExactWordsChoose) {
     struct Case {
         std::optional<std::string> theme;
-        bool toolkit_dark;
+        std::optional<std::uint32_t> system;  // the system's "color-scheme"
         bool dark;
     };
-    const Case cases[] = {{"dark", false, true},  {"light", true, false}, {"DARK", false, false},
-                          {"Dark", true, true},   {" dark", false, false}, {std::nullopt, true, true},
-                          {std::nullopt, false, false}, {"", false, false}, {"\xff", true, true}};
+    const Case cases[] = {{"dark", 2u, true},         {"light", 1u, false},        {"DARK", 2u, false},
+                          {"Dark", 1u, true},         {" dark", 2u, false},        {std::nullopt, 1u, true},
+                          {std::nullopt, 2u, false},  {"", 2u, false},             {"\xff", std::nullopt, true}};
     for (const Case& c : cases)
-        EXPECT_EQ(desktop::start_theme(c.theme, c.toolkit_dark), c.dark) << c.theme.value_or("(absent)");
+        EXPECT_EQ(desktop::start_theme(c.theme, [&] { return c.system; }), c.dark) << c.theme.value_or("(absent)");
+}
+
+// The system's setting: 1 prefers dark, 2 prefers light; no preference, an
+// unknown value or no reading at all keep the dark fallback. The setting is
+// read only when the option does not choose.
+TEST(StartTheme, TheSystemSettingChoosesWithoutAValidOption) {
+    struct Case {
+        std::optional<std::uint32_t> system;
+        bool dark;
+    };
+    for (const Case& c : {Case{1u, true}, Case{2u, false}, Case{0u, true}, Case{3u, true}, Case{0xffffffffu, true},
+                          Case{std::nullopt, true}}) {
+        EXPECT_EQ(desktop::system_theme_dark(c.system), c.dark) << c.system.value_or(99);
+        int reads = 0;
+        const desktop::ColorSchemeReader reader = [&] {
+            ++reads;
+            return c.system;
+        };
+        EXPECT_EQ(desktop::start_theme(std::nullopt, reader), c.dark);
+        EXPECT_EQ(desktop::start_theme("Light", reader), c.dark);
+        EXPECT_EQ(reads, 2);
+        EXPECT_TRUE(desktop::start_theme("dark", reader));
+        EXPECT_FALSE(desktop::start_theme("light", reader));
+        EXPECT_EQ(reads, 2);
+    }
+    EXPECT_TRUE(desktop::start_theme(std::nullopt, desktop::ColorSchemeReader{}));
 }
 
 TEST(StartApp, OpenOptions) {

@@ -1,8 +1,10 @@
 // Frames of the window, run headless: the window-wide shortcuts, the search
 // box and its keys, the ask box, the top bar's buttons and the About window,
 // and the layout of the panels.
+#include "core/ask_in_words.hpp"
 #include "core/jobs.hpp"
 #include "core/open_capability.hpp"
+#include "core/theme_values.hpp"
 #include "ui/central_frame.hpp"
 #include "ui/model_page.hpp"
 #include "ui/top_bar.hpp"
@@ -13,6 +15,12 @@
 
 #include <imgui.h>
 #include <imgui_internal.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <string>
+#include <string_view>
+#include <variant>
 
 namespace frame_test {
 namespace {
@@ -239,6 +247,40 @@ TEST_F(Frames, LongAndWideTextsDrawWithoutTrouble) {
     app.frames(2);
     ImGui::GetIO().DisplaySize = ImVec2(760, 520);
     app.frames(2);
+}
+
+// The hint's example is a question the built-in model answers, and the whole
+// hint shows in the box of the narrowest window (760 points) at the body size.
+TEST_F(Frames, TheAskHintsExampleIsAnsweredAndFitsTheNarrowestBox) {
+    const std::string_view hint = desktop::ask_box_hint();
+    const std::string_view lead = "Ask in words, e.g. ";
+    ASSERT_TRUE(hint.starts_with(lead)) << hint;
+    const std::string example(hint.substr(lead.size()));
+    const desktop::AskRecord record = desktop::ask_in_words(example);
+    ASSERT_TRUE(std::holds_alternative<desktop::AskRead>(record)) << example;
+    EXPECT_EQ(std::get<desktop::AskRead>(record).outcome, "SOLVED") << example;
+    EXPECT_TRUE(std::get<desktop::AskRead>(record).answered) << example;
+
+    ImGui::GetIO().DisplaySize = ImVec2(760, 520);
+    app.frames(2);
+    const auto inside = app.locate(top_bar, "##ask");
+    ASSERT_TRUE(inside.has_value());
+    // The box's extent along its row, found by hovering.
+    const ImGuiID id = app.widget_id(top_bar, "##ask");
+    float left = inside->x;
+    float right = inside->x;
+    for (float x = 0; x < 760; x += 1.0f) {
+        ImGui::GetIO().MousePos = ImVec2(x, inside->y);
+        app.frame();
+        if (ImGui::GetCurrentContext()->HoveredId != id) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+    }
+    const float inner_margin = 8.0f;
+    const ImFont* body = headless_app::shared_fonts().fonts.proportional;
+    const float hint_width = body->CalcTextSizeA(desktop::text_styles.body, FLT_MAX, 0.0f, hint.data(),
+                                                 hint.data() + hint.size()).x;
+    EXPECT_LE(hint_width + 2 * inner_margin, right - left + 1.0f) << "box " << left << " to " << right;
 }
 
 TEST(PageLayout, ColumnsAndWidths) {

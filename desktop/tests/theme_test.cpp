@@ -88,7 +88,6 @@ TEST_F(Theme, DarkAndLightVisuals) {
     EXPECT_TRUE(desktop::style_is_dark(style));
     expect_colour(ImGuiCol_Text, desktop::rgb_hex(0xe8e6ef));
     expect_colour(ImGuiCol_WindowBg, desktop::rgb_hex(0x1d1c25));
-    expect_colour(ImGuiCol_FrameBg, desktop::rgb_hex(0x3c3c3c));
     expect_colour(ImGuiCol_ButtonHovered, desktop::rgb_hex(0x464646));
     expect_colour(ImGuiCol_TextSelectedBg, desktop::unpremultiply(Rgba8{115, 41, 66, 115}));
     EXPECT_EQ(style.WindowRounding, 10.0f);
@@ -101,6 +100,24 @@ TEST_F(Theme, DarkAndLightVisuals) {
     expect_colour(ImGuiCol_WindowBg, desktop::rgb_hex(0xffffff));
     expect_colour(ImGuiCol_ButtonActive, desktop::rgb_hex(0xa5a5a5));
     expect_colour(ImGuiCol_TextSelectedBg, desktop::unpremultiply(Rgba8{56, 12, 28, 64}));
+}
+
+// Text fields are filled with the extreme background in every state, and
+// every window is outlined with the window stroke.
+TEST_F(Theme, TextFieldFillsAndWindowOutlines) {
+    struct Case {
+        bool dark;
+        std::uint32_t extreme, window_stroke;
+    };
+    ImGuiStyle& style = ImGui::GetStyle();
+    for (const Case& c : {Case{true, 0x14131a, 0x3c3c3c}, Case{false, 0xfaf9fc, 0xbebebe}}) {
+        desktop::apply_theme(style, c.dark);
+        for (const ImGuiCol fill : {ImGuiCol_FrameBg, ImGuiCol_FrameBgHovered, ImGuiCol_FrameBgActive})
+            expect_colour(fill, desktop::rgb_hex(c.extreme));
+        expect_colour(ImGuiCol_Border, desktop::rgb_hex(c.window_stroke));
+        EXPECT_EQ(style.WindowBorderSize, 1.0f);
+        EXPECT_EQ(style.PopupBorderSize, 1.0f);
+    }
 }
 
 TEST_F(Theme, ApplyingTwiceOrSwitchingBackGivesTheSameStyle) {

@@ -18,9 +18,9 @@ class DesktopApp final : public WindowApp {
 public:
     DesktopApp(const WindowServices& services, const StartOptions& options, const UiFonts& fonts)
         : fonts_(fonts),
-          // ImGui starts in its own default style, a dark one; it does not
-          // learn the system's light or dark setting.
-          state_(start_theme(options.theme, style_is_dark(ImGui::GetStyle()))) {
+          // ImGui does not learn the system's light or dark setting itself:
+          // the platform reads it for the toolkit.
+          state_(start_theme(options.theme, [] { return read_system_color_scheme(); })) {
         context_.spawn_worker = [](WorkerBody body) { return spawn_thread(worker_stack_bytes, std::move(body)); };
         context_.request_frame = services.request_frame;
         context_.upload_texture = services.upload_texture;

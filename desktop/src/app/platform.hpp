@@ -1,12 +1,16 @@
 // The process services the desktop needs of the operating system, behind one
 // small layer: worker threads with a stated stack, the console of the
-// command-line modes, and ending the process while workers still run.
+// command-line modes, ending the process while workers still run, and the
+// system's light or dark setting.
 #pragma once
 
 #include "core/app_context.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace desktop {
 
@@ -34,5 +38,18 @@ void attach_parent_console();
 // without running destructors of process-wide data that a detached worker
 // may still be using.
 [[noreturn]] void end_process(int code);
+
+// The system's light or dark setting: the value "color-scheme" of the
+// namespace "org.freedesktop.appearance" that the freedesktop settings portal
+// gives on the session bus (0 no preference, 1 prefers dark, 2 prefers
+// light). None when there is no session bus, no portal or no such setting,
+// or when no answer comes within `wait_ms`: a hung bus never holds the
+// window up. Prints nothing.
+inline constexpr int color_scheme_wait_ms = 200;
+std::optional<std::uint32_t> read_system_color_scheme(int wait_ms = color_scheme_wait_ms);
+
+// The session bus's address: DBUS_SESSION_BUS_ADDRESS, else the socket
+// "bus" in XDG_RUNTIME_DIR when there is one. Never starts a bus.
+std::optional<std::string> session_bus_address();
 
 }  // namespace desktop

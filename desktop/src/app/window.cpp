@@ -33,8 +33,8 @@ namespace desktop::window {
 // the toolkit needs a few to settle hover and focus.
 constexpr int settle_frames = 3;
 // While waiting, the loop still wakes at this pace so that the text cursor
-// blinks.
-constexpr double idle_wait_seconds = 0.4;
+// blinks (0.5 s on, 0.5 s off) with no phase shown much too long.
+constexpr double idle_wait_seconds = 0.25;
 
 // Shared with the workers, which may ask for a frame at any time, also after
 // the window has gone: never destroyed.

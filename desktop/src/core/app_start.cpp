@@ -9,10 +9,16 @@
 
 namespace desktop {
 
-bool start_theme(const std::optional<std::string>& theme, bool toolkit_dark) {
+bool system_theme_dark(std::optional<std::uint32_t> color_scheme) {
+    constexpr std::uint32_t prefers_light = 2;
+    // Prefers dark (1), no preference (0), any other value, no reading: dark.
+    return color_scheme != prefers_light;
+}
+
+bool start_theme(const std::optional<std::string>& theme, const ColorSchemeReader& read_color_scheme) {
     if (theme && *theme == "dark") return true;
     if (theme && *theme == "light") return false;
-    return toolkit_dark;
+    return system_theme_dark(read_color_scheme ? read_color_scheme() : std::nullopt);
 }
 
 void warm_up() {

@@ -6,6 +6,8 @@
 #include "core/app_context.hpp"
 #include "core/app_state.hpp"
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,9 +22,18 @@ struct StartOptions {
     friend bool operator==(const StartOptions&, const StartOptions&) = default;
 };
 
-// Dark for exactly "dark", light for exactly "light", otherwise the theme
-// the toolkit has chosen.
-bool start_theme(const std::optional<std::string>& theme, bool toolkit_dark);
+// The theme the system's light or dark setting chooses, given the
+// freedesktop appearance value "color-scheme": 1 prefers dark, 2 prefers
+// light. No preference (0), an unknown value or no reading at all (no bus,
+// no portal) keep the toolkit's own fallback, the dark theme.
+bool system_theme_dark(std::optional<std::uint32_t> color_scheme);
+
+// Reads the system's "color-scheme" value; none when the system does not tell.
+using ColorSchemeReader = std::function<std::optional<std::uint32_t>()>;
+
+// Dark for exactly "dark", light for exactly "light", otherwise the theme of
+// the system's setting; the setting is read only in that last case.
+bool start_theme(const std::optional<std::string>& theme, const ColorSchemeReader& read_color_scheme);
 
 // Body of the warm-up thread: loads the model data and builds the question
 // reader's index, so that the first question or search need not wait.

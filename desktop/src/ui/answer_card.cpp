@@ -3,6 +3,7 @@
 #include "core/page_texts.hpp"
 #include "core/theme_values.hpp"
 #include "ui/theme.hpp"
+#include "ui/widget_states.hpp"
 #include "ui/widgets.hpp"
 
 #include <imgui.h>
@@ -14,7 +15,7 @@ namespace desktop::answer_card {
 
 // One value: name, " = ", the value (cut for display) and the unit, with
 // every digit in the tooltip and on the clipboard through "Copy".
-void draw_value_line(const ValueLine& line, const Palette& palette, const UiFonts& fonts, float width) {
+void draw_value_line(const ValueLine& line, bool dark, const Palette& palette, const UiFonts& fonts, float width) {
     const char* copy = "Copy";
     const float copy_width = ImGui::CalcTextSize(copy).x + 2 * ImGui::GetStyle().FramePadding.x;
     const ImVec2 row = ImGui::GetCursorScreenPos();
@@ -40,7 +41,8 @@ void draw_value_line(const ValueLine& line, const Palette& palette, const UiFont
     }
     const ImVec2 after = ImGui::GetCursorScreenPos();
     ImGui::SetCursorScreenPos(ImVec2(row.x + std::max(width - copy_width, 0.0f), row.y));
-    if (ImGui::SmallButton(copy)) ImGui::SetClipboardText(copied_value_text(line).c_str());
+    if (with_state_look(dark, FramedWidget::Button, [&] { return ImGui::SmallButton(copy); }))
+        ImGui::SetClipboardText(copied_value_text(line).c_str());
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("Copy every digit");
     ImGui::SetCursorScreenPos(after);
     if (!line.label.empty()) styled_text(fonts.proportional, text_styles.small, palette.muted(), line.label);
@@ -50,7 +52,7 @@ void draw_value_line(const ValueLine& line, const Palette& palette, const UiFont
 
 namespace desktop {
 
-void draw_answer_card(const ComputedAnswer& answer, const Palette& palette, const UiFonts& fonts) {
+void draw_answer_card(const ComputedAnswer& answer, bool dark, const Palette& palette, const UiFonts& fonts) {
     styled_text(fonts.bold, 17.0f, answer.solved ? palette.green() : palette.red(), outcome_badge(answer.outcome));
     if (!answer.solved) {
         styled_text(fonts.proportional, text_styles.body, default_text_colour(), answer.message);
@@ -59,7 +61,7 @@ void draw_answer_card(const ComputedAnswer& answer, const Palette& palette, cons
     for (std::size_t i = 0; i < answer.lines.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
         framed_block(palette.inset(), palette.inset(), 0.0f, ImVec2(12.0f, 8.0f), 8.0f, ImGui::GetContentRegionAvail().x,
-                     [&](float inner) { answer_card::draw_value_line(answer.lines[i], palette, fonts, inner); });
+                     [&](float inner) { answer_card::draw_value_line(answer.lines[i], dark, palette, fonts, inner); });
         ImGui::PopID();
         vertical_space(2.0f);
     }

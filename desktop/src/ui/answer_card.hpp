@@ -11,7 +11,8 @@
 
 namespace desktop {
 
-void draw_answer_card(const ComputedAnswer& answer, const Palette& palette, const UiFonts& fonts);
+// `dark`: the theme shown.
+void draw_answer_card(const ComputedAnswer& answer, bool dark, const Palette& palette, const UiFonts& fonts);
 
 void draw_explanation_card(std::string_view explanation, const UiFonts& fonts);
 

@@ -73,10 +73,10 @@ void draw_capability_page(AppState& state, AppContext& context, const Palette& p
         draw_capability_header(model_id, page->title, page->topic, page->cap_data, palette, fonts);
     });
     vertical_space(card_gap);
-    card(palette, width, [&](float) { draw_form_card(*page, palette, fonts, focus, actions); });
+    card(palette, width, [&](float) { draw_form_card(*page, state.dark, palette, fonts, focus, actions); });
     vertical_space(card_gap);
     if (page->answer) {
-        card(palette, width, [&](float) { draw_answer_card(*page->answer, palette, fonts); });
+        card(palette, width, [&](float) { draw_answer_card(*page->answer, state.dark, palette, fonts); });
         vertical_space(card_gap);
         if (page->answer->solved && page->answer->explanation) {
             card(palette, width, [&](float) { draw_explanation_card(*page->answer->explanation, fonts); });

@@ -3,6 +3,7 @@
 #include "core/page_texts.hpp"
 #include "core/theme_values.hpp"
 #include "ui/theme.hpp"
+#include "ui/widget_states.hpp"
 #include "ui/widgets.hpp"
 
 #include <imgui.h>
@@ -33,7 +34,7 @@ bool entered(PageActions& actions) {
 
 std::string row_choice_text(const FormRow& row) { return row.name + " \u2014 " + row.label; }
 
-void draw_target_chooser(CapabilityForm& form, const UiFonts& fonts) {
+void draw_target_chooser(CapabilityForm& form, bool dark, const UiFonts& fonts) {
     styled_text(fonts.bold, text_styles.body, default_text_colour(), "Find", false);
     ImGui::SameLine();
     std::string closed;
@@ -47,7 +48,7 @@ void draw_target_chooser(CapabilityForm& form, const UiFonts& fonts) {
     }
     ImGui::SetNextItemWidth(std::min(ImGui::GetContentRegionAvail().x - 8.0f, 460.0f));
     const std::string id = "##find-" + form.key;
-    if (ImGui::BeginCombo(id.c_str(), closed.c_str())) {
+    if (with_state_look(dark, FramedWidget::DropDown, [&] { return ImGui::BeginCombo(id.c_str(), closed.c_str()); })) {
         for (std::size_t i = 0; i < form.rows.size(); ++i) {
             const FormRow& row = form.rows[i];
             ImGui::PushID(static_cast<int>(i));
@@ -60,12 +61,13 @@ void draw_target_chooser(CapabilityForm& form, const UiFonts& fonts) {
 }
 
 // A drop-down of choices; an optional row offers "— default —" (empty) first.
-void draw_choice(FormRow& row, const std::vector<std::string>& choices, std::size_t position, float width) {
+void draw_choice(FormRow& row, const std::vector<std::string>& choices, std::size_t position, float width, bool dark) {
     const char* empty_text = row.required ? "\u2014 choose \u2014" : "\u2014 default \u2014";
     const std::string closed = row.value_text.empty() ? empty_text : row.value_text;
     const std::string id = "##choice-" + std::to_string(position) + "-" + row.name;
     ImGui::SetNextItemWidth(width);
-    if (!ImGui::BeginCombo(id.c_str(), closed.c_str())) return;
+    if (!with_state_look(dark, FramedWidget::DropDown, [&] { return ImGui::BeginCombo(id.c_str(), closed.c_str()); }))
+        return;
     if (!row.required && ImGui::Selectable("\u2014 default \u2014", row.value_text.empty())) row.value_text.clear();
     for (std::size_t i = 0; i < choices.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
@@ -76,7 +78,7 @@ void draw_choice(FormRow& row, const std::vector<std::string>& choices, std::siz
 }
 
 void draw_form_row(FormRow& row, std::size_t position, const std::optional<std::string>& focus,
-                   PageActions& actions, const Palette& palette, const UiFonts& fonts) {
+                   PageActions& actions, bool dark, const Palette& palette, const UiFonts& fonts) {
     ImGui::PushID(static_cast<int>(position));
     // Label line.
     styled_text(fonts.monospace, text_styles.monospace, palette.accent(), row.name, false);
@@ -91,9 +93,9 @@ void draw_form_row(FormRow& row, std::size_t position, const std::optional<std::
     const float width = std::max(ImGui::GetContentRegionAvail().x - reserved - 8.0f, 60.0f);
     static const std::vector<std::string> booleans = {"true", "false"};
     if (row.input_type == "choice") {
-        draw_choice(row, row.choices, position, width);
+        draw_choice(row, row.choices, position, width, dark);
     } else if (row.input_type == "boolean") {
-        draw_choice(row, booleans, position, width);
+        draw_choice(row, booleans, position, width, dark);
     } else {
         const char* hint = row.input_type == "vector"   ? "e.g. 1, 2, 3"
                            : row.input_type == "matrix" ? "e.g. [[1, 2], [3, 4]]"
@@ -101,13 +103,14 @@ void draw_form_row(FormRow& row, std::size_t position, const std::optional<std::
                                                         : "";
         if (focus && *focus == row.name) ImGui::SetKeyboardFocusHere();
         ImGui::SetNextItemWidth(width);
-        ImGui::InputTextWithHint("##value", hint, &row.value_text);
+        with_state_look(dark, FramedWidget::TextField,
+                        [&] { return ImGui::InputTextWithHint("##value", hint, &row.value_text); });
         form_card::entered(actions);
     }
     if (has_unit) {
         ImGui::SameLine();
         ImGui::SetNextItemWidth(reserved - 12.0f);
-        ImGui::InputText("##unit", &row.unit_text);
+        with_state_look(dark, FramedWidget::TextField, [&] { return ImGui::InputText("##unit", &row.unit_text); });
         if (ImGui::IsItemHovered()) ImGui::SetTooltip("Unit (any unit of the same kind, e.g. %s)", row.kind_unit.c_str());
         form_card::entered(actions);
     }
@@ -127,7 +130,7 @@ void busy_indicator(Rgba8 colour) {
     list->PathStroke(imgui_u32(colour), 0, 2.5f);
 }
 
-void draw_compute_row(bool busy, PageActions& actions, const Palette& palette, const UiFonts& fonts) {
+void draw_compute_row(bool busy, PageActions& actions, bool dark, const Palette& palette, const UiFonts& fonts) {
     const float row_top = ImGui::GetCursorPosY();
     ImGui::PushStyleColor(ImGuiCol_Button, imgui_vec4(compute_fill));
     ImGui::PushStyleColor(ImGuiCol_ButtonHovered, imgui_vec4(scale_channels(compute_fill, 1.1f)));
@@ -137,7 +140,8 @@ void draw_compute_row(bool busy, PageActions& actions, const Palette& palette, c
     ImGui::SetWindowFontScale(text_styles.button / fonts.bold->FontSize);
     ImGui::BeginDisabled(busy);
     const float compute_width = std::max(ImGui::CalcTextSize("Compute").x + 2 * ImGui::GetStyle().FramePadding.x, 110.0f);
-    if (ImGui::Button("Compute", ImVec2(compute_width, 30.0f))) actions.compute_requested = true;
+    if (with_state_look(dark, FramedWidget::Button, [&] { return ImGui::Button("Compute", ImVec2(compute_width, 30.0f)); }))
+        actions.compute_requested = true;
     ImGui::EndDisabled();
     ImGui::SetWindowFontScale(1.0f);
     ImGui::PopFont();
@@ -145,7 +149,8 @@ void draw_compute_row(bool busy, PageActions& actions, const Palette& palette, c
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("Enter");
     ImGui::SameLine();
     const float reset_width = std::max(ImGui::CalcTextSize("Reset").x + 2 * ImGui::GetStyle().FramePadding.x, 80.0f);
-    if (ImGui::Button("Reset", ImVec2(reset_width, 30.0f))) actions.reset_requested = true;
+    if (with_state_look(dark, FramedWidget::Button, [&] { return ImGui::Button("Reset", ImVec2(reset_width, 30.0f)); }))
+        actions.reset_requested = true;
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("Back to the worked example");
     if (busy) {
         ImGui::SameLine();
@@ -163,7 +168,7 @@ void draw_compute_row(bool busy, PageActions& actions, const Palette& palette, c
 
 namespace desktop {
 
-void draw_form_card(CapabilityPage& page, const Palette& palette, const UiFonts& fonts,
+void draw_form_card(CapabilityPage& page, bool dark, const Palette& palette, const UiFonts& fonts,
                     const std::optional<std::string>& focus, PageActions& actions) {
     CapabilityForm& form = page.form;
     styled_text(fonts.bold, 17.0f, default_text_colour(), "Compute");
@@ -173,7 +178,7 @@ void draw_form_card(CapabilityPage& page, const Palette& palette, const UiFonts&
                     : "Fill in the inputs (prefilled with a worked example), then press Compute.");
     vertical_space(6.0f);
     if (form.chooses_target) {
-        form_card::draw_target_chooser(form, fonts);
+        form_card::draw_target_chooser(form, dark, fonts);
         vertical_space(4.0f);
     }
     std::vector<std::size_t> shown;
@@ -195,7 +200,7 @@ void draw_form_card(CapabilityPage& page, const Palette& palette, const UiFonts&
             {
                 const ContentEdge edge(left + column_width);
                 const std::size_t index = shown[first + static_cast<std::size_t>(c)];
-                form_card::draw_form_row(form.rows[index], index, focus, actions, palette, fonts);
+                form_card::draw_form_row(form.rows[index], index, focus, actions, dark, palette, fonts);
             }
             ImGui::PopTextWrapPos();
             ImGui::EndGroup();
@@ -206,7 +211,7 @@ void draw_form_card(CapabilityPage& page, const Palette& palette, const UiFonts&
         vertical_space(4.0f);
     }
     vertical_space(6.0f);
-    form_card::draw_compute_row(page.busy, actions, palette, fonts);
+    form_card::draw_compute_row(page.busy, actions, dark, palette, fonts);
 }
 
 }  // namespace desktop

@@ -14,8 +14,8 @@ namespace desktop {
 
 // Edits the page's form in place; Compute, Enter in a text field and Reset
 // only set the requests in `actions`. `focus` names the row whose text field
-// takes the keyboard focus in this frame.
-void draw_form_card(CapabilityPage& page, const Palette& palette, const UiFonts& fonts,
+// takes the keyboard focus in this frame; `dark` is the theme shown.
+void draw_form_card(CapabilityPage& page, bool dark, const Palette& palette, const UiFonts& fonts,
                     const std::optional<std::string>& focus, PageActions& actions);
 
 }  // namespace desktop

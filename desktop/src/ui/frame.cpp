@@ -9,6 +9,7 @@
 #include "ui/search_panel.hpp"
 #include "ui/theme.hpp"
 #include "ui/top_bar.hpp"
+#include "ui/window_shadows.hpp"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -112,19 +113,21 @@ void update_frame(AppState& state, AppContext& context, const UiFonts& fonts) {
     }
     ImGui::End();
 
+    // Beneath every floating window from here on.
+    begin_shadow_layer();
+
     // 9. The About window, bound to a copy of the flag.
     bool about_open = state.about_open;
     if (about_open) {
         const std::string title = "About " + window_title() + "###about";
         ImGui::SetNextWindowSize(ImVec2(frame::about_width, 0.0f), ImGuiCond_Appearing);
         ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.4f), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
-        ImGui::PushStyleColor(ImGuiCol_Border, imgui_vec4(theme_visuals(state.dark).window_stroke));
         if (ImGui::Begin(title.c_str(), &about_open, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings))
             draw_about_contents(palette.muted(), palette.accent(), fonts);
         ImGui::End();
-        ImGui::PopStyleColor();
     }
     state.about_open = about_open;
+    draw_window_shadows(state.dark);
 }
 
 }  // namespace desktop

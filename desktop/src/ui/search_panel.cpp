@@ -5,6 +5,7 @@
 #include "core/theme_values.hpp"
 #include "ui/theme.hpp"
 #include "ui/topic_list.hpp"
+#include "ui/widget_states.hpp"
 #include "ui/widgets.hpp"
 
 #include <zv/unicode/unicode.hpp>
@@ -85,7 +86,9 @@ void draw_search_panel(AppState& state, AppContext& context, const Palette& pale
     }
     ImGui::SetNextItemWidth(-1.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8.0f, 5.0f));
-    const bool changed = ImGui::InputTextWithHint("##search", search_panel::hint, &state.search_text);
+    const bool changed = with_state_look(state.dark, FramedWidget::TextField, [&] {
+        return ImGui::InputTextWithHint("##search", search_panel::hint, &state.search_text);
+    });
     ImGui::PopStyleVar();
     // Focus held at the start of this frame: a key that ends the edit (Enter,
     // Escape) makes the box lose it in this same frame.

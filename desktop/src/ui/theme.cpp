@@ -49,11 +49,15 @@ void apply_theme(ImGuiStyle& style, bool dark) {
     set(ImGuiCol_WindowBg, v.window_fill);
     set(ImGuiCol_ChildBg, theme::transparent);
     set(ImGuiCol_PopupBg, v.window_fill);
-    set(ImGuiCol_Border, inactive.border);
+    // Every window's outline; a framed widget draws its border in the colour
+    // of its state (widget_states.hpp).
+    set(ImGuiCol_Border, v.window_stroke);
     set(ImGuiCol_BorderShadow, theme::transparent);
-    set(ImGuiCol_FrameBg, inactive.background);
-    set(ImGuiCol_FrameBgHovered, hovered.background);
-    set(ImGuiCol_FrameBgActive, active.background);
+    // ImGui's frames are above all text fields, which keep the extreme
+    // background in every state; drop-downs take the button colours.
+    set(ImGuiCol_FrameBg, v.extreme_background);
+    set(ImGuiCol_FrameBgHovered, v.extreme_background);
+    set(ImGuiCol_FrameBgActive, v.extreme_background);
     set(ImGuiCol_TitleBg, v.faint_background);
     set(ImGuiCol_TitleBgActive, v.faint_background);
     set(ImGuiCol_TitleBgCollapsed, v.faint_background);

@@ -3,6 +3,7 @@
 #include "core/jobs.hpp"
 #include "core/open_capability.hpp"
 #include "ui/theme.hpp"
+#include "ui/widget_states.hpp"
 
 #include <zv/unicode/unicode.hpp>
 
@@ -14,7 +15,9 @@
 namespace desktop::top_bar {
 
 constexpr float brand_size = 19.0f;
-constexpr char ask_hint[] = "Ask in words, e.g. A 3 kg object moves at 4 m/s. What is its kinetic energy?";
+// The example is one of the model's documented questions, answered as it
+// stands and short enough for the box of the narrowest window.
+constexpr char ask_hint[] = "Ask in words, e.g. Softmax: z = [1, 2, 3]";
 
 bool enter_pressed() {
     return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter)) ||
@@ -54,6 +57,8 @@ namespace desktop {
 
 float ask_box_width(float free_width) { return std::max(free_width - 190.0f, 160.0f) - 70.0f; }
 
+const char* ask_box_hint() { return top_bar::ask_hint; }
+
 const char* theme_button_text(bool dark) { return dark ? "\u2600 Light" : "\u263e Dark"; }
 
 void draw_top_bar(Rgba8 accent, AppState& state, AppContext& context, const UiFonts& fonts) {
@@ -63,7 +68,8 @@ void draw_top_bar(Rgba8 accent, AppState& state, AppContext& context, const UiFo
     ImGui::SameLine(0.0f, 10.0f);
     ImGui::SetNextItemWidth(ask_box_width(ImGui::GetContentRegionAvail().x));
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8.0f, 5.0f));
-    ImGui::InputTextWithHint("##ask", top_bar::ask_hint, &state.ask_text);
+    with_state_look(state.dark, FramedWidget::TextField,
+                    [&] { return ImGui::InputTextWithHint("##ask", top_bar::ask_hint, &state.ask_text); });
     ImGui::PopStyleVar();
     // Enter deactivates a one-line field: the box lost its focus with it.
     const bool asked_by_enter = ImGui::IsItemDeactivated() && top_bar::enter_pressed();
@@ -71,7 +77,7 @@ void draw_top_bar(Rgba8 accent, AppState& state, AppContext& context, const UiFo
     ImGui::SameLine();
     const bool blank = zv::unicode::trim_white_space(state.ask_text).empty();
     ImGui::BeginDisabled(blank);
-    const bool asked_by_button = ImGui::Button("Ask");
+    const bool asked_by_button = with_state_look(state.dark, FramedWidget::Button, [] { return ImGui::Button("Ask"); });
     ImGui::EndDisabled();
     const float after_ask = ImGui::GetItemRectMax().x - ImGui::GetWindowPos().x + ImGui::GetStyle().ItemSpacing.x;
     if (asked_by_button || asked_by_enter) ask_from_box(state, context);
@@ -81,10 +87,12 @@ void draw_top_bar(Rgba8 accent, AppState& state, AppContext& context, const UiFo
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
     const float group = top_bar::button_width(theme_text) + spacing + top_bar::button_width("About");
     ImGui::SameLine(std::max(row_right - group, after_ask));
-    if (ImGui::Button(theme_text)) switch_theme(state, context);
+    if (with_state_look(state.dark, FramedWidget::Button, [&] { return ImGui::Button(theme_text); }))
+        switch_theme(state, context);
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("Switch theme");
     ImGui::SameLine();
-    if (ImGui::Button("About")) state.about_open = true;
+    if (with_state_look(state.dark, FramedWidget::Button, [] { return ImGui::Button("About"); }))
+        state.about_open = true;
 }
 
 }  // namespace desktop

@@ -15,6 +15,9 @@ void draw_top_bar(Rgba8 accent, AppState& state, AppContext& context, const UiFo
 // brand: max(free - 190, 160) - 70, so never less than 90 points.
 float ask_box_width(float free_width);
 
+// The ask box's hint: "Ask in words, e.g. " and a question to try.
+const char* ask_box_hint();
+
 // The theme button's text: the theme a click switches to.
 const char* theme_button_text(bool dark);
 
