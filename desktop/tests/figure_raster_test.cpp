@@ -2,7 +2,7 @@
 // renderer, and the pixels come out straight RGBA at the asked scale.
 #include "raster/svg_raster.hpp"
 #include "raster/svg_render_options.hpp"
-#include "support/documented_forms.hpp"
+#include "support/documented_figures.hpp"
 
 #include <gtest/gtest.h>
 
@@ -40,18 +40,11 @@ TEST(FigureRaster, EveryFigureOfEveryDocumentedAnswerRenders) {
     std::size_t forms = 0;
     std::size_t figures = 0;
     for (const zv_test::DocumentedForm& form : zv_test::documented_solved_forms(pack)) {
-        const zv::SolveRequest& read = form.request;
-        const std::uint64_t c0 = zv::work_counter();
-        const zv::SolveResult answer = zv::solve(pack, read);
-        const std::uint64_t steps = zv::work_counter() - c0;
-        ASSERT_EQ(answer.outcome, "SOLVED") << read.key;
-        // A clock that never moves: which figures appear must not depend on
-        // how fast a sanitizer build runs; the time cap has tests of its own.
-        const std::vector<zv::Figure> drawn =
-            zv::draw_figures(pack, read.key, read.inputs, read.target, std::nullopt, std::nullopt,
-                             zv::HandedAnswer{answer, steps}, [] { return std::chrono::nanoseconds(0); });
-        EXPECT_FALSE(drawn.empty()) << read.key;
-        EXPECT_LE(drawn.size(), 4u) << read.key;
+        const zv_test::DocumentedFigures documented = zv_test::documented_figures(pack, form);
+        ASSERT_EQ(documented.answer.outcome, "SOLVED") << form.key;
+        const std::vector<zv::Figure>& drawn = documented.figures;
+        EXPECT_FALSE(drawn.empty()) << form.key;
+        EXPECT_LE(drawn.size(), 4u) << form.key;
         for (const zv::Figure& figure : drawn) {
             const std::optional<desktop::RasterImage> image = desktop::rasterise_svg(figure.svg, false, 1.0f);
             ASSERT_TRUE(image) << figure.slug << ": " << figure.title;

@@ -1,10 +1,12 @@
 // Figure texts measured with the embedded DejaVu faces, fitted into their
-// room, and found again in an SVG text with their boxes.
+// room, found again in an SVG text with their boxes, and labels placed
+// where they are free.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "zv/figures/label_placement.hpp"
 #include "zv/figures/svg_document.hpp"
 #include "zv/figures/text_boxes.hpp"
 #include "zv/figures/text_fitting.hpp"
@@ -40,8 +42,12 @@ TEST(TextMetrics, WidthsAreTheFacesAdvances) {
     };
     for (const Case& c : cases)
         EXPECT_NEAR(text_width(c.text, c.style), c.units * c.style.size / 2048.0, 1e-9) << c.text;
-    // Synthetic bold widens each monospace advance by a 24th of the em.
-    EXPECT_NEAR(text_width("ab", {FigureFace::MonoBold, 15.0}), 2 * (1233 + 2048 / 24.0) * 15.0 / 2048.0, 1e-9);
+    // The renderer emboldens Mono without widening it.
+    EXPECT_NEAR(text_width("ab", {FigureFace::MonoBold, 15.0}), 2 * 1233 * 15.0 / 2048.0, 1e-9);
+    // SVG text draws a run of spaces as one, and none at either end.
+    EXPECT_EQ(text_width("a;  b", mono14), text_width("a; b", mono14));
+    EXPECT_EQ(text_width(" \t a \n", sans13), text_width("a", sans13));
+    EXPECT_EQ(text_width("   ", sans13), 0.0);
     EXPECT_NEAR(text_ascent(sans13), 1901 * 13.0 / 2048.0, 1e-9);
     EXPECT_NEAR(text_descent(sans13), 483 * 13.0 / 2048.0, 1e-9);
 }
@@ -89,6 +95,15 @@ TEST(TextFitting, CutsAtAWordBoundaryWithAnEllipsis) {
     EXPECT_EQ(fit_text("abcdefgh", mono14, text_width("\u2026", mono14) - 0.5), "");
     // Characters, not bytes.
     EXPECT_EQ(fit_text("éééééé", mono14, text_width("éé\u2026", mono14)), "éé\u2026");
+    // A run of spaces takes the room of one.
+    EXPECT_EQ(fit_text("ab  cd  ef", mono14, text_width("ab cd\u2026", mono14)), "ab  cd\u2026");
+    // A cut inside a parenthesised remark moves before it while that keeps
+    // half the room.
+    const std::string remark = "Cluster label of each point (whole numbers)";
+    EXPECT_EQ(fit_text(remark, bold15, text_width("Cluster label of each point (whole\u2026", bold15)),
+              "Cluster label of each point\u2026");
+    EXPECT_EQ(fit_text("Label (of each point in the data)", bold15, text_width("Label (of each point\u2026", bold15)),
+              "Label (of each point\u2026");
 }
 
 TEST(TextFitting, TitlesKeepTheirEntryEnding) {
@@ -159,6 +174,77 @@ TEST(TextBoxes, BoxesFollowAnchorsClassesAndTurns) {
     EXPECT_FALSE(boxes_overlap({0, 0, 10, 10}, {10, 0, 20, 10}));  // touching
     EXPECT_TRUE(box_inside({0, 0, 520, 340}, {0, 0, 520, 340}));
     EXPECT_FALSE(box_inside({-0.1, 0, 10, 10}, {0, 0, 520, 340}));
+}
+
+TEST(LabelPlacement, SegmentsThroughBoxes) {
+    const TextBox box{10, 10, 20, 20};
+    struct Case {
+        LineSegment segment;
+        bool crosses;
+    };
+    const std::vector<Case> cases = {
+        {{0, 0, 30, 30}, true},    // the diagonal through it
+        {{15, 0, 15, 5}, false},   // stops short
+        {{0, 15, 30, 15}, true},   // across
+        {{12, 12, 13, 13}, true},  // wholly inside
+        {{0, 10, 30, 10}, false},  // along an edge
+        {{0, 0, 10, 10}, false},   // touching a corner
+        {{0, 25, 25, 0}, true},    // cutting a corner
+        {{0, 41, 41, 0}, false},   // passing the corner outside
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(segment_crosses_box(c.segment, box), c.crosses)
+            << c.segment.x1 << "," << c.segment.y1 << " " << c.segment.x2 << "," << c.segment.y2;
+    EXPECT_EQ(path_segments("M96.0,40.5 L100.0,42.0 L110.5,50.0 M200.0,10.0 L210.0,20.0").size(), 3u);
+    EXPECT_TRUE(path_segments("").empty());
+    const std::vector<LineSegment> one = path_segments("M1.5,2.5 L3.0,4.0");
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0].x1, 1.5);
+    EXPECT_EQ(one[0].y2, 4.0);
+}
+
+TEST(LabelPlacement, TheFirstSpotThatKeepsTheRules) {
+    const TextStyle style = figure_text_style("zvp-bt");
+    const double w = text_width("label", style);
+    // Four spots around a point at (200, 100): right, left, below, far right.
+    const std::vector<LabelSpot> spots = {{207, 93, TextAnchor::Start},
+                                          {193, 93, TextAnchor::End},
+                                          {200, 120, TextAnchor::Middle},
+                                          {400, 93, TextAnchor::Start}};
+    const LabelRoom free{{0, 0, 520, 340}, {}, {}, {}, std::nullopt, {}};
+    EXPECT_EQ(choose_label_spot("label", style, spots, free), 0u);
+    // Another text on the right sends it left; its own line there too sends it down.
+    LabelRoom room = free;
+    room.taken.push_back(text_box("other", style, 210, 90, TextAnchor::Start));
+    EXPECT_EQ(choose_label_spot("label", style, spots, room), 1u);
+    room.own.push_back({150, 85, 199, 85});
+    EXPECT_EQ(choose_label_spot("label", style, spots, room), 2u);
+    // Out of bounds below: the far spot.
+    room.bounds = {0, 0, 520, 110};
+    EXPECT_EQ(choose_label_spot("label", style, spots, room), 3u);
+    // Nothing left: no spot.
+    room.taken.push_back({390, 70, 520, 110});
+    EXPECT_EQ(choose_label_spot("label", style, spots, room), std::nullopt);
+
+    // Lines of other marks and points nearer the label than its own are
+    // avoided where a spot allows, and put up with where none does.
+    LabelRoom soft = free;
+    soft.others.push_back({207 + w / 2, 0, 207 + w / 2, 200});
+    EXPECT_EQ(choose_label_spot("label", style, spots, soft), 1u);
+    soft.point = LabelPoint{200, 100};
+    soft.other_points.push_back({180, 88});
+    EXPECT_EQ(choose_label_spot("label", style, spots, soft), 2u);
+    soft.others.push_back({0, 90, 520, 90});
+    soft.others.push_back({0, 115, 520, 115});
+    // Every spot now breaks a soft rule: the first with the fewest faults
+    // (right: two lines; left: a line and the nearer point; below and far
+    // right: one line each).
+    EXPECT_EQ(choose_label_spot("label", style, spots, soft), 2u);
+    // A point at the same place as the labelled one counts for nothing.
+    LabelRoom same = free;
+    same.point = LabelPoint{200, 100};
+    same.other_points.push_back({200.5, 100.5});
+    EXPECT_EQ(choose_label_spot("label", style, spots, same), 0u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "zv/figures/figure_text.hpp"
 #include "zv/figures/plot_frame.hpp"
 #include "zv/figures/svg_text.hpp"
+#include "zv/figures/text_fitting.hpp"
 #include "zv/num/number_text.hpp"
 
 namespace zv::bar_chart {
@@ -70,6 +71,9 @@ std::string draw_bar_chart(std::span<const std::string> categories, std::span<co
     std::size_t stride = (n + 13) / 14;
     if (stride < 1) stride = 1;
     const std::size_t label_length = n < 9 ? 12 : 6;
+    // A category label keeps to the slots up to the next label, less a gap.
+    const TextStyle label_style = figure_text_style("zvp-t");
+    const double label_room = slot * static_cast<double>(stride) - 6.0;
 
     for (std::size_t i = 0; i < n; ++i) {
         const double xc = 96.0 + (static_cast<double>(i) + 0.5) * slot;
@@ -101,7 +105,7 @@ std::string draw_bar_chart(std::span<const std::string> categories, std::span<co
         }
         if (i % stride == 0) {
             body += "<text class=\"zvp-t\" x=\"" + svg_fixed(xc, 1) + "\" y=\"298\" text-anchor=\"middle\">";
-            body += xml_escape(truncate_text(categories[i], label_length));
+            body += xml_escape(cut_to_fit(categories[i], label_length, label_style, label_room));
             body += "</text>";
         }
     }

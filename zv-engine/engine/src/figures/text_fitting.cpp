@@ -61,24 +61,50 @@ std::string fit_text(std::string_view text, const TextStyle& style, double room)
     const double ellipsis = text_width(fitted_ellipsis, style);
     if (ellipsis > room + text_fitting::slack) return std::string();
     // The width of every start that ends at a character boundary, by its
-    // byte length.
+    // byte length; a space counts once the text goes on after it, as the
+    // width of the whole text counts it.
     std::vector<std::pair<std::size_t, double>> widths{{0, 0.0}};
-    for (auto it = unicode::code_points(text).begin(); it.offset() < text.size(); ++it)
-        widths.emplace_back(it.next_offset(), widths.back().second + text_width(text.substr(it.offset(), it.next_offset() - it.offset()), style));
+    const double space = text_width("x x", style) - text_width("xx", style);
+    double pending = 0.0;
+    for (auto it = unicode::code_points(text).begin(); it.offset() < text.size(); ++it) {
+        const std::string_view character = text.substr(it.offset(), it.next_offset() - it.offset());
+        const double own = text_width(character, style);
+        double width = widths.back().second;
+        if (own == 0.0 && (character == " " || character == "\t" || character == "\n" || character == "\r")) {
+            if (width > 0.0) pending = space;
+        } else {
+            width += pending + own;
+            pending = 0.0;
+        }
+        widths.emplace_back(it.next_offset(), width);
+    }
     const auto width_of = [&](std::string_view start) {
         return std::lower_bound(widths.begin(), widths.end(), start.size(),
                                 [](const auto& entry, std::size_t size) { return entry.first < size; })
             ->second;
     };
     std::string_view best_word;
+    std::string_view best_closed_word;  // outside every parenthesis
     std::string_view best_characters;
+    int depth = 0;
     for (auto it = unicode::code_points(text).begin(); it.offset() < text.size(); ++it) {
         const std::string_view start = text_fitting::trimmed_start(text.substr(0, it.offset()));
-        if (start.empty() || width_of(start) + ellipsis > room + text_fitting::slack) continue;
-        best_characters = start;
-        if (unicode::is_white_space(*it)) best_word = start;
+        const bool fits = !start.empty() && width_of(start) + ellipsis <= room + text_fitting::slack;
+        if (fits) {
+            best_characters = start;
+            if (unicode::is_white_space(*it)) {
+                best_word = start;
+                if (depth == 0) best_closed_word = start;
+            }
+        }
+        if (*it == '(') ++depth;
+        if (*it == ')' && depth > 0) --depth;
     }
-    std::string out(best_word.empty() ? best_characters : best_word);
+    // A cut inside a parenthesised remark leaves it open: cut before the
+    // remark instead, unless that loses more than half the room.
+    std::string_view kept = best_word.empty() ? best_characters : best_word;
+    if (!best_closed_word.empty() && width_of(best_closed_word) >= room / 2.0) kept = best_closed_word;
+    std::string out(kept);
     out += fitted_ellipsis;
     return out;
 }
@@ -113,6 +139,18 @@ std::string truncate_title(std::string_view text, std::size_t n) {
     std::string out = truncate_text(text.substr(0, at), n - ending_length);
     out += ending;
     return out;
+}
+
+std::string cut_to_fit(std::string_view text, std::size_t n, const TextStyle& style, double room) {
+    std::string cut = truncate_text(text, n);
+    if (text_width(cut, style) <= room + text_fitting::slack) return cut;
+    return fit_text(text, style, room);
+}
+
+std::string cut_title_to_fit(std::string_view text, std::size_t n, const TextStyle& style, double room) {
+    std::string cut = truncate_title(text, n);
+    if (text_width(cut, style) <= room + text_fitting::slack) return cut;
+    return fit_title(text, style, room);
 }
 
 std::string fit_note(std::string_view text, const TextStyle& style, double room) {

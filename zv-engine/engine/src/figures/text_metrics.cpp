@@ -36,11 +36,9 @@ double advance_units(const FaceMetrics& face, char32_t cp) {
     return face.missing_advance;
 }
 
-// The renderer emboldens a face it has no bold of by widening every glyph's
-// advance by one 24th of the em.
-double extra_units_per_glyph(FigureFace face, const FaceMetrics& metrics) {
-    return face == FigureFace::MonoBold ? metrics.units_per_em / 24.0 : 0.0;
-}
+// SVG text collapses each run of spaces, tabs and line breaks to one space
+// and drops them at both ends.
+bool is_collapsed_space(char32_t cp) { return cp == ' ' || cp == '\t' || cp == '\n' || cp == '\r'; }
 
 struct ClassFont {
     std::string_view style_class;
@@ -61,9 +59,18 @@ namespace zv {
 
 double text_width(std::string_view text, const TextStyle& style) {
     const text_metrics::FaceMetrics& face = text_metrics::metrics_of(style.face);
-    const double extra = text_metrics::extra_units_per_glyph(style.face, face);
     double units = 0.0;
-    for (const char32_t cp : unicode::code_points(text)) units += text_metrics::advance_units(face, cp) + extra;
+    double pending_space = 0.0;  // a run of spaces counts once, and only before more text
+    bool started = false;
+    for (const char32_t cp : unicode::code_points(text)) {
+        if (text_metrics::is_collapsed_space(cp)) {
+            if (started) pending_space = text_metrics::advance_units(face, ' ');
+            continue;
+        }
+        units += pending_space + text_metrics::advance_units(face, cp);
+        pending_space = 0.0;
+        started = true;
+    }
     return units * style.size / face.units_per_em;
 }
 

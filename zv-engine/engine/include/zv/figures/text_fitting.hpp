@@ -16,8 +16,9 @@ inline constexpr std::string_view fitted_ellipsis = "\u2026";
 
 // The text when it fits in `room` figure units. Otherwise its longest start
 // that ends before a white space (less trailing white space and ",;:") and
-// fits with "…" after it; when not even the first word fits, its longest
-// start of whole characters that does; "" when not even "…" fits.
+// fits with "…" after it, preferring one outside parentheses when that still
+// fills half the room; when not even the first word fits, its longest start
+// of whole characters that does; "" when not even "…" fits.
 std::string fit_text(std::string_view text, const TextStyle& style, double room);
 
 // Where a title's ending ", entry N" or ", row R column C" starts (with a
@@ -30,6 +31,14 @@ std::string fit_title(std::string_view text, const TextStyle& style, double room
 
 // truncate_text to n characters that keeps a title's ending whole.
 std::string truncate_title(std::string_view text, std::size_t n);
+
+// The text cut to n characters by truncate_text when that fits the room;
+// else the whole text fitted to the room by fit_text, so that a text cut
+// further is cut once, at a word boundary.
+std::string cut_to_fit(std::string_view text, std::size_t n, const TextStyle& style, double room);
+
+// The same for a title: truncate_title and fit_title.
+std::string cut_title_to_fit(std::string_view text, std::size_t n, const TextStyle& style, double room);
 
 // A note line "a = 1;  b = 2" keeps as many whole parts as fit, the first
 // ones; a first part that does not fit alone is cut by fit_text.

@@ -14,7 +14,7 @@ enum class FigureFace {
     Sans,
     SansBold,  // font-weight 600 and above
     Mono,      // the monospace family
-    MonoBold,  // the monospace family at weight 600: the renderer emboldens Mono
+    MonoBold,  // the monospace family at weight 600: Mono emboldened, its advances unchanged
 };
 
 struct TextStyle {
@@ -22,9 +22,11 @@ struct TextStyle {
     double size = 12.0;  // px, which are figure units
 };
 
-// The width of the text's advances in figure units. A code point the face
-// lacks is measured as the renderer draws it: from DejaVu Sans when Sans has
-// it, else as the missing-glyph box.
+// The width of the text's advances in figure units, as an SVG text element
+// draws it: each run of spaces, tabs and line breaks counts as one space,
+// and none at either end. A code point the face lacks is measured as the
+// renderer draws it: from DejaVu Sans when Sans has it, else as the
+// missing-glyph box.
 double text_width(std::string_view text, const TextStyle& style);
 
 // The face's extent above and below the baseline, in figure units.
