@@ -330,6 +330,41 @@ TEST(HeatMap, LargeMatricesDropNumbersAndThinLabels) {
     EXPECT_TRUE(contains(body, "text-anchor=\"middle\" font-size=\"8\">..</text>"));
 }
 
+// Numbers, value labels: texts that are never cut are drawn smaller where
+// their cell or bar gives them too little room, so that no two touch.
+TEST(NumbersInTheirRoom, HeatMapCellsAndBarValues) {
+    const auto no_two_touch = [](const std::vector<SvgTextElement>& texts, std::string_view style_class) {
+        std::size_t seen = 0;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (texts[i].style_class != style_class) continue;
+            ++seen;
+            for (std::size_t j = i + 1; j < texts.size(); ++j)
+                if (texts[j].style_class == style_class)
+                    EXPECT_FALSE(boxes_overlap(texts[i].box, texts[j].box)) << texts[i].text << " / " << texts[j].text;
+        }
+        return seen;
+    };
+    // 12 x 12 cells of 21 units: "-0.123" at 8 px would reach 29 wide.
+    std::vector<std::vector<double>> rows(12, std::vector<double>(12, -0.123));
+    for (std::size_t i = 0; i < 12; ++i) rows[i][i] = 0.5;
+    const std::string map = draw_heat_map(rows, {}, {}, "");
+    EXPECT_EQ(no_two_touch(svg_text_elements(map), "zvp-ht"), 144u);
+    EXPECT_TRUE(contains(map, "font-size=\"8\">0.5</text>")) << map.substr(0, 600);
+    // The 2 x 2 matrix keeps its 14 px.
+    EXPECT_EQ(count(draw_heat_map(std::vector<std::vector<double>>{{5, -1}, {0, 2}}, {}, {}, ""), "font-size=\"14\""), 4u);
+
+    // Twelve bars whose labels are 52 units wide in slots of 34.
+    std::vector<std::string> twelve;
+    std::vector<std::optional<double>> values;
+    for (int i = 0; i < 12; ++i) {
+        twelve.push_back(std::to_string(i));
+        values.push_back(0.4515 + 1e-4 * (i % 2));
+    }
+    const std::string body = bars(twelve, {series("s", values)});
+    EXPECT_EQ(no_two_touch(svg_text_elements(body), "zvp-bt"), 12u);
+    EXPECT_EQ(count(body, "text-anchor=\"middle\" font-size=\""), 12u);
+}
+
 TEST(HeatMap, NonFiniteCellsAreOutlinesAndDoNotScale) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::vector<std::vector<double>> rows = {{nan, 2.0}, {-1.0, 0.0}};

@@ -157,6 +157,42 @@ TEST(DrawAxes, TickLabelsStayInsideTheFigure) {
     EXPECT_NEAR(svg_text_elements(body).front().box.left, 4.0, 0.05);
 }
 
+// Eight x ticks 58 units apart whose labels are 59 wide: every second label
+// is drawn, every grid line stays.
+TEST(DrawAxes, CrowdedTickLabelsAreThinned) {
+    std::string body;
+    draw_axes(body, AxisScale{-0.0007, 0.0, 96.0, 504.0, false}, std::nullopt, "", "", "");
+    EXPECT_EQ(count(body, "<line class=\"zvp-g\""), 8u);
+    std::vector<std::string> drawn;
+    for (const SvgTextElement& text : svg_text_elements(body)) drawn.push_back(text.text);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"-0.0007", "-0.0005", "-0.0003", "-0.0001"}));
+    // Apart already: all of them.
+    body.clear();
+    draw_axes(body, AxisScale{0.0, 10.0, 96.0, 504.0, false}, std::nullopt, "", "", "");
+    EXPECT_EQ(svg_text_elements(body).size(), 6u);
+}
+
+// Wide y tick labels beside the y title are drawn smaller so that they end
+// before it; the others keep the sheet's size.
+TEST(DrawAxes, WideYTickLabelsClearTheYTitle) {
+    std::string body;
+    draw_axes(body, std::nullopt, AxisScale{-123456.7, -123450.0, 278.0, 44.0, false}, "", "Value", "");
+    const std::vector<SvgTextElement> texts = svg_text_elements(body);
+    const SvgTextElement& title = texts.back();
+    ASSERT_EQ(title.text, "Value");
+    std::size_t smaller = 0;
+    for (const SvgTextElement& text : texts) {
+        if (text.style_class != "zvp-t") continue;
+        EXPECT_EQ(text.text.size(), 10u);
+        EXPECT_FALSE(boxes_overlap(text.box, title.box)) << text.box.top;
+        EXPECT_GE(text.box.left, 4.0);
+        if (text.box.bottom - text.box.top < 16.0) ++smaller;
+    }
+    EXPECT_GT(smaller, 0u);
+    EXPECT_LT(smaller, 7u);
+    EXPECT_NE(body.find("text-anchor=\"end\" font-size=\""), std::string::npos);
+}
+
 TEST(DrawMarkerNote, KeepsTheFirstValuesOfALongNote) {
     struct Case {
         std::string note;

@@ -3,6 +3,7 @@
 // where they are free.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,22 @@ TEST(TextFitting, CutsAtAWordBoundaryWithAnEllipsis) {
               "Cluster label of each point\u2026");
     EXPECT_EQ(fit_text("Label (of each point in the data)", bold15, text_width("Label (of each point\u2026", bold15)),
               "Label (of each point\u2026");
+}
+
+TEST(TextFitting, NumbersShrinkInsteadOfBeingCut) {
+    const TextStyle bt = figure_text_style("zvp-bt");
+    const double w = text_width("0.4515", bt);
+    struct Case {
+        double room;
+        double size;
+    };
+    const std::vector<Case> cases = {
+        {w, 13.0},                          // fits as it is
+        {w / 2.0, 6.5},                     // half the room, half the size
+        {w * 0.77, std::floor(13.0 * 0.77 * 10.0) / 10.0},
+        {w / 4.0, 5.0},                     // not below the smallest size
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(size_to_fit("0.4515", bt, c.room, 5.0), c.size) << c.room;
 }
 
 TEST(TextFitting, TitlesKeepTheirEntryEnding) {

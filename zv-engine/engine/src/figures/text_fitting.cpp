@@ -1,6 +1,7 @@
 #include "zv/figures/text_fitting.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -151,6 +152,12 @@ std::string cut_title_to_fit(std::string_view text, std::size_t n, const TextSty
     std::string cut = truncate_title(text, n);
     if (text_width(cut, style) <= room + text_fitting::slack) return cut;
     return fit_title(text, style, room);
+}
+
+double size_to_fit(std::string_view text, const TextStyle& style, double room, double smallest) {
+    const double width = text_width(text, style);
+    if (width <= room + text_fitting::slack) return style.size;
+    return std::max(std::floor(style.size * room / width * 10.0) / 10.0, smallest);
 }
 
 std::string fit_note(std::string_view text, const TextStyle& style, double room) {

@@ -40,6 +40,11 @@ std::string cut_to_fit(std::string_view text, std::size_t n, const TextStyle& st
 // The same for a title: truncate_title and fit_title.
 std::string cut_title_to_fit(std::string_view text, std::size_t n, const TextStyle& style, double room);
 
+// The size a text that must not be cut (a number) is drawn at to fit its
+// room: the style's own size when it fits, else smaller, in steps of a
+// tenth of a pixel, but not below `smallest`.
+double size_to_fit(std::string_view text, const TextStyle& style, double room, double smallest);
+
 // A note line "a = 1;  b = 2" keeps as many whole parts as fit, the first
 // ones; a first part that does not fit alone is cut by fit_text.
 std::string fit_note(std::string_view text, const TextStyle& style, double room);
