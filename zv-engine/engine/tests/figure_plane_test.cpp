@@ -474,11 +474,34 @@ TEST(RootsFigure, OneRootWithoutAVariedInput) {
     ASSERT_TRUE(parts);
     EXPECT_EQ(parts->title, "The roots in the complex plane");
     EXPECT_EQ(parts->caption, "Your inputs give z = 3 + 4i.");
+    // Above the root the label would reach over the plot's top edge: it
+    // goes below on the right.
     EXPECT_TRUE(parts->body.ends_with("</g><circle class=\"zvp-m\" cx=\"375.6\" cy=\"60.1\" r=\"6\"/>"
-                                      "<text class=\"zvp-mt\" x=\"384.6\" y=\"52.1\">z = 3 + 4i</text>"))
+                                      "<text class=\"zvp-mt\" x=\"384.6\" y=\"83.1\">z = 3 + 4i</text>"))
         << parts->body;
     EXPECT_TRUE(contains(parts->body, ">Imaginary part</text>"));
     EXPECT_EQ(e.evaluations, 0u);
+}
+
+// A double root and a pair close by: every label apart from the others.
+TEST(RootsFigure, LabelsOfRootsCloseTogetherStayApart) {
+    FigureContext c;
+    c.outputs = {out("z1", R"({"re": 1, "im": 0.5})"), out("z2", R"({"re": 1, "im": 0.5})"),
+                 out("z3", R"({"re": 1.1, "im": 0.4})"), out("z4", R"({"re": -3, "im": 0})")};
+    const ModelPack pack;
+    FigureEvaluator e = make_figure_evaluator(pack, "none", std::nullopt, std::nullopt, std::nullopt);
+    const std::optional<FigureParts> parts = draw_roots_figure(e, c, nullptr);
+    ASSERT_TRUE(parts);
+    const std::vector<SvgTextElement> texts = svg_text_elements(parts->body);
+    std::size_t labels = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i].style_class != "zvp-mt") continue;
+        ++labels;
+        EXPECT_TRUE(box_inside(texts[i].box, {4, 4, 516, 336})) << texts[i].text;
+        for (std::size_t j = 0; j < texts.size(); ++j)
+            if (j != i) EXPECT_FALSE(boxes_overlap(texts[i].box, texts[j].box)) << texts[i].text << " / " << texts[j].text;
+    }
+    EXPECT_EQ(labels, 4u);
 }
 
 TEST(RootsFigure, AtMostFourRootsARadiusAndRealRoots) {

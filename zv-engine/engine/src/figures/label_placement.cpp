@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "zv/figures/plot_frame.hpp"
+
 namespace zv::label_placement {
 
 double distance_to_box(const LabelPoint& p, const TextBox& box) {
@@ -80,6 +82,50 @@ std::optional<std::size_t> choose_label_spot(std::string_view text, const TextSt
         if (faults == 0) break;
     }
     return best;
+}
+
+std::vector<LabelSpot> point_label_spots(double px, double py, double offset, const TextStyle& style) {
+    const double below = offset + text_ascent(style);
+    std::vector<LabelSpot> spots = {
+        {px + offset, py - offset, TextAnchor::Start}, {px - offset, py - offset, TextAnchor::End},
+        {px + offset, py + below, TextAnchor::Start},  {px - offset, py + below, TextAnchor::End},
+        {px, py - offset - 2.0, TextAnchor::Middle},   {px, py + below + 2.0, TextAnchor::Middle},
+    };
+    const double line = text_ascent(style) + 2.0;
+    for (const double step : {line, 2.0 * line}) {
+        for (const double y : {py - offset - step, py + below + step}) {
+            spots.push_back({px + offset, y, TextAnchor::Start});
+            spots.push_back({px - offset, y, TextAnchor::End});
+        }
+    }
+    return spots;
+}
+
+std::vector<std::optional<LabelSpot>> place_point_labels(std::string_view body, const std::vector<PointLabel>& points,
+                                                         const TextStyle& style, double offset, double mark_radius) {
+    std::vector<TextBox> taken = text_boxes_in(body);
+    for (const PointLabel& point : points)
+        taken.push_back({point.px - mark_radius, point.py - mark_radius, point.px + mark_radius, point.py + mark_radius});
+    const TextBox plot{plot_left, plot_top, plot_right, plot_bottom};
+    const TextBox figure{text_edge_gap, text_edge_gap, figure_width - text_edge_gap, figure_height - text_edge_gap};
+    std::vector<std::optional<LabelSpot>> placed;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const std::vector<LabelSpot> spots = point_label_spots(points[i].px, points[i].py, offset, style);
+        LabelRoom room{plot, taken, points[i].own, {}, LabelPoint{points[i].px, points[i].py}, {}};
+        for (std::size_t j = 0; j < points.size(); ++j) {
+            if (j == i) continue;
+            room.others.insert(room.others.end(), points[j].own.begin(), points[j].own.end());
+            room.other_points.push_back({points[j].px, points[j].py});
+        }
+        std::optional<std::size_t> chosen = choose_label_spot(points[i].text, style, spots, room);
+        if (!chosen) {
+            room.bounds = figure;
+            chosen = choose_label_spot(points[i].text, style, spots, room);
+        }
+        if (chosen) taken.push_back(text_box(points[i].text, style, spots[*chosen].x, spots[*chosen].y, spots[*chosen].anchor));
+        placed.push_back(chosen ? std::optional(spots[*chosen]) : std::nullopt);
+    }
+    return placed;
 }
 
 std::vector<TextBox> text_boxes_in(std::string_view svg_body) {

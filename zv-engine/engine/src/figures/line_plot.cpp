@@ -211,7 +211,7 @@ void draw_marker(std::string& body, double px, double py, const PlotOptions& opt
     if (!chosen) return;
     const auto& [label, spot] = *chosen;
     body += "<text class=\"zvp-mt\" x=\"" + svg_fixed(spot.x, 1) + "\" y=\"" + svg_fixed(spot.y, 1) + "\" text-anchor=\"";
-    body += spot.anchor == TextAnchor::Start ? "start" : spot.anchor == TextAnchor::End ? "end" : "middle";
+    body += anchor_name(spot.anchor);
     body += "\">";
     body += xml_escape(label);
     body += "</text>";

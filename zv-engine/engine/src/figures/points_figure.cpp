@@ -255,75 +255,6 @@ std::optional<FigureParts> draw_points(const FigureContext& context, const Input
     return parts;
 }
 
-// One drawn vector: where its end lands and its label.
-struct VectorMark {
-    double px = 0.0;
-    double py = 0.0;
-    std::string label;
-};
-
-// The places tried for a vector's label, in order: above and right of its
-// end, above and left, below on either side, centred over and under it,
-// then farther up and down.
-std::vector<LabelSpot> vector_label_spots(double px, double py) {
-    constexpr double offset = 7.0;
-    const double below = offset + text_ascent(figure_text_style("zvp-bt"));
-    std::vector<LabelSpot> spots = {
-        {px + offset, py - offset, TextAnchor::Start}, {px - offset, py - offset, TextAnchor::End},
-        {px + offset, py + below, TextAnchor::Start},  {px - offset, py + below, TextAnchor::End},
-        {px, py - offset - 2.0, TextAnchor::Middle},   {px, py + below + 2.0, TextAnchor::Middle},
-    };
-    for (const double step : {14.0, 28.0}) {
-        for (const double y : {py - offset - step, py + below + step}) {
-            spots.push_back({px + offset, y, TextAnchor::Start});
-            spots.push_back({px - offset, y, TextAnchor::End});
-        }
-    }
-    return spots;
-}
-
-// A spot for each vector's label, in vector order, where it prints over no
-// text of the axes, no other label and no end point, and its own line does
-// not cross it: inside the plot when it can, else anywhere in the figure.
-// Nothing for a label that has no such spot.
-std::vector<std::optional<LabelSpot>> place_vector_labels(std::string_view axes_body, double origin_x, double origin_y,
-                                                          const std::vector<VectorMark>& marks) {
-    constexpr double dot_radius = 4.5;
-    const TextStyle style = figure_text_style("zvp-bt");
-    std::vector<TextBox> taken = text_boxes_in(axes_body);
-    std::vector<LineSegment> lines;
-    for (const VectorMark& mark : marks) {
-        taken.push_back({mark.px - dot_radius, mark.py - dot_radius, mark.px + dot_radius, mark.py + dot_radius});
-        lines.push_back({origin_x, origin_y, mark.px, mark.py});
-    }
-    const TextBox plot{plot_left, plot_top, plot_right, plot_bottom};
-    const TextBox figure{text_edge_gap, text_edge_gap, figure_width - text_edge_gap, figure_height - text_edge_gap};
-    std::vector<std::optional<LabelSpot>> placed;
-    for (std::size_t i = 0; i < marks.size(); ++i) {
-        const std::vector<LabelSpot> spots = vector_label_spots(marks[i].px, marks[i].py);
-        std::optional<LabelSpot> chosen;
-        for (const TextBox& bounds : {plot, figure}) {
-            LabelRoom room{bounds, taken, {lines[i]}, {}, LabelPoint{marks[i].px, marks[i].py}, {}};
-            for (std::size_t j = 0; j < lines.size(); ++j) {
-                if (j == i) continue;
-                room.others.push_back(lines[j]);
-                room.other_points.push_back({marks[j].px, marks[j].py});
-            }
-            if (const std::optional<std::size_t> k = choose_label_spot(marks[i].label, style, spots, room)) {
-                chosen = spots[*k];
-                break;
-            }
-        }
-        if (chosen) taken.push_back(text_box(marks[i].label, style, chosen->x, chosen->y, chosen->anchor));
-        placed.push_back(chosen);
-    }
-    return placed;
-}
-
-std::string_view anchor_word(TextAnchor anchor) {
-    return anchor == TextAnchor::Start ? "start" : anchor == TextAnchor::End ? "end" : "middle";
-}
-
 std::optional<FigureParts> draw_vectors(const FigureContext& context, std::vector<PlaneVector> vectors) {
     std::optional<std::string> reference;
     for (const AnswerOutput& output : context.outputs) {
@@ -368,14 +299,18 @@ std::optional<FigureParts> draw_vectors(const FigureContext& context, std::vecto
     const double oy = axis_position(frame.y, 0.0);
     const std::string origin_x = svg_fixed(ox, 1);
     const std::string origin_y = svg_fixed(oy, 1);
-    std::vector<VectorMark> marks;
+    std::vector<PointLabel> marks;
     std::vector<std::string> listed;
     for (const PlaneVector& v : drawn) {
         const std::string coordinates = "(" + format_number(v.x, 4) + ", " + format_number(v.y, 4) + ")";
-        marks.push_back({axis_position(frame.x, v.x), axis_position(frame.y, v.y), v.name + " " + coordinates});
+        const double px = axis_position(frame.x, v.x);
+        const double py = axis_position(frame.y, v.y);
+        marks.push_back({px, py, v.name + " " + coordinates, {LineSegment{ox, oy, px, py}}});
         listed.push_back(v.name + " = " + coordinates);
     }
-    const std::vector<std::optional<LabelSpot>> spots = place_vector_labels(body, ox, oy, marks);
+    // The label 7 units off the end, clear of every end's dot.
+    const std::vector<std::optional<LabelSpot>> spots =
+        place_point_labels(body, marks, figure_text_style("zvp-bt"), 7.0, 4.5);
     std::vector<std::string> unlabelled;
     for (std::size_t i = 0; i < drawn.size(); ++i) {
         const PlaneVector& v = drawn[i];
@@ -393,10 +328,10 @@ std::optional<FigureParts> draw_vectors(const FigureContext& context, std::vecto
         body += "<text class=\"zvp-bt\" x=\"" + svg_fixed(spots[i]->x, 1) + "\" y=\"" + svg_fixed(spots[i]->y, 1) + "\"";
         if (spots[i]->anchor != TextAnchor::Start) {
             body += " text-anchor=\"";
-            body += anchor_word(spots[i]->anchor);
+            body += anchor_name(spots[i]->anchor);
             body += "\"";
         }
-        body += ">" + xml_escape(marks[i].label) + "</text>";
+        body += ">" + xml_escape(marks[i].text) + "</text>";
     }
 
     FigureParts parts;

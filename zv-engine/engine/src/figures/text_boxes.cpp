@@ -113,6 +113,10 @@ TextBox turned(const TextBox& box, double degrees) {
 
 namespace zv {
 
+std::string_view anchor_name(TextAnchor anchor) {
+    return anchor == TextAnchor::Start ? "start" : anchor == TextAnchor::End ? "end" : "middle";
+}
+
 TextBox text_box(std::string_view text, const TextStyle& style, double x, double y, TextAnchor anchor) {
     const double width = text_width(text, style);
     const double left = anchor == TextAnchor::Start ? x : anchor == TextAnchor::Middle ? x - width / 2.0 : x - width;

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -52,6 +53,29 @@ bool segment_crosses_box(const LineSegment& segment, const TextBox& box);
 // must hold.
 std::optional<std::size_t> choose_label_spot(std::string_view text, const TextStyle& style,
                                              std::span<const LabelSpot> spots, const LabelRoom& room);
+
+// A point to label: where it lands, its label, and the lines that belong
+// to it (a vector's shaft, a root's path).
+struct PointLabel {
+    double px = 0.0;
+    double py = 0.0;
+    std::string text;
+    std::vector<LineSegment> own;
+};
+
+// The spots tried for a point's label `offset` units off the point: above
+// and right, above and left, below on either side, centred over and under
+// it, then farther up and down.
+std::vector<LabelSpot> point_label_spots(double px, double py, double offset, const TextStyle& style);
+
+// A spot for each point's label, in order, where it prints over no text of
+// the body, no label placed before it and no point's mark (a square of
+// `mark_radius` about each point), and its own lines do not cross it;
+// the other points' lines and points nearer the label than its own are
+// avoided where a spot allows. Inside the plot area when it can, else
+// anywhere in the figure; nothing for a label that has no such spot.
+std::vector<std::optional<LabelSpot>> place_point_labels(std::string_view body, const std::vector<PointLabel>& points,
+                                                         const TextStyle& style, double offset, double mark_radius);
 
 // The boxes of the texts an SVG body holds so far.
 std::vector<TextBox> text_boxes_in(std::string_view svg_body);

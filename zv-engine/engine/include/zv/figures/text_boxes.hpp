@@ -23,6 +23,9 @@ struct TextBox {
 
 enum class TextAnchor { Start, Middle, End };
 
+// "start", "middle" or "end", as the text-anchor attribute writes it.
+std::string_view anchor_name(TextAnchor anchor);
+
 // The box of a text drawn with its baseline at y: from the face's ascent
 // above it to its descent below, and across as far as its advances reach
 // from x by the anchor.
