@@ -106,7 +106,7 @@ std::vector<std::optional<LabelSpot>> place_point_labels(std::string_view body, 
     std::vector<TextBox> taken = text_boxes_in(body);
     for (const PointLabel& point : points)
         taken.push_back({point.px - mark_radius, point.py - mark_radius, point.px + mark_radius, point.py + mark_radius});
-    const TextBox plot{plot_left, plot_top, plot_right, plot_bottom};
+    const TextBox plot{plot_left + label_inset, plot_top + label_inset, plot_right - label_inset, plot_bottom - label_inset};
     const TextBox figure{text_edge_gap, text_edge_gap, figure_width - text_edge_gap, figure_height - text_edge_gap};
     std::vector<std::optional<LabelSpot>> placed;
     for (std::size_t i = 0; i < points.size(); ++i) {

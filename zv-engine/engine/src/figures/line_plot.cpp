@@ -126,16 +126,16 @@ std::vector<TextBox> draw_shading(std::string& body, std::span<const ShadeSample
         body += shade_class(i);
         body += "\" x=\"104\" y=\"" + svg_fixed(y - 9.0, 1) + "\" width=\"12\" height=\"10\"/>";
         body += "<text class=\"zvp-lt\" x=\"120\" y=\"" + svg_fixed(y, 1) + "\">";
-        body += xml_escape(cut_to_fit(labels[i], 40, figure_text_style("zvp-lt"), plot_right - 120.0));
+        body += xml_escape(cut_to_fit(labels[i], 40, figure_text_style("zvp-lt"), plot_right - label_inset - 120.0));
         body += "</text>";
     }
     return swatches;
 }
 
 // The room of the marker's label: the plot area, less the texts drawn so
-// far and the shading legend's swatches; the curve the marker lies on must
-// not cross it, the other curves should not.
-LabelRoom marker_label_room(std::string_view body, std::span<const TextBox> swatches, std::span<const PlotSeries> series,
+// far, the shading legend's swatches and the dots; the curve the marker
+// lies on must not cross it, the other curves should not.
+LabelRoom marker_label_room(std::string_view body, std::span<const TextBox> marks, std::span<const PlotSeries> series,
                             const std::vector<std::vector<LineSegment>>& curves, std::pair<double, double> marker) {
     std::size_t own = 0;
     for (std::size_t i = 0; i < series.size(); ++i) {
@@ -145,8 +145,9 @@ LabelRoom marker_label_room(std::string_view body, std::span<const TextBox> swat
             break;
         }
     }
-    LabelRoom room{TextBox{plot_left, plot_top, plot_right, plot_bottom}, text_boxes_in(body), {}, {}};
-    room.taken.insert(room.taken.end(), swatches.begin(), swatches.end());
+    LabelRoom room{TextBox{plot_left + label_inset, plot_top + label_inset, plot_right - label_inset, plot_bottom - label_inset},
+                   text_boxes_in(body), {}, {}};
+    room.taken.insert(room.taken.end(), marks.begin(), marks.end());
     for (std::size_t i = 0; i < curves.size(); ++i) {
         std::vector<LineSegment>& into = i == own ? room.own : room.others;
         into.insert(into.end(), curves[i].begin(), curves[i].end());
@@ -159,8 +160,12 @@ LabelRoom marker_label_room(std::string_view body, std::span<const TextBox> swat
 // marker, each moved just enough to lie over the plot; then starting
 // beside the marker on either side, moved in the same way.
 void add_marker_spots_at(std::vector<LabelSpot>& spots, double px, double y, double width) {
-    const auto centred = [&](double x) { return std::clamp(x, plot_left + width / 2.0, plot_right - width / 2.0); };
-    const auto starting = [&](double x) { return std::clamp(x, plot_left, plot_right - width); };
+    const double left = plot_left + label_inset;
+    const double right = plot_right - label_inset;
+    // Moved in from the right first, so that a label as wide as the plot
+    // starts at its left.
+    const auto centred = [&](double x) { return std::max(std::min(x, right - width / 2.0), left + width / 2.0); };
+    const auto starting = [&](double x) { return std::max(std::min(x, right - width), left); };
     spots.push_back({px + 10.0, y, TextAnchor::Start});
     spots.push_back({px - 10.0, y, TextAnchor::End});
     spots.push_back({centred(300.0), y, TextAnchor::Middle});
@@ -195,7 +200,7 @@ std::vector<LabelSpot> far_marker_spots(double px, double py, double width) {
 // marked values.
 void draw_marker(std::string& body, double px, double py, const PlotOptions& options, LabelRoom room) {
     const TextStyle style = figure_text_style("zvp-mt");
-    const double room_width = plot_right - plot_left;
+    const double room_width = plot_right - plot_left - 2.0 * label_inset;
     const std::string text = cut_to_fit(options.marker_text, 40, style, room_width);
     const std::string short_text = fit_text(options.marker_short_text, style, room_width);
     room.taken.push_back(TextBox{px - 6.0, py - 6.0, px + 6.0, py + 6.0});
@@ -233,7 +238,8 @@ std::string draw_plot(std::span<const PlotSeries> series, std::span<const ShadeS
     if (options.marker && std::isfinite(options.marker->second)) y_values.push_back(options.marker->second);
     const std::optional<AxisScale> y = line_plot::y_axis(std::move(y_values), options.marker);
 
-    const std::vector<TextBox> swatches = line_plot::draw_shading(body, shading, x);
+    // The marks a marker's label must leave clear: swatches and dots.
+    std::vector<TextBox> marks = line_plot::draw_shading(body, shading, x);
     draw_axes(body, x, y, options.x_title, options.y_title, options.note);
 
     if (!y) {
@@ -270,6 +276,7 @@ std::string draw_plot(std::span<const PlotSeries> series, std::span<const ShadeS
             body += "<circle class=\"";
             body += line_plot::dot_class(i);
             body += "\" cx=\"" + svg_fixed(px, 1) + "\" cy=\"" + svg_fixed(py, 1) + "\" r=\"3\"/>";
+            marks.push_back(TextBox{px - 3.0, py - 3.0, px + 3.0, py + 3.0});
         }
     }
     body += "</g>";
@@ -286,7 +293,7 @@ std::string draw_plot(std::span<const PlotSeries> series, std::span<const ShadeS
         const double py = axis_position(*y, options.marker->second);
         if (std::isfinite(px) && std::isfinite(py))
             line_plot::draw_marker(body, px, py, options,
-                                   line_plot::marker_label_room(body, swatches, series, curves, *options.marker));
+                                   line_plot::marker_label_room(body, marks, series, curves, *options.marker));
     }
     return body;
 }

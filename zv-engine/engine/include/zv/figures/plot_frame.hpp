@@ -19,8 +19,10 @@ inline constexpr double plot_top = 44.0;
 inline constexpr double plot_bottom = 278.0;
 inline constexpr double figure_width = 520.0;
 inline constexpr double figure_height = 340.0;
-// Texts keep this far from the figure's edges.
+// Texts keep this far from the figure's edges, and labels inside the plot
+// this far from its frame.
 inline constexpr double text_edge_gap = 4.0;
+inline constexpr double label_inset = 4.0;
 
 // One axis: the data values at its ends and where they land. Bodies make
 // max > min (and min > 0 on a log axis).
