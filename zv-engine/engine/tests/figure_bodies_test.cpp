@@ -63,8 +63,8 @@ TEST(BarChart, AllZeroValuesShowSlivers) {
     EXPECT_TRUE(contains(body, "<rect class=\"zvp-b\" x=\"270.0\" y=\"161.0\" width=\"59.0\" height=\"0.5\"/>")) << body;
 }
 
-// Category labels keep the Parts' cut where it fits their slots and are
-// cut to the slot elsewhere, so that neighbours never touch.
+// Category labels keep their cut to 12 or 6 characters where it fits their
+// slots and are cut to the slot elsewhere, so that neighbours never touch.
 TEST(BarChart, CategoryLabelsFitTheirSlots) {
     struct Case {
         std::vector<std::string> categories;
@@ -183,9 +183,9 @@ TEST(LinePlot, LogYAxisOrTrimmedOutliers) {
     EXPECT_TRUE(contains(body, "text-anchor=\"end\">10</text>")) << body;
 }
 
-// The marker's label where the plot's Parts place it, whenever nothing
-// crosses it there: right of the point, else left, else centred at 300;
-// above the point, or below it near the top.
+// The marker's label where the line plot has always placed it, whenever
+// nothing crosses it there: right of the point, else left, else centred at
+// 300; above the point, or below it near the top.
 TEST(LinePlot, MarkerLabelBesideTheMarker) {
     // A flat curve at the top and one at the bottom: neither crosses a
     // label beside the top one.
@@ -338,9 +338,11 @@ TEST(NumbersInTheirRoom, HeatMapCellsAndBarValues) {
         for (std::size_t i = 0; i < texts.size(); ++i) {
             if (texts[i].style_class != style_class) continue;
             ++seen;
-            for (std::size_t j = i + 1; j < texts.size(); ++j)
-                if (texts[j].style_class == style_class)
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                if (texts[j].style_class == style_class) {
                     EXPECT_FALSE(boxes_overlap(texts[i].box, texts[j].box)) << texts[i].text << " / " << texts[j].text;
+                }
+            }
         }
         return seen;
     };

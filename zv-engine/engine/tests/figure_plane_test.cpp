@@ -431,7 +431,9 @@ TEST(VectorsFigure, LabelsPrintOverNoOtherTextAndNoOwnLine) {
         EXPECT_TRUE(box_inside(label->box, {4, 4, 516, 336})) << labels[i];
         EXPECT_FALSE(segment_crosses_box(lines[i], label->box)) << labels[i];
         for (const SvgTextElement& other : texts)
-            if (&other != &*label) EXPECT_FALSE(boxes_overlap(label->box, other.box)) << labels[i] << " / " << other.text;
+            if (&other != &*label) {
+                EXPECT_FALSE(boxes_overlap(label->box, other.box)) << labels[i] << " / " << other.text;
+            }
     }
     EXPECT_TRUE(parts->caption.ends_with("(answers drawn bold).")) << parts->caption;
 }
@@ -499,7 +501,9 @@ TEST(RootsFigure, LabelsOfRootsCloseTogetherStayApart) {
         ++labels;
         EXPECT_TRUE(box_inside(texts[i].box, {4, 4, 516, 336})) << texts[i].text;
         for (std::size_t j = 0; j < texts.size(); ++j)
-            if (j != i) EXPECT_FALSE(boxes_overlap(texts[i].box, texts[j].box)) << texts[i].text << " / " << texts[j].text;
+            if (j != i) {
+                EXPECT_FALSE(boxes_overlap(texts[i].box, texts[j].box)) << texts[i].text << " / " << texts[j].text;
+            }
     }
     EXPECT_EQ(labels, 4u);
 }

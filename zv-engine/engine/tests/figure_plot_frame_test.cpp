@@ -98,7 +98,7 @@ std::optional<SvgTextElement> first_of_class(const std::string& body, std::strin
     return std::nullopt;
 }
 
-TEST(DrawAxes, TitlesKeepThePartsCutWhereItFitsAndAreFittedElsewhere) {
+TEST(DrawAxes, TitlesKeepTheirCharacterCutWhereItFitsAndAreFittedElsewhere) {
     const TextStyle title = figure_text_style("zvp-l");
     struct Case {
         std::string x_title;
@@ -119,8 +119,11 @@ TEST(DrawAxes, TitlesKeepThePartsCutWhereItFitsAndAreFittedElsewhere) {
         draw_axes(body, std::nullopt, std::nullopt, c.x_title, "", "");
         const std::optional<SvgTextElement> x = first_of_class(body, "zvp-l");
         ASSERT_TRUE(x) << c.x_title;
-        if (!c.expected.empty()) EXPECT_EQ(x->text, c.expected);
-        else EXPECT_TRUE(x->text.ends_with("\u2026")) << x->text;
+        if (!c.expected.empty()) {
+            EXPECT_EQ(x->text, c.expected);
+        } else {
+            EXPECT_TRUE(x->text.ends_with("\u2026")) << x->text;
+        }
         EXPECT_GE(x->box.left, 4.0) << x->text;
         EXPECT_LE(x->box.right, 516.0) << x->text;
         EXPECT_LE(text_width(x->text, title), 432.0) << x->text;
