@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "zv/figures/plot_frame.hpp"
+#include "zv/figures/svg_text.hpp"
 
 namespace zv::label_placement {
 
@@ -126,6 +127,18 @@ std::vector<std::optional<LabelSpot>> place_point_labels(std::string_view body, 
         placed.push_back(chosen ? std::optional(spots[*chosen]) : std::nullopt);
     }
     return placed;
+}
+
+void append_point_label(std::string& body, std::string_view style_class, const LabelSpot& spot, std::string_view text) {
+    body += "<text class=\"";
+    body += style_class;
+    body += "\" x=\"" + svg_fixed(spot.x, 1) + "\" y=\"" + svg_fixed(spot.y, 1) + "\"";
+    if (spot.anchor != TextAnchor::Start) {
+        body += " text-anchor=\"";
+        body += anchor_name(spot.anchor);
+        body += "\"";
+    }
+    body += ">" + xml_escape(text) + "</text>";
 }
 
 std::vector<TextBox> text_boxes_in(std::string_view svg_body) {

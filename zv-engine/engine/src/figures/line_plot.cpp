@@ -146,7 +146,7 @@ LabelRoom marker_label_room(std::string_view body, std::span<const TextBox> mark
         }
     }
     LabelRoom room{TextBox{plot_left + label_inset, plot_top + label_inset, plot_right - label_inset, plot_bottom - label_inset},
-                   text_boxes_in(body), {}, {}};
+                   text_boxes_in(body), {}, {}, std::nullopt, {}};
     room.taken.insert(room.taken.end(), marks.begin(), marks.end());
     for (std::size_t i = 0; i < curves.size(); ++i) {
         std::vector<LineSegment>& into = i == own ? room.own : room.others;

@@ -325,13 +325,7 @@ std::optional<FigureParts> draw_vectors(const FigureContext& context, std::vecto
             unlabelled.push_back(v.name);
             continue;
         }
-        body += "<text class=\"zvp-bt\" x=\"" + svg_fixed(spots[i]->x, 1) + "\" y=\"" + svg_fixed(spots[i]->y, 1) + "\"";
-        if (spots[i]->anchor != TextAnchor::Start) {
-            body += " text-anchor=\"";
-            body += anchor_name(spots[i]->anchor);
-            body += "\"";
-        }
-        body += ">" + xml_escape(marks[i].text) + "</text>";
+        append_point_label(body, "zvp-bt", *spots[i], marks[i].text);
     }
 
     FigureParts parts;

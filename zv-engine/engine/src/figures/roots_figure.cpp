@@ -156,13 +156,7 @@ std::optional<FigureParts> draw_roots_figure(FigureEvaluator& evaluator, const F
             unlabelled.push_back(current[i].first);
             continue;
         }
-        body += "<text class=\"zvp-mt\" x=\"" + svg_fixed(spots[i]->x, 1) + "\" y=\"" + svg_fixed(spots[i]->y, 1) + "\"";
-        if (spots[i]->anchor != TextAnchor::Start) {
-            body += " text-anchor=\"";
-            body += anchor_name(spots[i]->anchor);
-            body += "\"";
-        }
-        body += ">" + xml_escape(marks[i].text) + "</text>";
+        append_point_label(body, "zvp-mt", *spots[i], marks[i].text);
     }
 
     FigureParts parts;

@@ -77,6 +77,10 @@ std::vector<LabelSpot> point_label_spots(double px, double py, double offset, co
 std::vector<std::optional<LabelSpot>> place_point_labels(std::string_view body, const std::vector<PointLabel>& points,
                                                          const TextStyle& style, double offset, double mark_radius);
 
+// Appends the label as a `text` element of the class at its spot, with a
+// text-anchor unless it starts there.
+void append_point_label(std::string& body, std::string_view style_class, const LabelSpot& spot, std::string_view text);
+
 // The boxes of the texts an SVG body holds so far.
 std::vector<TextBox> text_boxes_in(std::string_view svg_body);
 
