@@ -4,12 +4,15 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "zv/figures/bar_chart.hpp"
 #include "zv/figures/heat_map.hpp"
+#include "zv/figures/label_placement.hpp"
 #include "zv/figures/line_plot.hpp"
+#include "zv/figures/text_boxes.hpp"
 
 namespace zv::figure_bodies_test {
 namespace {
@@ -60,11 +63,38 @@ TEST(BarChart, AllZeroValuesShowSlivers) {
     EXPECT_TRUE(contains(body, "<rect class=\"zvp-b\" x=\"270.0\" y=\"161.0\" width=\"59.0\" height=\"0.5\"/>")) << body;
 }
 
+// Category labels keep their cut to 12 or 6 characters where it fits their
+// slots and are cut to the slot elsewhere, so that neighbours never touch.
+TEST(BarChart, CategoryLabelsFitTheirSlots) {
+    struct Case {
+        std::vector<std::string> categories;
+        std::string first_label;
+    };
+    const std::vector<Case> cases = {
+        {{"learning rate of the step", "b", "c"}, "learning..."},
+        {{"mutual_information", "H_X_given_Y", "H_Y_given_X", "js_divergence", "cross_entropy", "entropy_p"}, "mutual\u2026"},
+        {{"category1", "b", "c", "d", "e", "f", "g", "h", "i"}, "cat\u2026"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::optional<double>> values(c.categories.size(), 1.0);
+        const std::string body = bars(c.categories, {series("s", values)});
+        std::vector<SvgTextElement> labels;
+        for (const SvgTextElement& text : svg_text_elements(body))
+            if (text.style_class == "zvp-t" && text.box.top > 280) labels.push_back(text);
+        ASSERT_EQ(labels.size(), c.categories.size());
+        EXPECT_EQ(labels.front().text, c.first_label);
+        for (std::size_t i = 0; i + 1 < labels.size(); ++i)
+            EXPECT_LE(labels[i].box.right + 6.0, labels[i + 1].box.left + 1e-9) << labels[i].text;
+    }
+}
+
 TEST(BarChart, LabelsLegendsAndHighlights) {
     const std::vector<std::string> nine = {"category1", "b", "c", "d", "e", "f", "g", "h", "i"};
     std::string body = bars(nine, {series("one", {1, 2, 3, 4, 5, 6, 7, 8, 9}), series("two", {1, 2, 3, 4, 5, 6, 7, 8, 9})});
     EXPECT_FALSE(contains(body, "zvp-bt"));  // 18 bar places: no value labels
-    EXPECT_TRUE(contains(body, ">cat...</text>"));
+    // Nine slots of 45 units: "cat..." is too wide for its slot, so the
+    // label is cut to fit it.
+    EXPECT_TRUE(contains(body, ">cat\u2026</text>")) << body;
     EXPECT_EQ(count(body, "<text class=\"zvp-lt\""), 2u);
 
     std::vector<std::string> thirty;
@@ -153,26 +183,88 @@ TEST(LinePlot, LogYAxisOrTrimmedOutliers) {
     EXPECT_TRUE(contains(body, "text-anchor=\"end\">10</text>")) << body;
 }
 
-TEST(LinePlot, MarkerLabelPlacement) {
-    std::vector<PlotSeries> s = {PlotSeries{"s", {std::pair{0.0, 0.0}, std::pair{10.0, 10.0}}}};
-    PlotOptions options;
-    const std::string text(30, 'm');
-    options.marker_text = text;
-    options.marker = std::pair{10.0, 10.0};  // right edge, top of the data
-    std::string body = draw_plot(s, {}, 0, 10, options);
-    // x 504 and the top margin: y 278 - 234 * 10.6 / 11.2 = 56.5, so the label sits below.
-    EXPECT_TRUE(contains(body, "<circle class=\"zvp-m\" cx=\"504.0\" cy=\"56.5\" r=\"6\"/><text class=\"zvp-mt\" "
-                               "x=\"494.0\" y=\"78.5\" text-anchor=\"end\">" + text + "</text>"))
-        << body;
-    options.marker = std::pair{0.0, 0.0};
-    body = draw_plot(s, {}, 0, 10, options);
-    EXPECT_TRUE(contains(body, "x=\"106.0\" y=\"255.5\" text-anchor=\"start\">"));
-    // A label too wide for either side is centred.
-    const std::string wide(40, 'w');
-    options.marker_text = wide;
-    options.marker = std::pair{5.0, 5.0};
-    body = draw_plot(s, {}, 0, 10, options);
-    EXPECT_TRUE(contains(body, "x=\"300.0\" y=\"151.0\" text-anchor=\"middle\">" + wide + "</text>")) << body;
+// The marker's label where the line plot has always placed it, whenever
+// nothing crosses it there: right of the point, else left, else centred at
+// 300; above the point, or below it near the top.
+TEST(LinePlot, MarkerLabelBesideTheMarker) {
+    // A flat curve at the top and one at the bottom: neither crosses a
+    // label beside the top one.
+    const std::vector<PlotSeries> s = {PlotSeries{"top", {std::pair{0.0, 10.0}, std::pair{5.0, 10.0}, std::pair{10.0, 10.0}}},
+                                       PlotSeries{"low", {std::pair{0.0, 0.0}, std::pair{10.0, 0.0}}}};
+    struct Case {
+        std::pair<double, double> marker;
+        std::string text;
+        std::string placed;
+    };
+    const std::string m30(30, 'm');
+    const std::string w40(40, 'w');
+    const std::vector<Case> cases = {
+        // y 278 - 234 * 10.6 / 11.2 = 56.5, near the top: the label sits 22 below.
+        {{10.0, 10.0}, m30, "x=\"494.0\" y=\"78.5\" text-anchor=\"end\">" + m30},
+        {{0.0, 10.0}, m30, "x=\"106.0\" y=\"78.5\" text-anchor=\"start\">" + m30},
+        {{5.0, 10.0}, w40, "x=\"300.0\" y=\"78.5\" text-anchor=\"middle\">" + w40},
+        // Low in the plot: 10 above the point.
+        {{0.0, 0.0}, m30, "x=\"106.0\" y=\"255.5\" text-anchor=\"start\">" + m30},
+    };
+    for (const Case& c : cases) {
+        PlotOptions options;
+        options.marker = c.marker;
+        options.marker_text = c.text;
+        const std::string body = draw_plot(s, {}, 0, 10, options);
+        EXPECT_TRUE(contains(body, "r=\"6\"/><text class=\"zvp-mt\" " + c.placed + "</text>")) << body;
+    }
+}
+
+// The boxes of the marker's label and the segments of each drawn curve.
+struct DrawnMarker {
+    std::optional<SvgTextElement> label;
+    std::vector<std::vector<LineSegment>> curves;
+};
+
+DrawnMarker drawn_marker(const std::string& body) {
+    DrawnMarker drawn;
+    for (const SvgTextElement& text : svg_text_elements(body))
+        if (text.style_class == "zvp-mt") drawn.label = text;
+    for (std::size_t at = body.find("<path class=\"zvp-c"); at != std::string::npos; at = body.find("<path class=\"zvp-c", at + 1)) {
+        const std::size_t d = body.find(" d=\"", at) + 4;
+        drawn.curves.push_back(path_segments(body.substr(d, body.find('"', d) - d)));
+    }
+    return drawn;
+}
+
+// A label its own curve would cross beside the marker goes where nothing
+// crosses it: the whole text, else its short form, else nothing.
+TEST(LinePlot, MarkerLabelNeverCrossedByItsCurve) {
+    const PlotSeries diagonal{"d", {std::pair{0.0, 0.0}, std::pair{10.0, 10.0}}};
+    const PlotSeries vee{"v", {std::pair{0.0, 10.0}, std::pair{5.0, 0.0}, std::pair{10.0, 10.0}}};
+    struct Case {
+        PlotSeries curve;
+        std::pair<double, double> marker;
+        std::string text;
+        std::string short_text;
+        std::string drawn;  // "" for no label
+    };
+    const std::vector<Case> cases = {
+        // Beside the point at the top right the diagonal runs through where
+        // the label would stand.
+        {diagonal, {10.0, 10.0}, std::string(30, 'm'), "", std::string(30, 'm')},
+        {diagonal, {5.0, 5.0}, std::string(40, 'w'), "", std::string(40, 'w')},
+        // Low on the right arm of a V: the whole label finds no free place
+        // near the point, its short form does.
+        {vee, {6.0, 2.0}, "loss = 0.1875 at y_pred[4] = 8", "loss = 0.1875", "loss = 0.1875"},
+    };
+    for (const Case& c : cases) {
+        PlotOptions options;
+        options.marker = c.marker;
+        options.marker_text = c.text;
+        options.marker_short_text = c.short_text;
+        const DrawnMarker drawn = drawn_marker(draw_plot(std::vector<PlotSeries>{c.curve}, {}, 0, 10, options));
+        ASSERT_TRUE(drawn.label) << c.text;
+        EXPECT_EQ(drawn.label->text, c.drawn);
+        EXPECT_TRUE(box_inside(drawn.label->box, {96.0, 44.0, 504.0, 278.0})) << c.text;
+        for (const LineSegment& segment : drawn.curves.front())
+            EXPECT_FALSE(segment_crosses_box(segment, drawn.label->box)) << c.text;
+    }
 }
 
 TEST(LinePlot, ShadedRunsWithTheirLegend) {
@@ -236,6 +328,43 @@ TEST(HeatMap, LargeMatricesDropNumbersAndThinLabels) {
     EXPECT_EQ(count(body, "text-anchor=\"middle\" font-size=\"8\""), 14u);
     EXPECT_TRUE(contains(body, "font-size=\"8\">row lab...</text>"));
     EXPECT_TRUE(contains(body, "text-anchor=\"middle\" font-size=\"8\">..</text>"));
+}
+
+// Numbers, value labels: texts that are never cut are drawn smaller where
+// their cell or bar gives them too little room, so that no two touch.
+TEST(NumbersInTheirRoom, HeatMapCellsAndBarValues) {
+    const auto no_two_touch = [](const std::vector<SvgTextElement>& texts, std::string_view style_class) {
+        std::size_t seen = 0;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (texts[i].style_class != style_class) continue;
+            ++seen;
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                if (texts[j].style_class == style_class) {
+                    EXPECT_FALSE(boxes_overlap(texts[i].box, texts[j].box)) << texts[i].text << " / " << texts[j].text;
+                }
+            }
+        }
+        return seen;
+    };
+    // 12 x 12 cells of 21 units: "-0.123" at 8 px would reach 29 wide.
+    std::vector<std::vector<double>> rows(12, std::vector<double>(12, -0.123));
+    for (std::size_t i = 0; i < 12; ++i) rows[i][i] = 0.5;
+    const std::string map = draw_heat_map(rows, {}, {}, "");
+    EXPECT_EQ(no_two_touch(svg_text_elements(map), "zvp-ht"), 144u);
+    EXPECT_TRUE(contains(map, "font-size=\"8\">0.5</text>")) << map.substr(0, 600);
+    // The 2 x 2 matrix keeps its 14 px.
+    EXPECT_EQ(count(draw_heat_map(std::vector<std::vector<double>>{{5, -1}, {0, 2}}, {}, {}, ""), "font-size=\"14\""), 4u);
+
+    // Twelve bars whose labels are 52 units wide in slots of 34.
+    std::vector<std::string> twelve;
+    std::vector<std::optional<double>> values;
+    for (int i = 0; i < 12; ++i) {
+        twelve.push_back(std::to_string(i));
+        values.push_back(0.4515 + 1e-4 * (i % 2));
+    }
+    const std::string body = bars(twelve, {series("s", values)});
+    EXPECT_EQ(no_two_touch(svg_text_elements(body), "zvp-bt"), 12u);
+    EXPECT_EQ(count(body, "text-anchor=\"middle\" font-size=\""), 12u);
 }
 
 TEST(HeatMap, NonFiniteCellsAreOutlinesAndDoNotScale) {

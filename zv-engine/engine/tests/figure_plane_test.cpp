@@ -2,6 +2,7 @@
 // and roots in the complex plane over a stand-in quadratic.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -12,9 +13,11 @@
 #include "zv/figures/answer_outputs.hpp"
 #include "zv/figures/equal_scale_frame.hpp"
 #include "zv/figures/figure_context.hpp"
+#include "zv/figures/label_placement.hpp"
 #include "zv/figures/network_figure.hpp"
 #include "zv/figures/points_figure.hpp"
 #include "zv/figures/roots_figure.hpp"
+#include "zv/figures/text_boxes.hpp"
 #include "zv/native/arg_map.hpp"
 #include "zv/native/native_result.hpp"
 #include "zv/pack/model_pack_loader.hpp"
@@ -449,6 +452,53 @@ TEST(VectorsFigure, WhichVectorsAreDrawn) {
     EXPECT_EQ(count(four->body, "<line class=\"zvp-c\""), 2u);
 }
 
+// The Adam step's vectors: w and w_new end at nearly one point, m_new and
+// v_new near the origin. Every label finds a place of its own.
+TEST(VectorsFigure, LabelsPrintOverNoOtherTextAndNoOwnLine) {
+    FigureContext c = vectors({{"w", json_input(json("[1, -2]"))}, {"grad", json_input(json("[0.5, -1]"))}},
+                              {out("m_new", "[0.05, -0.1]"), out("v_new", "[0.00025, 0.001]"), out("w_new", "[0.999, -1.999]")});
+    c.figure_inputs.push_back(declared("w", "vector", "1"));
+    c.figure_inputs.push_back(declared("grad", "vector", "1"));
+    const std::optional<FigureParts> parts = draw_points_figure(c);
+    ASSERT_TRUE(parts);
+    const std::vector<SvgTextElement> texts = svg_text_elements(parts->body);
+    std::vector<LineSegment> lines;
+    for (std::size_t at = parts->body.find("<line class=\"zvp-c"); at != std::string::npos;
+         at = parts->body.find("<line class=\"zvp-c", at + 1)) {
+        const auto number = [&](std::string_view name) {
+            const std::size_t found = parts->body.find(" " + std::string(name) + "=\"", at);
+            return std::stod(parts->body.substr(found + name.size() + 3));
+        };
+        lines.push_back({number("x1"), number("y1"), number("x2"), number("y2")});
+    }
+    const std::vector<std::string> labels = {"w (1, -2)", "grad (0.5, -1)", "m_new (0.05, -0.1)",
+                                             "v_new (0.00025, 0.001)", "w_new (0.999, -1.999)"};
+    ASSERT_EQ(lines.size(), labels.size());
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const auto label = std::find_if(texts.begin(), texts.end(), [&](const SvgTextElement& t) { return t.text == labels[i]; });
+        ASSERT_NE(label, texts.end()) << labels[i];
+        EXPECT_TRUE(box_inside(label->box, {4, 4, 516, 336})) << labels[i];
+        EXPECT_FALSE(segment_crosses_box(lines[i], label->box)) << labels[i];
+        for (const SvgTextElement& other : texts)
+            if (&other != &*label) {
+                EXPECT_FALSE(boxes_overlap(label->box, other.box)) << labels[i] << " / " << other.text;
+            }
+    }
+    EXPECT_TRUE(parts->caption.ends_with("(answers drawn bold).")) << parts->caption;
+}
+
+// A label too wide for any place is left out and named in the caption.
+TEST(VectorsFigure, ALabelWithoutRoomIsNamedInTheCaption) {
+    const std::string long_name(60, 'q');
+    const std::optional<FigureParts> parts =
+        draw_points_figure(vectors({{"u", json_input(json("[1, 0]"))}}, {out(long_name, "[1, 1]", ""), out("s", "[0, 1]", "")}));
+    ASSERT_TRUE(parts);
+    EXPECT_FALSE(contains(parts->body, ">" + long_name));
+    EXPECT_TRUE(contains(parts->body, ">s (0, 1)</text>"));
+    EXPECT_TRUE(parts->caption.ends_with(" (answers drawn bold). Unlabelled for lack of room: " + long_name + "."))
+        << parts->caption;
+}
+
 TEST(VectorsFigure, UnitsCompareExactly) {
     FigureContext c;
     c.figure_inputs = {declared("u", "vector", "")};
@@ -475,11 +525,36 @@ TEST(RootsFigure, OneRootWithoutAVariedInput) {
     ASSERT_TRUE(parts);
     EXPECT_EQ(parts->title, "The roots in the complex plane");
     EXPECT_EQ(parts->caption, "Your inputs give z = 3 + 4i.");
+    // Above the root the label would reach over the plot's top edge: it
+    // goes below on the right.
     EXPECT_TRUE(parts->body.ends_with("</g><circle class=\"zvp-m\" cx=\"375.6\" cy=\"60.1\" r=\"6\"/>"
-                                      "<text class=\"zvp-mt\" x=\"384.6\" y=\"52.1\">z = 3 + 4i</text>"))
+                                      "<text class=\"zvp-mt\" x=\"384.6\" y=\"83.1\">z = 3 + 4i</text>"))
         << parts->body;
     EXPECT_TRUE(contains(parts->body, ">Imaginary part</text>"));
     EXPECT_EQ(e.evaluations, 0u);
+}
+
+// A double root and a pair close by: every label apart from the others.
+TEST(RootsFigure, LabelsOfRootsCloseTogetherStayApart) {
+    FigureContext c;
+    c.outputs = {out("z1", R"({"re": 1, "im": 0.5})"), out("z2", R"({"re": 1, "im": 0.5})"),
+                 out("z3", R"({"re": 1.1, "im": 0.4})"), out("z4", R"({"re": -3, "im": 0})")};
+    const ModelPack pack;
+    FigureEvaluator e = make_figure_evaluator(pack, "none", std::nullopt, std::nullopt, std::nullopt);
+    const std::optional<FigureParts> parts = draw_roots_figure(e, c, nullptr);
+    ASSERT_TRUE(parts);
+    const std::vector<SvgTextElement> texts = svg_text_elements(parts->body);
+    std::size_t labels = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i].style_class != "zvp-mt") continue;
+        ++labels;
+        EXPECT_TRUE(box_inside(texts[i].box, {4, 4, 516, 336})) << texts[i].text;
+        for (std::size_t j = 0; j < texts.size(); ++j)
+            if (j != i) {
+                EXPECT_FALSE(boxes_overlap(texts[i].box, texts[j].box)) << texts[i].text << " / " << texts[j].text;
+            }
+    }
+    EXPECT_EQ(labels, 4u);
 }
 
 TEST(RootsFigure, AtMostFourRootsARadiusAndRealRoots) {

@@ -6,6 +6,7 @@
 #include "zv/figures/figure_text.hpp"
 #include "zv/figures/plot_frame.hpp"
 #include "zv/figures/svg_text.hpp"
+#include "zv/figures/text_fitting.hpp"
 #include "zv/num/number_text.hpp"
 
 namespace zv::bar_chart {
@@ -29,6 +30,15 @@ AxisScale value_axis(double lo, double hi) {
     axis.min = bottom - 0.06 * span;
     axis.max = top + 0.06 * span;
     return axis;
+}
+
+// A value label wider than its room is drawn smaller, down to 7 px, as
+// its own font-size; "" when the sheet's size fits.
+std::string value_label_size(std::string_view label, double room) {
+    constexpr double smallest = 7.0;
+    const TextStyle style = figure_text_style("zvp-bt");
+    const double size = size_to_fit(label, style, room, smallest);
+    return size == style.size ? std::string() : " font-size=\"" + svg_number(size) + "\"";
 }
 
 }  // namespace zv::bar_chart
@@ -66,10 +76,16 @@ std::string draw_bar_chart(std::span<const std::string> categories, std::span<co
     const double pitch = std::min(0.78 * slot / static_cast<double>(k), 60.0);
     const double y0 = axis.log ? plot_bottom : axis_position(axis, 0.0);
     const bool labelled = k * n <= 16;
+    // A value label keeps to its bar's share of the row: the pitch within a
+    // group, the slot for a single series.
+    const double value_room = (k == 1 ? slot : pitch) - 2.0;
     const bool highlighting = series.size() == 1 && !highlight.empty();
     std::size_t stride = (n + 13) / 14;
     if (stride < 1) stride = 1;
     const std::size_t label_length = n < 9 ? 12 : 6;
+    // A category label keeps to the slots up to the next label, less a gap.
+    const TextStyle label_style = figure_text_style("zvp-t");
+    const double label_room = slot * static_cast<double>(stride) - 6.0;
 
     for (std::size_t i = 0; i < n; ++i) {
         const double xc = 96.0 + (static_cast<double>(i) + 0.5) * slot;
@@ -94,14 +110,14 @@ std::string draw_bar_chart(std::span<const std::string> categories, std::span<co
                 double label_y = (v >= 0.0 || axis.log) ? top - 4.0 : top + std::fabs(yv - y0) + 13.0;
                 if (label_y < 55.0) label_y = 55.0;
                 body += "<text class=\"zvp-bt\" x=\"" + svg_fixed(x + pitch / 2.0, 1) + "\" y=\"" + svg_fixed(label_y, 1) +
-                        "\" text-anchor=\"middle\">";
+                        "\" text-anchor=\"middle\"" + bar_chart::value_label_size(format_number(v, 4), value_room) + ">";
                 body += xml_escape(format_number(v, 4));
                 body += "</text>";
             }
         }
         if (i % stride == 0) {
             body += "<text class=\"zvp-t\" x=\"" + svg_fixed(xc, 1) + "\" y=\"298\" text-anchor=\"middle\">";
-            body += xml_escape(truncate_text(categories[i], label_length));
+            body += xml_escape(cut_to_fit(categories[i], label_length, label_style, label_room));
             body += "</text>";
         }
     }

@@ -10,6 +10,7 @@
 #include "zv/figures/plot_frame.hpp"
 #include "zv/figures/svg_document.hpp"
 #include "zv/figures/svg_text.hpp"
+#include "zv/figures/text_fitting.hpp"
 #include "zv/figures/theme_colours.hpp"
 #include "zv/num/number_text.hpp"
 
@@ -39,6 +40,13 @@ std::optional<SrgbColour> themed(std::string_view colour, bool dark) {
 std::size_t label_stride(std::size_t count) {
     const std::size_t stride = (count + 15) / 16;
     return stride < 1 ? 1 : stride;
+}
+
+// A cell's number at the size the cell gives it, or smaller when it would
+// reach past the cell into its neighbour's.
+double number_size(std::string_view number, double largest, double cell) {
+    constexpr double smallest = 5.0;
+    return size_to_fit(number, figure_text_style("zvp-ht", largest), cell - 3.0, smallest);
 }
 
 void append_label(std::string& body, double x, double y, std::string_view anchor, double size, std::string_view text) {
@@ -89,7 +97,7 @@ std::string draw_heat_map(std::span<const std::vector<double>> rows, std::span<c
     for (const std::vector<double>& row : rows)
         for (const double v : row)
             if (std::isfinite(v)) m = std::max(m, std::fabs(v));
-    const double fs = std::clamp(cell * 0.32, 8.0, 14.0);
+    const double largest_size = std::clamp(cell * 0.32, 8.0, 14.0);
     const bool write_numbers = r * rows.front().size() <= heat_map::most_written_cells;
 
     for (std::size_t i = 0; i < r; ++i) {
@@ -111,6 +119,7 @@ std::string draw_heat_map(std::span<const std::vector<double>> rows, std::span<c
                     size + "\" fill-opacity=\"" + svg_fixed(opacity, 2) + "\"/>";
             if (write_numbers) {
                 const std::string_view fill = class_fill(figure_style_sheet(), v < 0.0 ? "zvp-hn" : "zvp-hp").value_or("");
+                const double fs = heat_map::number_size(format_number(v, 3), largest_size, cell);
                 body += "<text class=\"zvp-ht\" x=\"" + svg_fixed(x + cell / 2.0, 1) + "\" y=\"" +
                         svg_fixed(y + cell / 2.0 + 0.35 * fs, 1) + "\" text-anchor=\"middle\" font-size=\"" +
                         svg_number(fs) + "\" style=\"fill:";

@@ -4,9 +4,10 @@
 #include <cmath>
 
 #include "zv/figures/figure_text.hpp"
+#include "zv/figures/label_placement.hpp"
 #include "zv/figures/plot_frame.hpp"
 #include "zv/figures/svg_text.hpp"
-#include "zv/unicode/unicode.hpp"
+#include "zv/figures/text_fitting.hpp"
 
 namespace zv::line_plot {
 
@@ -89,7 +90,8 @@ std::optional<AxisScale> y_axis(std::vector<double> values, const std::optional<
     return axis;
 }
 
-void draw_shading(std::string& body, std::span<const ShadeSample> shading, const AxisScale& x) {
+// The shaded runs and their legend; gives the legend's swatches.
+std::vector<TextBox> draw_shading(std::string& body, std::span<const ShadeSample> shading, const AxisScale& x) {
     std::vector<std::string> labels;
     const std::size_t n = shading.size();
     std::size_t a = 0;
@@ -117,40 +119,106 @@ void draw_shading(std::string& body, std::span<const ShadeSample> shading, const
     }
     const std::size_t k = std::min<std::size_t>(labels.size(), 4);
     double y = 270.0 - 16.0 * (static_cast<double>(k) - 1.0);
+    std::vector<TextBox> swatches;
     for (std::size_t i = 0; i < k; ++i, y += 16.0) {
+        swatches.push_back(TextBox{104.0, y - 9.0, 116.0, y + 1.0});
         body += "<rect class=\"";
         body += shade_class(i);
         body += "\" x=\"104\" y=\"" + svg_fixed(y - 9.0, 1) + "\" width=\"12\" height=\"10\"/>";
         body += "<text class=\"zvp-lt\" x=\"120\" y=\"" + svg_fixed(y, 1) + "\">";
-        body += xml_escape(truncate_text(labels[i], 40));
+        body += xml_escape(cut_to_fit(labels[i], 40, figure_text_style("zvp-lt"), plot_right - label_inset - 120.0));
         body += "</text>";
     }
+    return swatches;
 }
 
-void draw_marker(std::string& body, double px, double py, std::string_view marker_text) {
-    const std::string text = truncate_text(marker_text, 40);
-    const double w = 9.0 * static_cast<double>(unicode::count_code_points(text));
-    double label_x = 0.0;
-    std::string_view anchor;
-    if (px + 10.0 + w <= 504.0) {
-        label_x = px + 10.0;
-        anchor = "start";
-    } else if (px - 10.0 - w >= 96.0) {
-        label_x = px - 10.0;
-        anchor = "end";
-    } else {
-        // Clamped into [96 + w/2, 504 - w/2]; a label wider than the plot stays centred.
-        label_x = 300.0;
-        if (96.0 + w / 2.0 <= 504.0 - w / 2.0) label_x = std::clamp(300.0, 96.0 + w / 2.0, 504.0 - w / 2.0);
-        anchor = "middle";
+// The room of the marker's label: the plot area, less the texts drawn so
+// far, the shading legend's swatches and the dots; the curve the marker
+// lies on must not cross it, the other curves should not.
+LabelRoom marker_label_room(std::string_view body, std::span<const TextBox> marks, std::span<const PlotSeries> series,
+                            const std::vector<std::vector<LineSegment>>& curves, std::pair<double, double> marker) {
+    std::size_t own = 0;
+    for (std::size_t i = 0; i < series.size(); ++i) {
+        const auto& points = series[i].points;
+        if (std::find(points.begin(), points.end(), std::optional(marker)) != points.end()) {
+            own = i;
+            break;
+        }
     }
-    const double label_y = py < 74.0 ? py + 22.0 : py - 10.0;
+    LabelRoom room{TextBox{plot_left + label_inset, plot_top + label_inset, plot_right - label_inset, plot_bottom - label_inset},
+                   text_boxes_in(body), {}, {}, std::nullopt, {}};
+    room.taken.insert(room.taken.end(), marks.begin(), marks.end());
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        std::vector<LineSegment>& into = i == own ? room.own : room.others;
+        into.insert(into.end(), curves[i].begin(), curves[i].end());
+    }
+    return room;
+}
+
+// The places tried for a marker's label at one height: beside the marker
+// on the right, then on the left, then centred at 300 and centred over the
+// marker, each moved just enough to lie over the plot; then starting
+// beside the marker on either side, moved in the same way.
+void add_marker_spots_at(std::vector<LabelSpot>& spots, double px, double y, double width) {
+    const double left = plot_left + label_inset;
+    const double right = plot_right - label_inset;
+    // Moved in from the right first, so that a label as wide as the plot
+    // starts at its left.
+    const auto centred = [&](double x) { return std::max(std::min(x, right - width / 2.0), left + width / 2.0); };
+    const auto starting = [&](double x) { return std::max(std::min(x, right - width), left); };
+    spots.push_back({px + 10.0, y, TextAnchor::Start});
+    spots.push_back({px - 10.0, y, TextAnchor::End});
+    spots.push_back({centred(300.0), y, TextAnchor::Middle});
+    spots.push_back({centred(px), y, TextAnchor::Middle});
+    spots.push_back({starting(px + 10.0), y, TextAnchor::Start});
+    spots.push_back({starting(px - 10.0 - width), y, TextAnchor::Start});
+}
+
+// Near the marker: above it (below it near the top of the plot), then on
+// the other side vertically, then a line or two farther up and down.
+std::vector<LabelSpot> near_marker_spots(double px, double py, double width) {
+    const double first_y = py < 74.0 ? py + 22.0 : py - 10.0;
+    const double other_y = py < 74.0 ? py - 10.0 : py + 22.0;
+    std::vector<LabelSpot> spots;
+    for (const double y : {first_y, other_y, py - 28.0, py + 40.0, py - 46.0, py + 58.0})
+        add_marker_spots_at(spots, px, y, width);
+    return spots;
+}
+
+// Farther up and down, a line at a time, to the edges of the plot.
+std::vector<LabelSpot> far_marker_spots(double px, double py, double width) {
+    std::vector<LabelSpot> spots;
+    for (double step = 64.0; step < plot_bottom - plot_top; step += 14.0)
+        for (const double y : {py - step, py + 12.0 + step}) add_marker_spots_at(spots, px, y, width);
+    return spots;
+}
+
+// The marker and its label, placed inside the plot where it prints over no
+// other text and its own curve does not cross it: the whole label near the
+// marker, else its short form near it, else the whole label farther up or
+// down. With no such place the label is left out: the caption names the
+// marked values.
+void draw_marker(std::string& body, double px, double py, const PlotOptions& options, LabelRoom room) {
+    const TextStyle style = figure_text_style("zvp-mt");
+    const double room_width = plot_right - plot_left - 2.0 * label_inset;
+    const std::string text = cut_to_fit(options.marker_text, 40, style, room_width);
+    const std::string short_text = fit_text(options.marker_short_text, style, room_width);
+    room.taken.push_back(TextBox{px - 6.0, py - 6.0, px + 6.0, py + 6.0});
+    std::optional<std::pair<std::string_view, LabelSpot>> chosen;
+    const auto try_spots = [&](std::string_view label, const std::vector<LabelSpot>& spots) {
+        if (chosen || label.empty()) return;
+        if (const std::optional<std::size_t> k = choose_label_spot(label, style, spots, room)) chosen = std::pair{label, spots[*k]};
+    };
+    try_spots(text, near_marker_spots(px, py, text_width(text, style)));
+    try_spots(short_text, near_marker_spots(px, py, text_width(short_text, style)));
+    try_spots(text, far_marker_spots(px, py, text_width(text, style)));
     body += "<circle class=\"zvp-m\" cx=\"" + svg_fixed(px, 1) + "\" cy=\"" + svg_fixed(py, 1) + "\" r=\"6\"/>";
-    body += "<text class=\"zvp-mt\" x=\"" + svg_fixed(label_x, 1) + "\" y=\"" + svg_fixed(label_y, 1) +
-            "\" text-anchor=\"";
-    body += anchor;
+    if (!chosen) return;
+    const auto& [label, spot] = *chosen;
+    body += "<text class=\"zvp-mt\" x=\"" + svg_fixed(spot.x, 1) + "\" y=\"" + svg_fixed(spot.y, 1) + "\" text-anchor=\"";
+    body += anchor_name(spot.anchor);
     body += "\">";
-    body += xml_escape(text);
+    body += xml_escape(label);
     body += "</text>";
 }
 
@@ -170,7 +238,8 @@ std::string draw_plot(std::span<const PlotSeries> series, std::span<const ShadeS
     if (options.marker && std::isfinite(options.marker->second)) y_values.push_back(options.marker->second);
     const std::optional<AxisScale> y = line_plot::y_axis(std::move(y_values), options.marker);
 
-    line_plot::draw_shading(body, shading, x);
+    // The marks a marker's label must leave clear: swatches and dots.
+    std::vector<TextBox> marks = line_plot::draw_shading(body, shading, x);
     draw_axes(body, x, y, options.x_title, options.y_title, options.note);
 
     if (!y) {
@@ -183,9 +252,11 @@ std::string draw_plot(std::span<const PlotSeries> series, std::span<const ShadeS
 
     body += "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
             "<g clip-path=\"url(#CLIPID)\">";
+    std::vector<std::vector<LineSegment>> curves;  // each series' drawn segments
     for (std::size_t i = 0; i < series.size(); ++i) {
         const PlotSeries& s = series[i];
         const std::string d = path_data(s.points, x, *y);
+        curves.push_back(path_segments(d));
         if (!d.empty()) {
             body += "<path class=\"";
             body += line_plot::line_class(i);
@@ -205,6 +276,7 @@ std::string draw_plot(std::span<const PlotSeries> series, std::span<const ShadeS
             body += "<circle class=\"";
             body += line_plot::dot_class(i);
             body += "\" cx=\"" + svg_fixed(px, 1) + "\" cy=\"" + svg_fixed(py, 1) + "\" r=\"3\"/>";
+            marks.push_back(TextBox{px - 3.0, py - 3.0, px + 3.0, py + 3.0});
         }
     }
     body += "</g>";
@@ -219,7 +291,9 @@ std::string draw_plot(std::span<const PlotSeries> series, std::span<const ShadeS
     if (options.marker && (!y->log || options.marker->second > 0.0)) {
         const double px = axis_position(x, options.marker->first);
         const double py = axis_position(*y, options.marker->second);
-        if (std::isfinite(px) && std::isfinite(py)) line_plot::draw_marker(body, px, py, options.marker_text);
+        if (std::isfinite(px) && std::isfinite(py))
+            line_plot::draw_marker(body, px, py, options,
+                                   line_plot::marker_label_room(body, marks, series, curves, *options.marker));
     }
     return body;
 }

@@ -11,8 +11,10 @@
 #include "zv/figures/answer_outputs.hpp"
 #include "zv/figures/equal_scale_frame.hpp"
 #include "zv/figures/figure_data_readers.hpp"
+#include "zv/figures/label_placement.hpp"
 #include "zv/figures/plot_frame.hpp"
 #include "zv/figures/svg_text.hpp"
+#include "zv/figures/text_metrics.hpp"
 #include "zv/figures/value_texts.hpp"
 #include "zv/native/procedure_arg.hpp"
 #include "zv/num/number_text.hpp"
@@ -372,23 +374,37 @@ std::optional<FigureParts> draw_vectors(const FigureContext& context, std::vecto
 
     std::string body;
     draw_axes(body, frame.x, frame.y, "First entry", "Second entry", context.headline);
-    const std::string origin_x = svg_fixed(axis_position(frame.x, 0.0), 1);
-    const std::string origin_y = svg_fixed(axis_position(frame.y, 0.0), 1);
+    const double ox = axis_position(frame.x, 0.0);
+    const double oy = axis_position(frame.y, 0.0);
+    const std::string origin_x = svg_fixed(ox, 1);
+    const std::string origin_y = svg_fixed(oy, 1);
+    std::vector<PointLabel> marks;
     std::vector<std::string> listed;
-    for (std::size_t i = 0; i < drawn.size(); ++i) {
-        const PlaneVector& v = drawn[i];
+    for (const PlaneVector& v : drawn) {
+        const std::string coordinates = "(" + format_number(v.x, 4) + ", " + format_number(v.y, 4) + ")";
         const double px = axis_position(frame.x, v.x);
         const double py = axis_position(frame.y, v.y);
-        const std::string coordinates = "(" + format_number(v.x, 4) + ", " + format_number(v.y, 4) + ")";
+        marks.push_back({px, py, v.name + " " + coordinates, {LineSegment{ox, oy, px, py}}});
+        listed.push_back(v.name + " = " + coordinates);
+    }
+    // The label 7 units off the end, clear of every end's dot.
+    const std::vector<std::optional<LabelSpot>> spots =
+        place_point_labels(body, marks, figure_text_style("zvp-bt"), 7.0, 4.5);
+    std::vector<std::string> unlabelled;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        const PlaneVector& v = drawn[i];
+        const std::string px = svg_fixed(marks[i].px, 1);
+        const std::string py = svg_fixed(marks[i].py, 1);
         body += "<line class=\"";
         body += v.from_answer ? line_class(i % 3) : line_class(3);
-        body += "\" x1=\"" + origin_x + "\" y1=\"" + origin_y + "\" x2=\"" + svg_fixed(px, 1) + "\" y2=\"" + svg_fixed(py, 1) +
-                "\"/><circle class=\"";
+        body += "\" x1=\"" + origin_x + "\" y1=\"" + origin_y + "\" x2=\"" + px + "\" y2=\"" + py + "\"/><circle class=\"";
         body += v.from_answer ? dot_class(i % 3) : dot_class(3);
-        body += "\" cx=\"" + svg_fixed(px, 1) + "\" cy=\"" + svg_fixed(py, 1) + "\" r=\"4.5\"/><text class=\"zvp-bt\" x=\"" +
-                svg_fixed(px + 7.0, 1) + "\" y=\"" + svg_fixed(py - 7.0, 1) + "\">" + xml_escape(v.name + " " + coordinates) +
-                "</text>";
-        listed.push_back(v.name + " = " + coordinates);
+        body += "\" cx=\"" + px + "\" cy=\"" + py + "\" r=\"4.5\"/>";
+        if (!spots[i]) {
+            unlabelled.push_back(v.name);
+            continue;
+        }
+        append_point_label(body, "zvp-bt", *spots[i], marks[i].text);
     }
 
     FigureParts parts;
@@ -396,6 +412,7 @@ std::optional<FigureParts> draw_vectors(const FigureContext& context, std::vecto
     parts.title = "The vectors in the plane";
     parts.caption = "Each vector drawn from the origin: " + join_texts(listed, ", ") + " (answers drawn bold).";
     if (!zero_names.empty()) parts.caption += " Zero (not drawn): " + join_texts(zero_names, ", ") + ".";
+    if (!unlabelled.empty()) parts.caption += " Unlabelled for lack of room: " + join_texts(unlabelled, ", ") + ".";
     return parts;
 }
 

@@ -10,9 +10,11 @@
 #include "zv/figures/answer_outputs.hpp"
 #include "zv/figures/equal_scale_frame.hpp"
 #include "zv/figures/input_rewriting.hpp"
+#include "zv/figures/label_placement.hpp"
 #include "zv/figures/plot_frame.hpp"
 #include "zv/figures/sampling_order.hpp"
 #include "zv/figures/svg_text.hpp"
+#include "zv/figures/text_metrics.hpp"
 #include "zv/figures/varied_input.hpp"
 #include "zv/num/number_text.hpp"
 
@@ -127,30 +129,41 @@ std::optional<FigureParts> draw_roots_figure(FigureEvaluator& evaluator, const F
                 svg_fixed(axis_position(frame.y, 0.0), 1) + "\" r=\"" +
                 svg_fixed(std::fabs(axis_position(frame.x, 1.0) - x0), 1) + "\"/>";
     }
+    std::vector<std::vector<LineSegment>> traced(paths.size());  // each root's path on the figure
     for (std::size_t j = 0; j < paths.size(); ++j) {
         const std::string d = path_data(paths[j], frame.x, frame.y);
         if (d.empty()) continue;
+        traced[j] = path_segments(d);
         body += "<path class=\"";
         body += impl::line_class(j);
         body += "\" d=\"" + d + "\"/>";
     }
     body += "</g>";
     std::vector<std::string> listed;
-    for (std::size_t i = 0; i < current.size(); ++i) {
-        const auto& [symbol, z] = current[i];
-        const double px = axis_position(frame.x, z.re);
-        const double py = axis_position(frame.y, z.im);
-        const std::string label = symbol + " = " + complex_text(z);
-        body += "<circle class=\"zvp-m\" cx=\"" + svg_fixed(px, 1) + "\" cy=\"" + svg_fixed(py, 1) +
-                "\" r=\"6\"/><text class=\"zvp-mt\" x=\"" + svg_fixed(px + 9.0, 1) + "\" y=\"" +
-                svg_fixed(py - 8.0 + 16.0 * static_cast<double>(i), 1) + "\">" + xml_escape(label) + "</text>";
-        listed.push_back(label);
+    std::vector<PointLabel> marks;
+    for (const auto& [symbol, z] : current) {
+        const std::size_t j = static_cast<std::size_t>(std::find(symbols.begin(), symbols.end(), symbol) - symbols.begin());
+        marks.push_back({axis_position(frame.x, z.re), axis_position(frame.y, z.im), symbol + " = " + complex_text(z), traced[j]});
+        listed.push_back(marks.back().text);
+    }
+    // Each label 9 units off its root, clear of every root's marker; a
+    // root's own path does not cross its label.
+    const std::vector<std::optional<LabelSpot>> spots = place_point_labels(body, marks, figure_text_style("zvp-mt"), 9.0, 6.0);
+    std::vector<std::string> unlabelled;
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        body += "<circle class=\"zvp-m\" cx=\"" + svg_fixed(marks[i].px, 1) + "\" cy=\"" + svg_fixed(marks[i].py, 1) + "\" r=\"6\"/>";
+        if (!spots[i]) {
+            unlabelled.push_back(current[i].first);
+            continue;
+        }
+        append_point_label(body, "zvp-mt", *spots[i], marks[i].text);
     }
 
     FigureParts parts;
     parts.body = std::move(body);
     parts.title = "The roots in the complex plane";
     parts.caption = "Your inputs give " + join_texts(listed, ", ") + ".";
+    if (!unlabelled.empty()) parts.caption += " Unlabelled for lack of room: " + join_texts(unlabelled, ", ") + ".";
     if (varied != nullptr) {
         const auto [lo, hi] = input_range(*varied);
         parts.title += " as " + varied_input_name(*varied) + " varies";

@@ -10,6 +10,7 @@
 #include "zv/figures/input_rewriting.hpp"
 #include "zv/figures/line_plot.hpp"
 #include "zv/figures/sampling_order.hpp"
+#include "zv/figures/text_fitting.hpp"
 #include "zv/figures/value_texts.hpp"
 #include "zv/figures/varied_input.hpp"
 #include "zv/num/number_text.hpp"
@@ -263,16 +264,17 @@ SweepDrawing draw_sweep(FigureEvaluator& evaluator, const FigureContext& context
     if (!selectors.empty()) y0 = output_number(context.outputs, selectors.front());
     std::optional<std::pair<double, double>> marker;
     std::string marker_label;
+    std::string marker_value;
     if (!flat && y0) {
         marker = std::pair{value, *y0};
-        marker_label = indexed_name(selectors.front()) + " = " + format_number(*y0, 4) + " at " + vname + " = " +
-                       format_number(value, 4);
+        marker_value = indexed_name(selectors.front()) + " = " + format_number(*y0, 4);
+        marker_label = marker_value + " at " + vname + " = " + format_number(value, 4);
     } else {
         marker_label = "your " + vname + " = " + format_number(value, 4);
     }
 
     const std::string x_title = input_axis_title(varied);
-    PlotOptions options{x_title, y_title, marker, marker_label, context.headline, discrete, varied.logarithmic};
+    PlotOptions options{x_title, y_title, marker, marker_label, context.headline, discrete, varied.logarithmic, marker_value};
     FigureParts parts;
     parts.body = draw_plot(series, shade, range_lo, range_hi, options);
 
@@ -281,7 +283,7 @@ SweepDrawing draw_sweep(FigureEvaluator& evaluator, const FigureContext& context
                                     : output_title(context.outputs, varied.shade_output.value_or(std::string()));
     const std::string bare_subject = strip_trailing_parenthesis(subject);
     parts.title = truncate_text(bare_subject, 60) + " as " +
-                  lower_first_word(truncate_text(varied.label, 50)) + " varies";
+                  lower_first_word(truncate_title(varied.label, 50)) + " varies";
 
     const std::string suffix = unit_suffix(varied.unit);
     std::string caption = bare_subject + " as " + vname + " runs from " + format_number(xmin, 4) +

@@ -6,6 +6,7 @@
 #include "zv/figures/figure_text.hpp"
 #include "zv/figures/figure_units.hpp"
 #include "zv/figures/sampling_order.hpp"
+#include "zv/figures/text_fitting.hpp"
 
 namespace zv::varied_input {
 
@@ -106,7 +107,7 @@ std::vector<double> pick_evenly(std::span<const double> values, std::size_t n) {
 }
 
 std::string input_axis_title(const VariedInput& varied) {
-    return truncate_text(capitalise_first(varied.label), 52) + unit_part(varied.unit);
+    return truncate_title(capitalise_first(varied.label), 52) + unit_part(varied.unit);
 }
 
 std::string varied_input_name(const VariedInput& varied) {

@@ -32,6 +32,9 @@ struct PlotOptions {
     std::string_view note;
     bool discrete = false;  // the x values are separate cases
     bool x_log = false;     // a logarithmic x axis is asked for
+    // What the marker's label shrinks to when the whole text finds no free
+    // place near the marker ("" for none).
+    std::string_view marker_short_text;
 };
 
 // The body text. The curves are clipped to the plot area through the marker

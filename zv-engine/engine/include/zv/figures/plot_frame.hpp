@@ -17,6 +17,12 @@ inline constexpr double plot_left = 96.0;
 inline constexpr double plot_right = 504.0;
 inline constexpr double plot_top = 44.0;
 inline constexpr double plot_bottom = 278.0;
+inline constexpr double figure_width = 520.0;
+inline constexpr double figure_height = 340.0;
+// Texts keep this far from the figure's edges, and labels inside the plot
+// this far from its frame.
+inline constexpr double text_edge_gap = 4.0;
+inline constexpr double label_inset = 4.0;
 
 // One axis: the data values at its ends and where they land. Bodies make
 // max > min (and min > 0 on a log axis).
@@ -41,14 +47,18 @@ struct LegendEntry {
 };
 
 // The grid with tick labels of each given axis, the frame, the axis titles
-// and the note line, appended in that order.
+// and the note line, appended in that order. Each text is fitted to its room
+// as the figure's faces measure it: x tick labels move in from the figure's
+// edges, the titles keep their entry endings, the note its first values.
 void draw_axes(std::string& body, const std::optional<AxisScale>& x, const std::optional<AxisScale>& y,
                std::string_view x_title, std::string_view y_title, std::string_view note);
 
 // The note line at the top left; nothing for an empty note.
 void draw_marker_note(std::string& body, std::string_view note);
 
-// At most four labelled entries, the last one rightmost, right-aligned at 504.
+// At most four labelled entries, the last one rightmost, right-aligned at
+// 504, each spaced by its label's measured width; when the row would leave
+// the figure, the widest labels are cut first.
 void draw_legend(std::string& body, std::span<const LegendEntry> entries);
 
 // The "d" text of a path through the points: an absent or undrawable point

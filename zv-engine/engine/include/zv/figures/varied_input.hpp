@@ -28,7 +28,8 @@ std::vector<double> input_samples(const VariedInput& varied, std::size_t n);
 // when n is not smaller than the list.
 std::vector<double> pick_evenly(std::span<const double> values, std::size_t n);
 
-// The label with a capital first letter, cut to 52 characters, and " (unit)".
+// The label with a capital first letter, cut to 52 characters (keeping an
+// ending ", entry N" or ", row R column C"), and " (unit)".
 std::string input_axis_title(const VariedInput& varied);
 
 // "lr", "w[2]", "W[2,3]" (row and column from 1), "the number in text".

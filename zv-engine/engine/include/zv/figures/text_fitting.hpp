@@ -1,0 +1,52 @@
+// Fitting a figure text into its room: measured with the faces the figure is
+// drawn in, cut at a word boundary and ended with "…", keeping the part that
+// tells the reader most (the ", entry N" ending of a title, the value of a
+// note line).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "zv/figures/text_metrics.hpp"
+
+namespace zv {
+
+inline constexpr std::string_view fitted_ellipsis = "\u2026";
+
+// The text when it fits in `room` figure units. Otherwise its longest start
+// that ends before a white space (less trailing white space and ",;:") and
+// fits with "…" after it, preferring one outside parentheses when that still
+// fills half the room; when not even the first word fits, its longest start
+// of whole characters that does; "" when not even "…" fits.
+std::string fit_text(std::string_view text, const TextStyle& style, double room);
+
+// Where a title's ending ", entry N" or ", row R column C" starts (with a
+// unit in parentheses after it, when there is one); npos without one.
+std::size_t title_ending_start(std::string_view text);
+
+// fit_text that keeps a title's ending whole and cuts before it:
+// "First-moment estimate…, entry 1".
+std::string fit_title(std::string_view text, const TextStyle& style, double room);
+
+// truncate_text to n characters that keeps a title's ending whole.
+std::string truncate_title(std::string_view text, std::size_t n);
+
+// The text cut to n characters by truncate_text when that fits the room;
+// else the whole text fitted to the room by fit_text, so that a text cut
+// further is cut once, at a word boundary.
+std::string cut_to_fit(std::string_view text, std::size_t n, const TextStyle& style, double room);
+
+// The same for a title: truncate_title and fit_title.
+std::string cut_title_to_fit(std::string_view text, std::size_t n, const TextStyle& style, double room);
+
+// The size a text that must not be cut (a number) is drawn at to fit its
+// room: the style's own size when it fits, else smaller, in steps of a
+// tenth of a pixel, but not below `smallest`.
+double size_to_fit(std::string_view text, const TextStyle& style, double room, double smallest);
+
+// A note line "a = 1;  b = 2" keeps as many whole parts as fit, the first
+// ones; a first part that does not fit alone is cut by fit_text.
+std::string fit_note(std::string_view text, const TextStyle& style, double room);
+
+}  // namespace zv

@@ -1,0 +1,41 @@
+// How wide a figure text is drawn: the advance widths of the embedded DejaVu
+// faces (Sans, Sans Bold, Sans Mono), read from the font files at build time,
+// and the face and size each class of the figures' style sheet gives its
+// texts. Kerning is left out: it only ever narrows these faces' texts by a
+// little, so a measured width is a safe room to leave.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace zv {
+
+enum class FigureFace {
+    Sans,
+    SansBold,  // font-weight 600 and above
+    Mono,      // the monospace family
+    MonoBold,  // the monospace family at weight 600: Mono emboldened, its advances unchanged
+};
+
+struct TextStyle {
+    FigureFace face = FigureFace::Sans;
+    double size = 12.0;  // px, which are figure units
+};
+
+// The width of the text's advances in figure units, as an SVG text element
+// draws it: each run of spaces, tabs and line breaks counts as one space,
+// and none at either end. A code point the face lacks is measured as the
+// renderer draws it: from DejaVu Sans when Sans has it, else as the
+// missing-glyph box.
+double text_width(std::string_view text, const TextStyle& style);
+
+// The face's extent above and below the baseline, in figure units.
+double text_ascent(const TextStyle& style);
+double text_descent(const TextStyle& style);
+
+// The style a `text` element of this class is drawn in, with its own
+// font-size attribute when it has one; the root's 12 px DejaVu Sans for a
+// class the sheet gives no font.
+TextStyle figure_text_style(std::string_view style_class, std::optional<double> font_size = std::nullopt);
+
+}  // namespace zv

@@ -1,0 +1,176 @@
+#include "zv/figures/text_fitting.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "zv/figures/figure_text.hpp"
+#include "zv/unicode/unicode.hpp"
+
+namespace zv::text_fitting {
+
+constexpr std::string_view note_separator = ";  ";
+
+// Widths summed in another order may differ in their last bits: a text
+// measured to fit exactly still fits.
+constexpr double slack = 1e-6;
+
+bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The digits at `at`: where they end, or npos when there are none.
+std::size_t digits_end(std::string_view text, std::size_t at) {
+    std::size_t end = at;
+    while (end < text.size() && is_ascii_digit(text[end])) ++end;
+    return end == at ? std::string_view::npos : end;
+}
+
+// Nothing after the entry words, or a unit in parentheses that ends the text.
+bool only_a_unit_follows(std::string_view rest) {
+    return rest.empty() || (rest.starts_with(" (") && rest.ends_with(")"));
+}
+
+std::size_t ending_after(std::string_view text, std::string_view words, bool with_column) {
+    const std::size_t at = text.rfind(words);
+    if (at == std::string_view::npos) return std::string_view::npos;
+    std::size_t end = digits_end(text, at + words.size());
+    if (end == std::string_view::npos) return std::string_view::npos;
+    if (with_column) {
+        constexpr std::string_view column = " column ";
+        if (text.substr(end, column.size()) != column) return std::string_view::npos;
+        end = digits_end(text, end + column.size());
+        if (end == std::string_view::npos) return std::string_view::npos;
+    }
+    return only_a_unit_follows(text.substr(end)) ? at : std::string_view::npos;
+}
+
+// The start, less trailing white space and the punctuation that would
+// stand before the ellipsis.
+std::string_view trimmed_start(std::string_view start) {
+    start = unicode::trim_white_space_end(start);
+    while (!start.empty() && (start.back() == ',' || start.back() == ';' || start.back() == ':'))
+        start = unicode::trim_white_space_end(start.substr(0, start.size() - 1));
+    return start;
+}
+
+}  // namespace zv::text_fitting
+
+namespace zv {
+
+std::string fit_text(std::string_view text, const TextStyle& style, double room) {
+    if (text_width(text, style) <= room + text_fitting::slack) return std::string(text);
+    const double ellipsis = text_width(fitted_ellipsis, style);
+    if (ellipsis > room + text_fitting::slack) return std::string();
+    // The width of every start that ends at a character boundary, by its
+    // byte length; a space counts once the text goes on after it, as the
+    // width of the whole text counts it.
+    std::vector<std::pair<std::size_t, double>> widths{{0, 0.0}};
+    const double space = text_width("x x", style) - text_width("xx", style);
+    double pending = 0.0;
+    for (auto it = unicode::code_points(text).begin(); it.offset() < text.size(); ++it) {
+        const std::string_view character = text.substr(it.offset(), it.next_offset() - it.offset());
+        const double own = text_width(character, style);
+        double width = widths.back().second;
+        if (own == 0.0 && (character == " " || character == "\t" || character == "\n" || character == "\r")) {
+            if (width > 0.0) pending = space;
+        } else {
+            width += pending + own;
+            pending = 0.0;
+        }
+        widths.emplace_back(it.next_offset(), width);
+    }
+    const auto width_of = [&](std::string_view start) {
+        return std::lower_bound(widths.begin(), widths.end(), start.size(),
+                                [](const auto& entry, std::size_t size) { return entry.first < size; })
+            ->second;
+    };
+    std::string_view best_word;
+    std::string_view best_closed_word;  // outside every parenthesis
+    std::string_view best_characters;
+    int depth = 0;
+    for (auto it = unicode::code_points(text).begin(); it.offset() < text.size(); ++it) {
+        const std::string_view start = text_fitting::trimmed_start(text.substr(0, it.offset()));
+        const bool fits = !start.empty() && width_of(start) + ellipsis <= room + text_fitting::slack;
+        if (fits) {
+            best_characters = start;
+            if (unicode::is_white_space(*it)) {
+                best_word = start;
+                if (depth == 0) best_closed_word = start;
+            }
+        }
+        if (*it == '(') ++depth;
+        if (*it == ')' && depth > 0) --depth;
+    }
+    // A cut inside a parenthesised remark leaves it open: cut before the
+    // remark instead, unless that loses more than half the room.
+    std::string_view kept = best_word.empty() ? best_characters : best_word;
+    if (!best_closed_word.empty() && width_of(best_closed_word) >= room / 2.0) kept = best_closed_word;
+    std::string out(kept);
+    out += fitted_ellipsis;
+    return out;
+}
+
+std::size_t title_ending_start(std::string_view text) {
+    const std::size_t entry = text_fitting::ending_after(text, ", entry ", false);
+    if (entry != std::string_view::npos) return entry;
+    return text_fitting::ending_after(text, ", row ", true);
+}
+
+std::string fit_title(std::string_view text, const TextStyle& style, double room) {
+    if (text_width(text, style) <= room + text_fitting::slack) return std::string(text);
+    const std::size_t at = title_ending_start(text);
+    if (at == std::string_view::npos || at == 0) return fit_text(text, style, room);
+    const std::string_view ending = text.substr(at);
+    const double head_room = room - text_width(ending, style);
+    if (head_room < text_width(fitted_ellipsis, style)) return fit_text(text, style, room);
+    std::string out = fit_text(text.substr(0, at), style, head_room);
+    if (out.empty()) return fit_text(text, style, room);
+    out += ending;
+    return out;
+}
+
+std::string truncate_title(std::string_view text, std::size_t n) {
+    if (unicode::count_code_points(text) <= n) return std::string(text);
+    const std::size_t at = title_ending_start(text);
+    if (at == std::string_view::npos || at == 0) return truncate_text(text, n);
+    const std::string_view ending = text.substr(at);
+    const std::size_t ending_length = unicode::count_code_points(ending);
+    // The head keeps at least one character before its "...".
+    if (ending_length + 4 > n) return truncate_text(text, n);
+    std::string out = truncate_text(text.substr(0, at), n - ending_length);
+    out += ending;
+    return out;
+}
+
+std::string cut_to_fit(std::string_view text, std::size_t n, const TextStyle& style, double room) {
+    std::string cut = truncate_text(text, n);
+    if (text_width(cut, style) <= room + text_fitting::slack) return cut;
+    return fit_text(text, style, room);
+}
+
+std::string cut_title_to_fit(std::string_view text, std::size_t n, const TextStyle& style, double room) {
+    std::string cut = truncate_title(text, n);
+    if (text_width(cut, style) <= room + text_fitting::slack) return cut;
+    return fit_title(text, style, room);
+}
+
+double size_to_fit(std::string_view text, const TextStyle& style, double room, double smallest) {
+    const double width = text_width(text, style);
+    if (width <= room + text_fitting::slack) return style.size;
+    return std::max(std::floor(style.size * room / width * 10.0) / 10.0, smallest);
+}
+
+std::string fit_note(std::string_view text, const TextStyle& style, double room) {
+    if (text_width(text, style) <= room + text_fitting::slack) return std::string(text);
+    std::string_view kept;
+    for (std::size_t at = text.find(text_fitting::note_separator); at != std::string_view::npos;
+         at = text.find(text_fitting::note_separator, at + 1)) {
+        if (text_width(text.substr(0, at), style) > room + text_fitting::slack) break;
+        kept = text.substr(0, at);
+    }
+    if (!kept.empty()) return std::string(kept);
+    const std::size_t first_end = text.find(text_fitting::note_separator);
+    return fit_text(text.substr(0, first_end), style, room);
+}
+
+}  // namespace zv

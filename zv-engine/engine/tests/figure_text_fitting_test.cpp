@@ -1,0 +1,268 @@
+// Figure texts measured with the embedded DejaVu faces, fitted into their
+// room, found again in an SVG text with their boxes, and labels placed
+// where they are free.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "zv/figures/label_placement.hpp"
+#include "zv/figures/svg_document.hpp"
+#include "zv/figures/text_boxes.hpp"
+#include "zv/figures/text_fitting.hpp"
+#include "zv/figures/text_metrics.hpp"
+
+namespace zv::figure_text_fitting_test {
+namespace {
+
+constexpr TextStyle sans13{FigureFace::Sans, 13.0};
+constexpr TextStyle bold15{FigureFace::SansBold, 15.0};
+constexpr TextStyle mono14{FigureFace::Mono, 14.0};
+
+// Advances in font units of 2048 per em, as the DejaVu 2.37 files give them
+// (read once with a separate reader of their cmap and hmtx tables).
+TEST(TextMetrics, WidthsAreTheFacesAdvances) {
+    struct Case {
+        std::string text;
+        TextStyle style;
+        double units;
+    };
+    const std::vector<Case> cases = {
+        {"Hello", sans13, 1540 + 1260 + 569 + 569 + 1253},
+        {"Hello", bold15, 1714 + 1389 + 702 + 702 + 1407},
+        {"0.5", sans13, 1303 + 651 + 1303},
+        {"0.5", mono14, 3 * 1233},
+        {"w_new (0.999, -1.999)", mono14, 21 * 1233},
+        {"\u2026", sans13, 2048},
+        // Ǆ is not in Sans Mono: the renderer takes it from Sans.
+        {"\u01C4", mono14, 2912},
+        // A code point of no face is drawn as the missing-glyph box.
+        {"\u4E2D", sans13, 1229},
+        {"", bold15, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(text_width(c.text, c.style), c.units * c.style.size / 2048.0, 1e-9) << c.text;
+    // The renderer emboldens Mono without widening it.
+    EXPECT_NEAR(text_width("ab", {FigureFace::MonoBold, 15.0}), 2 * 1233 * 15.0 / 2048.0, 1e-9);
+    // SVG text draws a run of spaces as one, and none at either end.
+    EXPECT_EQ(text_width("a;  b", mono14), text_width("a; b", mono14));
+    EXPECT_EQ(text_width(" \t a \n", sans13), text_width("a", sans13));
+    EXPECT_EQ(text_width("   ", sans13), 0.0);
+    EXPECT_NEAR(text_ascent(sans13), 1901 * 13.0 / 2048.0, 1e-9);
+    EXPECT_NEAR(text_descent(sans13), 483 * 13.0 / 2048.0, 1e-9);
+}
+
+// Each text class of the style sheet: its face and size as the sheet states
+// them, so that a change to the sheet without the table fails here.
+TEST(TextMetrics, ClassStylesFollowTheStyleSheet) {
+    const std::string_view sheet = figure_style_sheet();
+    for (const std::string_view style_class : {"zvp-t", "zvp-l", "zvp-mt", "zvp-bt", "zvp-lt", "zvp-vt", "zvp-ht"}) {
+        const std::size_t at = sheet.find("." + std::string(style_class) + "{");
+        ASSERT_NE(at, std::string_view::npos) << style_class;
+        const std::string_view rule = sheet.substr(at, sheet.find('}', at) - at);
+        const bool mono = rule.find("monospace") != std::string_view::npos;
+        const bool bold = rule.find("font-weight:600") != std::string_view::npos;
+        const std::size_t size_at = rule.find("font-size:");
+        const double size = size_at == std::string_view::npos ? 12.0 : std::stod(std::string(rule.substr(size_at + 10)));
+        const TextStyle style = figure_text_style(style_class);
+        const FigureFace face = mono ? (bold ? FigureFace::MonoBold : FigureFace::Mono)
+                                     : (bold ? FigureFace::SansBold : FigureFace::Sans);
+        EXPECT_EQ(style.face, face) << style_class;
+        EXPECT_EQ(style.size, size) << style_class;
+    }
+    EXPECT_EQ(figure_text_style("zvp-ht", 9.5).size, 9.5);
+    EXPECT_EQ(figure_text_style("unknown").face, FigureFace::Sans);
+    EXPECT_EQ(figure_text_style("unknown").size, 12.0);
+}
+
+TEST(TextFitting, CutsAtAWordBoundaryWithAnEllipsis) {
+    const std::string text = "First-moment estimate before the step (zeros at the start)";
+    const double whole = text_width(text, bold15);
+    EXPECT_EQ(fit_text(text, bold15, whole), text);
+    // Each room just holds the start and "…", so the cut falls there; a
+    // little less room cuts a word earlier.
+    for (const std::string start : {"First-moment estimate before the step", "First-moment estimate", "First-moment"}) {
+        const double room = text_width(start + "\u2026", bold15);
+        EXPECT_EQ(fit_text(text, bold15, room), start + "\u2026");
+        const std::string less = fit_text(text, bold15, room - 0.01);
+        EXPECT_NE(less, start + "\u2026");
+        EXPECT_LE(text_width(less, bold15), room - 0.01) << start;
+    }
+    // Punctuation before the cut goes with it.
+    EXPECT_EQ(fit_text("alpha, beta gamma", sans13, text_width("alpha,\u2026", sans13)), "alpha\u2026");
+    // One long word is cut between characters; no room for "…" gives "".
+    EXPECT_EQ(fit_text("abcdefgh", mono14, text_width("abc\u2026", mono14)), "abc\u2026");
+    EXPECT_EQ(fit_text("abcdefgh", mono14, text_width("\u2026", mono14) - 0.5), "");
+    // Characters, not bytes.
+    EXPECT_EQ(fit_text("éééééé", mono14, text_width("éé\u2026", mono14)), "éé\u2026");
+    // A run of spaces takes the room of one.
+    EXPECT_EQ(fit_text("ab  cd  ef", mono14, text_width("ab cd\u2026", mono14)), "ab  cd\u2026");
+    // A cut inside a parenthesised remark moves before it while that keeps
+    // half the room.
+    const std::string remark = "Cluster label of each point (whole numbers)";
+    EXPECT_EQ(fit_text(remark, bold15, text_width("Cluster label of each point (whole\u2026", bold15)),
+              "Cluster label of each point\u2026");
+    EXPECT_EQ(fit_text("Label (of each point in the data)", bold15, text_width("Label (of each point\u2026", bold15)),
+              "Label (of each point\u2026");
+}
+
+TEST(TextFitting, NumbersShrinkInsteadOfBeingCut) {
+    const TextStyle bt = figure_text_style("zvp-bt");
+    const double w = text_width("0.4515", bt);
+    struct Case {
+        double room;
+        double size;
+    };
+    const std::vector<Case> cases = {
+        {w, 13.0},                          // fits as it is
+        {w / 2.0, 6.5},                     // half the room, half the size
+        {w * 0.77, std::floor(13.0 * 0.77 * 10.0) / 10.0},
+        {w / 4.0, 5.0},                     // not below the smallest size
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(size_to_fit("0.4515", bt, c.room, 5.0), c.size) << c.room;
+}
+
+TEST(TextFitting, TitlesKeepTheirEntryEnding) {
+    const std::vector<std::pair<std::string, std::string>> endings = {
+        {"Parameters after the step, entry 2", ", entry 2"},
+        {"Gradient, entry 12 (m/s)", ", entry 12 (m/s)"},
+        {"Weight matrix, row 3 column 14", ", row 3 column 14"},
+        {"Weight matrix, row 3", ""},
+        {"Weight, entry two", ""},
+        {"The entry 2", ""},
+        {"Gradient, entry 2 and more", ""},
+    };
+    for (const auto& [title, ending] : endings) {
+        const std::size_t at = title_ending_start(title);
+        EXPECT_EQ(at == std::string::npos ? std::string() : title.substr(at), ending) << title;
+    }
+    const std::string title = "First-moment estimate before the step (zeros at the start), entry 1";
+    const double room = text_width("First-moment estimate\u2026, entry 1", bold15);
+    EXPECT_EQ(fit_title(title, bold15, room), "First-moment estimate\u2026, entry 1");
+    EXPECT_EQ(fit_title(title, bold15, 1000.0), title);
+    // No room for the head: the ending goes too.
+    EXPECT_EQ(fit_title(title, bold15, text_width("First\u2026", bold15)), "First\u2026");
+
+    EXPECT_EQ(truncate_title(title, 40), "First-moment estimate before..., entry 1");
+    EXPECT_EQ(truncate_title(title, 67), title);
+    EXPECT_EQ(truncate_title("Learning rate of the optimiser in steps", 20), "Learning rate of...");
+}
+
+TEST(TextFitting, NoteLinesKeepTheirFirstValues) {
+    const TextStyle note = figure_text_style("zvp-mt");
+    const std::string line = "entropy = 1.5;  perplexity = 2.828";
+    EXPECT_EQ(fit_note(line, note, text_width(line, note)), line);
+    EXPECT_EQ(fit_note(line, note, text_width(line, note) - 1.0), "entropy = 1.5");
+    const std::string three = "a = 1;  b = 2;  c = 3";
+    EXPECT_EQ(fit_note(three, note, text_width("a = 1;  b = 2", note)), "a = 1;  b = 2");
+    const std::string label = "label = a class name that is far too long to show";
+    EXPECT_EQ(fit_note(label, note, text_width("label = a class name\u2026", note)), "label = a class name\u2026");
+}
+
+TEST(TextBoxes, BoxesFollowAnchorsClassesAndTurns) {
+    const double w = text_width("0.5", mono14);
+    const std::string svg =
+        "<svg><text class=\"zvp-t\" x=\"100.0\" y=\"298\" text-anchor=\"middle\">0.5</text>"
+        "<text class=\"zvp-t\" x=\"90\" y=\"50.0\" text-anchor=\"end\">0.5</text>"
+        "<text class=\"zvp-lt\" x=\"120\" y=\"37\">a &amp; b</text>"
+        "<text class=\"zvp-ht\" x=\"10\" y=\"20\" text-anchor=\"start\" font-size=\"9\">7</text>"
+        "<text class=\"zvp-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\">Value</text></svg>";
+    const std::vector<SvgTextElement> texts = svg_text_elements(svg);
+    ASSERT_EQ(texts.size(), 5u);
+    const double a14 = text_ascent(mono14);
+    const double d14 = text_descent(mono14);
+    EXPECT_NEAR(texts[0].box.left, 100.0 - w / 2, 1e-9);
+    EXPECT_NEAR(texts[0].box.right, 100.0 + w / 2, 1e-9);
+    EXPECT_NEAR(texts[0].box.top, 298.0 - a14, 1e-9);
+    EXPECT_NEAR(texts[0].box.bottom, 298.0 + d14, 1e-9);
+    EXPECT_NEAR(texts[1].box.left, 90.0 - w, 1e-9);
+    EXPECT_EQ(texts[2].text, "a & b");
+    EXPECT_NEAR(texts[2].box.right, 120.0 + text_width("a & b", sans13), 1e-9);
+    EXPECT_NEAR(texts[3].box.right, 10.0 + text_width("7", {FigureFace::Mono, 9.0}), 1e-9);
+    // Turned a quarter against the clock: the ascent lies to the left of x 16.
+    const double wv = text_width("Value", bold15);
+    EXPECT_NEAR(texts[4].box.left, 16.0 - text_ascent(bold15), 1e-9);
+    EXPECT_NEAR(texts[4].box.right, 16.0 + text_descent(bold15), 1e-9);
+    EXPECT_NEAR(texts[4].box.top, 161.0 - wv / 2, 1e-9);
+    EXPECT_NEAR(texts[4].box.bottom, 161.0 + wv / 2, 1e-9);
+
+    EXPECT_TRUE(boxes_overlap({0, 0, 10, 10}, {9, 9, 20, 20}));
+    EXPECT_FALSE(boxes_overlap({0, 0, 10, 10}, {10, 0, 20, 10}));  // touching
+    EXPECT_TRUE(box_inside({0, 0, 520, 340}, {0, 0, 520, 340}));
+    EXPECT_FALSE(box_inside({-0.1, 0, 10, 10}, {0, 0, 520, 340}));
+}
+
+TEST(LabelPlacement, SegmentsThroughBoxes) {
+    const TextBox box{10, 10, 20, 20};
+    struct Case {
+        LineSegment segment;
+        bool crosses;
+    };
+    const std::vector<Case> cases = {
+        {{0, 0, 30, 30}, true},    // the diagonal through it
+        {{15, 0, 15, 5}, false},   // stops short
+        {{0, 15, 30, 15}, true},   // across
+        {{12, 12, 13, 13}, true},  // wholly inside
+        {{0, 10, 30, 10}, false},  // along an edge
+        {{0, 0, 10, 10}, false},   // touching a corner
+        {{0, 25, 25, 0}, true},    // cutting a corner
+        {{0, 41, 41, 0}, false},   // passing the corner outside
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(segment_crosses_box(c.segment, box), c.crosses)
+            << c.segment.x1 << "," << c.segment.y1 << " " << c.segment.x2 << "," << c.segment.y2;
+    EXPECT_EQ(path_segments("M96.0,40.5 L100.0,42.0 L110.5,50.0 M200.0,10.0 L210.0,20.0").size(), 3u);
+    EXPECT_TRUE(path_segments("").empty());
+    const std::vector<LineSegment> one = path_segments("M1.5,2.5 L3.0,4.0");
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0].x1, 1.5);
+    EXPECT_EQ(one[0].y2, 4.0);
+}
+
+TEST(LabelPlacement, TheFirstSpotThatKeepsTheRules) {
+    const TextStyle style = figure_text_style("zvp-bt");
+    const double w = text_width("label", style);
+    // Four spots around a point at (200, 100): right, left, below, far right.
+    const std::vector<LabelSpot> spots = {{207, 93, TextAnchor::Start},
+                                          {193, 93, TextAnchor::End},
+                                          {200, 120, TextAnchor::Middle},
+                                          {400, 93, TextAnchor::Start}};
+    const LabelRoom free{{0, 0, 520, 340}, {}, {}, {}, std::nullopt, {}};
+    EXPECT_EQ(choose_label_spot("label", style, spots, free), 0u);
+    // Another text on the right sends it left; its own line there too sends it down.
+    LabelRoom room = free;
+    room.taken.push_back(text_box("other", style, 210, 90, TextAnchor::Start));
+    EXPECT_EQ(choose_label_spot("label", style, spots, room), 1u);
+    room.own.push_back({150, 85, 199, 85});
+    EXPECT_EQ(choose_label_spot("label", style, spots, room), 2u);
+    // Out of bounds below: the far spot.
+    room.bounds = {0, 0, 520, 110};
+    EXPECT_EQ(choose_label_spot("label", style, spots, room), 3u);
+    // Nothing left: no spot.
+    room.taken.push_back({390, 70, 520, 110});
+    EXPECT_EQ(choose_label_spot("label", style, spots, room), std::nullopt);
+
+    // Lines of other marks and points nearer the label than its own are
+    // avoided where a spot allows, and put up with where none does.
+    LabelRoom soft = free;
+    soft.others.push_back({207 + w / 2, 0, 207 + w / 2, 200});
+    EXPECT_EQ(choose_label_spot("label", style, spots, soft), 1u);
+    soft.point = LabelPoint{200, 100};
+    soft.other_points.push_back({180, 88});
+    EXPECT_EQ(choose_label_spot("label", style, spots, soft), 2u);
+    soft.others.push_back({0, 90, 520, 90});
+    soft.others.push_back({0, 115, 520, 115});
+    // Every spot now breaks a soft rule: the first with the fewest faults
+    // (right: two lines; left: a line and the nearer point; below and far
+    // right: one line each).
+    EXPECT_EQ(choose_label_spot("label", style, spots, soft), 2u);
+    // A point at the same place as the labelled one counts for nothing.
+    LabelRoom same = free;
+    same.point = LabelPoint{200, 100};
+    same.other_points.push_back({200.5, 100.5});
+    EXPECT_EQ(choose_label_spot("label", style, spots, same), 0u);
+}
+
+}  // namespace
+}  // namespace zv::figure_text_fitting_test
