@@ -351,7 +351,7 @@ TEST(NumbersInTheirRoom, HeatMapCellsAndBarValues) {
     for (std::size_t i = 0; i < 12; ++i) rows[i][i] = 0.5;
     const std::string map = draw_heat_map(rows, {}, {}, "");
     EXPECT_EQ(no_two_touch(svg_text_elements(map), "zvp-ht"), 144u);
-    EXPECT_TRUE(contains(map, "font-size=\"8\">0.5</text>")) << map.substr(0, 600);
+    EXPECT_TRUE(contains(map, "font-size=\"8\" style=\"fill:#0d0c12\">0.5</text>")) << map.substr(0, 600);
     // The 2 x 2 matrix keeps its 14 px.
     EXPECT_EQ(count(draw_heat_map(std::vector<std::vector<double>>{{5, -1}, {0, 2}}, {}, {}, ""), "font-size=\"14\""), 4u);
 

@@ -12,8 +12,9 @@
 #include <zv/figures/svg_document.hpp>
 #include <zv/figures/theme_colours.hpp>
 
+#include "support/svg_tags.hpp"
+
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,29 +30,9 @@ struct HeatMapNumberContrast {
 
 namespace heat_map_contrast {
 
-// The value of attribute `name` in one start tag, if present.
-inline std::optional<std::string_view> attribute(std::string_view tag, std::string_view name) {
-    const std::string key = " " + std::string(name) + "=\"";
-    const std::size_t at = tag.find(key);
-    if (at == std::string_view::npos) return std::nullopt;
-    const std::size_t start = at + key.size();
-    const std::size_t end = tag.find('"', start);
-    if (end == std::string_view::npos) return std::nullopt;
-    return tag.substr(start, end - start);
-}
-
-inline std::optional<double> number_attribute(std::string_view tag, std::string_view name) {
-    const std::optional<std::string_view> text = attribute(tag, name);
-    if (!text) return std::nullopt;
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-    if (error != std::errc() || end != text->data() + text->size()) return std::nullopt;
-    return value;
-}
-
 // The fill of an element: its style attribute's, else its class rule's.
 inline std::optional<std::string> fill_of(std::string_view tag, std::string_view sheet) {
-    if (const std::optional<std::string_view> style = attribute(tag, "style")) {
+    if (const std::optional<std::string_view> style = svg_attribute(tag, "style")) {
         const std::size_t at = style->find("fill:");
         if (at != std::string_view::npos) {
             const std::size_t start = at + 5;
@@ -59,7 +40,7 @@ inline std::optional<std::string> fill_of(std::string_view tag, std::string_view
             return std::string(style->substr(start, end == std::string_view::npos ? end : end - start));
         }
     }
-    const std::optional<std::string_view> name = attribute(tag, "class");
+    const std::optional<std::string_view> name = svg_attribute(tag, "class");
     if (!name) return std::nullopt;
     const std::optional<std::string_view> fill = zv::class_fill(sheet, *name);
     return fill ? std::optional<std::string>(std::string(*fill)) : std::nullopt;
@@ -91,16 +72,16 @@ inline std::vector<HeatMapNumberContrast> unreadable_heat_map_numbers(std::strin
         const std::size_t close = svg.find('>', at);
         if (close == std::string_view::npos) break;
         const std::string_view tag = svg.substr(at, close - at);
-        const std::optional<std::string_view> name = hmc::attribute(tag, "class");
+        const std::optional<std::string_view> name = svg_attribute(tag, "class");
         if (!name) continue;
         if (tag.starts_with("<rect ") && (*name == "zvp-hp" || *name == "zvp-hn")) {
             hmc::Cell cell;
-            cell.x = hmc::number_attribute(tag, "x").value_or(0.0);
-            cell.y = hmc::number_attribute(tag, "y").value_or(0.0);
-            cell.width = hmc::number_attribute(tag, "width").value_or(0.0);
-            cell.height = hmc::number_attribute(tag, "height").value_or(0.0);
+            cell.x = svg_number_attribute(tag, "x").value_or(0.0);
+            cell.y = svg_number_attribute(tag, "y").value_or(0.0);
+            cell.width = svg_number_attribute(tag, "width").value_or(0.0);
+            cell.height = svg_number_attribute(tag, "height").value_or(0.0);
             cell.fill = hmc::fill_of(tag, sheet);
-            cell.opacity = hmc::number_attribute(tag, "fill-opacity").value_or(1.0);
+            cell.opacity = svg_number_attribute(tag, "fill-opacity").value_or(1.0);
             cells.push_back(std::move(cell));
             continue;
         }
@@ -108,8 +89,8 @@ inline std::vector<HeatMapNumberContrast> unreadable_heat_map_numbers(std::strin
         const std::size_t end = svg.find("</text>", close);
         HeatMapNumberContrast number;
         number.text = std::string(svg.substr(close + 1, end == std::string_view::npos ? 0 : end - close - 1));
-        const double x = hmc::number_attribute(tag, "x").value_or(-1.0);
-        const double y = hmc::number_attribute(tag, "y").value_or(-1.0);
+        const double x = svg_number_attribute(tag, "x").value_or(-1.0);
+        const double y = svg_number_attribute(tag, "y").value_or(-1.0);
         const auto holds = [&](const hmc::Cell& c) {
             return x >= c.x && x <= c.x + c.width && y >= c.y && y <= c.y + c.height;
         };
