@@ -305,6 +305,29 @@ TEST(SweepPlans, SmallBudgetPlansTheFirstCandidateWithoutProbing) {
     EXPECT_FALSE(plan_sweeps(nine, c, candidates)[0].samples);
 }
 
+// Labels refuse fractions and are swept on whole numbers; a quantity whose
+// example happens to be whole (parameters [1, -2]) answers half a step away
+// and is swept as the quantity it is.
+TEST(SweepPlans, WholeVectorEntriesStayWholeOnlyWhenTheyRefuseFractions) {
+    for (const bool refuses_fractions : {true, false}) {
+        Fixture f([](double, std::int64_t) { return y_of(0.0); });
+        f.pack.native = [refuses_fractions](std::string_view, const ArgMap& args) -> NativeResult {
+            const auto& entries = std::get<ProcedureArg::Vector>(args.at("v").data).values;
+            double sum = 0.0;
+            for (const double x : entries) {
+                if (refuses_fractions && x != std::trunc(x)) return NativeResult{NativeResult::Rejected{"labels"}};
+                sum += x;
+            }
+            return NativeResult{NativeResult::Solved{y_of(sum), 0.0}};
+        };
+        FigureContext c = f.context("one", {{"v", text_input("[1, -2]")}});
+        FigureEvaluator e = f.evaluator("one", std::nullopt);
+        const std::vector<VariedInput> plans = plan_sweeps(e, c, collect_sweep_candidates(c, 400, nullptr));
+        ASSERT_EQ(plans.size(), 2u) << refuses_fractions;
+        for (const VariedInput& plan : plans) EXPECT_EQ(plan.integer, refuses_fractions) << plan.label;
+    }
+}
+
 TEST(SweepPlans, ProbeGroupsOfAZeroValueInOrder) {
     // The answer moves only from |x| = 3 on: every group before the
     // two-sided one shows no change.

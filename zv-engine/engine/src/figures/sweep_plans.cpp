@@ -230,6 +230,21 @@ std::optional<ScoredCandidate> probe_candidate(FigureEvaluator& evaluator, const
     return std::nullopt;
 }
 
+// A whole entry of a whole-number vector is swept on whole numbers unless
+// it answers half a step away from its value: then it is a quantity whose
+// example happens to be whole (parameters [1, -2], moments [0, 0]) and is
+// swept as one; labels, counts and sizes refuse the half steps.
+VariedInput with_kind_of_entry(FigureEvaluator& evaluator, const FigureContext& context, VariedInput candidate) {
+    if (!candidate.whole_entries || !candidate.integer) return candidate;
+    VariedInput continuous = candidate;
+    continuous.integer = false;
+    for (const double p : {candidate.value + 0.5, candidate.value - 0.5}) {
+        if (evaluations_left(evaluator) < least_evaluations_to_probe) break;
+        if (evaluate_with_inputs(evaluator, inputs_with_value(context.named_inputs, continuous, p))) return continuous;
+    }
+    return candidate;
+}
+
 // With a small budget the first candidate is drawn without probing.
 VariedInput small_budget_plan(const FigureEvaluator& evaluator, const FigureContext& context, VariedInput candidate) {
     candidate.plotted_outputs = context.plotted_outputs;
@@ -269,7 +284,8 @@ std::vector<VariedInput> plan_sweeps(FigureEvaluator& evaluator, const FigureCon
     std::vector<ScoredCandidate> scored;
     for (const VariedInput& candidate : candidates) {
         if (evaluations_left(evaluator) < sweep_plans::least_evaluations_to_probe) break;
-        if (std::optional<ScoredCandidate> plan = sweep_plans::probe_candidate(evaluator, probe, candidate))
+        if (std::optional<ScoredCandidate> plan = sweep_plans::probe_candidate(
+                evaluator, probe, sweep_plans::with_kind_of_entry(evaluator, context, candidate)))
             scored.push_back(std::move(*plan));
     }
     sort_candidates_by_score(scored);

@@ -99,7 +99,7 @@ void add_vector_entries(CandidateLists& lists, const FigureInput& input, const s
     if (vector == nullptr || vector->values.empty() || vector->values.size() > 64) return;
     const std::string label = title_name(input.meaning, input.symbol);
     // Labels, counts and sizes: a vector of whole numbers is swept on whole
-    // numbers, where its answers lie.
+    // numbers, where its answers lie, unless its probe finds it takes fractions.
     const bool whole = std::all_of(vector->values.begin(), vector->values.end(),
                                    [](double x) { return std::isfinite(x) && x == std::trunc(x) && std::fabs(x) <= 1e15; });
     for (std::size_t i = 0; i < vector->values.size() && i < 6; ++i) {
@@ -109,6 +109,7 @@ void add_vector_entries(CandidateLists& lists, const FigureInput& input, const s
         candidate.value = vector->values[i];
         candidate.list_values = vector->values;
         candidate.integer = whole;
+        candidate.whole_entries = whole;
         candidate.unit = input.unit;
         candidate.label = label + ", entry " + std::to_string(i + 1);
         lists.b.push_back(std::move(candidate));

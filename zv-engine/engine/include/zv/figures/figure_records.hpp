@@ -107,6 +107,9 @@ struct VariedInput {
     std::optional<std::vector<double>> samples;
     double value = 0.0;
     bool integer = false;
+    // An entry of a vector whose every entry is whole: labels, counts and
+    // sizes, or a quantity whose example happens to be whole.
+    bool whole_entries = false;
     bool two_sided = false;
     bool logarithmic = false;
     bool walk_outward = false;
