@@ -16,7 +16,11 @@ namespace desktop::answer_card {
 // every digit in the tooltip and on the clipboard through "Copy".
 void draw_value_line(const ValueLine& line, const Palette& palette, const UiFonts& fonts, float width) {
     const char* copy = "Copy";
-    const float copy_width = ImGui::CalcTextSize(copy).x + 2 * ImGui::GetStyle().FramePadding.x;
+    float copy_width = 0.0f;
+    {
+        const FontScope font(fonts.proportional, text_styles.button);
+        copy_width = ImGui::CalcTextSize(copy).x + 2 * ImGui::GetStyle().FramePadding.x;
+    }
     const ImVec2 row = ImGui::GetCursorScreenPos();
     ImGui::BeginGroup();
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + std::max(width - 60.0f, 1.0f));
@@ -40,7 +44,10 @@ void draw_value_line(const ValueLine& line, const Palette& palette, const UiFont
     }
     const ImVec2 after = ImGui::GetCursorScreenPos();
     ImGui::SetCursorScreenPos(ImVec2(row.x + std::max(width - copy_width, 0.0f), row.y));
-    if (ImGui::SmallButton(copy)) ImGui::SetClipboardText(copied_value_text(line).c_str());
+    {
+        const FontScope font(fonts.proportional, text_styles.button);
+        if (ImGui::SmallButton(copy)) ImGui::SetClipboardText(copied_value_text(line).c_str());
+    }
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("Copy every digit");
     ImGui::SetCursorScreenPos(after);
     if (!line.label.empty()) styled_text(fonts.proportional, text_styles.small, palette.muted(), line.label);

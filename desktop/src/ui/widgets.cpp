@@ -18,10 +18,20 @@ constexpr float card_radius = 10.0f;
 
 namespace desktop {
 
-void styled_text(ImFont* font, float size, Rgba8 colour, std::string_view text, bool wrap) {
+FontScope::FontScope(const FontFamily& family, float size) {
+    ImFont* font = family.at(size);
     ImFont* used = font != nullptr ? font : ImGui::GetFont();
     ImGui::PushFont(used);
     ImGui::SetWindowFontScale(size / used->FontSize);
+}
+
+FontScope::~FontScope() {
+    ImGui::SetWindowFontScale(1.0f);
+    ImGui::PopFont();
+}
+
+void styled_text(const FontFamily& family, float size, Rgba8 colour, std::string_view text, bool wrap) {
+    const FontScope font(family, size);
     ImGui::PushStyleColor(ImGuiCol_Text, imgui_vec4(colour));
     const bool push_wrap = wrap && ImGui::GetCurrentWindow()->DC.TextWrapPos < 0.0f;
     if (push_wrap) ImGui::PushTextWrapPos(0.0f);
@@ -29,8 +39,6 @@ void styled_text(ImFont* font, float size, Rgba8 colour, std::string_view text, 
     ImGui::TextUnformatted(text.data(), text.data() + text.size());
     if (push_wrap || !wrap) ImGui::PopTextWrapPos();
     ImGui::PopStyleColor();
-    ImGui::SetWindowFontScale(1.0f);
-    ImGui::PopFont();
 }
 
 Rgba8 default_text_colour() {
@@ -53,17 +61,13 @@ bool link(std::string_view text, Rgba8 colour, std::string_view id) {
     return clicked;
 }
 
-bool styled_link(ImFont* font, float size, Rgba8 colour, std::string_view text, std::string_view id) {
-    ImFont* used = font != nullptr ? font : ImGui::GetFont();
-    ImGui::PushFont(used);
-    ImGui::SetWindowFontScale(size / used->FontSize);
-    const bool clicked = link(text, colour, id);
-    ImGui::SetWindowFontScale(1.0f);
-    ImGui::PopFont();
-    return clicked;
+bool styled_link(const FontFamily& family, float size, Rgba8 colour, std::string_view text, std::string_view id) {
+    const FontScope font(family, size);
+    return link(text, colour, id);
 }
 
-float text_width(ImFont* font, float size, std::string_view text) {
+float text_width(const FontFamily& family, float size, std::string_view text) {
+    ImFont* font = family.at(size);
     ImFont* used = font != nullptr ? font : ImGui::GetFont();
     return used->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size()).x;
 }
