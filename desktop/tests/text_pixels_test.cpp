@@ -6,6 +6,7 @@
 #include "draw_raster.hpp"
 #include "headless_app.hpp"
 #include "ui/fonts.hpp"
+#include "ui/text_runs.hpp"
 #include "ui/widgets.hpp"
 
 #include <zv/typeset/formula_lines.hpp>
@@ -16,6 +17,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -163,6 +165,50 @@ TEST_F(PixelFrame, UnderscoresShowAtAnySizeBetween) {
     const draw_raster::Canvas canvas = render();
     for (const Drawn& d : drawn)
         EXPECT_GT(ink_under_middle(canvas, *d.font, d.size, d.at, "a_b"), 0.15f) << d.family << " at " << d.size;
+}
+
+// The lines the glyphs of the window's draw list stand on, top to bottom,
+// each as the count of its glyphs.
+std::vector<int> glyphs_per_line(float line_height, float top) {
+    std::vector<int> lines;
+    const ImDrawList& list = *ImGui::GetWindowDrawList();
+    for (int v = 0; v + 3 < list.VtxBuffer.Size; v += 4) {
+        const float centre = (list.VtxBuffer[v].pos.y + list.VtxBuffer[v + 2].pos.y) / 2.0f;
+        const auto line = static_cast<std::size_t>((centre - top) / line_height);
+        if (lines.size() <= line) lines.resize(line + 1, 0);
+        ++lines[line];
+    }
+    return lines;
+}
+
+TEST_F(PixelFrame, WrappedTextKeepsNumbersWhole) {
+    const char* text = "expressed as 0.520216, represents";
+    const ImFont* font = fonts().proportional.at(14.5f);
+    const float width = font->CalcTextSizeA(14.5f, FLT_MAX, 0.0f, "expressed as 0.52").x;
+    // ImGui's own wrapping would break after "0.".
+    const char* imgui_break = font->CalcWordWrapPositionA(1.0f, text, text + std::strlen(text), width);
+    ASSERT_EQ(std::string(text, imgui_break), "expressed as 0.");
+
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + width);
+    desktop::styled_text(fonts().proportional, 14.5f, desktop::Rgba8{255, 255, 255, 255}, text);
+    ImGui::PopTextWrapPos();
+    // "expressed as" / "0.520216," / "represents", glyphs only.
+    EXPECT_EQ(glyphs_per_line(14.5f, std::floor(at.y)), (std::vector<int>{11, 9, 10}));
+
+    // The answer card's value line wraps as one text of four styles.
+    const ImVec2 value_at(at.x, at.y + 100.0f);
+    ImGui::SetCursorScreenPos(value_at);
+    ImGui::GetWindowDrawList()->VtxBuffer.clear();
+    const desktop::TextRun runs[] = {
+        {&fonts().monospace, 17.0f, {255, 255, 255, 255}, "log_loss"},
+        {&fonts().monospace, 17.0f, {255, 255, 255, 255}, " = "},
+        {&fonts().bold, 19.0f, {255, 255, 255, 255}, "0.520216"},
+        {&fonts().proportional, 16.0f, {255, 255, 255, 255}, " nats"},
+    };
+    const float name_width = fonts().monospace.at(17.0f)->CalcTextSizeA(17.0f, FLT_MAX, 0.0f, "log_loss = 0.5").x;
+    desktop::draw_text_runs(runs, name_width);
+    EXPECT_EQ(glyphs_per_line(19.0f, std::floor(value_at.y)), (std::vector<int>{9, 12}));
 }
 
 TEST(TextSizes, EachSizeThePagesUseIsRasterisedAtThatSize) {

@@ -1,5 +1,6 @@
 #include "ui/widgets.hpp"
 
+#include "ui/text_runs.hpp"
 #include "ui/theme.hpp"
 
 #include <imgui_internal.h>
@@ -31,14 +32,13 @@ FontScope::~FontScope() {
 }
 
 void styled_text(const FontFamily& family, float size, Rgba8 colour, std::string_view text, bool wrap) {
-    const FontScope font(family, size);
-    ImGui::PushStyleColor(ImGuiCol_Text, imgui_vec4(colour));
-    const bool push_wrap = wrap && ImGui::GetCurrentWindow()->DC.TextWrapPos < 0.0f;
-    if (push_wrap) ImGui::PushTextWrapPos(0.0f);
-    if (!wrap) ImGui::PushTextWrapPos(-1.0f);
-    ImGui::TextUnformatted(text.data(), text.data() + text.size());
-    if (push_wrap || !wrap) ImGui::PopTextWrapPos();
-    ImGui::PopStyleColor();
+    const TextRun run{&family, size, colour, text};
+    draw_text_runs(std::span(&run, 1), wrap ? wrap_width() : 0.0f);
+}
+
+float wrap_width() {
+    const float wrap_pos = ImGui::GetCurrentWindow()->DC.TextWrapPos;
+    return ImGui::CalcWrapWidthForPos(ImGui::GetCursorScreenPos(), std::max(wrap_pos, 0.0f));
 }
 
 Rgba8 default_text_colour() {

@@ -16,6 +16,10 @@ namespace desktop {
 // wrap position (the window's edge when none is set) unless `wrap` is false.
 void styled_text(const FontFamily& family, float size, Rgba8 colour, std::string_view text, bool wrap = true);
 
+// The width from the cursor to the current wrap position (the window's
+// edge when none is set).
+float wrap_width();
+
 // The theme's default text colour.
 Rgba8 default_text_colour();
 
