@@ -16,6 +16,30 @@
 
 namespace draw_raster {
 
+// What OpenGL's GL_LINEAR reads at (u, v) from one channel of an image of
+// `width` x `height` pixels of `bytes_per_pixel` bytes (edges clamped), 0
+// to 1.
+inline float bilinear(const unsigned char* pixels, int width, int height, int bytes_per_pixel, int channel, float u,
+                      float v) {
+    const float x = u * static_cast<float>(width) - 0.5f;
+    const float y = v * static_cast<float>(height) - 0.5f;
+    const int x0 = static_cast<int>(std::floor(x));
+    const int y0 = static_cast<int>(std::floor(y));
+    const float fx = x - static_cast<float>(x0);
+    const float fy = y - static_cast<float>(y0);
+    const auto at = [&](int px, int py) {
+        px = std::clamp(px, 0, width - 1);
+        py = std::clamp(py, 0, height - 1);
+        return pixels[(static_cast<std::size_t>(py) * static_cast<std::size_t>(width) + static_cast<std::size_t>(px)) *
+                          static_cast<std::size_t>(bytes_per_pixel) +
+                      static_cast<std::size_t>(channel)] /
+               255.0f;
+    };
+    const float top = at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx;
+    const float bottom = at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx;
+    return top * (1 - fy) + bottom * fy;
+}
+
 // Coverage (alpha, 0 to 1) of every pixel of a canvas at the origin of the
 // display.
 class Canvas {
@@ -57,24 +81,6 @@ public:
     }
 
 private:
-    static float sample(const unsigned char* pixels, int tw, int th, float u, float v) {
-        if (pixels == nullptr) return 1.0f;
-        const float x = u * static_cast<float>(tw) - 0.5f;
-        const float y = v * static_cast<float>(th) - 0.5f;
-        const int x0 = static_cast<int>(std::floor(x));
-        const int y0 = static_cast<int>(std::floor(y));
-        const float fx = x - static_cast<float>(x0);
-        const float fy = y - static_cast<float>(y0);
-        const auto at = [&](int px, int py) {
-            px = std::clamp(px, 0, tw - 1);
-            py = std::clamp(py, 0, th - 1);
-            return pixels[static_cast<std::size_t>(py * tw + px)] / 255.0f;
-        };
-        const float top = at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx;
-        const float bottom = at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx;
-        return top * (1 - fy) + bottom * fy;
-    }
-
     void triangle(const ImDrawVert* const v[3], const ImVec4& clip, const unsigned char* pixels, int tw, int th) {
         const auto edge = [](ImVec2 a, ImVec2 b, float px, float py) {
             return (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
@@ -102,7 +108,7 @@ private:
                                             w1 * static_cast<float>((v[1]->col >> IM_COL32_A_SHIFT) & 0xff) +
                                             w2 * static_cast<float>((v[2]->col >> IM_COL32_A_SHIFT) & 0xff)) /
                                            255.0f;
-                const float a = vertex_alpha * sample(pixels, tw, th, u, t);
+                const float a = vertex_alpha * (pixels == nullptr ? 1.0f : bilinear(pixels, tw, th, 1, 0, u, t));
                 float& out = alpha_[static_cast<std::size_t>(y * width_ + x)];
                 out = a + out * (1.0f - a);
             }

@@ -3,6 +3,7 @@
 // OpenGL does with GL_LINEAR_MIPMAP_LINEAR). Thin strokes such as an
 // underscore must survive at every width a figure card shows.
 #include "core/embedded_files.hpp"
+#include "draw_raster.hpp"
 #include "raster/mip_chain.hpp"
 #include "raster/svg_raster.hpp"
 
@@ -65,21 +66,10 @@ TEST(MipChain, LevelsHalveDownToOnePixelAsOpenGLSizesThem) {
     EXPECT_TRUE(desktop::mip_levels(image_of(1, 1, {1, 2, 3, 4})).empty());
 }
 
-// The alpha OpenGL reads at (u, v) from level `level` (bilinear, edges
-// clamped).
+// The alpha OpenGL reads at (u, v) from one level (bilinear, edges clamped).
 float bilinear_alpha(const RasterImage& image, float u, float v) {
-    const float x = u * static_cast<float>(image.width) - 0.5f;
-    const float y = v * static_cast<float>(image.height) - 0.5f;
-    const int x0 = static_cast<int>(std::floor(x));
-    const int y0 = static_cast<int>(std::floor(y));
-    const float fx = x - static_cast<float>(x0);
-    const float fy = y - static_cast<float>(y0);
-    const auto at = [&](int px, int py) {
-        px = std::clamp(px, 0, static_cast<int>(image.width) - 1);
-        py = std::clamp(py, 0, static_cast<int>(image.height) - 1);
-        return image.rgba[(static_cast<std::size_t>(py) * image.width + static_cast<std::size_t>(px)) * 4 + 3] / 255.0f;
-    };
-    return (at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy) + (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy;
+    return draw_raster::bilinear(image.rgba.data(), static_cast<int>(image.width), static_cast<int>(image.height), 4, 3,
+                                 u, v);
 }
 
 // The picture shown `shown_width` pixels wide, as the GPU samples it: the

@@ -182,10 +182,17 @@ std::vector<ImFont*> build_font_atlas(ImFontAtlas& atlas, std::span<const FontSp
     }
     {
         // The first part on this thread, the others each on one of their
-        // own; a part whose thread cannot start is done here too.
+        // own; a part whose thread cannot start is done here too. ImGui
+        // counts every allocation in the current context, unguarded: while
+        // one is current, all parts are done here.
+        const bool helped = ImGui::GetCurrentContext() == nullptr;
         std::vector<std::jthread> helpers;
         std::vector<std::size_t> here = {0};
         for (std::size_t p = 1; p < parts.size(); ++p) {
+            if (!helped) {
+                here.push_back(p);
+                continue;
+            }
             try {
                 helpers.emplace_back([&, p] { fab::rasterise(*parts[p], specs); });
             } catch (const std::system_error&) {
