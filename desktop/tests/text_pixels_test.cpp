@@ -93,13 +93,16 @@ const std::vector<SizedText> page_sizes = {
     {"bold", 14.0f},         {"bold", 14.5f},         {"bold", 15.0f},
     {"bold", 17.0f},         {"bold", 19.0f},         {"bold", 22.0f},
     {"bold", 24.0f},         {"bold", 26.0f},         {"math-it", 14.5f},
-    {"math", 21.0f},         {"math", 15.5f},         {"math-bf", script(21.0f)},
-    {"math-it", script(15.5f)}, {"math", second_script(21.0f)}, {"math-it", second_script(15.5f)},
+    {"math", 21.0f},         {"math", 15.5f},         {"math-bf", 21.0f},
+    {"math", script(21.0f)}, {"math-it", script(15.5f)}, {"math", second_script(21.0f)},
+    {"math-it", second_script(15.5f)},
 };
 
-// Sizes between those, as a formula shrunk to fit its line is drawn.
+// Sizes between those: rarer formula sizes (bold scripts, prose in a
+// condition), and a formula shrunk to fit its line.
 const std::vector<SizedText> between_sizes = {
-    {"proportional", 13.0f}, {"math", 17.3f}, {"math-it", 12.4f}, {"bold", 12.7f}, {"math-bf", 9.1f},
+    {"math-bf", script(21.0f)}, {"proportional", 0.94f * 15.5f}, {"proportional", 13.0f}, {"math", 17.3f},
+    {"math-it", 12.4f},         {"bold", 12.7f},                 {"math-bf", 9.1f},
 };
 
 TEST_F(PixelFrame, UnderscoresShowAtEverySizeThePagesUse) {

@@ -24,12 +24,14 @@ struct Size {
 };
 
 // The sizes formulas are drawn at: the capability's formula and the
-// conditions, each with its scripts and the scripts of those.
-std::vector<float> formula_sizes() {
+// conditions, with their scripts and the scripts of those when `scripts`.
+// Bold scripts, rare, are drawn from the nearest of these, scaled.
+std::vector<float> formula_sizes(bool scripts) {
     std::vector<float> sizes;
     for (const float size : {zv::capability_formula_size, zv::condition_formula_size}) {
         const zv::MathStyle style{size, size, false};
         sizes.push_back(size);
+        if (!scripts) continue;
         sizes.push_back(zv::script_size(style));
         sizes.push_back(zv::second_script_size(style));
     }
@@ -46,9 +48,9 @@ std::vector<Size> proportional_sizes() {
         {13.5f, Coverage::Labels},  // topic list rows
         {16.0f, Coverage::Labels},  // a value's unit
     };
-    // Prose inside formulas, slightly smaller than the formula.
-    for (const float size : {zv::capability_formula_size, zv::condition_formula_size})
-        sizes.push_back({0.94f * size, Coverage::Labels});
+    // Prose inside the capability's formula, slightly smaller than it (in a
+    // condition's formula it is all but the body size).
+    sizes.push_back({0.94f * zv::capability_formula_size, Coverage::Labels});
     return sizes;
 }
 
@@ -70,9 +72,9 @@ std::vector<Size> bold_sizes() {
     };
 }
 
-std::vector<Size> math_sizes(bool with_question) {
+std::vector<Size> math_sizes(bool scripts, bool with_question) {
     std::vector<Size> sizes;
-    for (const float size : formula_sizes()) sizes.push_back({size, Coverage::Labels});
+    for (const float size : formula_sizes(scripts)) sizes.push_back({size, Coverage::Labels});
     // The asked question is set in the italic face at the body size.
     if (with_question) sizes.push_back({text_styles.body, Coverage::Reading});
     return sizes;
@@ -89,9 +91,11 @@ std::vector<Family> families() {
         {&UiFonts::proportional, proportional_sizes(), {EmbeddedFont::Sans}},
         {&UiFonts::monospace, monospace_sizes(), {EmbeddedFont::Mono, EmbeddedFont::Sans}},
         {&UiFonts::bold, bold_sizes(), {EmbeddedFont::Bold, EmbeddedFont::Sans}},
-        {&UiFonts::math, math_sizes(false), {EmbeddedFont::Serif, EmbeddedFont::Sans}},
-        {&UiFonts::math_italic, math_sizes(true), {EmbeddedFont::SerifItalic, EmbeddedFont::Serif, EmbeddedFont::Sans}},
-        {&UiFonts::math_bold, math_sizes(false), {EmbeddedFont::SerifBold, EmbeddedFont::Serif, EmbeddedFont::Sans}},
+        {&UiFonts::math, math_sizes(true, false), {EmbeddedFont::Serif, EmbeddedFont::Sans}},
+        {&UiFonts::math_italic, math_sizes(true, true),
+         {EmbeddedFont::SerifItalic, EmbeddedFont::Serif, EmbeddedFont::Sans}},
+        {&UiFonts::math_bold, math_sizes(false, false),
+         {EmbeddedFont::SerifBold, EmbeddedFont::Serif, EmbeddedFont::Sans}},
     };
 }
 
