@@ -33,13 +33,13 @@ ImFontConfig config_for(bool merge) {
     return config;
 }
 
-ImFont* add_font(ImFontAtlas& atlas, const FontSpec& spec, const ImWchar* ranges, bool first_face_only) {
+ImFont* add_font(ImFontAtlas& atlas, const FontRequest& request, const ImWchar* ranges, bool first_face_only) {
     ImFont* font = nullptr;
-    for (std::size_t i = 0; i < spec.faces.size() && (i == 0 || !first_face_only); ++i) {
-        const std::span<const unsigned char> data = spec.faces[i];
+    for (std::size_t i = 0; i < request.faces.size() && (i == 0 || !first_face_only); ++i) {
+        const std::span<const unsigned char> data = request.faces[i];
         ImFontConfig config = config_for(i > 0);
         ImFont* added = atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(data.data()),
-                                                   static_cast<int>(data.size()), spec.size, &config, ranges);
+                                                   static_cast<int>(data.size()), request.size, &config, ranges);
         atlas.ConfigData.back().FontDataOwnedByAtlas = false;
         if (i == 0) font = added;
     }
@@ -47,46 +47,47 @@ ImFont* add_font(ImFontAtlas& atlas, const FontSpec& spec, const ImWchar* ranges
 }
 
 // The work of rasterising a font: its characters times its area.
-double cost(const FontSpec& spec) {
+double cost(const FontRequest& request) {
     double characters = 0;
-    for (const ImWchar* r = spec.ranges; r != nullptr && r[0] != 0; r += 2) characters += r[1] - r[0] + 1;
-    return characters * spec.size * spec.size;
+    for (const ImWchar* r = request.ranges; r != nullptr && r[0] != 0; r += 2) characters += r[1] - r[0] + 1;
+    return characters * request.size * request.size;
 }
 
-// The specs' indexes per part: the costliest first, each to the part with
-// the least work so far. The same specs always give the same parts.
-std::vector<std::vector<std::size_t>> share_out(std::span<const FontSpec> specs) {
+// The requests' indexes per part: the costliest first, each to the part with
+// the least work so far. The same requests always give the same parts.
+std::vector<std::vector<std::size_t>> share_out(std::span<const FontRequest> requests) {
     const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t parts = std::min<std::size_t>({most_parts, hardware, std::max<std::size_t>(specs.size(), 1)});
-    std::vector<std::size_t> order(specs.size());
+    const std::size_t parts = std::min<std::size_t>({most_parts, hardware, std::max<std::size_t>(requests.size(), 1)});
+    std::vector<std::size_t> order(requests.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return cost(specs[a]) > cost(specs[b]); });
+                     [&](std::size_t a, std::size_t b) { return cost(requests[a]) > cost(requests[b]); });
     std::vector<std::vector<std::size_t>> shares(parts);
     std::vector<double> load(parts, 0.0);
     for (const std::size_t i : order) {
         const std::size_t least = static_cast<std::size_t>(std::min_element(load.begin(), load.end()) - load.begin());
         shares[least].push_back(i);
-        load[least] += cost(specs[i]);
+        load[least] += cost(requests[i]);
     }
     return shares;
 }
 
 struct Part {
     ImFontAtlas atlas;
-    std::vector<std::size_t> specs;  // indexes of the specs it rasterises
+    std::vector<std::size_t> requests;  // indexes of the requests it rasterises
     std::vector<ImFont*> fonts;      // their fonts, in the same order
     int block = -1;                  // its custom rectangle in the gathered atlas
 };
 
-void rasterise(Part& part, std::span<const FontSpec> specs) {
+void rasterise(Part& part, std::span<const FontRequest> requests) {
     part.atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight | ImFontAtlasFlags_NoMouseCursors |
                         ImFontAtlasFlags_NoBakedLines;
     part.atlas.TexDesiredWidth = part_width;
     // Two transparent texels between glyphs: one for a glyph's widened quad
     // (below), one to keep its bilinear samples off the next glyph.
     part.atlas.TexGlyphPadding = 2;
-    for (const std::size_t i : part.specs) part.fonts.push_back(add_font(part.atlas, specs[i], specs[i].ranges, false));
+    for (const std::size_t i : part.requests)
+        part.fonts.push_back(add_font(part.atlas, requests[i], requests[i].ranges, false));
     part.atlas.Build();
 }
 
@@ -97,13 +98,14 @@ void gather(ImFontAtlas& atlas, const Part& part, const std::vector<ImFont*>& ga
     if (!block.IsPacked()) return;
     for (int y = 0; y < part.atlas.TexHeight; ++y)
         std::memcpy(atlas.TexPixelsAlpha8 + (block.Y + y) * atlas.TexWidth + block.X,
-                    part.atlas.TexPixelsAlpha8 + y * part.atlas.TexWidth, static_cast<std::size_t>(part.atlas.TexWidth));
+                    part.atlas.TexPixelsAlpha8 + y * part.atlas.TexWidth,
+                    static_cast<std::size_t>(part.atlas.TexWidth));
     const float su = static_cast<float>(part.atlas.TexWidth) / static_cast<float>(atlas.TexWidth);
     const float sv = static_cast<float>(part.atlas.TexHeight) / static_cast<float>(atlas.TexHeight);
     const float du = static_cast<float>(block.X) / static_cast<float>(atlas.TexWidth);
     const float dv = static_cast<float>(block.Y) / static_cast<float>(atlas.TexHeight);
-    for (std::size_t k = 0; k < part.specs.size(); ++k) {
-        ImFont* target = gathered[part.specs[k]];
+    for (std::size_t k = 0; k < part.requests.size(); ++k) {
+        ImFont* target = gathered[part.requests[k]];
         for (const ImFontGlyph& glyph : part.fonts[k]->Glyphs) {
             const ImWchar c = static_cast<ImWchar>(glyph.Codepoint);
             if (target->FindGlyphNoFallback(c) != nullptr) continue;
@@ -172,13 +174,13 @@ void widen_glyph_quads(ImFontAtlas& atlas) {
 
 namespace desktop {
 
-std::vector<ImFont*> build_font_atlas(ImFontAtlas& atlas, std::span<const FontSpec> specs) {
+std::vector<ImFont*> build_font_atlas(ImFontAtlas& atlas, std::span<const FontRequest> requests) {
     namespace fab = font_atlas_build;
-    const std::vector<std::vector<std::size_t>> shares = fab::share_out(specs);
+    const std::vector<std::vector<std::size_t>> shares = fab::share_out(requests);
     std::vector<std::unique_ptr<fab::Part>> parts;
     for (const std::vector<std::size_t>& share : shares) {
         parts.push_back(std::make_unique<fab::Part>());
-        parts.back()->specs = share;
+        parts.back()->requests = share;
     }
     {
         // The first part on this thread, the others each on one of their
@@ -194,20 +196,20 @@ std::vector<ImFont*> build_font_atlas(ImFontAtlas& atlas, std::span<const FontSp
                 continue;
             }
             try {
-                helpers.emplace_back([&, p] { fab::rasterise(*parts[p], specs); });
+                helpers.emplace_back([&, p] { fab::rasterise(*parts[p], requests); });
             } catch (const std::system_error&) {
                 here.push_back(p);
             }
         }
         for (const std::size_t p : here)
-            if (p < parts.size()) fab::rasterise(*parts[p], specs);
+            if (p < parts.size()) fab::rasterise(*parts[p], requests);
     }
 
     atlas.Clear();
     atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     atlas.TexDesiredWidth = fab::atlas_width;
     std::vector<ImFont*> fonts;
-    for (const FontSpec& spec : specs) fonts.push_back(fab::add_font(atlas, spec, fab::space_only, true));
+    for (const FontRequest& request : requests) fonts.push_back(fab::add_font(atlas, request, fab::space_only, true));
     for (const std::unique_ptr<fab::Part>& part : parts)
         part->block = atlas.AddCustomRectRegular(part->atlas.TexWidth, part->atlas.TexHeight);
     atlas.Build();

@@ -105,15 +105,16 @@ namespace desktop {
 
 UiFonts install_fonts(ImFontAtlas& atlas) {
     const std::vector<fonts::Family> families = fonts::families();
-    std::vector<FontSpec> specs;
+    std::vector<FontRequest> requests;
     for (const fonts::Family& family : families) {
         std::vector<std::span<const unsigned char>> faces;
         for (const EmbeddedFont face : family.faces) faces.push_back(embedded_font(face));
-        for (const fonts::Size size : family.sizes)
-            specs.push_back({faces, size.points,
-                             size.coverage == fonts::Coverage::Reading ? reading_glyph_ranges() : label_glyph_ranges()});
+        for (const fonts::Size size : family.sizes) {
+            const bool reading = size.coverage == fonts::Coverage::Reading;
+            requests.push_back({faces, size.points, reading ? reading_glyph_ranges() : label_glyph_ranges()});
+        }
     }
-    const std::vector<ImFont*> built = build_font_atlas(atlas, specs);
+    const std::vector<ImFont*> built = build_font_atlas(atlas, requests);
     UiFonts fonts;
     std::size_t next = 0;
     for (const fonts::Family& family : families)

@@ -146,7 +146,8 @@ void draw_compute_row(bool busy, PageActions& actions, const Palette& palette, c
     ImGui::SameLine();
     {
         const FontScope font(fonts.proportional, text_styles.button);
-        const float reset_width = std::max(ImGui::CalcTextSize("Reset").x + 2 * ImGui::GetStyle().FramePadding.x, 80.0f);
+        const float reset_width =
+            std::max(ImGui::CalcTextSize("Reset").x + 2 * ImGui::GetStyle().FramePadding.x, 80.0f);
         if (ImGui::Button("Reset", ImVec2(reset_width, 30.0f))) actions.reset_requested = true;
     }
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("Back to the worked example");

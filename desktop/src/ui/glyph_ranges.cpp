@@ -11,9 +11,11 @@
 
 namespace desktop::glyph_ranges {
 
-// Characters of the program's own texts beyond Latin-1: dashes, the bullet,
-// the ellipsis, the minus sign, arrows, the theme button's sun and moon.
-constexpr char program_characters[] = "\u2013\u2014\u2022\u2026\u2212\u2190\u2192\u2600\u263e";
+// Characters of the program's own texts beyond Basic Latin: the middle dot,
+// the copyright sign, dashes, the bullet, the ellipsis, the minus sign,
+// arrows, the theme button's sun and moon.
+constexpr char program_characters[] =
+    "\u00b7\u00a9\u2013\u2014\u2022\u2026\u2212\u2190\u2191\u2192\u2193\u2600\u263e";
 
 constexpr ImWchar label_blocks[] = {
     0x0020, 0x007E,  // Basic Latin
