@@ -1,11 +1,12 @@
 // The desktop's worker jobs: the compute job end to end (form -> request
 // text -> solve -> answer record with its explanation) for a few worked
-// examples, and rasterising one answer figure at the page's scale 2 and at
-// scale 1.
+// examples, rasterising one answer figure at the page's scale 2 and at
+// scale 1, and the mip levels of its texture.
 #include "core/capability_form.hpp"
 #include "core/compute_answer.hpp"
 #include "core/figure_job.hpp"
 #include "core/model_descriptors.hpp"
+#include "raster/mip_chain.hpp"
 #include "raster/svg_raster.hpp"
 
 #include <benchmark/benchmark.h>
@@ -71,5 +72,20 @@ void rasterise_figure(benchmark::State& state) {
                    (dark ? " dark" : " light"));
 }
 BENCHMARK(rasterise_figure)->ArgsProduct({{1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// The smaller levels the window uploads with a figure's texture (on the
+// window's thread, when a reply is applied).
+void figure_mip_levels(benchmark::State& state) {
+    const std::optional<desktop::RasterImage> image = desktop::rasterise_svg(adam_figure(), false, 2.0f);
+    if (!image) {
+        state.SkipWithError("not rasterised");
+        return;
+    }
+    for (auto _ : state) {
+        std::vector<desktop::RasterImage> levels = desktop::mip_levels(*image);
+        benchmark::DoNotOptimize(levels);
+    }
+}
+BENCHMARK(figure_mip_levels)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -60,11 +60,11 @@ TEST_F(HeadlessFrame, TextLayoutMeasuresWithTheFont) {
     EXPECT_FLOAT_EQ(*laid.first_baseline, font->Ascent * 26 / font->FontSize);
     EXPECT_EQ(laid.family, "math-it");
     EXPECT_FALSE(layout.layout_text("", "math", 26, 0).first_baseline.has_value());
-    // A null family entry falls back to the current font.
-    EXPECT_EQ(layout.font_for("prose"), font);
+    // An empty family falls back to the current font.
+    EXPECT_EQ(layout.font_for("prose", 26), font);
     desktop::MathFonts fonts;
-    fonts.prose = font;
-    EXPECT_EQ(desktop::ImGuiTextLayout(fonts).font_for("prose"), font);
+    fonts.prose.add(font);
+    EXPECT_EQ(desktop::ImGuiTextLayout(fonts).font_for("prose", 26), font);
 }
 
 TEST(Colours, ConvertBothWays) {

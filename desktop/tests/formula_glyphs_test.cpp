@@ -55,7 +55,7 @@ public:
     const std::vector<MissingGlyph>& missing() const { return missing_; }
 
 private:
-    ImFont* family_of_leaf(char tag) const {
+    const desktop::FontFamily& family_of_leaf(char tag) const {
         switch (tag) {
             case 'i': return fonts_.math_italic;
             case 'k': return fonts_.math_bold;
@@ -64,12 +64,15 @@ private:
         }
     }
 
-    void check(const zv::JsonValue& text, ImFont* family) {
+    // Every size the family is rasterised at holds the glyph: a formula is
+    // drawn at whichever size its place in the tree gives it.
+    void check(const zv::JsonValue& text, const desktop::FontFamily& family) {
         if (!text.is_string()) return;
         for (const char32_t cp : zv::unicode::code_points(text.as_string())) {
             // The toolkit's glyph table holds 16-bit characters only.
-            const bool drawable = cp <= std::numeric_limits<ImWchar>::max() &&
-                                  family->FindGlyphNoFallback(static_cast<ImWchar>(cp)) != nullptr;
+            bool drawable = cp <= std::numeric_limits<ImWchar>::max() && !family.empty();
+            for (const ImFont* font : family.fonts())
+                drawable = drawable && font->FindGlyphNoFallback(static_cast<ImWchar>(cp)) != nullptr;
             if (!drawable) missing_.push_back({text.as_string(), cp});
         }
     }

@@ -277,7 +277,7 @@ TEST_F(Frames, TheAskHintsExampleIsAnsweredAndFitsTheNarrowestBox) {
         right = std::max(right, x);
     }
     const float inner_margin = 8.0f;
-    const ImFont* body = headless_app::shared_fonts().fonts.proportional;
+    const ImFont* body = headless_app::shared_fonts().fonts.proportional.at(desktop::text_styles.body);
     const float hint_width = body->CalcTextSizeA(desktop::text_styles.body, FLT_MAX, 0.0f, hint.data(),
                                                  hint.data() + hint.size()).x;
     EXPECT_LE(hint_width + 2 * inner_margin, right - left + 1.0f) << "box " << left << " to " << right;

@@ -12,6 +12,7 @@
 #include "core/ask_in_words.hpp"
 #include "core/catalogue.hpp"
 #include "core/model_descriptors.hpp"
+#include "core/selftest_report.hpp"
 #include "core/version.hpp"
 #include "raster/svg_raster.hpp"
 

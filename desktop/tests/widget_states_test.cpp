@@ -169,7 +169,7 @@ TEST_F(StateLook, AButtonWithATextColourOfItsOwnKeepsIt) {
 TEST_F(StateLook, AFocusedTextFieldShowsTheSelectionStrokeAndTheThemesCursor) {
     for (const bool dark : {true, false}) {
         const desktop::ThemeVisuals visuals = desktop::theme_visuals(dark);
-        std::string text = " x";  // the cursor goes before the space: no glyph beside it
+        std::string text = "  x";  // the cursor goes before the spaces: no glyph beside it
         const auto field = [&] {
             ImGui::PushID(dark);
             ImGui::SetNextItemWidth(300);

@@ -1,5 +1,7 @@
 #include "app/window.hpp"
 
+#include "raster/mip_chain.hpp"
+
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
@@ -13,6 +15,7 @@
 #include <cstdint>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #ifndef GL_CLAMP_TO_EDGE
 #define GL_CLAMP_TO_EDGE 0x812F
@@ -25,6 +28,12 @@
 #endif
 #ifndef GL_UNPACK_ALIGNMENT
 #define GL_UNPACK_ALIGNMENT 0x0CF5
+#endif
+#ifndef GL_LINEAR_MIPMAP_LINEAR
+#define GL_LINEAR_MIPMAP_LINEAR 0x2703
+#endif
+#ifndef GL_TEXTURE_MAX_LEVEL
+#define GL_TEXTURE_MAX_LEVEL 0x813D
 #endif
 
 namespace desktop::window {
@@ -87,17 +96,23 @@ void on_focus(GLFWwindow*, int) { wake().activity.store(true); }
 class GlTexture final : public FigureTexture {
 public:
     explicit GlTexture(const RasterImage& image) : width_(image.width), height_(image.height) {
+        // Shown smaller than rasterised, a figure is sampled from the level
+        // of its shown size (trilinear): from the full image alone, thin
+        // strokes such as an underscore fall between the samples.
+        const std::vector<RasterImage> levels = mip_levels(image);
         glGenTextures(1, &name_);
         glBindTexture(GL_TEXTURE_2D, name_);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()));
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         // Straight alpha, as the toolkit's renderer blends.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_), 0,
-                     GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+        upload(0, image);
+        for (std::size_t level = 0; level < levels.size(); ++level)
+            upload(static_cast<GLint>(level + 1), levels[level]);
     }
     ~GlTexture() override { glDeleteTextures(1, &name_); }
     GlTexture(const GlTexture&) = delete;
@@ -108,6 +123,11 @@ public:
     std::uint32_t height() const override { return height_; }
 
 private:
+    static void upload(GLint level, const RasterImage& image) {
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, static_cast<GLsizei>(image.width),
+                     static_cast<GLsizei>(image.height), 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    }
+
     GLuint name_ = 0;
     std::uint32_t width_;
     std::uint32_t height_;

@@ -2,6 +2,7 @@
 
 #include "core/page_texts.hpp"
 #include "core/theme_values.hpp"
+#include "ui/text_runs.hpp"
 #include "ui/theme.hpp"
 #include "ui/widget_states.hpp"
 #include "ui/widgets.hpp"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace desktop::answer_card {
 
@@ -17,32 +19,34 @@ namespace desktop::answer_card {
 // every digit in the tooltip and on the clipboard through "Copy".
 void draw_value_line(const ValueLine& line, bool dark, const Palette& palette, const UiFonts& fonts, float width) {
     const char* copy = "Copy";
-    const float copy_width = ImGui::CalcTextSize(copy).x + 2 * ImGui::GetStyle().FramePadding.x;
-    const ImVec2 row = ImGui::GetCursorScreenPos();
-    ImGui::BeginGroup();
-    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + std::max(width - 60.0f, 1.0f));
-    styled_text(fonts.monospace, 17.0f, palette.accent(), line.name, false);
-    ImGui::SameLine(0.0f, 0.0f);
-    styled_text(fonts.monospace, 17.0f, palette.muted(), " = ", false);
-    ImGui::SameLine(0.0f, 0.0f);
-    styled_text(fonts.bold, 19.0f, palette.foreground(), shown_value_text(line.value_text));
-    if (!line.unit.empty()) {
-        ImGui::SameLine(0.0f, 0.0f);
-        styled_text(fonts.proportional, 16.0f, palette.foreground(), " " + line.unit, false);
+    float copy_width = 0.0f;
+    {
+        const FontScope font(fonts.proportional, text_styles.button);
+        copy_width = ImGui::CalcTextSize(copy).x + 2 * ImGui::GetStyle().FramePadding.x;
     }
-    ImGui::PopTextWrapPos();
-    ImGui::EndGroup();
+    const ImVec2 row = ImGui::GetCursorScreenPos();
+    // One formatted text: it wraps as a whole, only at its spaces.
+    const std::string value = shown_value_text(line.value_text);
+    const std::string unit = line.unit.empty() ? std::string() : " " + line.unit;
+    std::vector<TextRun> runs = {{&fonts.monospace, 17.0f, palette.accent(), line.name},
+                                 {&fonts.monospace, 17.0f, palette.muted(), " = "},
+                                 {&fonts.bold, 19.0f, palette.foreground(), value}};
+    if (!unit.empty()) runs.push_back({&fonts.proportional, 16.0f, palette.foreground(), unit});
+    draw_text_runs(runs, std::max(width - 60.0f, 1.0f));
     if (ImGui::IsItemHovered()) {
         ImGui::BeginTooltip();
         ImGui::PushTextWrapPos(ImGui::GetFontSize() * 40.0f);
-        ImGui::TextUnformatted(line.exact_text.data(), line.exact_text.data() + line.exact_text.size());
+        styled_text(fonts.proportional, text_styles.body, default_text_colour(), line.exact_text);
         ImGui::PopTextWrapPos();
         ImGui::EndTooltip();
     }
     const ImVec2 after = ImGui::GetCursorScreenPos();
     ImGui::SetCursorScreenPos(ImVec2(row.x + std::max(width - copy_width, 0.0f), row.y));
-    if (with_state_look(dark, FramedWidget::Button, [&] { return ImGui::SmallButton(copy); }))
-        ImGui::SetClipboardText(copied_value_text(line).c_str());
+    {
+        const FontScope font(fonts.proportional, text_styles.button);
+        if (with_state_look(dark, FramedWidget::Button, [&] { return ImGui::SmallButton(copy); }))
+            ImGui::SetClipboardText(copied_value_text(line).c_str());
+    }
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("Copy every digit");
     ImGui::SetCursorScreenPos(after);
     if (!line.label.empty()) styled_text(fonts.proportional, text_styles.small, palette.muted(), line.label);

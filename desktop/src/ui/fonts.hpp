@@ -1,8 +1,9 @@
 // The window's fonts: six embedded DejaVu faces registered with Dear ImGui as
 // the font families the desktop asks for by name, each with its fallbacks
-// merged in, over the glyph ranges the program's texts need.
+// merged in, and each rasterised at every size the window draws it at.
 #pragma once
 
+#include "ui/font_family.hpp"
 #include "ui/imgui_text_layout.hpp"
 
 #include <imgui.h>
@@ -12,16 +13,16 @@
 namespace desktop {
 
 struct UiFonts {
-    ImFont* proportional = nullptr;  // "sans": all ordinary interface text
-    ImFont* monospace = nullptr;     // "mono", then "sans"
-    ImFont* bold = nullptr;          // "bold", then "sans"
-    ImFont* math = nullptr;          // "serif", then "sans"
-    ImFont* math_italic = nullptr;   // "serif-it", "serif", then "sans"
-    ImFont* math_bold = nullptr;     // "serif-bf", "serif", then "sans"
+    FontFamily proportional;  // "sans": all ordinary interface text
+    FontFamily monospace;     // "mono", then "sans"
+    FontFamily bold;          // "bold", then "sans"
+    FontFamily math;          // "serif", then "sans"
+    FontFamily math_italic;   // "serif-it", "serif", then "sans"
+    FontFamily math_bold;     // "serif-bf", "serif", then "sans"
 
-    // The font of a family name: "bold", "math", "math-it", "math-bf",
+    // The family of a name: "bold", "math", "math-it", "math-bf",
     // "monospace"; anything else is the proportional family.
-    ImFont* family(std::string_view name) const;
+    const FontFamily& family(std::string_view name) const;
 
     // The formula typesetter's families.
     MathFonts math_fonts() const;
@@ -29,7 +30,8 @@ struct UiFonts {
 
 // Replaces the atlas's fonts with the program's families and builds the
 // atlas pixels (the window's renderer uploads them). The first font is the
-// toolkit's default. Calling it again gives the same families.
+// toolkit's default: the proportional family at the body size. Calling it
+// again gives the same families.
 UiFonts install_fonts(ImFontAtlas& atlas);
 
 // An atlas of its own with the program's families and its pixels made, for
@@ -40,10 +42,5 @@ struct PreparedFonts {
     UiFonts fonts;
 };
 PreparedFonts prepare_fonts();
-
-// The characters the atlas holds: Latin, Greek, punctuation, arrows,
-// mathematical operators and every character of the embedded catalogue and
-// model descriptor. Built once, never freed (the atlas keeps a pointer).
-const ImWchar* glyph_ranges();
 
 }  // namespace desktop

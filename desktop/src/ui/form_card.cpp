@@ -136,21 +136,27 @@ void draw_compute_row(bool busy, PageActions& actions, bool dark, const Palette&
     ImGui::PushStyleColor(ImGuiCol_ButtonHovered, imgui_vec4(scale_channels(compute_fill, 1.1f)));
     ImGui::PushStyleColor(ImGuiCol_ButtonActive, imgui_vec4(scale_channels(compute_fill, 0.9f)));
     ImGui::PushStyleColor(ImGuiCol_Text, imgui_vec4(white));
-    ImGui::PushFont(fonts.bold);
-    ImGui::SetWindowFontScale(text_styles.button / fonts.bold->FontSize);
-    ImGui::BeginDisabled(busy);
-    const float compute_width = std::max(ImGui::CalcTextSize("Compute").x + 2 * ImGui::GetStyle().FramePadding.x, 110.0f);
-    if (with_state_look(dark, FramedWidget::Button, [&] { return ImGui::Button("Compute", ImVec2(compute_width, 30.0f)); }))
-        actions.compute_requested = true;
-    ImGui::EndDisabled();
-    ImGui::SetWindowFontScale(1.0f);
-    ImGui::PopFont();
+    {
+        const FontScope font(fonts.bold, text_styles.button);
+        ImGui::BeginDisabled(busy);
+        const float compute_width =
+            std::max(ImGui::CalcTextSize("Compute").x + 2 * ImGui::GetStyle().FramePadding.x, 110.0f);
+        if (with_state_look(dark, FramedWidget::Button,
+                            [&] { return ImGui::Button("Compute", ImVec2(compute_width, 30.0f)); }))
+            actions.compute_requested = true;
+        ImGui::EndDisabled();
+    }
     ImGui::PopStyleColor(4);
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("Enter");
     ImGui::SameLine();
-    const float reset_width = std::max(ImGui::CalcTextSize("Reset").x + 2 * ImGui::GetStyle().FramePadding.x, 80.0f);
-    if (with_state_look(dark, FramedWidget::Button, [&] { return ImGui::Button("Reset", ImVec2(reset_width, 30.0f)); }))
-        actions.reset_requested = true;
+    {
+        const FontScope font(fonts.proportional, text_styles.button);
+        const float reset_width =
+            std::max(ImGui::CalcTextSize("Reset").x + 2 * ImGui::GetStyle().FramePadding.x, 80.0f);
+        if (with_state_look(dark, FramedWidget::Button,
+                            [&] { return ImGui::Button("Reset", ImVec2(reset_width, 30.0f)); }))
+            actions.reset_requested = true;
+    }
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("Back to the worked example");
     if (busy) {
         ImGui::SameLine();

@@ -1,6 +1,8 @@
 #include "ui/formula_drawing.hpp"
 
 #include "ui/math_painting.hpp"
+#include "ui/text_runs.hpp"
+#include "ui/widgets.hpp"
 
 #include <zv/typeset/formula_lines.hpp>
 #include <zv/typeset/styled_equation.hpp>
@@ -62,7 +64,8 @@ void draw_condition_formula(const zv::JsonValue& text, const zv::MathNode* formu
     ImGui::SameLine();
     if (formula == nullptr) {
         const std::string label = text.is_string() ? text.as_string() : zv::write_json(text);
-        ImGui::TextUnformatted(label.data(), label.data() + label.size());
+        const TextRun run{nullptr, ImGui::GetFontSize(), default_text_colour(), label};
+        draw_text_runs(std::span(&run, 1), wrap_width());
         return;
     }
     const ImGuiTextLayout layout(fonts);

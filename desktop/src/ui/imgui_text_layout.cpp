@@ -5,23 +5,18 @@
 
 namespace desktop {
 
-ImFont* ImGuiTextLayout::font_for(std::string_view family) const {
-    ImFont* font = nullptr;
-    if (family == "prose") {
-        font = fonts_.prose;
-    } else if (family == "math-it") {
-        font = fonts_.math_italic;
-    } else if (family == "math-bf") {
-        font = fonts_.math_bold;
-    } else {
-        font = fonts_.math;
-    }
+ImFont* ImGuiTextLayout::font_for(std::string_view family, float size) const {
+    const FontFamily& fonts = family == "prose"     ? fonts_.prose
+                              : family == "math-it" ? fonts_.math_italic
+                              : family == "math-bf" ? fonts_.math_bold
+                                                    : fonts_.math;
+    ImFont* font = fonts.at(size);
     return font != nullptr ? font : ImGui::GetFont();
 }
 
 zv::LaidOutText ImGuiTextLayout::layout_text(std::string_view text, std::string_view family, float size,
                                              zv::Rgba colour) const {
-    const ImFont* font = font_for(family);
+    const ImFont* font = font_for(family, size);
     zv::LaidOutText laid;
     laid.text = std::string(text);
     laid.family = std::string(family);

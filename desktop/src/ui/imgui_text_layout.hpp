@@ -2,6 +2,8 @@
 // conversions between the typesetter and ImGui.
 #pragma once
 
+#include "ui/font_family.hpp"
+
 #include <zv/typeset/text_layout.hpp>
 
 #include <imgui.h>
@@ -10,13 +12,13 @@
 
 namespace desktop {
 
-// The fonts of the formula families; a null entry falls back to the font
-// ImGui is drawing with.
+// The formula families; an empty one falls back to the font ImGui is
+// drawing with.
 struct MathFonts {
-    ImFont* math = nullptr;         // "math": upright serif
-    ImFont* math_italic = nullptr;  // "math-it"
-    ImFont* math_bold = nullptr;    // "math-bf"
-    ImFont* prose = nullptr;        // "prose": the user-interface font
+    FontFamily math;         // "math": upright serif
+    FontFamily math_italic;  // "math-it"
+    FontFamily math_bold;    // "math-bf"
+    FontFamily prose;        // "prose": the user-interface font
 };
 
 class ImGuiTextLayout final : public zv::TextLayout {
@@ -26,8 +28,8 @@ public:
     zv::LaidOutText layout_text(std::string_view text, std::string_view family, float size,
                                 zv::Rgba colour) const override;
 
-    // The font of a family name.
-    ImFont* font_for(std::string_view family) const;
+    // The font to draw text of a family name at `size` with.
+    ImFont* font_for(std::string_view family, float size) const;
 
 private:
     MathFonts fonts_;

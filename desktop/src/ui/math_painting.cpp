@@ -18,7 +18,7 @@ struct Painter {
     void operator()(const zv::MathTextItem& item) const {
         if (!item.text || item.text->text.empty()) return;
         const std::string& text = item.text->text;
-        list.AddText(fonts.font_for(item.text->family), item.text->size, at(item.top_left),
+        list.AddText(fonts.font_for(item.text->family, item.text->size), item.text->size, at(item.top_left),
                      imgui_colour(item.text->colour), text.data(), text.data() + text.size());
     }
     void operator()(const zv::MathRectItem& item) const { list.AddRectFilled(at(item.min), at(item.max), colour); }

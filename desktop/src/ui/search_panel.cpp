@@ -36,14 +36,15 @@ std::optional<std::size_t> draw_results(const std::vector<SearchHit>& hits, cons
     }
     std::optional<std::size_t> clicked;
     const ImU32 fill = imgui_u32(unpremultiply(selected_hit_fill(palette, state.dark)));
-    const float small_scale = text_styles.small / fonts.proportional->FontSize;
+    ImFont* title_font = fonts.proportional.at(text_styles.body);
+    ImFont* second_font = fonts.proportional.at(text_styles.small);
     for (std::size_t i = 0; i < hits.size(); ++i) {
         const SearchHit& hit = hits[i];
         const std::string second = hit.model_display + " \u00b7 " + hit.topic;
         const ImVec2 start = ImGui::GetCursorScreenPos();
         const float width = ImGui::GetContentRegionAvail().x;
-        const float title_height = ImGui::GetTextLineHeight();
-        const float second_height = title_height * small_scale;
+        const float title_height = text_styles.body;
+        const float second_height = text_styles.small;
         const ImVec2 size(std::max(width, 1.0f), 2 * row_margin_y + title_height + 2.0f + second_height);
         ImGui::PushID(static_cast<int>(i));
         if (ImGui::InvisibleButton("##hit", size)) clicked = i;
@@ -52,10 +53,10 @@ std::optional<std::size_t> draw_results(const std::vector<SearchHit>& hits, cons
         ImDrawList* list = ImGui::GetWindowDrawList();
         if (i == state.selected_hit) list->AddRectFilled(start, end, fill, row_radius);
         list->PushClipRect(start, end, true);
-        list->AddText(fonts.proportional, fonts.proportional->FontSize,
+        list->AddText(title_font, text_styles.body,
                       ImVec2(start.x + row_margin_x, start.y + row_margin_y), imgui_u32(palette.foreground()),
                       hit.title.c_str());
-        list->AddText(fonts.proportional, text_styles.small,
+        list->AddText(second_font, text_styles.small,
                       ImVec2(start.x + row_margin_x, start.y + row_margin_y + title_height + 2.0f),
                       imgui_u32(palette.muted()), second.c_str());
         list->PopClipRect();

@@ -2,8 +2,10 @@
 
 #include "core/jobs.hpp"
 #include "core/open_capability.hpp"
+#include "core/theme_values.hpp"
 #include "ui/theme.hpp"
 #include "ui/widget_states.hpp"
+#include "ui/widgets.hpp"
 
 #include <zv/unicode/unicode.hpp>
 
@@ -37,11 +39,11 @@ void draw_brand(Rgba8 accent, AppState& state, const UiFonts& fonts) {
     ImGui::PushStyleColor(ImGuiCol_ButtonActive, none);
     ImGui::PushStyleColor(ImGuiCol_Text, imgui_vec4(accent));
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
-    ImGui::PushFont(fonts.bold);
-    ImGui::SetWindowFontScale(brand_size / fonts.bold->FontSize);
-    const bool clicked = ImGui::Button("ZEVRIK");
-    ImGui::SetWindowFontScale(1.0f);
-    ImGui::PopFont();
+    bool clicked = false;
+    {
+        const FontScope font(fonts.bold, brand_size);
+        clicked = ImGui::Button("ZEVRIK");
+    }
     ImGui::PopStyleVar();
     ImGui::PopStyleColor(4);
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("Home");
@@ -77,12 +79,17 @@ void draw_top_bar(Rgba8 accent, AppState& state, AppContext& context, const UiFo
     ImGui::SameLine();
     const bool blank = zv::unicode::trim_white_space(state.ask_text).empty();
     ImGui::BeginDisabled(blank);
-    const bool asked_by_button = with_state_look(state.dark, FramedWidget::Button, [] { return ImGui::Button("Ask"); });
+    bool asked_by_button = false;
+    {
+        const FontScope font(fonts.proportional, text_styles.button);
+        asked_by_button = with_state_look(state.dark, FramedWidget::Button, [] { return ImGui::Button("Ask"); });
+    }
     ImGui::EndDisabled();
     const float after_ask = ImGui::GetItemRectMax().x - ImGui::GetWindowPos().x + ImGui::GetStyle().ItemSpacing.x;
     if (asked_by_button || asked_by_enter) ask_from_box(state, context);
 
     // The right-hand group, laid out from the right end.
+    const FontScope font(fonts.proportional, text_styles.button);
     const char* theme_text = theme_button_text(state.dark);
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
     const float group = top_bar::button_width(theme_text) + spacing + top_bar::button_width("About");

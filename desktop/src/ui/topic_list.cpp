@@ -30,8 +30,8 @@ namespace desktop {
 
 void draw_topic_list_rows(const zv::IndexTopic& topic, std::string_view model_id,
                           const std::optional<ModelCapability>& current, const std::optional<ModelCapability>& reveal,
-                          std::optional<ModelCapability>& open_request) {
-    ImGui::SetWindowFontScale(topic_list::row_size / ImGui::GetFont()->FontSize);
+                          std::optional<ModelCapability>& open_request, const UiFonts& fonts) {
+    const FontScope font(fonts.proportional, topic_list::row_size);
     for (const zv::CapRef& cap : topic.caps) {
         const bool selected = current && current->model_id == model_id && current->key == cap.id;
         ImGui::PushID(cap.id.c_str());
@@ -39,7 +39,6 @@ void draw_topic_list_rows(const zv::IndexTopic& topic, std::string_view model_id
         ImGui::PopID();
         if (selected && reveal) ImGui::SetScrollHereY(0.5f);
     }
-    ImGui::SetWindowFontScale(1.0f);
 }
 
 void draw_topic_list(AppState& state, AppContext& context, const Palette& palette, const UiFonts& fonts) {
@@ -57,12 +56,14 @@ void draw_topic_list(AppState& state, AppContext& context, const Palette& palett
         if (topic_list::reveals_topic(reveal, model_id, topic)) ImGui::SetNextItemOpen(true);
         const std::string id = std::string(model_id) + "/" + topic.name;
         ImGui::PushStyleColor(ImGuiCol_Text, imgui_vec4(palette.muted()));
-        ImGui::SetWindowFontScale(topic_list::row_size / fonts.proportional->FontSize);
-        const bool open = ImGui::TreeNodeEx(id.c_str(), ImGuiTreeNodeFlags_SpanAvailWidth, "%s", topic.name.c_str());
-        ImGui::SetWindowFontScale(1.0f);
+        bool open = false;
+        {
+            const FontScope font(fonts.proportional, topic_list::row_size);
+            open = ImGui::TreeNodeEx(id.c_str(), ImGuiTreeNodeFlags_SpanAvailWidth, "%s", topic.name.c_str());
+        }
         ImGui::PopStyleColor();
         if (open) {
-            draw_topic_list_rows(topic, model_id, current, reveal, open_request);
+            draw_topic_list_rows(topic, model_id, current, reveal, open_request, fonts);
             ImGui::TreePop();
         }
     }

@@ -23,6 +23,6 @@ void draw_topic_list(AppState& state, AppContext& context, const Palette& palett
 // row's (model, key) is stored in `open_request`.
 void draw_topic_list_rows(const zv::IndexTopic& topic, std::string_view model_id,
                           const std::optional<ModelCapability>& current, const std::optional<ModelCapability>& reveal,
-                          std::optional<ModelCapability>& open_request);
+                          std::optional<ModelCapability>& open_request, const UiFonts& fonts);
 
 }  // namespace desktop

@@ -1,5 +1,6 @@
 #include "ui/widgets.hpp"
 
+#include "ui/text_runs.hpp"
 #include "ui/theme.hpp"
 
 #include <imgui_internal.h>
@@ -18,19 +19,26 @@ constexpr float card_radius = 10.0f;
 
 namespace desktop {
 
-void styled_text(ImFont* font, float size, Rgba8 colour, std::string_view text, bool wrap) {
+FontScope::FontScope(const FontFamily& family, float size) {
+    ImFont* font = family.at(size);
     ImFont* used = font != nullptr ? font : ImGui::GetFont();
     ImGui::PushFont(used);
     ImGui::SetWindowFontScale(size / used->FontSize);
-    ImGui::PushStyleColor(ImGuiCol_Text, imgui_vec4(colour));
-    const bool push_wrap = wrap && ImGui::GetCurrentWindow()->DC.TextWrapPos < 0.0f;
-    if (push_wrap) ImGui::PushTextWrapPos(0.0f);
-    if (!wrap) ImGui::PushTextWrapPos(-1.0f);
-    ImGui::TextUnformatted(text.data(), text.data() + text.size());
-    if (push_wrap || !wrap) ImGui::PopTextWrapPos();
-    ImGui::PopStyleColor();
+}
+
+FontScope::~FontScope() {
     ImGui::SetWindowFontScale(1.0f);
     ImGui::PopFont();
+}
+
+void styled_text(const FontFamily& family, float size, Rgba8 colour, std::string_view text, bool wrap) {
+    const TextRun run{&family, size, colour, text};
+    draw_text_runs(std::span(&run, 1), wrap ? wrap_width() : 0.0f);
+}
+
+float wrap_width() {
+    const float wrap_pos = ImGui::GetCurrentWindow()->DC.TextWrapPos;
+    return ImGui::CalcWrapWidthForPos(ImGui::GetCursorScreenPos(), std::max(wrap_pos, 0.0f));
 }
 
 Rgba8 default_text_colour() {
@@ -53,17 +61,13 @@ bool link(std::string_view text, Rgba8 colour, std::string_view id) {
     return clicked;
 }
 
-bool styled_link(ImFont* font, float size, Rgba8 colour, std::string_view text, std::string_view id) {
-    ImFont* used = font != nullptr ? font : ImGui::GetFont();
-    ImGui::PushFont(used);
-    ImGui::SetWindowFontScale(size / used->FontSize);
-    const bool clicked = link(text, colour, id);
-    ImGui::SetWindowFontScale(1.0f);
-    ImGui::PopFont();
-    return clicked;
+bool styled_link(const FontFamily& family, float size, Rgba8 colour, std::string_view text, std::string_view id) {
+    const FontScope font(family, size);
+    return link(text, colour, id);
 }
 
-float text_width(ImFont* font, float size, std::string_view text) {
+float text_width(const FontFamily& family, float size, std::string_view text) {
+    ImFont* font = family.at(size);
     ImFont* used = font != nullptr ? font : ImGui::GetFont();
     return used->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size()).x;
 }

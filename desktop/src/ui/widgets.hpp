@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/palette.hpp"
+#include "ui/font_family.hpp"
 
 #include <imgui.h>
 
@@ -11,9 +12,13 @@
 
 namespace desktop {
 
-// The text in `font` at `size` points and `colour`, wrapped at the current
+// The text in `family` at `size` points and `colour`, wrapped at the current
 // wrap position (the window's edge when none is set) unless `wrap` is false.
-void styled_text(ImFont* font, float size, Rgba8 colour, std::string_view text, bool wrap = true);
+void styled_text(const FontFamily& family, float size, Rgba8 colour, std::string_view text, bool wrap = true);
+
+// The width from the cursor to the current wrap position (the window's
+// edge when none is set).
+float wrap_width();
 
 // The theme's default text colour.
 Rgba8 default_text_colour();
@@ -26,11 +31,22 @@ bool link(std::string_view text, Rgba8 colour, std::string_view id);
 // (it is given the inner width). The cursor ends below the card.
 void card(const Palette& palette, float width, const std::function<void(float inner_width)>& body);
 
-// The same in `font` at `size` points.
-bool styled_link(ImFont* font, float size, Rgba8 colour, std::string_view text, std::string_view id);
+// The same in `family` at `size` points.
+bool styled_link(const FontFamily& family, float size, Rgba8 colour, std::string_view text, std::string_view id);
 
-// The width of one line of text in `font` at `size` points.
-float text_width(ImFont* font, float size, std::string_view text);
+// The width of one line of text in `family` at `size` points.
+float text_width(const FontFamily& family, float size, std::string_view text);
+
+// While alive, ImGui draws in `family` at `size` points: from the font
+// rasterised at that size, so that widgets drawn meanwhile (buttons) show
+// it unscaled.
+class FontScope {
+public:
+    FontScope(const FontFamily& family, float size);
+    ~FontScope();
+    FontScope(const FontScope&) = delete;
+    FontScope& operator=(const FontScope&) = delete;
+};
 
 // Places the next item of a horizontally wrapped row: beside the previous
 // one unless `first`, on a new line when `item_width` no longer fits before
