@@ -1,7 +1,6 @@
 // Building the window's font atlas: every font rasterised at its own size,
-// the work shared among a few threads, each filling an atlas of its own,
-// whose pixels and glyphs are then gathered into the one atlas the window
-// draws from.
+// glyphs on whole pixels, each glyph's quad widened so that scaled text
+// keeps its thinnest strokes.
 #pragma once
 
 #include <imgui.h>
