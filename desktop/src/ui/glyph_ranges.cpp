@@ -60,13 +60,14 @@ void add_documents(ImFontGlyphRangesBuilder& builder) {
     }
 }
 
-const ImWchar* build(const ImWchar* blocks) {
+// Built once per list and never freed: the atlas keeps a pointer to it.
+const ImVector<ImWchar>* build(const ImWchar* blocks) {
     ImFontGlyphRangesBuilder builder;
     builder.AddRanges(blocks);
     add_documents(builder);
     auto* built = new ImVector<ImWchar>();
     builder.BuildRanges(built);
-    return built->Data;
+    return built;
 }
 
 }  // namespace desktop::glyph_ranges
@@ -74,13 +75,13 @@ const ImWchar* build(const ImWchar* blocks) {
 namespace desktop {
 
 const ImWchar* reading_glyph_ranges() {
-    static const ImWchar* const ranges = glyph_ranges::build(glyph_ranges::reading_blocks);
-    return ranges;
+    static const ImVector<ImWchar>* const ranges = glyph_ranges::build(glyph_ranges::reading_blocks);
+    return ranges->Data;
 }
 
 const ImWchar* label_glyph_ranges() {
-    static const ImWchar* const ranges = glyph_ranges::build(glyph_ranges::label_blocks);
-    return ranges;
+    static const ImVector<ImWchar>* const ranges = glyph_ranges::build(glyph_ranges::label_blocks);
+    return ranges->Data;
 }
 
 }  // namespace desktop
