@@ -104,12 +104,21 @@ Problems texts_inside_the_figure(const DrawnAnswer&, const zv::Figure& figure) {
     return problems;
 }
 
+// Two texts closer than this read as one ("0.049080.03682").
+constexpr double least_gap = 4.0;
+
+zv::TextBox widened(zv::TextBox box, double by) {
+    box.left -= by;
+    box.right += by;
+    return box;
+}
+
 Problems texts_apart(const DrawnAnswer&, const zv::Figure& figure) {
     Problems problems;
     const std::vector<zv::SvgTextElement> texts = zv::svg_text_elements(figure.svg);
     for (std::size_t i = 0; i < texts.size(); ++i)
         for (std::size_t j = i + 1; j < texts.size(); ++j)
-            if (zv::boxes_overlap(texts[i].box, texts[j].box))
+            if (zv::boxes_overlap(widened(texts[i].box, least_gap / 2), widened(texts[j].box, least_gap / 2)))
                 problems.push_back("overlap: " + described(texts[i]) + " and " + described(texts[j]));
     return problems;
 }

@@ -77,8 +77,9 @@ std::string draw_bar_chart(std::span<const std::string> categories, std::span<co
     const double y0 = axis.log ? plot_bottom : axis_position(axis, 0.0);
     const bool labelled = k * n <= 16;
     // A value label keeps to its bar's share of the row: the pitch within a
-    // group, the slot for a single series.
-    const double value_room = (k == 1 ? slot : pitch) - 2.0;
+    // group, the slot for a single series, less a gap that keeps the labels
+    // of neighbouring bars apart as numbers.
+    const double value_room = (k == 1 ? slot : pitch) - 6.0;
     const bool highlighting = series.size() == 1 && !highlight.empty();
     std::size_t stride = (n + 13) / 14;
     if (stride < 1) stride = 1;
