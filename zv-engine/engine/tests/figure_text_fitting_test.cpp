@@ -149,6 +149,30 @@ TEST(TextFitting, TitlesKeepTheirEntryEnding) {
     EXPECT_EQ(truncate_title("Learning rate of the optimiser in steps", 20), "Learning rate of...");
 }
 
+// The figure titles the window shows end their cuts at a word, outside a
+// parenthesised remark where that keeps half of the text.
+TEST(TextFitting, ShortenAtAWord) {
+    const struct {
+        std::string text;
+        std::size_t n;
+        std::string cut;
+    } cases[] = {
+        {"Learning rate", 13, "Learning rate"},
+        {"Learning rate of the optimiser", 14, "Learning rate\u2026"},
+        {"Learning rate of the optimiser", 13, "Learning\u2026"},
+        {"Learning rate, of the optimiser", 15, "Learning rate\u2026"},
+        {"Supercalifragilistic words", 8, "Superca\u2026"},
+        {"\u03b2\u2081 decay of the first moment", 9, "\u03b2\u2081 decay\u2026"},
+        {"True class index of each sample (0 to K-1)", 41, "True class index of each sample\u2026"},
+        {"Rate (of the first of many of the moments)", 30, "Rate (of the first of many of\u2026"},
+        {"abc", 0, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(shorten_at_word(c.text, c.n), c.cut) << c.text << " / " << c.n;
+    EXPECT_EQ(shorten_title_at_word("True class index of each sample (0 to K-1), entry 1", 50),
+              "True class index of each sample\u2026, entry 1");
+    EXPECT_EQ(shorten_title_at_word("Learning rate", 50), "Learning rate");
+}
+
 TEST(TextFitting, NoteLinesKeepTheirFirstValues) {
     const TextStyle note = figure_text_style("zvp-mt");
     const std::string line = "entropy = 1.5;  perplexity = 2.828";

@@ -282,8 +282,13 @@ SweepDrawing draw_sweep(FigureEvaluator& evaluator, const FigureContext& context
                                     ? output_axis_title(context.outputs, selectors.front())
                                     : output_title(context.outputs, varied.shade_output.value_or(std::string()));
     const std::string bare_subject = strip_trailing_parenthesis(subject);
-    parts.title = truncate_text(bare_subject, 60) + " as " +
-                  lower_first_word(truncate_title(varied.label, 50)) + " varies";
+    // The window shows the title: the output's whole title, cut once, at a word.
+    const std::string title_subject =
+        !selectors.empty() && !flat
+            ? strip_trailing_parenthesis(output_axis_title(context.outputs, selectors.front(), std::string::npos))
+            : bare_subject;
+    parts.title = shorten_title_at_word(title_subject, 60) + " as " +
+                  lower_first_word(shorten_title_at_word(varied.label, 50)) + " varies";
 
     const std::string suffix = unit_suffix(varied.unit);
     std::string caption = bare_subject + " as " + vname + " runs from " + format_number(xmin, 4) +

@@ -129,17 +129,66 @@ std::string fit_title(std::string_view text, const TextStyle& style, double room
     return out;
 }
 
-std::string truncate_title(std::string_view text, std::size_t n) {
+std::string shorten_at_word(std::string_view text, std::size_t n) {
+    if (unicode::count_code_points(text) <= n) return std::string(text);
+    if (n == 0) return std::string();
+    // The starts that end before a white space within the first n - 1
+    // characters (the ellipsis takes the last), the last of them outside
+    // every parenthesis apart.
+    std::string_view best_word;
+    std::string_view best_closed_word;
+    std::size_t head_end = 0;
+    std::size_t taken = 0;
+    int depth = 0;
+    for (auto it = unicode::code_points(text).begin(); it.offset() < text.size() && taken <= n - 1; ++it, ++taken) {
+        if (unicode::is_white_space(*it)) {
+            const std::string_view start = text_fitting::trimmed_start(text.substr(0, it.offset()));
+            if (!start.empty()) {
+                best_word = start;
+                if (depth == 0) best_closed_word = start;
+            }
+        }
+        if (taken == n - 1) break;
+        if (*it == '(') ++depth;
+        if (*it == ')' && depth > 0) --depth;
+        head_end = it.next_offset();
+    }
+    // A cut inside a parenthesised remark leaves it open: cut before the
+    // remark instead, unless that loses more than half of the characters.
+    std::string_view kept = best_word.empty() ? unicode::trim_white_space_end(text.substr(0, head_end)) : best_word;
+    if (!best_closed_word.empty() && 2 * unicode::count_code_points(best_closed_word) >= n)
+        kept = best_closed_word;
+    std::string out(kept);
+    out += fitted_ellipsis;
+    return out;
+}
+
+namespace text_fitting {
+
+// A cut of the title to n characters that keeps its ending whole, the head
+// cut by `cut`.
+template <typename Cut>
+std::string cut_title(std::string_view text, std::size_t n, Cut cut, std::size_t ellipsis_length) {
     if (unicode::count_code_points(text) <= n) return std::string(text);
     const std::size_t at = title_ending_start(text);
-    if (at == std::string_view::npos || at == 0) return truncate_text(text, n);
+    if (at == std::string_view::npos || at == 0) return cut(text, n);
     const std::string_view ending = text.substr(at);
     const std::size_t ending_length = unicode::count_code_points(ending);
-    // The head keeps at least one character before its "...".
-    if (ending_length + 4 > n) return truncate_text(text, n);
-    std::string out = truncate_text(text.substr(0, at), n - ending_length);
+    // The head keeps at least one character before its ellipsis.
+    if (ending_length + ellipsis_length + 1 > n) return cut(text, n);
+    std::string out = cut(text.substr(0, at), n - ending_length);
     out += ending;
     return out;
+}
+
+}  // namespace text_fitting
+
+std::string truncate_title(std::string_view text, std::size_t n) {
+    return text_fitting::cut_title(text, n, [](std::string_view t, std::size_t k) { return truncate_text(t, k); }, 3);
+}
+
+std::string shorten_title_at_word(std::string_view text, std::size_t n) {
+    return text_fitting::cut_title(text, n, shorten_at_word, 1);
 }
 
 std::string cut_to_fit(std::string_view text, std::size_t n, const TextStyle& style, double room) {

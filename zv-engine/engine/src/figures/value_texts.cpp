@@ -109,9 +109,10 @@ std::optional<std::string> output_value_text(const AnswerOutput& output) {
     return std::nullopt;
 }
 
-std::string output_axis_title(std::span<const AnswerOutput> outputs, const OutputSelector& selector) {
+std::string output_axis_title(std::span<const AnswerOutput> outputs, const OutputSelector& selector,
+                              std::size_t base_limit) {
     const AnswerOutput* output = find_answer_output(outputs, selector.symbol);
-    std::string title = truncate_text(output_title(outputs, selector.symbol), 48);
+    std::string title = truncate_text(output_title(outputs, selector.symbol), base_limit);
     if (selector.index) title += ", entry " + std::to_string(*selector.index + 1);
     if (output != nullptr) title += unit_part(output->unit);
     return title;

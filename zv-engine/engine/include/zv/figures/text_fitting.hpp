@@ -32,6 +32,15 @@ std::string fit_title(std::string_view text, const TextStyle& style, double room
 // truncate_text to n characters that keeps a title's ending whole.
 std::string truncate_title(std::string_view text, std::size_t n);
 
+// At most n characters, for a title the window shows: cut after the last
+// word that leaves room for "…", before a parenthesised remark rather than
+// inside it unless that loses more than half; a single word longer than
+// that is cut inside. Separators and white space at the cut are removed.
+std::string shorten_at_word(std::string_view text, std::size_t n);
+
+// shorten_at_word to n characters that keeps a title's ending whole.
+std::string shorten_title_at_word(std::string_view text, std::size_t n);
+
 // The text cut to n characters by truncate_text when that fits the room;
 // else the whole text fitted to the room by fit_text, so that a text cut
 // further is cut once, at a word boundary.

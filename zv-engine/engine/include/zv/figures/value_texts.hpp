@@ -41,7 +41,10 @@ std::optional<std::string> output_value_text(const AnswerOutput& output);
 
 // "Parameters after the step, entry 2", "Learning rate (1/s)": the output's
 // title (output_title) cut to 48 characters, the entry part and the unit part.
-std::string output_axis_title(std::span<const AnswerOutput> outputs, const OutputSelector& selector);
+// A `base_limit` other than 48 cuts the title there instead (a title that
+// is cut later as a whole passes one that never cuts).
+std::string output_axis_title(std::span<const AnswerOutput> outputs, const OutputSelector& selector,
+                              std::size_t base_limit = 48);
 
 // The meaning of the first output of that symbol, its symbol when the
 // meaning is empty or a formula (title_name), the given symbol when no
