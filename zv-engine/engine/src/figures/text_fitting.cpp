@@ -53,6 +53,40 @@ std::string_view trimmed_start(std::string_view start) {
     return start;
 }
 
+// The longest start of a text too long for its room that ends before a
+// white space (less trailing white space and ",;:") and fits with the
+// ellipsis after it, preferring one outside parentheses when that still
+// fills half the room; when not even the first word fits, its longest start
+// of whole characters that does; the ellipsis alone when nothing does.
+// `measure` gives the width of a start of the text.
+template <typename Measure>
+std::string cut_at_word(std::string_view text, double room, double ellipsis, Measure measure) {
+    std::string_view best_word;
+    std::string_view best_closed_word;  // outside every parenthesis
+    std::string_view best_characters;
+    int depth = 0;
+    for (auto it = unicode::code_points(text).begin(); it.offset() < text.size(); ++it) {
+        const std::string_view start = trimmed_start(text.substr(0, it.offset()));
+        const bool fits = !start.empty() && measure(start) + ellipsis <= room + slack;
+        if (fits) {
+            best_characters = start;
+            if (unicode::is_white_space(*it)) {
+                best_word = start;
+                if (depth == 0) best_closed_word = start;
+            }
+        }
+        if (*it == '(') ++depth;
+        if (*it == ')' && depth > 0) --depth;
+    }
+    // A cut inside a parenthesised remark leaves it open: cut before the
+    // remark instead, unless that loses more than half the room.
+    std::string_view kept = best_word.empty() ? best_characters : best_word;
+    if (!best_closed_word.empty() && measure(best_closed_word) >= room / 2.0) kept = best_closed_word;
+    std::string out(kept);
+    out += fitted_ellipsis;
+    return out;
+}
+
 }  // namespace zv::text_fitting
 
 namespace zv {
@@ -79,35 +113,11 @@ std::string fit_text(std::string_view text, const TextStyle& style, double room)
         }
         widths.emplace_back(it.next_offset(), width);
     }
-    const auto width_of = [&](std::string_view start) {
+    return text_fitting::cut_at_word(text, room, ellipsis, [&](std::string_view start) {
         return std::lower_bound(widths.begin(), widths.end(), start.size(),
                                 [](const auto& entry, std::size_t size) { return entry.first < size; })
             ->second;
-    };
-    std::string_view best_word;
-    std::string_view best_closed_word;  // outside every parenthesis
-    std::string_view best_characters;
-    int depth = 0;
-    for (auto it = unicode::code_points(text).begin(); it.offset() < text.size(); ++it) {
-        const std::string_view start = text_fitting::trimmed_start(text.substr(0, it.offset()));
-        const bool fits = !start.empty() && width_of(start) + ellipsis <= room + text_fitting::slack;
-        if (fits) {
-            best_characters = start;
-            if (unicode::is_white_space(*it)) {
-                best_word = start;
-                if (depth == 0) best_closed_word = start;
-            }
-        }
-        if (*it == '(') ++depth;
-        if (*it == ')' && depth > 0) --depth;
-    }
-    // A cut inside a parenthesised remark leaves it open: cut before the
-    // remark instead, unless that loses more than half the room.
-    std::string_view kept = best_word.empty() ? best_characters : best_word;
-    if (!best_closed_word.empty() && width_of(best_closed_word) >= room / 2.0) kept = best_closed_word;
-    std::string out(kept);
-    out += fitted_ellipsis;
-    return out;
+    });
 }
 
 std::size_t title_ending_start(std::string_view text) {
@@ -132,35 +142,10 @@ std::string fit_title(std::string_view text, const TextStyle& style, double room
 std::string shorten_at_word(std::string_view text, std::size_t n) {
     if (unicode::count_code_points(text) <= n) return std::string(text);
     if (n == 0) return std::string();
-    // The starts that end before a white space within the first n - 1
-    // characters (the ellipsis takes the last), the last of them outside
-    // every parenthesis apart.
-    std::string_view best_word;
-    std::string_view best_closed_word;
-    std::size_t head_end = 0;
-    std::size_t taken = 0;
-    int depth = 0;
-    for (auto it = unicode::code_points(text).begin(); it.offset() < text.size() && taken <= n - 1; ++it, ++taken) {
-        if (unicode::is_white_space(*it)) {
-            const std::string_view start = text_fitting::trimmed_start(text.substr(0, it.offset()));
-            if (!start.empty()) {
-                best_word = start;
-                if (depth == 0) best_closed_word = start;
-            }
-        }
-        if (taken == n - 1) break;
-        if (*it == '(') ++depth;
-        if (*it == ')' && depth > 0) --depth;
-        head_end = it.next_offset();
-    }
-    // A cut inside a parenthesised remark leaves it open: cut before the
-    // remark instead, unless that loses more than half of the characters.
-    std::string_view kept = best_word.empty() ? unicode::trim_white_space_end(text.substr(0, head_end)) : best_word;
-    if (!best_closed_word.empty() && 2 * unicode::count_code_points(best_closed_word) >= n)
-        kept = best_closed_word;
-    std::string out(kept);
-    out += fitted_ellipsis;
-    return out;
+    // Counted in characters, the ellipsis one of them.
+    return text_fitting::cut_at_word(text, static_cast<double>(n), 1.0, [](std::string_view start) {
+        return static_cast<double>(unicode::count_code_points(start));
+    });
 }
 
 namespace text_fitting {
