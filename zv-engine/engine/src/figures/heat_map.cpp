@@ -32,11 +32,6 @@ double written_opacity(double opacity) {
     return value;
 }
 
-// The colour a text is drawn in, in the light or the dark theme.
-std::optional<SrgbColour> themed(std::string_view colour, bool dark) {
-    return read_hex_colour(dark ? with_dark_theme_colours(std::string(colour)) : std::string(colour));
-}
-
 std::size_t label_stride(std::size_t count) {
     const std::size_t stride = (count + 15) / 16;
     return stride < 1 ? 1 : stride;
@@ -67,8 +62,8 @@ std::string_view heat_map_number_colour(std::string_view cell_fill, double opaci
     for (const std::string_view ink : heat_map::number_inks) {
         double worst = std::numeric_limits<double>::infinity();
         for (const bool dark : {false, true}) {
-            const std::optional<SrgbColour> text = heat_map::themed(ink, dark);
-            const std::optional<SrgbColour> fill = heat_map::themed(cell_fill, dark);
+            const std::optional<SrgbColour> text = themed_colour(ink, dark);
+            const std::optional<SrgbColour> fill = themed_colour(cell_fill, dark);
             if (!text || !fill) return heat_map::number_inks.back();
             worst = std::min(worst, contrast_ratio(*text, blend_over(*fill, opacity, figure_background(dark))));
         }

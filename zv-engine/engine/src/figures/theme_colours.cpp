@@ -70,6 +70,10 @@ std::string with_dark_theme_colours(std::string text) {
     return text;
 }
 
+std::optional<SrgbColour> themed_colour(std::string_view colour, bool dark) {
+    return read_hex_colour(dark ? with_dark_theme_colours(std::string(colour)) : colour);
+}
+
 SrgbColour blend_over(SrgbColour fill, double opacity, SrgbColour background) {
     const auto mix = [opacity](double f, double b) { return opacity * f + (1.0 - opacity) * b; };
     return {mix(fill.red, background.red), mix(fill.green, background.green), mix(fill.blue, background.blue)};

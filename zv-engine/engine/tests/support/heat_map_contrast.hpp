@@ -53,8 +53,7 @@ struct Cell {
 };
 
 inline std::optional<zv::SrgbColour> themed(const std::optional<std::string>& colour, bool dark) {
-    if (!colour) return std::nullopt;
-    return zv::read_hex_colour(dark ? zv::with_dark_theme_colours(*colour) : *colour);
+    return colour ? zv::themed_colour(*colour, dark) : std::nullopt;
 }
 
 }  // namespace heat_map_contrast

@@ -47,6 +47,10 @@ std::span<const DarkThemeSwap> dark_theme_swaps();
 // The text with every swap made in turn, as plain replacements.
 std::string with_dark_theme_colours(std::string text);
 
+// A "#rrggbb" colour as the window shows it in the theme (swapped in the
+// dark one); none when it does not read as a colour.
+std::optional<SrgbColour> themed_colour(std::string_view colour, bool dark);
+
 // `fill` at `opacity` (0 to 1) over `background`, channel by channel, as the
 // renderer and the window blend: opacity x fill + (1 - opacity) x background.
 SrgbColour blend_over(SrgbColour fill, double opacity, SrgbColour background);
