@@ -154,9 +154,10 @@ TEST_F(Fonts, EverySizeHasTheCharactersOfTheEmbeddedTexts) {
                                               &fonts.math_italic, &fonts.math_bold})
         for (const ImFont* font : family->fonts())
             for (const char32_t c : wanted)
-                if (faces_have({EmbeddedFont::Sans, EmbeddedFont::Serif}, c))
+                if (faces_have({EmbeddedFont::Sans, EmbeddedFont::Serif}, c)) {
                     EXPECT_NE(font->FindGlyphNoFallback(static_cast<ImWchar>(c)), nullptr)
                         << font->FontSize << ": U+" << std::hex << static_cast<unsigned>(c);
+                }
 }
 
 TEST_F(Fonts, FallbacksComeFromTheNextFaceInOrder) {
