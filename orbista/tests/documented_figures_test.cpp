@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <orbista/framework/builtin_model.hpp>
+#include <zv/figures/sweep_plot.hpp>
 #include <zv/figures/text_boxes.hpp>
 #include <zv/pack/pack_lookups.hpp>
 
@@ -147,7 +148,7 @@ Problems sweep_mostly_answered(const DrawnAnswer&, const zv::Figure& figure) {
     if (!figure.title.ends_with(" varies")) return {};
     if (!figure.sweep_samples) return {"a sweep without the tally of its samples"};
     const zv::SampleTally& tally = *figure.sweep_samples;
-    if (2 * tally.answered >= tally.tried) return {};
+    if (zv::answers_enough(tally)) return {};
     return {"answers " + std::to_string(tally.answered) + " of " + std::to_string(tally.tried) + " samples"};
 }
 
