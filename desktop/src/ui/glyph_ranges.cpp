@@ -46,25 +46,33 @@ void add_text(ImFontGlyphRangesBuilder& builder, std::string_view text) {
 }
 
 // The characters of the program's texts and the embedded documents, as
-// written and in capitals.
-void add_documents(ImFontGlyphRangesBuilder& builder) {
-    ImFontGlyphRangesBuilder written;
-    for (const std::string_view text :
-         {embedded_catalogue_index(), builtin_models()[0].descriptor(), orbista::embedded_model_data()})
-        add_text(written, text);
-    add_text(written, program_characters);
-    for (char32_t c = 0x20; c <= IM_UNICODE_CODEPOINT_MAX; ++c) {
-        if (!written.GetBit(c) || c == IM_UNICODE_CODEPOINT_INVALID) continue;
-        builder.AddChar(static_cast<ImWchar>(c));
-        add_text(builder, zv::unicode::upper_of(c));
-    }
+// written and in capitals: gathered once for both lists (the documents run
+// to a megabyte).
+const ImFontGlyphRangesBuilder& document_characters() {
+    static const ImFontGlyphRangesBuilder* const characters = [] {
+        ImFontGlyphRangesBuilder written;
+        for (const std::string_view text :
+             {embedded_catalogue_index(), builtin_models()[0].descriptor(), orbista::embedded_model_data()})
+            add_text(written, text);
+        add_text(written, program_characters);
+        auto* gathered = new ImFontGlyphRangesBuilder();
+        for (char32_t c = 0x20; c <= IM_UNICODE_CODEPOINT_MAX; ++c) {
+            if (!written.GetBit(c) || c == IM_UNICODE_CODEPOINT_INVALID) continue;
+            gathered->AddChar(static_cast<ImWchar>(c));
+            add_text(*gathered, zv::unicode::upper_of(c));
+        }
+        return gathered;
+    }();
+    return *characters;
 }
 
 // Built once per list and never freed: the atlas keeps a pointer to it.
 const ImVector<ImWchar>* build(const ImWchar* blocks) {
     ImFontGlyphRangesBuilder builder;
     builder.AddRanges(blocks);
-    add_documents(builder);
+    const ImFontGlyphRangesBuilder& documents = document_characters();
+    for (char32_t c = 0; c <= IM_UNICODE_CODEPOINT_MAX; ++c)
+        if (documents.GetBit(c)) builder.AddChar(static_cast<ImWchar>(c));
     auto* built = new ImVector<ImWchar>();
     builder.BuildRanges(built);
     return built;
