@@ -25,4 +25,9 @@ ImFont* FontFamily::at(float size) const {
     return best;
 }
 
+ImFont* FontFamily::drawn_at(float size) const {
+    ImFont* font = at(size);
+    return font != nullptr ? font : ImGui::GetFont();
+}
+
 }  // namespace desktop

@@ -19,6 +19,10 @@ public:
     // tie). Null for a family without fonts.
     ImFont* at(float size) const;
 
+    // at(size), or the font ImGui is drawing with for a family without
+    // fonts: what text of `size` points is drawn from.
+    ImFont* drawn_at(float size) const;
+
     bool empty() const { return fonts_.empty(); }
     // The rasterised sizes, ascending.
     const std::vector<ImFont*>& fonts() const { return fonts_; }

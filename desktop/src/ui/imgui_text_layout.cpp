@@ -10,8 +10,7 @@ ImFont* ImGuiTextLayout::font_for(std::string_view family, float size) const {
                               : family == "math-it" ? fonts_.math_italic
                               : family == "math-bf" ? fonts_.math_bold
                                                     : fonts_.math;
-    ImFont* font = fonts.at(size);
-    return font != nullptr ? font : ImGui::GetFont();
+    return fonts.drawn_at(size);
 }
 
 zv::LaidOutText ImGuiTextLayout::layout_text(std::string_view text, std::string_view family, float size,

@@ -20,8 +20,7 @@ struct RunFont {
 };
 
 RunFont run_font(const TextRun& run) {
-    ImFont* font = run.family != nullptr ? run.family->at(run.size) : nullptr;
-    if (font == nullptr) font = ImGui::GetFont();
+    ImFont* font = run.family != nullptr ? run.family->drawn_at(run.size) : ImGui::GetFont();
     const float ascent = font->Ascent * run.size / font->FontSize;
     return {font, run.size, ascent, run.size - ascent};
 }

@@ -20,8 +20,7 @@ constexpr float card_radius = 10.0f;
 namespace desktop {
 
 FontScope::FontScope(const FontFamily& family, float size) {
-    ImFont* font = family.at(size);
-    ImFont* used = font != nullptr ? font : ImGui::GetFont();
+    ImFont* used = family.drawn_at(size);
     ImGui::PushFont(used);
     ImGui::SetWindowFontScale(size / used->FontSize);
 }
@@ -67,8 +66,7 @@ bool styled_link(const FontFamily& family, float size, Rgba8 colour, std::string
 }
 
 float text_width(const FontFamily& family, float size, std::string_view text) {
-    ImFont* font = family.at(size);
-    ImFont* used = font != nullptr ? font : ImGui::GetFont();
+    ImFont* used = family.drawn_at(size);
     return used->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size()).x;
 }
 
