@@ -100,3 +100,12 @@ function(zv_unity_library target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   zv_precompile(${target} ${ARGN})
 endfunction()
+
+# The path of a DejaVu font file, from Debian's fonts-dejavu packages: the
+# desktop embeds the faces and the figures measure their texts with them, so
+# both take them from the one place.
+function(zv_dejavu_font out_var file_name)
+  string(MAKE_C_IDENTIFIER "ZV_DEJAVU_${file_name}" cache_var)
+  find_file(${cache_var} "${file_name}" PATHS /usr/share/fonts/truetype/dejavu REQUIRED NO_DEFAULT_PATH)
+  set(${out_var} "${${cache_var}}" PARENT_SCOPE)
+endfunction()

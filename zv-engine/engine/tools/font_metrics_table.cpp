@@ -8,10 +8,11 @@
 //
 // Usage: font_metrics_table OUTPUT_CPP SANS_TTF BOLD_TTF MONO_TTF
 
+#include <zv_tools/embedding.hpp>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -135,9 +136,9 @@ std::map<char32_t, std::uint32_t> glyphs_by_code_point(const FontBytes& font) {
 // The face's metrics, or nothing when the file cannot be read or is not a
 // TrueType font with the tables these need.
 std::optional<Face> read_face(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    const FontBytes font(std::string(std::istreambuf_iterator<char>(in), {}));
+    std::optional<std::string> bytes = zv_tools::read_file(path);
+    if (!bytes) return std::nullopt;
+    const FontBytes font(std::move(*bytes));
     Face face;
     const std::size_t head = font.table("head");
     face.units_per_em = font.u16(head + 18);
@@ -194,6 +195,8 @@ std::string source_of(const std::vector<std::pair<std::string, Face>>& faces) {
     return out.str();
 }
 
+int report(const zv_tools::Problem& problem) { return zv_tools::report("font_metrics_table", problem); }
+
 }  // namespace font_metrics_table
 
 int main(int argc, char** argv) {
@@ -206,17 +209,10 @@ int main(int argc, char** argv) {
     const std::pair<const char*, const char*> wanted[] = {{"sans", argv[2]}, {"sans_bold", argv[3]}, {"mono", argv[4]}};
     for (const auto& [name, path] : wanted) {
         std::optional<Face> face = read_face(path);
-        if (!face) {
-            std::fprintf(stderr, "font_metrics_table: %s: not a readable TrueType font with cmap, head, hhea and hmtx\n", path);
-            return 1;
-        }
+        if (!face) return report({path, "not a readable TrueType font with cmap, head, hhea and hmtx"});
         faces.emplace_back(name, std::move(*face));
     }
-    std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-    out << source_of(faces);
-    if (!out) {
-        std::fprintf(stderr, "font_metrics_table: cannot write %s\n", argv[1]);
-        return 1;
-    }
+    // An unchanged table leaves the engine's sources that include it alone.
+    if (!zv_tools::write_file_if_changed(argv[1], source_of(faces))) return report({argv[1], "cannot be written"});
     return 0;
 }
