@@ -101,6 +101,37 @@ TEST(RegexLimits, HeavyBacktrackingAtEveryPositionExhaustsTheCallBudget) {
     EXPECT_EQ(value_repr(*first), "<re.Match object; span=(0, 0), match=''>");
 }
 
+TEST(RegexLimits, WorkTheStepsDoNotCountStillEndsTheCall) {
+    // The engine makes the second repeat possessive and scans it without
+    // counting a step, so each counted step of the first repeat rescans the
+    // rest of the subject; look-aheads and written possessives scan the same
+    // way. These ran for seconds (the cube of the length) and then answered.
+    const struct {
+        const char* pattern;
+        std::size_t length;
+    } cases[] = {
+        {"\\w*\\w*!|z", 1500},        {"\\w*\\w*!|z", 2000},       {"\\w*\\w*!|z", 4000},
+        {"\\w*\\w*!|z", 65536},       {"a*a*c|z", 4000},           {"\\w*?\\w*?!|z", 1000},
+        {"\\w*\\w*+!|z", 2000},       {"(?:(?=\\w*)a)*!|z", 2000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " over " + std::to_string(c.length) + " a");
+        const auto p = compiled(c.pattern);
+        const RuntimeValue subject = str_value(std::string(c.length, 'a'));
+        expect_failure(pattern_match(*p, MatchMode::Search, subject), kBacktrackFailure, "search");
+        expect_failure(pattern_findall(*p, subject), kBacktrackFailure, "findall");
+        expect_failure(pattern_split(*p, subject, 0), kBacktrackFailure, "split");
+        expect_failure(pattern_sub(*p, str_value("-"), subject, 0), kBacktrackFailure, "sub");
+    }
+    // The same patterns over short subjects answer as Python does.
+    auto found = pattern_findall(*compiled("\\w*\\w*!|z"), str_value("ab! z cd"));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(value_repr(*found), "['ab!', 'z']");
+    auto lazy = pattern_match(*compiled("\\w*?\\w*?!|z"), MatchMode::Search, str_value(std::string(200, 'a') + "!"));
+    ASSERT_TRUE(lazy);
+    EXPECT_TRUE(value_repr(*lazy).starts_with("<re.Match object; span=(0, 201), match='aaa")) << value_repr(*lazy);
+}
+
 TEST(RegexLimits, OrdinaryScansOfLongSubjectsStayWithinTheCallBudget) {
     // Cheap positions are never counted, however many there are.
     std::string words;
@@ -133,6 +164,13 @@ TEST(RegexLimits, DeepBacktrackingStackFails) {
     const auto p = compiled("(?:" + groups + "|a)*$");
     const RuntimeValue subject = str_value(std::string(50000, 'a'));
     expect_failure(pattern_match(*p, MatchMode::Search, subject), kStackFailure, "search");
+    // One frame per character runs out too, in every operation, long before
+    // the call's time would.
+    const auto per_character = compiled("(?:a|b)*!|z");
+    const RuntimeValue long_run = str_value(std::string(65536, 'a'));
+    expect_failure(pattern_match(*per_character, MatchMode::Search, long_run), kStackFailure, "search");
+    expect_failure(pattern_findall(*per_character, long_run), kStackFailure, "findall");
+    expect_failure(pattern_sub(*per_character, str_value("-"), long_run, 0), kStackFailure, "sub");
     // A subject that needs little stack matches.
     auto small = pattern_match(*p, MatchMode::FullMatch, str_value("aaaa"));
     ASSERT_TRUE(small);

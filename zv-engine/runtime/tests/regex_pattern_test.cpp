@@ -116,6 +116,49 @@ TEST(PatternCache, SharesOnePatternPerTextAndThread) {
     EXPECT_EQ(elsewhere_cache_size, 1u);
 }
 
+TEST(PatternCache, KeepsTheLast512TextsAndDropsTheOldestFirst) {
+    // On a thread of its own, so that the count starts at zero.
+    std::thread([] {
+        auto text_of = [](int i) { return "(\\d+)-" + std::to_string(i); };
+        auto first = compile_pattern(text_of(0));
+        ASSERT_TRUE(first);
+        const CompiledPattern* first_held = first->get();
+        std::vector<Ref<CompiledPattern>> kept;
+        for (int i = 1; i < 600; ++i) {
+            auto p = compile_pattern(text_of(i));
+            ASSERT_TRUE(p);
+            kept.push_back(*p);
+        }
+        EXPECT_EQ(thread_pattern_cache_size(), kPatternCacheCapacity);
+        EXPECT_EQ(kPatternCacheCapacity, 512u);
+
+        // The newest texts are still shared; a hit does not renew an entry.
+        auto newest = compile_pattern(text_of(599));
+        ASSERT_TRUE(newest);
+        EXPECT_EQ(newest->get(), kept.back().get());
+
+        // The oldest was dropped: compiled again, it is a new pattern that
+        // behaves as the first did, and the holder of the old one keeps it.
+        auto again = compile_pattern(text_of(0));
+        ASSERT_TRUE(again);
+        EXPECT_NE(again->get(), first_held);
+        EXPECT_EQ(thread_pattern_cache_size(), kPatternCacheCapacity);
+        for (const Ref<CompiledPattern>& p : {*first, *again}) {
+            auto found = pattern_match(*p, MatchMode::Search, str_value("x 12-0"));
+            ASSERT_TRUE(found);
+            EXPECT_EQ(value_repr(*found), "<re.Match object; span=(2, 6), match='12-0'>");
+        }
+        // 600 texts left 88 to 599; text 0 came back in place of 88, the
+        // oldest then, and 89 is still the same pattern.
+        auto kept_still = compile_pattern(text_of(89));
+        ASSERT_TRUE(kept_still);
+        EXPECT_EQ(kept_still->get(), kept[88].get());
+        auto dropped = compile_pattern(text_of(88));
+        ASSERT_TRUE(dropped);
+        EXPECT_NE(dropped->get(), kept[87].get());
+    }).join();
+}
+
 TEST(PatternCache, FailuresAreNotCached) {
     const std::size_t before = thread_pattern_cache_size();
     for (int attempt = 0; attempt < 2; ++attempt) {

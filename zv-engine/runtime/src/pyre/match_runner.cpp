@@ -4,7 +4,8 @@
 // again on its own, with growing limits counted against the budget of the
 // whole call, so a pattern that backtracks heavily at every position fails
 // once the call has spent its budget instead of running for subject length
-// times the attempt limit.
+// times the attempt limit. Steps alone do not bound the time: the work meter
+// does, from the engine's report at every item of the pattern.
 #include "match_runner.hpp"
 
 #include <zv/pyre/compiled_pattern.hpp>
@@ -13,6 +14,7 @@
 #include <pcre2.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -37,12 +39,30 @@ pcre2_match_context* base_context() {
 
 RuntimeError match_failure(int code) {
     switch (code) {
-        case PCRE2_ERROR_MATCHLIMIT: return regex_error(kBacktrackLimitDescription);
+        case PCRE2_ERROR_MATCHLIMIT:
+        case PCRE2_ERROR_CALLOUT: return regex_error(kBacktrackLimitDescription);
         case PCRE2_ERROR_DEPTHLIMIT:
         case PCRE2_ERROR_HEAPLIMIT: return regex_error(kStackLimitDescription);
         default: return regex_error("Error executing regex: " + regex_program::engine_message(code));
     }
 }
+
+// The engine's report before every item of the pattern. Only this refuses
+// a callout, so the engine's callout error always means the time ran out.
+int on_report(pcre2_callout_block* block, void* meter) {
+    return static_cast<regex_work_meter::WorkMeter*>(meter)->charge_report(block->current_position)
+               ? 0
+               : PCRE2_ERROR_CALLOUT;
+}
+
+// The engine's memory for its backtracking frames: growing them copies and
+// touches fresh pages, work that no item reports, so it is charged by size.
+// Once the time has run out the engine gets no more.
+void* charged_allocation(PCRE2_SIZE size, void* meter) {
+    return static_cast<regex_work_meter::WorkMeter*>(meter)->charge(size) ? std::malloc(size) : nullptr;
+}
+
+void release(void* block, void*) { std::free(block); }
 
 bool starts_anchored(ProgramAnchoring anchoring) {
     return anchoring == ProgramAnchoring::Start || anchoring == ProgramAnchoring::StartAndEnd;
@@ -52,11 +72,15 @@ bool starts_anchored(ProgramAnchoring anchoring) {
 
 MatchRunner::MatchRunner(const RegexProgram& program)
     : program_(program),
-      data_(program.code() ? pcre2_match_data_create_from_pattern(program.code(), nullptr) : nullptr),
+      memory_(pcre2_general_context_create(&runner_limits::charged_allocation, &runner_limits::release, &meter_)),
+      data_(program.code() && memory_
+                ? pcre2_match_data_create_from_pattern(program.code(), static_cast<pcre2_general_context*>(memory_))
+                : nullptr),
       context_(runner_limits::base_context() ? pcre2_match_context_copy(runner_limits::base_context()) : nullptr) {}
 
 MatchRunner::~MatchRunner() {
     pcre2_match_data_free(static_cast<pcre2_match_data*>(data_));
+    pcre2_general_context_free(static_cast<pcre2_general_context*>(memory_));
     pcre2_match_context_free(static_cast<pcre2_match_context*>(context_));
 }
 
@@ -66,13 +90,21 @@ int MatchRunner::attempt(std::string_view haystack, std::size_t start, std::uint
         checked_haystack_ = haystack;
         haystack_valid_ = program_.valid_code() != nullptr && unicode::is_valid_utf8(haystack);
     }
+    // The engine checks an ill-formed subject from the start offset on at
+    // every attempt.
+    const std::uint64_t checked_bytes = haystack_valid_ ? 0 : haystack.size() - std::min(start, haystack.size());
+    if (!meter_.charge(regex_work_meter::kAttemptUnits + checked_bytes)) return PCRE2_ERROR_CALLOUT;
+    meter_.begin_attempt(start);
     auto* context = static_cast<pcre2_match_context*>(context_);
     pcre2_set_match_limit(context, step_limit);
+    pcre2_set_callout(context, &runner_limits::on_report, &meter_);
     const char* subject = haystack.data() ? haystack.data() : "";
     const auto* code = haystack_valid_ ? program_.valid_code() : program_.code();
     if (haystack_valid_) options |= PCRE2_NO_UTF_CHECK;
-    return pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject), haystack.size(), start, options,
-                       static_cast<pcre2_match_data*>(data_), context);
+    const int code_of_attempt = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject), haystack.size(), start,
+                                            options, static_cast<pcre2_match_data*>(data_), context);
+    // Memory refused for want of time reads as the time running out.
+    return meter_.exhausted() ? PCRE2_ERROR_CALLOUT : code_of_attempt;
 }
 
 Result<int> MatchRunner::counted_attempt(std::string_view haystack, std::size_t position) {

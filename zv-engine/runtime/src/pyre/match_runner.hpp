@@ -6,6 +6,8 @@
 // run before the whole subject is known to match without an engine failure.
 #pragma once
 
+#include "regex_work_meter.hpp"
+
 #include <zv/pyre/compiled_pattern.hpp>
 #include <zv/base/result.hpp>
 
@@ -33,7 +35,8 @@ public:
 
     // The leftmost match starting at or after `start` (exactly at `start`
     // when `anchored`), nullopt for none, or the engine's failure. Every run
-    // of one runner draws on the same call budget (kRegexCallBacktrackLimit).
+    // of one runner draws on the same call budgets (kRegexCallBacktrackLimit
+    // and kRegexCallTimeLimit).
     Result<std::optional<EngineMatch>> run(std::string_view haystack, std::size_t start, bool anchored = false);
 
 private:
@@ -49,6 +52,10 @@ private:
     Result<std::optional<EngineMatch>> outcome(int code) const;
 
     const RegexProgram& program_;
+    // The time of every attempt of this runner, one call's worth; first, as
+    // the engine's memory reports to it.
+    regex_work_meter::WorkMeter meter_;
+    void* memory_;   // pcre2_general_context: the engine's allocations, charged to the meter
     // The haystack last seen, and whether it is valid UTF-8 (checked once).
     std::string_view checked_haystack_;
     bool haystack_valid_ = false;

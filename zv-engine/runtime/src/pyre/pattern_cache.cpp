@@ -1,11 +1,13 @@
 // compile_pattern and the per-thread cache: a text is translated and its four
-// programs compiled once per thread.
+// programs compiled once per thread, as long as it stays among the thread's
+// last kPatternCacheCapacity distinct texts.
 #include <zv/py/text_forms.hpp>
 #include <zv/pyre/compiled_pattern.hpp>
 
 #include <pcre2.h>
 
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,7 +21,23 @@ struct TextHash {
     std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
 };
 
-using PatternCache = std::unordered_map<std::string, Ref<CompiledPattern>, TextHash, std::equal_to<>>;
+// The compiled patterns by text, and their texts in the order they came in
+// (pointers to the map's own keys, which stay put until erased). Like
+// Python's re, a full cache drops its oldest entry: a program that compiles
+// ever new patterns would otherwise hold every one of them.
+struct PatternCache {
+    std::unordered_map<std::string, Ref<CompiledPattern>, TextHash, std::equal_to<>> patterns;
+    std::deque<const std::string*> arrival;
+
+    void insert(std::string_view text, const Ref<CompiledPattern>& pattern) {
+        if (patterns.size() >= kPatternCacheCapacity) {
+            patterns.erase(*arrival.front());
+            arrival.pop_front();
+        }
+        const auto [entry, inserted] = patterns.emplace(std::string(text), pattern);
+        if (inserted) arrival.push_back(&entry->first);
+    }
+};
 
 PatternCache& thread_cache() {
     thread_local PatternCache cache;
@@ -69,13 +87,13 @@ Result<Ref<CompiledPattern>> build_pattern(std::string_view text) {
 
 Result<Ref<CompiledPattern>> compile_pattern(std::string_view text) {
     pattern_cache::PatternCache& cache = pattern_cache::thread_cache();
-    if (auto hit = cache.find(text); hit != cache.end()) return hit->second;
+    if (auto hit = cache.patterns.find(text); hit != cache.patterns.end()) return hit->second;
     Ref<CompiledPattern> pattern = TRY(pattern_cache::build_pattern(text));
-    cache.emplace(std::string(text), pattern);
+    cache.insert(text, pattern);
     return pattern;
 }
 
-std::size_t thread_pattern_cache_size() { return pattern_cache::thread_cache().size(); }
+std::size_t thread_pattern_cache_size() { return pattern_cache::thread_cache().patterns.size(); }
 
 RuntimeValue pattern_value(const Ref<CompiledPattern>& pattern) {
     retain_payload(pattern.get());

@@ -83,7 +83,10 @@ RegexProgram::~RegexProgram() {
 Result<RegexProgram> compile_program(std::string_view translated, ProgramAnchoring anchoring) {
     // The anchors are options rather than wrapping text, so that a trailing
     // verbose-mode comment cannot swallow a closing parenthesis.
-    const std::uint32_t options = PCRE2_UTF | PCRE2_UCP | regex_program::anchoring_options(anchoring);
+    // Every item reports to the runner before it runs, so that the time of
+    // a call is measured while the engine works (see regex_work_meter.hpp).
+    const std::uint32_t options =
+        PCRE2_UTF | PCRE2_UCP | PCRE2_AUTO_CALLOUT | regex_program::anchoring_options(anchoring);
     int error_code = 0;
     PCRE2_SIZE error_offset = 0;
     const auto* text = reinterpret_cast<PCRE2_SPTR>(translated.data() ? translated.data() : "");

@@ -9,6 +9,7 @@
 #include <zv/py/value.hpp>
 #include <zv/base/result.hpp>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -31,10 +32,18 @@ inline constexpr std::uint64_t kRegexCallBacktrackLimit = 10ull * kRegexBacktrac
 // Steps a start position may take without being counted: work in proportion
 // to the subject, which every scan costs anyway.
 inline constexpr std::uint32_t kRegexUncountedSteps = 100;
+// Per call, the processor time it may take (measured on its thread). The
+// step counts do not bound it: the engine scans repeats it has made
+// possessive, look-aheads and back-references without counting a step, so
+// one step can cost a pass over the whole subject.
+inline constexpr std::chrono::milliseconds kRegexCallTimeLimit{50};
 inline constexpr std::uint32_t kRegexStackLimit = 1'000'000;
 // The memory the backtracking stack may take in one attempt (KiB). Its frames
 // grow with the number of groups, so the entry count alone does not bound it.
-inline constexpr std::uint32_t kRegexStackMemoryLimitKiB = 64 * 1024;
+// Growing the stack copies it into fresh memory in one piece that no item
+// reports, so its largest growth must fit well within the call's time: a
+// stack this deep fails at once instead of at the end of the time.
+inline constexpr std::uint32_t kRegexStackMemoryLimitKiB = 4 * 1024;
 
 inline constexpr std::string_view kBacktrackLimitDescription =
     "Error executing regex: Max limit for backtracking count exceeded";
@@ -129,6 +138,10 @@ struct CompiledPattern final : Payload {
 // Python's pattern syntax rewritten for the engine; "re.error: bad escape
 // (end of pattern)" for a trailing backslash.
 Result<std::string> translate_pattern(std::string_view text);
+
+// The distinct pattern texts a thread keeps compiled; the oldest is dropped
+// to make room for a new one (as Python's re does).
+inline constexpr std::size_t kPatternCacheCapacity = 512;
 
 // The cached or newly compiled pattern of the calling thread.
 Result<Ref<CompiledPattern>> compile_pattern(std::string_view text);

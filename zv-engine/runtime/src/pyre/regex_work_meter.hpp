@@ -1,0 +1,42 @@
+// What one regular-expression call has spent. The engine reports back at
+// every item of a pattern (a callout) and the runner at every attempt; each
+// report is weighed in rough units of work, and every so many units the
+// thread's processor time is read. Once the call has used more than its
+// time the meter refuses, and the call fails with the backtracking limit.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace zv::regex_work_meter {
+
+// Weights, chosen so that a unit is about a nanosecond or less: the engine
+// moves over a byte of subject in about one, a callout costs ten to
+// seventy, and an attempt's set-up more.
+inline constexpr std::uint64_t kCalloutUnits = 16;
+inline constexpr std::uint64_t kAttemptUnits = 64;
+// Units between two readings of the clock: a reading costs a system call,
+// and the work between two stays far below the time limit.
+inline constexpr std::uint64_t kUnitsBetweenReadings = 1u << 13;
+
+class WorkMeter {
+public:
+    // Adds work; false once the call has used up its time.
+    bool charge(std::uint64_t units);
+    // An attempt begins at `start`: the engine's reports measure from there.
+    void begin_attempt(std::size_t start) { position_ = start; }
+    // The engine reports from `position`: one callout plus the bytes it moved
+    // over since the last report (forward scans and the jumps back alike).
+    bool charge_report(std::size_t position);
+    bool exhausted() const { return exhausted_; }
+
+private:
+    std::uint64_t since_reading_ = 0;
+    std::optional<std::chrono::nanoseconds> first_reading_;
+    std::size_t position_ = 0;
+    bool exhausted_ = false;
+};
+
+}  // namespace zv::regex_work_meter
