@@ -17,6 +17,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace seed_corpus {
@@ -116,6 +117,17 @@ void add_runtime_texts(Corpus& corpus) {
     for (std::uint8_t method = 0; method < 7; ++method) {
         for (const auto& r : regexes) {
             corpus["regex"].push_back(selected(method, std::string(r[0]) + '\0' + r[1] + '\0' + r[2]));
+        }
+    }
+    // Patterns whose work the engine's step counts miss, over long runs:
+    // each call must end within its time.
+    const std::pair<const char*, std::size_t> runaway[] = {{"\\w*\\w*!|z", 1500}, {"\\w*\\w*!|z", 2000},
+                                                           {"\\w*\\w*!|z", 4000}, {"a*a*c|z", 4000},
+                                                           {"\\w*?\\w*?!|z", 1000}};
+    for (std::uint8_t method = 0; method < 7; ++method) {
+        for (const auto& [pattern, length] : runaway) {
+            const std::string subject(length, 'a');
+            corpus["regex"].push_back(selected(method, std::string(pattern) + '\0' + subject + '\0' + "-"));
         }
     }
     for (const char* text : {"[1, 2, 3]", "1 2 3", "[[1, 2], [3, 4]]", "1 2; 3 4", "A-B 4, B–C 2.5; C D 1", "12",

@@ -122,6 +122,16 @@ TEST(BuiltinAsk, DocumentedRejectionIsAnsweredBySolve) {
               "undefined).");
 }
 
+TEST(BuiltinAsk, APercentageIsNeverACount) {
+    // 25% is a share: it is not bound to the integer n, which the question
+    // never gives, so the answer asks for n instead of rejecting 0.25.
+    const zv::AskResult result =
+        zv::ask_question(pack(), "what are the n_test and n_train for 25% and test_size = 0.2");
+    EXPECT_EQ(text_of(result, "capability"), "ml_train_test_split_sizes");
+    EXPECT_EQ(json_of(result, "inputs"), R"({"test_size":0.2})");
+    EXPECT_EQ(text_of(result, "outcome"), "NEEDS_INPUT") << zv::write_json(result);
+}
+
 TEST(BuiltinSearch, WarmUpAndTypedQueries) {
     const auto warm = zv::parse_json(zv::search_capabilities(pack(), "energy", 1));
     ASSERT_TRUE(warm.has_value());

@@ -221,8 +221,8 @@ TEST(ReadForCapability, NumbersStatedWithoutAName) {
           "the question asks about 'check', which this capability does not mention",
           "the question does not say 'average', which tells this capability from Sample count check",
           "the question does not say which quantity it asks for"}},
-        // Integers saturate at the 64-bit bounds; a whole percentage for an
-        // integer input is still divided by 100.
+        // Integers saturate at the 64-bit bounds; a percentage is never a
+        // count, whole or not.
         {"ml_count", "Check 1e300",
          R"({"n":9223372036854775807})", "", 0, "",
          {"the question does not name a result this capability gives",
@@ -232,7 +232,7 @@ TEST(ReadForCapability, NumbersStatedWithoutAName) {
          {"the question does not name a result this capability gives",
           "the question does not say which quantity it asks for"}},
         {"ml_count", "Check 12 %",
-         R"({"n":0.12})", "", 0, "",
+         R"({})", "n", 1, "",
          {"the question does not name a result this capability gives",
           "the question does not say which quantity it asks for"}},
     });

@@ -124,7 +124,9 @@ std::optional<std::pair<std::size_t, std::size_t>> lone_number(const PassInput& 
     for (const float cell : scores[r])
         if (cell != 0.0f) return std::nullopt;
     if (reading_passes::is_dimensioned(in.pack, input.kind)) return std::nullopt;
-    if (input.type == "integer" && !is_whole(in.tokens[number.token].value)) return std::nullopt;
+    // A stated percentage is a share, never a count.
+    if (input.type == "integer" && (!is_whole(in.tokens[number.token].value) || number.percentage))
+        return std::nullopt;
     if (number.unit && !is_dimensionless(number.unit->unit.dims)) return std::nullopt;
     if (has_telling_word(input) || describes_an_output(in, number)) return std::nullopt;
     return std::pair{r, *required};
