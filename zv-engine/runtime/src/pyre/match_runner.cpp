@@ -8,6 +8,7 @@
 // does, from the engine's report at every item of the pattern.
 #include "match_runner.hpp"
 
+#include <zv/base/thread_cpu_time.hpp>
 #include <zv/pyre/compiled_pattern.hpp>
 #include <zv/unicode/unicode.hpp>
 
@@ -55,11 +56,26 @@ int on_report(pcre2_callout_block* block, void* meter) {
                : PCRE2_ERROR_CALLOUT;
 }
 
-// The engine's memory for its backtracking frames: growing them copies and
-// touches fresh pages, work that no item reports, so it is charged by size.
+// Blocks from this size on are the engine's backtracking frames growing.
+constexpr PCRE2_SIZE kFramesBlockSize = 64 * 1024;
+constexpr std::size_t kPageStride = 4096;
+
+// The engine's memory. Growing its frames copies them, work that no item
+// reports, so a block is charged by its size; and its pages are faulted in
+// here, on the meter's excluded time: the stack's memory limit bounds that
+// work, and a loaded machine can make it many times slower than the rest.
 // Once the time has run out the engine gets no more.
-void* charged_allocation(PCRE2_SIZE size, void* meter) {
-    return static_cast<regex_work_meter::WorkMeter*>(meter)->charge(size) ? std::malloc(size) : nullptr;
+void* charged_allocation(PCRE2_SIZE size, void* meter_data) {
+    auto* meter = static_cast<regex_work_meter::WorkMeter*>(meter_data);
+    if (!meter->charge(size)) return nullptr;
+    if (size < kFramesBlockSize) return std::malloc(size);
+    const std::chrono::nanoseconds before = thread_cpu_time();
+    auto* block = static_cast<unsigned char*>(std::malloc(size));
+    if (block) {
+        for (std::size_t at = 0; at < size; at += kPageStride) block[at] = 0;
+    }
+    meter->exclude(thread_cpu_time() - before);
+    return block;
 }
 
 void release(void* block, void*) { std::free(block); }

@@ -14,10 +14,10 @@ bool WorkMeter::charge(std::uint64_t units) {
     // reading is bounded by the units between readings.
     const std::chrono::nanoseconds now = thread_cpu_time();
     if (!first_reading_) {
-        first_reading_ = now;
+        first_reading_ = now - excluded_;
         return true;
     }
-    exhausted_ = now - *first_reading_ > kRegexCallTimeLimit;
+    exhausted_ = now - *first_reading_ - excluded_ > kRegexCallTimeLimit;
     return !exhausted_;
 }
 

@@ -31,10 +31,15 @@ public:
     // over since the last report (forward scans and the jumps back alike).
     bool charge_report(std::size_t position);
     bool exhausted() const { return exhausted_; }
+    // Time that does not count against the call: the engine's stack memory
+    // being faulted in, which the memory limit bounds and which a loaded
+    // machine can slow many times over.
+    void exclude(std::chrono::nanoseconds spent) { excluded_ += spent; }
 
 private:
     std::uint64_t since_reading_ = 0;
     std::optional<std::chrono::nanoseconds> first_reading_;
+    std::chrono::nanoseconds excluded_{0};
     std::size_t position_ = 0;
     bool exhausted_ = false;
 };
