@@ -1,16 +1,19 @@
 // solve on the built-in model with long rankings for the ranking metrics:
 // the mean average precision of one row of 100k to 400k relevance flags (its
 // exact sum of hits/k has denominators that grow with the row), the mean
-// reciprocal rank of 2000 queries of 2000 flags (its exact mean has
-// denominators up to 2000), and NDCG and precision/recall at k over the
-// same long lists. Each solve includes the checked second run.
+// reciprocal rank of 1000 and 2000 queries of as many flags (its exact mean
+// has denominators up to the row length), NDCG and precision/recall at k at
+// the 500 entries solve reads and called directly on 100k to 400k, and the
+// exact road of the means alone. Each solve includes the checked second run.
 #include "solve_benchmarks.hpp"
 
 #include <orbista/framework/procedure_entries.hpp>
+#include <orbista/procedures/ranking_metrics/ratio_means.hpp>
 
 #include <zv/py/value.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,6 +56,18 @@ void BM_MeanReciprocalRankSquare(benchmark::State& state) {
     solve_request(state, request_of("ml_mean_reciprocal_rank", inputs_of({{"R", text(first_hit_matrix_text(n, n))}})));
 }
 BENCHMARK(BM_MeanReciprocalRankSquare)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The exact road alone, which the means take when the fixed-point bound
+// cannot settle a rounding: the average precision of one row by halves.
+void BM_AveragePrecisionExactRoad(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    orbista::ratio_means::RatioMean precisions;
+    for (int i = 0; i < n; ++i)
+        if (relevant(i)) precisions.terms.push_back({precisions.terms.size() + 1, static_cast<std::uint64_t>(i) + 1});
+    precisions.count = precisions.terms.size();
+    for (auto _ : state) benchmark::DoNotOptimize(orbista::ratio_means::exact_mean(precisions));
+}
+BENCHMARK(BM_AveragePrecisionExactRoad)->Arg(100000)->Arg(200000)->Arg(400000)->Unit(benchmark::kMillisecond);
 
 // NDCG and precision/recall at k read lists of at most 500 entries through
 // solve: at that size, and called directly with the computations on lists of
