@@ -87,6 +87,11 @@ void register_all() {
         {"comma_split/64KB", "\\s*,\\s*", repeated("12 , 3,", 9362), Call::Split},
         {"ill_formed_findall/64KB", "\\w", std::string(65535, 'a') + "\xff", Call::Findall},
         {"edge_list_sub/64KB", "(\\w+)-(\\w+)", repeated("A-B, ", 13108), Call::Sub},
+        {"heavy_first_position_search", "(?:a+)+b|", repeated("aaaaaaaaaaaaaaaaaa-", 200), Call::Search},
+        // Linear work grows the time a call may take: a match per character.
+        {"letters_findall/1MB", "\\w", std::string(1 << 20, 'a'), Call::Findall},
+        {"letter_pairs_findall/1MB", "(\\w)(\\w)?", std::string(1 << 20, 'a'), Call::Findall},
+        {"empty_matches_split/1MB", "x*", std::string(1 << 20, 'a'), Call::Split},
     };
     for (const auto& c : ordinary) {
         benchmark::RegisterBenchmark((std::string("BM_Ordinary_") + c.name).c_str(),

@@ -85,12 +85,12 @@ TEST(RegexLimits, SubstitutionFindsEveryMatchBeforeReplacing) {
 }
 
 TEST(RegexLimits, HeavyBacktrackingAtEveryPositionExhaustsTheCallBudget) {
-    // Each run of 18 a's costs about 2^18 steps at its first positions, below
+    // Each run of 16 a's costs about 2^16 steps at its first positions, below
     // the attempt limit; the empty alternative then matches, so the scan goes
     // on position after position. The call as a whole runs out of steps.
     const auto p = compiled("(?:a+)+b|");
     std::string text;
-    for (int i = 0; i < 200; ++i) text += std::string(18, 'a') + "-";
+    for (int i = 0; i < 200; ++i) text += std::string(16, 'a') + "-";
     const RuntimeValue subject = str_value(text);
     expect_failure(pattern_findall(*p, subject), kBacktrackFailure, "findall");
     expect_failure(pattern_split(*p, subject, 0), kBacktrackFailure, "split");

@@ -32,11 +32,13 @@ inline constexpr std::uint64_t kRegexCallBacktrackLimit = 10ull * kRegexBacktrac
 // Steps a start position may take without being counted: work in proportion
 // to the subject, which every scan costs anyway.
 inline constexpr std::uint32_t kRegexUncountedSteps = 100;
-// Per call, the processor time it may take (measured on its thread). The
-// step counts do not bound it: the engine scans repeats it has made
-// possessive, look-aheads and back-references without counting a step, so
-// one step can cost a pass over the whole subject.
-inline constexpr std::chrono::milliseconds kRegexCallTimeLimit{50};
+// Per call, the processor time it may take (measured on its thread): the
+// limit, and more per byte of the subject for the linear work of a long one.
+// The step counts do not bound the time: the engine scans repeats it has
+// made possessive, look-aheads and back-references without counting a step,
+// so one step can cost a pass over the whole subject.
+inline constexpr std::chrono::milliseconds kRegexCallTimeLimit{40};
+inline constexpr std::chrono::nanoseconds kRegexCallTimePerByte{500};
 inline constexpr std::uint32_t kRegexStackLimit = 1'000'000;
 // The memory the backtracking stack may take in one attempt (KiB). Its frames
 // grow with the number of groups, so the entry count alone does not bound it.
