@@ -1,7 +1,8 @@
 // Batch normalisation in training mode: the batch mean and the biased batch
 // variance of every feature are exact on the entries' doubles (integers over
-// one power of two when they fit in words, else Fractions), each rounded once;
-// one square root per feature and the final scaling are done in floats.
+// one power of two, in words when they fit, else big integers; Fractions for
+// what those decline), each rounded once; one square root per feature and the
+// final scaling are done in floats.
 #include <orbista/framework/procedure_entries.hpp>
 
 #include <orbista/framework/word_scaled.hpp>
@@ -9,6 +10,7 @@
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
+#include <orbista/procedures/preprocessing/exact_scaling.hpp>
 
 #include <zv/py/arith.hpp>
 #include <zv/py/builtins.hpp>
@@ -154,6 +156,33 @@ std::optional<RuntimeValue> batch_norm_word_outputs(const float_buffers::FloatMa
                                   {"batch_var", float_buffers::float_list(variances)}});
 }
 
+// The same on big integers over one power of two per feature, for columns
+// whose digits do not fit in words (entries of very different magnitudes).
+// Nothing where a feature cannot be normalised or a value leaves the
+// doubles: the Fractions then decide, with their rejections and errors.
+std::optional<RuntimeValue> batch_norm_scaled_outputs(const float_buffers::FloatMatrix& X,
+                                                      std::span<const double> gamma, std::span<const double> beta,
+                                                      double eps) {
+    const std::size_t n = X.rows;
+    const std::size_t d = X.columns;
+    std::vector<double> means(d);
+    std::vector<double> variances(d);
+    std::vector<double> output(n * d);
+    std::vector<double> column(n);
+    for (std::size_t j = 0; j < d; ++j) {
+        for (std::size_t i = 0; i < n; ++i) column[i] = X.at(i, j);
+        const std::optional<StandardColumn> stats = standard_column(column, eps);
+        if (!stats || !std::isfinite(stats->shifted_variance) || !(stats->shifted_variance > 0.0)) return std::nullopt;
+        means[j] = stats->mean;
+        variances[j] = stats->variance;
+        const double deviation = std::sqrt(stats->shifted_variance);
+        for (std::size_t i = 0; i < n; ++i) output[i * d + j] = (gamma[j] * stats->centred[i]) / deviation + beta[j];
+    }
+    return shortcuts::named_dict({{"output", float_buffers::float_rows(output, d)},
+                                  {"batch_mean", float_buffers::float_list(means)},
+                                  {"batch_var", float_buffers::float_list(variances)}});
+}
+
 // The same on the Fractions of the entries, for any finite doubles.
 Result<RuntimeValue> batch_norm_fraction_outputs(const BatchNormInputs& inputs) {
     const std::vector<RuntimeValue>& rows = inputs.rows;
@@ -247,10 +276,11 @@ Result<RuntimeValue> ml_batch_norm_forward(std::vector<RuntimeValue> args) {
 
     // eps is an Int, a BigInt or a finite Float of at least 0: its exact
     // value is a double when converting it back gives the same number.
-    const std::optional<double> eps_double = ml_batch_norm_forward_impl::batch_norm_exact_double(eps);
-    if (eps_double) {
-        if (std::optional<RuntimeValue> outputs =
-                ml_batch_norm_forward_impl::batch_norm_word_outputs(X, gamma_floats, beta_floats, *eps_double)) {
+    namespace impl = ml_batch_norm_forward_impl;
+    if (const std::optional<double> eps_double = impl::batch_norm_exact_double(eps)) {
+        std::optional<RuntimeValue> outputs = impl::batch_norm_word_outputs(X, gamma_floats, beta_floats, *eps_double);
+        if (!outputs) outputs = impl::batch_norm_scaled_outputs(X, gamma_floats, beta_floats, *eps_double);
+        if (outputs) {
             // The runtime's steps of the Fraction road, so that the count does
             // not depend on the road: per feature the two sums of n, their
             // divisions, n differences, the shift by eps and its test; four
@@ -260,7 +290,7 @@ Result<RuntimeValue> ml_batch_norm_forward(std::vector<RuntimeValue> args) {
             return finalise_outputs(*outputs);
         }
     }
-    return finalise_outputs(TRY(ml_batch_norm_forward_impl::batch_norm_fraction_outputs(
+    return finalise_outputs(TRY(impl::batch_norm_fraction_outputs(
         {.rows = shortcuts::items_of(M),
          .gamma = shortcuts::items_of(gamma),
          .beta = shortcuts::items_of(beta),
