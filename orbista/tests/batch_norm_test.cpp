@@ -81,6 +81,35 @@ TEST(BatchNormForward, AgreesWithNumPy) {
     for (const Case& c : cases) EXPECT_EQ(answer_text(solve_json(kKey, c.inputs)), c.expected) << c.inputs;
 }
 
+// Columns whose entries differ so much in magnitude that their digits over one
+// power of two do not fit in machine words: the statistics stay exact (big
+// integers, or Fractions where those decline) and every value is the double
+// the Fraction steps give. Expected values from CPython 3.11 with
+// fractions.Fraction and math.sqrt, rounded to 12 significant digits.
+TEST(BatchNormForward, WideColumnsStayExact) {
+    const std::vector<Case> cases = {
+        // Entries from 7.25e-5 to 1000.12: 72 bits over one power of two.
+        {R"({"X": [[0.00123457, 1000.12], [1000.12, -3.5], [-3.5, 7.25e-05], [7.25e-05, 0.00123457]], "gamma": [1, 0.5], "beta": [0, -1], "eps": 1e-05})",
+         R"({"output":[[-0.574654464597,-0.133979300878],[1.73204139824,-1.29136489441],[-0.582729788825,-1.28732857241],[-0.574657144821,-1.2873272323]],"batch_mean":[249.155326768,249.155326768],"batch_var":[187984.689244,187984.689244]})"},
+        // 1e-30 beside 2.5, eps 0.
+        {R"({"X": [[1e-30, 2.5], [2.5, 1e-30], [-0.75, 3.0]], "gamma": [2, -1], "beta": [0.25, 0], "eps": 0.0})",
+         R"({"output":[[-0.589664201466,-0.508000508001],[3.00889666196,1.397001397],[-1.66923246049,-0.889000889001]],"batch_mean":[0.583333333333,1.83333333333],"batch_var":[1.93055555556,1.72222222222]})"},
+        // A constant column (variance 0, output beta) beside a wide one, eps 0.5.
+        {R"({"X": [[4.0, 1e-20], [4.0, 123456.789], [4.0, -0.001]], "gamma": [1, 1], "beta": [0.5, 0], "eps": 0.5})",
+         R"({"output":[[0.5,-0.707106772543],[0.5,1.41421356227],[0.5,-0.707106789726]],"batch_mean":[4.0,41152.2626667],"batch_var":[0.0,3387017527.48]})"},
+        // eps 2^-1074, a thousand binary places below the variances.
+        {R"({"X": [[1e-15, -2.0], [3.0, 1e-18], [-7.0, 5.5]], "gamma": [1, 3], "beta": [0, 0], "eps": 5e-324})",
+         R"({"output":[[0.31822291367,-2.995853488],[1.03422446943,-1.10373549558],[-1.3524473831,4.09958898358]],"batch_mean":[-1.33333333333,1.16666666667],"batch_var":[17.5555555556,10.0555555556]})"},
+        // A variance below the smallest double, made positive by eps.
+        {R"({"X": [[0.0], [1e-170]], "gamma": [1], "beta": [0], "eps": 1e-05})",
+         R"({"output":[[-1.58113883008e-168],[1.58113883008e-168]],"batch_mean":[5e-171],"batch_var":[0.0]})"},
+        // Twelve rows of magnitudes 1e-3 to 1e5.
+        {R"({"X": [[-0.005, 0.0], [-13000.0, 1000.0126953125], [240.0, 2000.0087890625], [-4.0, 0.0048828125], [-0.003, 1000.0009765625], [340000.0, 2000.013671875], [-3000.0, 0.009765625], [7.0, 1000.005859375], [0.44, 2000.001953125], [-0.002, 0.0146484375], [17000.0, 1000.0107421875], [-470.0, 2000.0068359375]], "gamma": [0.5, -2], "beta": [1, 0.125], "eps": 1e-08})",
+         R"({"output":[[0.849202326678,2.57450768334],[0.780169879375,0.124987441584],[0.8504767989,-2.32449213482],[0.849181112467,2.57449572294],[0.849202337298,0.125016146535],[2.654667054,-2.32450409522],[0.833271782339,2.57448376254],[0.849239524561,0.125004186139],[0.849204689712,-2.32447539027],[0.849202342608,2.57447180215],[0.939475588267,0.124992225742],[0.846706563789,-2.32448735066]],"batch_mean":[28397.7858333,1000.00756836],"batch_var":[8865838973.53,666666.99221]})"},
+    };
+    expect_answers(kKey, cases);
+}
+
 // An integer eps beyond the doubles' integers is taken exactly (Fraction
 // values): var + eps = 9007199254740993 + 14/9.
 TEST(BatchNormForward, IntegerEpsBeyondTheDoublesStaysExact) {
@@ -143,6 +172,9 @@ TEST(BatchNormForward, Rejections) {
          name + "a feature's variance is too small to represent as a double and eps = 0."},
         // An exact variance of 1e616 has no double.
         {R"({"X": "[[1e308], [-1e308]]", "gamma": "[1]", "beta": "[0]", "eps": 0})", name + "batch_var is too large to represent."},
+        // The same past the words: 1e200 beside 1e-200.
+        {R"({"X": "[[1e200, 1], [1e-200, 2]]", "gamma": "[1, 1]", "beta": "[0, 0]", "eps": 1e-05})",
+         name + "batch_var is too large to represent."},
     };
     expect_answers(kKey, cases);
 }

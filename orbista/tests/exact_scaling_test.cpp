@@ -105,6 +105,15 @@ TEST(ExactScaling, StandardColumnMatchesTheFractionMeanVarianceAndDifferences) {
         expect_same_double(std::sqrt(got->variance), orbista::shortcuts::square_root(variance)->as_float());
         ASSERT_EQ(got->centred.size(), column.size());
         for (std::size_t i = 0; i < column.size(); ++i) expect_same_double(got->centred[i], nearest(*zv::value_sub(exact[i], mean)));
+        expect_same_double(got->shifted_variance, got->variance);
+        // v + shift rounded once, as batch normalisation adds its eps: the
+        // smallest double lies far below every variance here.
+        for (const double shift : {1e-5, kTiny, 2.0, 1e300}) {
+            SCOPED_TRACE(testing::Message() << "shift " << shift);
+            const std::optional<orbista::StandardColumn> shifted = orbista::standard_column(column, shift);
+            ASSERT_TRUE(shifted.has_value());
+            expect_same_double(shifted->shifted_variance, nearest(*zv::value_add(variance, fraction(shift))));
+        }
     }
 }
 

@@ -227,14 +227,29 @@ bool scale_number(const zv::RuntimeValue& v, WideNumber& out) {
 }
 
 void RatioSum::add(const zv::BigInteger& numerator, const zv::BigInteger& denominator) {
-    mpz_mul(numerator_.get_mpz_t(), numerator_.get_mpz_t(), denominator.get_mpz_t());
-    mpz_addmul(numerator_.get_mpz_t(), numerator.get_mpz_t(), denominator_.get_mpz_t());
-    mpz_mul(denominator_.get_mpz_t(), denominator_.get_mpz_t(), denominator.get_mpz_t());
+    partials_.push_back({numerator, denominator, 0});
+    while (partials_.size() >= 2 && partials_.back().terms_log2 == partials_[partials_.size() - 2].terms_log2) {
+        fold_top();
+        ++partials_.back().terms_log2;
+    }
+}
+
+void RatioSum::fold_top() {
+    Partial top = std::move(partials_.back());
+    partials_.pop_back();
+    Partial& below = partials_.back();
+    // a/b + c/d = (a·d + c·b) / (b·d)
+    mpz_mul(below.numerator.get_mpz_t(), below.numerator.get_mpz_t(), top.denominator.get_mpz_t());
+    mpz_addmul(below.numerator.get_mpz_t(), top.numerator.get_mpz_t(), below.denominator.get_mpz_t());
+    mpz_mul(below.denominator.get_mpz_t(), below.denominator.get_mpz_t(), top.denominator.get_mpz_t());
 }
 
 double RatioSum::to_double(long exponent, unsigned long divisor) {
-    mpz_mul_ui(scratch_.get_mpz_t(), denominator_.get_mpz_t(), divisor);
-    return zv::integer_ratio_to_double(numerator_.get_mpz_t(), exponent, scratch_.get_mpz_t());
+    if (partials_.empty()) return 0.0;
+    while (partials_.size() >= 2) fold_top();
+    const Partial& sum = partials_.front();
+    mpz_mul_ui(scratch_.get_mpz_t(), sum.denominator.get_mpz_t(), divisor);
+    return zv::integer_ratio_to_double(sum.numerator.get_mpz_t(), exponent, scratch_.get_mpz_t());
 }
 
 }  // namespace orbista::integer_least_squares

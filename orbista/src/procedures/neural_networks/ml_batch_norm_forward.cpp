@@ -1,7 +1,8 @@
 // Batch normalisation in training mode: the batch mean and the biased batch
 // variance of every feature are exact on the entries' doubles (integers over
-// one power of two when they fit in words, else Fractions), each rounded once;
-// one square root per feature and the final scaling are done in floats.
+// one power of two, in words when they fit, else big integers; Fractions for
+// what those decline), each rounded once; one square root per feature and the
+// final scaling are done in floats.
 #include <orbista/framework/procedure_entries.hpp>
 
 #include <orbista/framework/word_scaled.hpp>
@@ -9,6 +10,7 @@
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
+#include <orbista/procedures/preprocessing/exact_scaling.hpp>
 
 #include <zv/py/arith.hpp>
 #include <zv/py/builtins.hpp>
@@ -81,73 +83,106 @@ std::optional<__int128> batch_norm_shifted(__int128 a, long shift) {
     return a * (static_cast<__int128>(1) << shift);
 }
 
-// The exact statistics as integers over one power of two per feature. With
-// the digits m_i of a column over 2^e, S = sum m_i and Q = sum m_i^2:
+// One feature's statistics, each rounded once from its exact value: the mean,
+// the biased variance and var + eps (its square root taken here), with each
+// x - mean written to the caller's `centred`.
+struct BatchNormFeature {
+    double mean = 0.0;
+    double variance = 0.0;
+    double deviation = 0.0;
+};
+
+// The statistics as integers over one power of two per feature. With the
+// digits m_i of a column over 2^e, S = sum m_i and Q = sum m_i^2:
 //   mean = S 2^e / n,  var = (n Q - S^2) 2^(2e) / n^2,
 //   x - mean = (n m_i - S) 2^e / n,
-// and var + eps over the smaller power of two, each rounded once. Nothing
-// when a digit or a sum does not fit in words, a value leaves the doubles, or
-// a feature cannot be normalised: the Fractions then decide, with their
-// rejections and errors.
-std::optional<RuntimeValue> batch_norm_word_outputs(const float_buffers::FloatMatrix& X, std::span<const double> gamma,
-                                                    std::span<const double> beta, double eps) {
-    const std::size_t n = X.rows;
-    const std::size_t d = X.columns;
-    const auto count = static_cast<std::uint64_t>(n);
-    if (n >= (std::size_t{1} << 31)) return std::nullopt;
+// and var + eps over the smaller power of two. Nothing when a digit or a sum
+// does not fit in words, a value leaves the doubles, or the feature cannot
+// be normalised.
+std::optional<BatchNormFeature> batch_norm_word_feature(std::span<const double> column, double eps,
+                                                        std::vector<double>& centred) {
+    const auto count = static_cast<std::uint64_t>(column.size());
+    if (column.size() >= (std::size_t{1} << 31)) return std::nullopt;
+    // 60-bit digits: n Q and S^2 stay within 127 bits for the counts allowed here.
+    const std::optional<WordScaled> words = word_scaled(column, 60);
+    if (!words) return std::nullopt;
+    __int128 S = 0;
+    __int128 Q = 0;
+    for (const std::int64_t m : words->digits) {
+        const __int128 square = static_cast<__int128>(m) * m;
+        if (__builtin_add_overflow(S, m, &S) || __builtin_add_overflow(Q, square, &Q)) return std::nullopt;
+    }
+    __int128 nQ = 0;
+    __int128 S2 = 0;
+    __int128 V = 0;
+    if (__builtin_mul_overflow(Q, static_cast<__int128>(count), &nQ) || __builtin_mul_overflow(S, S, &S2) ||
+        __builtin_sub_overflow(nQ, S2, &V))
+        return std::nullopt;
+    const std::uint64_t count_squared = count * count;
+    BatchNormFeature feature;
+    feature.mean = word_scaled_ratio_to_double(S, words->exponent, count);
+    feature.variance = word_scaled_ratio_to_double(V, 2 * words->exponent, count_squared);
+    if (!std::isfinite(feature.variance)) return std::nullopt;
+
+    // var + eps = (V 2^(2e) + eps_digit n^2 2^(e_eps)) / n^2, over the
+    // smaller of the two powers.
     const BatchNormEpsDigits eps_words = batch_norm_eps_digits(eps);
     const __int128 eps_digit = eps_words.digit;
+    const long var_power = 2 * words->exponent;
+    const long low = eps_digit == 0 ? var_power : std::min(var_power, eps_words.exponent);
+    __int128 eps_scaled = 0;
+    if (__builtin_mul_overflow(eps_digit, static_cast<__int128>(count_squared), &eps_scaled)) return std::nullopt;
+    const std::optional<__int128> var_part = batch_norm_shifted(V, var_power - low);
+    const std::optional<__int128> eps_part = batch_norm_shifted(eps_scaled, eps_words.exponent - low);
+    __int128 shifted = 0;
+    if (!var_part || !eps_part || __builtin_add_overflow(*var_part, *eps_part, &shifted)) return std::nullopt;
+    if (shifted <= 0) return std::nullopt;
+    const double shifted_double = word_scaled_ratio_to_double(shifted, low, count_squared);
+    if (!std::isfinite(shifted_double) || shifted_double == 0.0) return std::nullopt;
+    feature.deviation = std::sqrt(shifted_double);
 
+    for (std::size_t i = 0; i < column.size(); ++i) {
+        __int128 difference = 0;
+        if (__builtin_mul_overflow(static_cast<__int128>(words->digits[i]), static_cast<__int128>(count), &difference) ||
+            __builtin_sub_overflow(difference, S, &difference))
+            return std::nullopt;
+        centred[i] = word_scaled_ratio_to_double(difference, words->exponent, count);
+        if (!std::isfinite(centred[i])) return std::nullopt;
+    }
+    return feature;
+}
+
+// The same on big integers (the standard scaler's column), for columns whose
+// digits do not fit in words: entries of very different magnitudes.
+std::optional<BatchNormFeature> batch_norm_scaled_feature(std::span<const double> column, double eps,
+                                                          std::vector<double>& centred) {
+    std::optional<StandardColumn> stats = standard_column(column, eps);
+    if (!stats || !std::isfinite(stats->shifted_variance) || !(stats->shifted_variance > 0.0)) return std::nullopt;
+    centred = std::move(stats->centred);
+    return BatchNormFeature{stats->mean, stats->variance, std::sqrt(stats->shifted_variance)};
+}
+
+using BatchNormRoad = std::optional<BatchNormFeature> (*)(std::span<const double>, double, std::vector<double>&);
+
+// The outputs with every feature's statistics from one road; nothing when the
+// road declines a feature: the next road, or the Fractions, then decide, with
+// their rejections and errors.
+std::optional<RuntimeValue> batch_norm_outputs(const float_buffers::FloatMatrix& X, std::span<const double> gamma,
+                                               std::span<const double> beta, double eps, BatchNormRoad road) {
+    const std::size_t n = X.rows;
+    const std::size_t d = X.columns;
     std::vector<double> means(d);
     std::vector<double> variances(d);
     std::vector<double> output(n * d);
     std::vector<double> column(n);
+    std::vector<double> centred(n);
     for (std::size_t j = 0; j < d; ++j) {
         for (std::size_t i = 0; i < n; ++i) column[i] = X.at(i, j);
-        // 60-bit digits: n Q and S^2 stay within 127 bits for the counts allowed here.
-        const std::optional<WordScaled> words = word_scaled(column, 60);
-        if (!words) return std::nullopt;
-        __int128 S = 0;
-        __int128 Q = 0;
-        for (const std::int64_t m : words->digits) {
-            const __int128 square = static_cast<__int128>(m) * m;
-            if (__builtin_add_overflow(S, m, &S) || __builtin_add_overflow(Q, square, &Q)) return std::nullopt;
-        }
-        __int128 nQ = 0;
-        __int128 S2 = 0;
-        __int128 V = 0;
-        if (__builtin_mul_overflow(Q, static_cast<__int128>(count), &nQ) || __builtin_mul_overflow(S, S, &S2) ||
-            __builtin_sub_overflow(nQ, S2, &V))
-            return std::nullopt;
-        const std::uint64_t count_squared = count * count;
-        means[j] = word_scaled_ratio_to_double(S, words->exponent, count);
-        variances[j] = word_scaled_ratio_to_double(V, 2 * words->exponent, count_squared);
-        if (!std::isfinite(variances[j])) return std::nullopt;
-
-        // var + eps = (V 2^(2e) + eps_digit n^2 2^(e_eps)) / n^2, over the
-        // smaller of the two powers.
-        const long var_power = 2 * words->exponent;
-        const long low = eps_digit == 0 ? var_power : std::min(var_power, eps_words.exponent);
-        __int128 eps_scaled = 0;
-        if (__builtin_mul_overflow(eps_digit, static_cast<__int128>(count_squared), &eps_scaled)) return std::nullopt;
-        const std::optional<__int128> var_part = batch_norm_shifted(V, var_power - low);
-        const std::optional<__int128> eps_part = batch_norm_shifted(eps_scaled, eps_words.exponent - low);
-        __int128 shifted = 0;
-        if (!var_part || !eps_part || __builtin_add_overflow(*var_part, *eps_part, &shifted)) return std::nullopt;
-        if (shifted <= 0) return std::nullopt;
-        const double shifted_double = word_scaled_ratio_to_double(shifted, low, count_squared);
-        if (!std::isfinite(shifted_double) || shifted_double == 0.0) return std::nullopt;
-        const double deviation = std::sqrt(shifted_double);
-
-        for (std::size_t i = 0; i < n; ++i) {
-            __int128 centred = 0;
-            if (__builtin_mul_overflow(static_cast<__int128>(words->digits[i]), static_cast<__int128>(count), &centred) ||
-                __builtin_sub_overflow(centred, S, &centred))
-                return std::nullopt;
-            const double f = word_scaled_ratio_to_double(centred, words->exponent, count);
-            if (!std::isfinite(f)) return std::nullopt;
-            output[i * d + j] = (gamma[j] * f) / deviation + beta[j];
-        }
+        const std::optional<BatchNormFeature> feature = road(column, eps, centred);
+        if (!feature) return std::nullopt;
+        means[j] = feature->mean;
+        variances[j] = feature->variance;
+        for (std::size_t i = 0; i < n; ++i) output[i * d + j] = (gamma[j] * centred[i]) / feature->deviation + beta[j];
     }
     return shortcuts::named_dict({{"output", float_buffers::float_rows(output, d)},
                                   {"batch_mean", float_buffers::float_list(means)},
@@ -247,10 +282,13 @@ Result<RuntimeValue> ml_batch_norm_forward(std::vector<RuntimeValue> args) {
 
     // eps is an Int, a BigInt or a finite Float of at least 0: its exact
     // value is a double when converting it back gives the same number.
-    const std::optional<double> eps_double = ml_batch_norm_forward_impl::batch_norm_exact_double(eps);
-    if (eps_double) {
-        if (std::optional<RuntimeValue> outputs =
-                ml_batch_norm_forward_impl::batch_norm_word_outputs(X, gamma_floats, beta_floats, *eps_double)) {
+    namespace impl = ml_batch_norm_forward_impl;
+    if (const std::optional<double> eps_double = impl::batch_norm_exact_double(eps)) {
+        std::optional<RuntimeValue> outputs =
+            impl::batch_norm_outputs(X, gamma_floats, beta_floats, *eps_double, &impl::batch_norm_word_feature);
+        if (!outputs)
+            outputs = impl::batch_norm_outputs(X, gamma_floats, beta_floats, *eps_double, &impl::batch_norm_scaled_feature);
+        if (outputs) {
             // The runtime's steps of the Fraction road, so that the count does
             // not depend on the road: per feature the two sums of n, their
             // divisions, n differences, the shift by eps and its test; four
@@ -260,7 +298,7 @@ Result<RuntimeValue> ml_batch_norm_forward(std::vector<RuntimeValue> args) {
             return finalise_outputs(*outputs);
         }
     }
-    return finalise_outputs(TRY(ml_batch_norm_forward_impl::batch_norm_fraction_outputs(
+    return finalise_outputs(TRY(impl::batch_norm_fraction_outputs(
         {.rows = shortcuts::items_of(M),
          .gamma = shortcuts::items_of(gamma),
          .beta = shortcuts::items_of(beta),

@@ -3,9 +3,13 @@
 
 #include <orbista/framework/binary_scaled.hpp>
 #include <orbista/framework/word_scaled.hpp>
+#include <orbista/framework/word_scaled_wide.hpp>
 
 #include <zv/bignum/bignum.hpp>
 
+#include <gmp.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -31,8 +35,23 @@ bool exact_difference(double a, double b, double d) {
 constexpr std::size_t kWordColumnLimit = std::size_t{1} << 12;
 constexpr int kWordDigitBits = 32;
 
+// v + shift = (squares 2^(2e) + shift n^3) / n^3 rounded once, with
+// shift = D 2^E over the lower of the two powers of two; shift 0 gives v.
+double shifted_ratio(const zv::BigInteger& squares, long exponent, const zv::BigInteger& n_cubed, double shift) {
+    if (shift == 0.0) return scaled_ratio_to_double(squares, 2 * exponent, n_cubed);
+    const double parts[] = {shift};
+    const BinaryScaled scaled_shift = binary_scaled(parts);
+    const long low = std::min(2 * exponent, scaled_shift.exponent);
+    zv::BigInteger numerator = squares;
+    mpz_mul_2exp(numerator.get_mpz_t(), numerator.get_mpz_t(), static_cast<mp_bitcnt_t>(2 * exponent - low));
+    zv::BigInteger term = scaled_shift.digits[0] * n_cubed;
+    mpz_mul_2exp(term.get_mpz_t(), term.get_mpz_t(), static_cast<mp_bitcnt_t>(scaled_shift.exponent - low));
+    numerator += term;
+    return scaled_ratio_to_double(numerator, low, n_cubed);
+}
+
 // standard_column on 64-bit digits with 128-bit sums: the same exact values.
-std::optional<StandardColumn> word_standard_column(const WordScaled& scaled) {
+std::optional<StandardColumn> word_standard_column(const WordScaled& scaled, double shift) {
     const auto n = static_cast<__int128>(scaled.digits.size());
     __int128 total = 0;
     for (const std::int64_t digit : scaled.digits) total += digit;
@@ -47,6 +66,9 @@ std::optional<StandardColumn> word_standard_column(const WordScaled& scaled) {
     result.constant = squares == 0;
     result.variance = word_scaled_ratio_to_double(squares, 2 * scaled.exponent, static_cast<unsigned __int128>(n * n * n));
     if (!result.constant && !std::isnormal(result.variance)) return std::nullopt;
+    result.shifted_variance = shift == 0.0 ? result.variance
+                                           : shifted_ratio(bigint_from_i128(squares), scaled.exponent,
+                                                           bigint_from_i128(n * n * n), shift);
     result.centred.reserve(deviations.size());
     for (const __int128 deviation : deviations) {
         const double centred = word_scaled_ratio_to_double(deviation, scaled.exponent, static_cast<unsigned __int128>(n));
@@ -71,12 +93,12 @@ double minmax_scaled_value(double x, double low, double high) {
     return scaled_ratio_to_double(scaled.digits[0] - scaled.digits[1], 0, scaled.digits[2] - scaled.digits[1]);
 }
 
-std::optional<StandardColumn> standard_column(std::span<const double> column) {
+std::optional<StandardColumn> standard_column(std::span<const double> column, double shift) {
     // x_i = D_i 2^e; with S the sum of the D_i, x_i - m = (n D_i - S) 2^e / n
     // and v = (sum of (n D_i - S)^2) 2^(2e) / n^3.
     if (column.size() <= exact_scaling_impl::kWordColumnLimit) {
         if (const std::optional<WordScaled> words = word_scaled(column, exact_scaling_impl::kWordDigitBits))
-            return exact_scaling_impl::word_standard_column(*words);
+            return exact_scaling_impl::word_standard_column(*words, shift);
     }
     const BinaryScaled scaled = binary_scaled(column);
     const zv::BigInteger n = static_cast<unsigned long>(column.size());
@@ -91,8 +113,11 @@ std::optional<StandardColumn> standard_column(std::span<const double> column) {
     StandardColumn result;
     result.mean = scaled_ratio_to_double(total, scaled.exponent, n);
     result.constant = sgn(squares) == 0;
-    result.variance = scaled_ratio_to_double(squares, 2 * scaled.exponent, n * n * n);
+    const zv::BigInteger n_cubed = n * n * n;
+    result.variance = scaled_ratio_to_double(squares, 2 * scaled.exponent, n_cubed);
     if (!result.constant && !std::isnormal(result.variance)) return std::nullopt;
+    result.shifted_variance =
+        shift == 0.0 ? result.variance : exact_scaling_impl::shifted_ratio(squares, scaled.exponent, n_cubed, shift);
     result.centred.reserve(column.size());
     for (const zv::BigInteger& deviation : deviations) {
         const double centred = scaled_ratio_to_double(deviation, scaled.exponent, n);
