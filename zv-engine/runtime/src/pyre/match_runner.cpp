@@ -109,8 +109,8 @@ int MatchRunner::attempt(std::string_view haystack, std::size_t start, std::uint
     // The engine checks an ill-formed subject from the start offset on at
     // every attempt.
     const std::uint64_t checked_bytes = haystack_valid_ ? 0 : haystack.size() - std::min(start, haystack.size());
-    if (!meter_.charge(regex_work_meter::kAttemptUnits + checked_bytes)) return PCRE2_ERROR_CALLOUT;
     meter_.begin_attempt(haystack.size(), start);
+    if (!meter_.charge(regex_work_meter::kAttemptUnits + checked_bytes)) return PCRE2_ERROR_CALLOUT;
     auto* context = static_cast<pcre2_match_context*>(context_);
     pcre2_set_match_limit(context, step_limit);
     pcre2_set_callout(context, &runner_limits::on_report, &meter_);
