@@ -8,6 +8,7 @@
 #include <orbista/framework/deferred_work.hpp>
 #include <orbista/framework/integer_steps.hpp>
 #include <orbista/framework/output_finishing.hpp>
+#include <orbista/framework/ratio_sum.hpp>
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
@@ -107,7 +108,7 @@ Result<bool> fold_errors(const integer_least_squares::BasicScaledDesign<T>& desi
 // their exact sum.
 template <class T>
 void fold_means(const FoldErrors<T>& fit, std::span<const std::size_t> sizes, long y_exponent, Row& fold_mse,
-                integer_least_squares::RatioSum& mse_sum) {
+                RatioSum& mse_sum) {
     zv::BigInteger squares, error, denominator;
     std::size_t start = 0;
     for (std::size_t f = 0; f < sizes.size(); ++f) {
@@ -161,7 +162,7 @@ Result<RuntimeValue> ml_kfold_cv_linear_regression(std::vector<RuntimeValue> arg
     // on big integers.
     Row fold_mse;
     fold_mse.reserve(sizes.size());
-    integer_least_squares::RatioSum mse_sum;
+    RatioSum mse_sum;
     long y_exponent = 0;
     namespace impl = ml_kfold_cv_linear_regression_impl;
     const std::optional<integer_least_squares::WideDesign> wide = integer_least_squares::wide_scaled_design(X, y);

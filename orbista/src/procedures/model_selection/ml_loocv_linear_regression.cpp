@@ -7,6 +7,7 @@
 #include <orbista/framework/deferred_work.hpp>
 #include <orbista/framework/integer_steps.hpp>
 #include <orbista/framework/output_finishing.hpp>
+#include <orbista/framework/ratio_sum.hpp>
 #include <orbista/framework/rejection.hpp>
 #include <orbista/framework/shared_readers.hpp>
 #include <orbista/framework/value_shortcuts.hpp>
@@ -104,7 +105,7 @@ Result<bool> left_out_errors(const integer_least_squares::BasicScaledDesign<T>& 
 
 // The exact sum of the squared errors left out.
 template <class T>
-void add_press(const LeftOutErrors<T>& errors, integer_least_squares::RatioSum& press) {
+void add_press(const LeftOutErrors<T>& errors, RatioSum& press) {
     zv::BigInteger numerator, denominator;
     for (std::size_t i = 0; i < errors.numerators.size(); ++i) {
         integer_steps::assign_to(numerator, errors.numerators[i]);
@@ -135,7 +136,7 @@ Result<RuntimeValue> ml_loocv_linear_regression(std::vector<RuntimeValue> args) 
     // charged once the result is kept), else on big integers.
     namespace impl = ml_loocv_linear_regression_impl;
     const Row targets = shortcuts::items_of(ym);
-    integer_least_squares::RatioSum press_sum;
+    RatioSum press_sum;
     long y_exponent = 0;
     bool done = false;
     if (const std::optional<integer_least_squares::WideDesign> wide =

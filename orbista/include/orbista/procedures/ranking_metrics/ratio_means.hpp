@@ -5,7 +5,8 @@
 // denominators that grow with the number of terms, so adding Fractions one by
 // one costs the square of the terms; here a fixed-point sum with an error
 // bound settles almost every rounding in one pass, and the rest are summed
-// exactly by halves, whose big products GMP multiplies in near-linear time.
+// exactly in a balanced tree, whose big products GMP multiplies in
+// near-linear time.
 #pragma once
 
 #include <cstdint>
@@ -51,8 +52,8 @@ double rounded_mean_of_means(std::span<const RatioMean> means);
 std::optional<double> bounded_mean(const RatioMean& mean, int fraction_bits);
 std::optional<double> bounded_mean_of_means(std::span<const RatioMean> means, int fraction_bits);
 
-// The exact road: the sums by halves over unreduced big-integer ratios, the
-// final ratio divided once to the nearest double.
+// The exact road: the ratios in one balanced exact sum (RatioSum), divided
+// once to the nearest double.
 double exact_mean(const RatioMean& mean);
 double exact_mean_of_means(std::span<const RatioMean> means);
 
