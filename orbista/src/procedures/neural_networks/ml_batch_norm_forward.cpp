@@ -162,13 +162,18 @@ std::optional<BatchNormFeature> batch_norm_scaled_feature(std::span<const double
     return BatchNormFeature{stats->mean, stats->variance, std::sqrt(stats->shifted_variance)};
 }
 
-using BatchNormRoad = std::optional<BatchNormFeature> (*)(std::span<const double>, double, std::vector<double>&);
+// One feature's statistics: on words when its digits fit, else on big
+// integers. Both are exact, so the features of one batch may take either.
+std::optional<BatchNormFeature> batch_norm_feature(std::span<const double> column, double eps,
+                                                   std::vector<double>& centred) {
+    if (std::optional<BatchNormFeature> feature = batch_norm_word_feature(column, eps, centred)) return feature;
+    return batch_norm_scaled_feature(column, eps, centred);
+}
 
-// The outputs with every feature's statistics from one road; nothing when the
-// road declines a feature: the next road, or the Fractions, then decide, with
-// their rejections and errors.
+// The outputs; nothing when both roads decline a feature: the Fractions then
+// decide, with their rejections and errors.
 std::optional<RuntimeValue> batch_norm_outputs(const float_buffers::FloatMatrix& X, std::span<const double> gamma,
-                                               std::span<const double> beta, double eps, BatchNormRoad road) {
+                                               std::span<const double> beta, double eps) {
     const std::size_t n = X.rows;
     const std::size_t d = X.columns;
     std::vector<double> means(d);
@@ -178,7 +183,7 @@ std::optional<RuntimeValue> batch_norm_outputs(const float_buffers::FloatMatrix&
     std::vector<double> centred(n);
     for (std::size_t j = 0; j < d; ++j) {
         for (std::size_t i = 0; i < n; ++i) column[i] = X.at(i, j);
-        const std::optional<BatchNormFeature> feature = road(column, eps, centred);
+        const std::optional<BatchNormFeature> feature = batch_norm_feature(column, eps, centred);
         if (!feature) return std::nullopt;
         means[j] = feature->mean;
         variances[j] = feature->variance;
@@ -284,11 +289,7 @@ Result<RuntimeValue> ml_batch_norm_forward(std::vector<RuntimeValue> args) {
     // value is a double when converting it back gives the same number.
     namespace impl = ml_batch_norm_forward_impl;
     if (const std::optional<double> eps_double = impl::batch_norm_exact_double(eps)) {
-        std::optional<RuntimeValue> outputs =
-            impl::batch_norm_outputs(X, gamma_floats, beta_floats, *eps_double, &impl::batch_norm_word_feature);
-        if (!outputs)
-            outputs = impl::batch_norm_outputs(X, gamma_floats, beta_floats, *eps_double, &impl::batch_norm_scaled_feature);
-        if (outputs) {
+        if (std::optional<RuntimeValue> outputs = impl::batch_norm_outputs(X, gamma_floats, beta_floats, *eps_double)) {
             // The runtime's steps of the Fraction road, so that the count does
             // not depend on the road: per feature the two sums of n, their
             // divisions, n differences, the shift by eps and its test; four
