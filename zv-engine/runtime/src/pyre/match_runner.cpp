@@ -92,7 +92,11 @@ MatchRunner::MatchRunner(const RegexProgram& program)
       data_(program.code() && memory_
                 ? pcre2_match_data_create_from_pattern(program.code(), static_cast<pcre2_general_context*>(memory_))
                 : nullptr),
-      context_(runner_limits::base_context() ? pcre2_match_context_copy(runner_limits::base_context()) : nullptr) {}
+      context_(runner_limits::base_context() ? pcre2_match_context_copy(runner_limits::base_context()) : nullptr) {
+    // The runner is neither copied nor moved, so the meter stays where the
+    // engine is told to report.
+    if (context_) pcre2_set_callout(static_cast<pcre2_match_context*>(context_), &runner_limits::on_report, &meter_);
+}
 
 MatchRunner::~MatchRunner() {
     pcre2_match_data_free(static_cast<pcre2_match_data*>(data_));
@@ -113,7 +117,6 @@ int MatchRunner::attempt(std::string_view haystack, std::size_t start, std::uint
     if (!meter_.charge(regex_work_meter::kAttemptUnits + checked_bytes)) return PCRE2_ERROR_CALLOUT;
     auto* context = static_cast<pcre2_match_context*>(context_);
     pcre2_set_match_limit(context, step_limit);
-    pcre2_set_callout(context, &runner_limits::on_report, &meter_);
     const char* subject = haystack.data() ? haystack.data() : "";
     const auto* code = haystack_valid_ ? program_.valid_code() : program_.code();
     if (haystack_valid_) options |= PCRE2_NO_UTF_CHECK;
