@@ -1,6 +1,7 @@
 // compile_pattern and the per-thread cache: a text is translated and its four
 // programs compiled once per thread, as long as it stays among the thread's
 // last kPatternCacheCapacity distinct texts.
+#include <zv/base/text_hash.hpp>
 #include <zv/py/text_forms.hpp>
 #include <zv/pyre/compiled_pattern.hpp>
 
@@ -16,22 +17,18 @@
 namespace zv {
 namespace pattern_cache {
 
-struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-};
-
 // The compiled patterns by text, and their texts in the order they came in
 // (pointers to the map's own keys, which stay put until erased). Like
 // Python's re, a full cache drops its oldest entry: a program that compiles
 // ever new patterns would otherwise hold every one of them.
 struct PatternCache {
-    std::unordered_map<std::string, Ref<CompiledPattern>, TextHash, std::equal_to<>> patterns;
+    std::unordered_map<std::string, Ref<CompiledPattern>, TransparentTextHash, std::equal_to<>> patterns;
     std::deque<const std::string*> arrival;
 
     void insert(std::string_view text, const Ref<CompiledPattern>& pattern) {
         if (patterns.size() >= kPatternCacheCapacity) {
-            patterns.erase(*arrival.front());
+            // By position: the key to erase by is the entry's own.
+            patterns.erase(patterns.find(*arrival.front()));
             arrival.pop_front();
         }
         const auto [entry, inserted] = patterns.emplace(std::string(text), pattern);
