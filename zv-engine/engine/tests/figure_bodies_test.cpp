@@ -2,6 +2,7 @@
 // with shading and the user's point, and matrix heat maps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "zv/figures/heat_map.hpp"
 #include "zv/figures/label_placement.hpp"
 #include "zv/figures/line_plot.hpp"
+#include "zv/figures/plot_frame.hpp"
 #include "zv/figures/text_boxes.hpp"
 
 namespace zv::figure_bodies_test {
@@ -181,6 +183,60 @@ TEST(LinePlot, LogYAxisOrTrimmedOutliers) {
     EXPECT_FALSE(contains(body, "e+05</text>"));
     EXPECT_FALSE(contains(body, "e+06</text>"));
     EXPECT_TRUE(contains(body, "text-anchor=\"end\">10</text>")) << body;
+}
+
+// The y tick labels of a body: the texts anchored at their end.
+std::vector<std::string> y_tick_labels(const std::string& body) {
+    std::vector<std::string> labels;
+    for (const SvgTextElement& text : svg_text_elements(body))
+        if (text.style_class == "zvp-t" && text.box.right <= plot_left) labels.push_back(text.text);
+    return labels;
+}
+
+bool is_power_of_ten(const std::string& label) {
+    const double v = std::stod(label);
+    return v > 0.0 && std::fabs(std::log10(v) - std::round(std::log10(v))) < 1e-9;
+}
+
+// A log axis labels its ticks with powers of ten only; a linear one through
+// 0 labels 0.
+bool log_y_axis(const std::string& body) {
+    const std::vector<std::string> ticks = y_tick_labels(body);
+    return ticks.size() >= 2 && std::all_of(ticks.begin(), ticks.end(), is_power_of_ten);
+}
+
+// The y axis is logarithmic when the smallest value is above 0 and the
+// largest more than 1000 times it; a value within 1e-12 of the largest
+// magnitude counts as 0 there (rounding noise where the exact value is 0),
+// so the axis stays linear and passes through 0.
+TEST(LinePlot, RoundingNoiseDoesNotMakeTheYAxisLogarithmic) {
+    const struct {
+        std::vector<double> values;
+        bool log;
+    } cases[] = {
+        {{0.6154, 1.1102230246251565e-16, 0.6154, 0.6154, 0.6154}, false},  // a label swept through the exact 0
+        {{1.0, 2e-13}, false},
+        {{1.0, 9.99e-13}, false},
+        {{1.0, 1.01e-12}, true},
+        {{1.0, 1e-3}, false},
+        {{1.0, 9e-4}, true},
+        {{600.0, 0.5}, true},
+        {{1.0, -1e-16, 0.5}, false},
+        {{3e-20, 1e-20}, false},  // tiny values that are all the plot has
+    };
+    for (const auto& c : cases) {
+        PlotSeries s{"s", {}};
+        for (std::size_t i = 0; i < c.values.size(); ++i) s.points.push_back(std::pair{1.0 * i, c.values[i]});
+        const std::string body = draw_plot(std::vector<PlotSeries>{s}, {}, 0, 4, {});
+        EXPECT_EQ(log_y_axis(body), c.log) << c.values[1] << ": " << body;
+        const std::vector<std::string> ticks = y_tick_labels(body);
+        if (c.values[1] > 0.0 && c.values[1] < 1e-12 * c.values[0]) {
+            EXPECT_EQ(std::count(ticks.begin(), ticks.end(), "0"), 1) << c.values[1];
+        }
+    }
+    // Bars follow the same rule at their own ratio of 1e4.
+    EXPECT_FALSE(log_y_axis(bars({"a", "b"}, {series("s", {1.0, 1e-16})})));
+    EXPECT_TRUE(log_y_axis(bars({"a", "b"}, {series("s", {1.0, 1e-11})})));
 }
 
 // The marker's label where the line plot has always placed it, whenever

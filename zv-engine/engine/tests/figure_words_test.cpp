@@ -112,6 +112,35 @@ TEST(FigureDataReaders, WordInputs) {
     EXPECT_TRUE(word_text_inputs(c, 2).empty());
 }
 
+// A word input has 3 to 400 characters, counted as characters, not bytes.
+TEST(FigureDataReaders, WordInputLengthBounds) {
+    const std::string e_acute = "\xC3\xA9";
+    const auto repeated = [](const std::string& piece, std::size_t n) {
+        std::string out;
+        for (std::size_t i = 0; i < n; ++i) out += piece;
+        return out;
+    };
+    const struct {
+        std::string text;
+        bool word;
+    } cases[] = {
+        {"ab", false},
+        {"abc", true},
+        {repeated("a", 399), true},
+        {repeated("a", 400), true},
+        {repeated("a", 401), false},
+        {repeated("ab ", 133) + "a", true},  // 400 with spaces
+        {repeated(e_acute, 400), true},     // 800 bytes, 400 characters
+        {repeated(e_acute, 401), false},
+    };
+    FigureContext c;
+    c.figure_inputs = {declared("w", "text")};
+    for (const auto& one : cases) {
+        c.named_inputs = {{"w", text_input(one.text)}};
+        EXPECT_EQ(word_text_inputs(c, 2).size(), one.word ? 1u : 0u) << one.text.size() << " bytes";
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Letter shift
 

@@ -13,7 +13,7 @@ namespace zv::bar_chart {
 
 AxisScale value_axis(double lo, double hi) {
     AxisScale axis{0.0, 1.0, plot_bottom, plot_top, false};
-    if (lo > 0.0 && hi / lo > 1e4) {
+    if (lo > 0.0 && !is_rounding_noise(lo, hi) && hi / lo > 1e4) {
         axis.min = lo / 1.3;
         axis.max = hi * 1.3;
         axis.log = true;

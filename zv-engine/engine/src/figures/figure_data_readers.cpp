@@ -7,15 +7,19 @@
 
 namespace zv::figure_data_readers {
 
+// A word input holds 3 to 400 characters, each a letter or a space; a
+// longer text would cost a re-solve per prefix for little to see.
+constexpr std::size_t fewest_word_characters = 3;
+constexpr std::size_t most_word_characters = 400;
+
 bool is_word(std::string_view text) {
     std::size_t count = 0;
     for (auto it = unicode::code_points(text).begin(); it.offset() < text.size(); ++it) {
         const char32_t cp = *it;
         const bool fits = unicode::is_ascii_letter(cp) || cp == U' ' || (cp > 169 && it.valid() && unicode::is_alphabetic(cp));
-        if (!fits) return false;
-        ++count;
+        if (!fits || ++count > most_word_characters) return false;
     }
-    return count >= 3;
+    return count >= fewest_word_characters;
 }
 
 }  // namespace zv::figure_data_readers

@@ -61,7 +61,8 @@ std::optional<AxisScale> y_axis(std::vector<double> values, const std::optional<
     double lo = *std::min_element(values.begin(), values.end());
     double hi = *std::max_element(values.begin(), values.end());
     AxisScale axis{lo, hi, plot_bottom, plot_top, false};
-    if (lo > 0.0 && hi / lo > 1000.0) {
+    const double largest = std::max(std::fabs(lo), std::fabs(hi));
+    if (lo > 0.0 && !is_rounding_noise(lo, largest) && hi / lo > 1000.0) {
         axis.min = lo / 1.3;
         axis.max = hi * 1.3;
         axis.log = true;

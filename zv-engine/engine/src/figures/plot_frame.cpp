@@ -142,6 +142,10 @@ double axis_position(const AxisScale& axis, double v) {
     return axis.pixel_min + t * (axis.pixel_max - axis.pixel_min);
 }
 
+bool is_rounding_noise(double value, double largest_magnitude) {
+    return std::fabs(value) < 1e-12 * largest_magnitude;
+}
+
 std::vector<double> axis_ticks(const AxisScale& axis) {
     return axis.log ? plot_frame::log_ticks(axis) : plot_frame::linear_ticks(axis);
 }

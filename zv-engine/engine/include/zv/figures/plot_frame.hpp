@@ -37,6 +37,12 @@ struct AxisScale {
 // Where a data value lands on the axis.
 double axis_position(const AxisScale& axis, double v);
 
+// Whether a value counts as 0 when an axis is chosen: its magnitude is below
+// 1e-12 of the largest magnitude plotted. Rounding leaves such values (about
+// 1e-16 where the exact value is 0), and an axis chosen by them would show
+// the noise as the figure's main feature.
+bool is_rounding_noise(double value, double largest_magnitude);
+
 // At most six powers of ten on a log axis; on a linear axis steps of 1, 2 or
 // 5 times a power of ten, about five of them, never more than 12.
 std::vector<double> axis_ticks(const AxisScale& axis);
