@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace capability_page_test {
 namespace {
@@ -98,6 +100,84 @@ TEST(CapabilityPage, EnterInAValueFieldComputes) {
     app.press(headless_app::key_enter);
     EXPECT_EQ(app.workers.size(), 1u);
     EXPECT_EQ(app.active_id(), 0u);
+}
+
+// The central page's vertical scroll offset.
+float page_scroll() { return ImGui::FindWindowByName(central)->Scroll.y; }
+
+// Read as the Adam step, with the moments still to be given.
+constexpr const char* adam_without_moments = "Adam step: w = [1, -2], grad = [0.5, -1], t = 1, lr = 0.001";
+
+// Asked in the top bar: the reading is applied in the frame of the Enter.
+void ask_in_top_bar(HeadlessApp& app, const char* question) {
+    const auto ask_box = app.locate("##top bar", "##ask");
+    ASSERT_TRUE(ask_box);
+    app.click(*ask_box);
+    app.type(question);
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeysDown[headless_app::key_enter] = true;
+    app.frame();
+    io.KeysDown[headless_app::key_enter] = false;
+}
+
+// A question read with an input still missing opens its page with the
+// reading card on top and that input's field focused: the field must take
+// the keyboard without the page scrolling down to it. ImGui would centre it
+// in a panel that appears (the page of the start-up question), and bring it
+// into view from below the fold (the form under the reading card and the
+// header, in a window 700 points high). A page scrolled down before is left
+// for the new page's top.
+TEST(CapabilityPage, AReadingThatNeedsAnInputShowsThePageFromItsTopWithTheFieldFocused) {
+    struct Asked {
+        const char* when;
+        float window_height;
+        bool at_start;
+        float scroll_before;
+    };
+    for (const Asked& asked : {Asked{"at start-up", 860, true, 0}, Asked{"from the top bar", 700, false, 0},
+                               Asked{"from the top bar, scrolled down", 700, false, 300}}) {
+        SCOPED_TRACE(asked.when);
+        HeadlessApp app;
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = ImVec2(1320, asked.window_height);
+        if (asked.at_start) {
+            app.state.ask_text = adam_without_moments;
+            desktop::ask_from_box(app.state, app.context);
+        } else {
+            desktop::open_capability(app.state, app.context, "orbista", "ml_adam_step", false);
+            app.frames(2);
+            ImGui::SetScrollY(ImGui::FindWindowByName(central), asked.scroll_before);
+            app.frame();
+            ASSERT_EQ(page_scroll() > 0.0f, asked.scroll_before > 0.0f);
+            ask_in_top_bar(app, adam_without_moments);
+        }
+        ASSERT_TRUE(app.state.ask_record) << "the question was read";
+        ASSERT_NE(app.state.capability_page(), nullptr);
+        ASSERT_FALSE(app.state.ask_record->answered);
+        ASSERT_FALSE(app.state.ask_record->needs.empty()) << "an input is still needed";
+        const std::string field = app.state.ask_record->needs.front();
+
+        for (int frame = 1; frame <= 4; ++frame) {
+            app.frame();
+            EXPECT_EQ(page_scroll(), 0.0f) << "frame " << frame << " after the reading";
+        }
+        ASSERT_NE(app.active_id(), 0u) << "a field has the keyboard focus";
+        app.type("7");
+        const std::vector<desktop::FormRow>& rows = app.state.capability_page()->form.rows;
+        const auto named = std::ranges::find(rows, field, &desktop::FormRow::name);
+        ASSERT_NE(named, rows.end()) << field;
+        EXPECT_EQ(named->value_text, "7") << "typing goes into " << field;
+        EXPECT_EQ(page_scroll(), 0.0f);
+
+        // Scrolling afterwards is free, and stays where the user left it.
+        io.MousePos = ImVec2(800, 500);
+        io.MouseWheel = -3.0f;
+        app.frame();
+        const float scrolled = page_scroll();
+        EXPECT_GT(scrolled, 0.0f);
+        app.frames(3);
+        EXPECT_EQ(page_scroll(), scrolled);
+    }
 }
 
 desktop::SearchHit adam_hit() {

@@ -2,6 +2,7 @@
 
 #include "core/page_texts.hpp"
 #include "core/theme_values.hpp"
+#include "ui/keyboard_focus.hpp"
 #include "ui/theme.hpp"
 #include "ui/widget_states.hpp"
 #include "ui/widgets.hpp"
@@ -101,10 +102,11 @@ void draw_form_row(FormRow& row, std::size_t position, const std::optional<std::
                            : row.input_type == "matrix" ? "e.g. [[1, 2], [3, 4]]"
                            : !row.required              ? "leave empty for the default"
                                                         : "";
-        if (focus && *focus == row.name) ImGui::SetKeyboardFocusHere();
         ImGui::SetNextItemWidth(width);
         with_state_look(dark, FramedWidget::TextField,
                         [&] { return ImGui::InputTextWithHint("##value", hint, &row.value_text); });
+        // The page stays at its top, where the reading card stands.
+        if (focus && *focus == row.name) focus_last_item_without_scrolling();
         form_card::entered(actions);
     }
     if (has_unit) {

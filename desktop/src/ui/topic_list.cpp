@@ -4,6 +4,7 @@
 #include "core/model_descriptors.hpp"
 #include "core/open_capability.hpp"
 #include "core/theme_values.hpp"
+#include "ui/indent_guide.hpp"
 #include "ui/theme.hpp"
 #include "ui/widgets.hpp"
 
@@ -56,6 +57,7 @@ void draw_topic_list(AppState& state, AppContext& context, const Palette& palett
         if (topic_list::reveals_topic(reveal, model_id, topic)) ImGui::SetNextItemOpen(true);
         const std::string id = std::string(model_id) + "/" + topic.name;
         ImGui::PushStyleColor(ImGuiCol_Text, imgui_vec4(palette.muted()));
+        const float header_left = ImGui::GetCursorScreenPos().x;
         bool open = false;
         {
             const FontScope font(fonts.proportional, topic_list::row_size);
@@ -63,7 +65,9 @@ void draw_topic_list(AppState& state, AppContext& context, const Palette& palett
         }
         ImGui::PopStyleColor();
         if (open) {
+            const IndentGuide guide = indent_guide_below_header(header_left);
             draw_topic_list_rows(topic, model_id, current, reveal, open_request, fonts);
+            draw_indent_guide(guide, state.dark);
             ImGui::TreePop();
         }
     }
