@@ -1,7 +1,8 @@
 // The figures of every documented answer, drawn as the desktop's figure job
-// draws them and read as a reader sees them: every text inside the figure and
-// clear of every other text and legend swatch (measured with the embedded
-// faces' widths), every heat-map number standing out from its cell in both
+// draws them and read as a reader sees them: every text inside the figure,
+// clear of every other text, legend swatch and frame line (measured with the
+// embedded faces' widths), cut at most once and always with "...", a marker
+// label never cut after its " at ", every heat-map number standing out from its cell in both
 // themes, every drawn sweep answering at least half of its samples, titles
 // not cut inside a formula and keeping their symbols as written, and choice
 // bars that mark the user's choice. Each check looks at one figure of one
@@ -187,6 +188,81 @@ Problems title_symbol_as_written(const DrawnAnswer& answer, const zv::Figure& fi
     return {"the title changes the case of the symbol " + lowered};
 }
 
+// The plot frames: the rectangles of class zvp-f.
+std::vector<zv::TextBox> frames_of(std::string_view svg) {
+    std::vector<zv::TextBox> out;
+    for (std::size_t at = svg.find("<rect class=\"zvp-f\""); at != std::string_view::npos;
+         at = svg.find("<rect class=\"zvp-f\"", at + 1)) {
+        const std::string_view tag = svg.substr(at, svg.find('>', at) - at);
+        const auto number = [&](std::string_view name) { return zv_test::svg_number_attribute(tag, name).value_or(0.0); };
+        out.push_back({number("x"), number("y"), number("x") + number("width"), number("y") + number("height")});
+    }
+    return out;
+}
+
+// Whether one side of the frame runs through the box: a vertical side at x
+// from top to bottom, or a horizontal side at y from left to right.
+bool crosses_vertical(const zv::TextBox& box, double x, double top, double bottom) {
+    return box.left < x && x < box.right && box.top < bottom && top < box.bottom;
+}
+bool crosses_horizontal(const zv::TextBox& box, double y, double left, double right) {
+    return box.top < y && y < box.bottom && box.left < right && left < box.right;
+}
+
+Problems texts_clear_of_frame_lines(const DrawnAnswer&, const zv::Figure& figure) {
+    Problems problems;
+    const std::vector<zv::TextBox> frames = frames_of(figure.svg);
+    for (const zv::SvgTextElement& text : zv::svg_text_elements(figure.svg)) {
+        for (const zv::TextBox& f : frames) {
+            const zv::TextBox& b = text.box;
+            if (crosses_vertical(b, f.left, f.top, f.bottom) || crosses_vertical(b, f.right, f.top, f.bottom) ||
+                crosses_horizontal(b, f.top, f.left, f.right) || crosses_horizontal(b, f.bottom, f.left, f.right))
+                problems.push_back("a frame line runs through " + described(text));
+        }
+    }
+    return problems;
+}
+
+std::size_t occurrences(std::string_view text, std::string_view part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+}
+
+// A text cut once shows one ellipsis; a cut of a cut shows two, or the
+// remains of the first before the second ("normalize.…", "normalize....").
+Problems texts_cut_once(const DrawnAnswer&, const zv::Figure& figure) {
+    Problems problems;
+    for (const zv::SvgTextElement& text : zv::svg_text_elements(figure.svg)) {
+        const std::size_t ellipses = occurrences(text.text, "\u2026") + occurrences(text.text, "...");
+        if (ellipses > 1 || text.text.find("....") != std::string::npos || text.text.find(".\u2026") != std::string::npos)
+            problems.push_back("cut twice: " + described(text));
+    }
+    return problems;
+}
+
+// Every cut in a figure, its title and its caption ends in the same "...".
+Problems one_ellipsis_style(const DrawnAnswer&, const zv::Figure& figure) {
+    Problems problems;
+    std::vector<std::string> texts{figure.title, figure.caption};
+    for (const zv::SvgTextElement& text : zv::svg_text_elements(figure.svg)) texts.push_back(text.text);
+    for (const std::string& text : texts)
+        if (text.find("\u2026") != std::string::npos) problems.push_back("an ellipsis of another style: \"" + text + "\"");
+    return problems;
+}
+
+bool ends_in_ellipsis(std::string_view text) { return text.ends_with("\u2026") || text.ends_with("..."); }
+
+// A marker label "y = 1.2 at X[1,2] = 3" keeps what follows " at " whole:
+// cut there it loses which input varies.
+Problems marker_labels_whole_after_at(const DrawnAnswer&, const zv::Figure& figure) {
+    Problems problems;
+    for (const zv::SvgTextElement& text : zv::svg_text_elements(figure.svg))
+        if (text.style_class == "zvp-mt" && text.text.find(" at ") != std::string::npos && ends_in_ellipsis(text.text))
+            problems.push_back("the marker label is cut after \" at \": " + described(text));
+    return problems;
+}
+
 // Every documented answer's choice input names one of its choices (a
 // boolean by its meaning), so every choice-bar figure marks a bar: the others
 // are drawn in the grey of the fourth series.
@@ -206,6 +282,10 @@ const std::vector<std::pair<std::string, FigureCheck>>& figure_checks() {
         {"no title cut inside a formula", title_whole_around_formulas},
         {"symbols at the start of a title as written", title_symbol_as_written},
         {"choice bars mark the user's choice", choice_marked},
+        {"no frame line through a text", texts_clear_of_frame_lines},
+        {"every text cut at most once", texts_cut_once},
+        {"one ellipsis style", one_ellipsis_style},
+        {"marker labels whole after \" at \"", marker_labels_whole_after_at},
     };
     return checks;
 }

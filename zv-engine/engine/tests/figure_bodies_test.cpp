@@ -7,8 +7,10 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "support/svg_tags.hpp"
 #include "zv/figures/bar_chart.hpp"
 #include "zv/figures/heat_map.hpp"
 #include "zv/figures/label_placement.hpp"
@@ -35,27 +37,106 @@ std::string bars(std::vector<std::string> categories, std::vector<BarSeries> s, 
 
 TEST(BarChart, LinearAxisIncludesZeroWithLabelsAboveBars) {
     const std::string body = bars({"a", "b"}, {series("s", {2.0, 10.0})});
-    EXPECT_TRUE(contains(body, "<rect class=\"zvp-b\" x=\"168.0\" y=\"223.7\" width=\"59.0\" height=\"41.8\"/>"
-                               "<text class=\"zvp-bt\" x=\"198.0\" y=\"219.7\" text-anchor=\"middle\">2</text>"))
+    EXPECT_TRUE(contains(body, "<rect class=\"zvp-b\" x=\"168.0\" y=\"225.5\" width=\"59.0\" height=\"40.4\"/>"
+                               "<text class=\"zvp-bt\" x=\"198.0\" y=\"221.5\" text-anchor=\"middle\">2</text>"))
         << body;
-    // The label of the tallest bar is held down at y 55.
-    EXPECT_TRUE(contains(body, "<rect class=\"zvp-b\" x=\"372.0\" y=\"56.5\" width=\"59.0\" height=\"208.9\"/>"
-                               "<text class=\"zvp-bt\" x=\"402.0\" y=\"55.0\" text-anchor=\"middle\">10</text>"));
+    // The range reaches far enough above the tallest bar for its label, and
+    // keeps its 6 % below zero: 12.1 units under 201.8 for the 10.
+    EXPECT_TRUE(contains(body, "<rect class=\"zvp-b\" x=\"372.0\" y=\"64.1\" width=\"59.0\" height=\"201.8\"/>"
+                               "<text class=\"zvp-bt\" x=\"402.0\" y=\"60.1\" text-anchor=\"middle\">10</text>"));
     EXPECT_TRUE(contains(body, "<text class=\"zvp-t\" x=\"198.0\" y=\"298\" text-anchor=\"middle\">a</text>"));
     EXPECT_FALSE(contains(body, "zvp-lt"));  // one series: no legend
 }
 
+// A value label and the bar drawn just before it.
+struct LabelledBar {
+    SvgTextElement label;
+    TextBox bar;
+};
+
+std::vector<LabelledBar> labelled_bars(const std::string& body) {
+    std::vector<LabelledBar> out;
+    std::size_t at = 0;
+    for (const SvgTextElement& text : svg_text_elements(body)) {
+        if (text.style_class != "zvp-bt") continue;
+        at = body.find("<text class=\"zvp-bt\"", at);
+        const std::size_t rect = body.rfind("<rect ", at);
+        const std::string_view tag = std::string_view(body).substr(rect, body.find('>', rect) - rect);
+        const auto number = [&](std::string_view name) { return zv_test::svg_number_attribute(tag, name).value_or(NAN); };
+        out.push_back({text, {number("x"), number("y"), number("x") + number("width"), number("y") + number("height")}});
+        ++at;
+    }
+    return out;
+}
+
+// Every value label lies inside the plot frame, less the inset, a few
+// units off the end of its own bar: over a bar that rises, under one that
+// hangs, clear of every other text. Where the label of the bar nearest a
+// side of the frame would cross it, the range widens just enough: that
+// label then ends at the inset.
+TEST(BarChart, ValueLabelsStayInsideTheFrame) {
+    struct Case {
+        std::string what;
+        std::vector<std::string> categories;
+        std::vector<BarSeries> series;
+        bool top_tight;
+        bool bottom_tight;
+    };
+    const std::vector<Case> cases = {
+        {"rising to the top", {"a", "b"}, {series("s", {2.0, 10.0})}, true, false},
+        {"hanging to the bottom", {"a", "b", "c"}, {series("s", {-1.918, -0.5, -0.1})}, false, true},
+        {"hanging beside a zero", {"a", "b"}, {series("s", {0.0, -2.0})}, true, true},
+        {"mixed", {"sigmoid", "derivative", "log_sigmoid"}, {series("s", {0.5, 0.25, -0.6931})}, true, true},
+        {"mixed, two series with a legend",
+         {"1", "2"},
+         {series("buf_new", {0.59, -0.82}), series("w_new", {0.941, -1.918})},
+         true,
+         true},
+        {"log axis", {"a", "b", "c"}, {series("s", {1.0, 30.0, 1e5})}, true, false},
+        {"all zero", {"a", "b"}, {series("s", {0.0, 0.0})}, false, false},
+    };
+    constexpr TextBox inside{100, 48, 500, 274};  // the plot less the inset of 4
+    for (const Case& c : cases) {
+        const std::string body = bars(c.categories, c.series);
+        const std::vector<LabelledBar> labelled = labelled_bars(body);
+        std::size_t values = 0;
+        for (const BarSeries& s : c.series) values += s.values.size();
+        ASSERT_EQ(labelled.size(), values) << c.what;
+        double highest = inside.bottom;
+        double lowest = inside.top;
+        for (const LabelledBar& b : labelled) {
+            const TextBox& box = b.label.box;
+            EXPECT_TRUE(box_inside(box, inside)) << c.what << ": " << b.label.text << " " << box.top << ".." << box.bottom;
+            const double gap = b.label.text.starts_with("-") ? box.top - b.bar.bottom : b.bar.top - box.bottom;
+            EXPECT_GE(gap, 0.0) << c.what << ": " << b.label.text;
+            EXPECT_LE(gap, 4.0) << c.what << ": " << b.label.text;
+            for (const SvgTextElement& other : svg_text_elements(body))
+                if (other.text != b.label.text || other.style_class != "zvp-bt") {
+                    EXPECT_FALSE(boxes_overlap(box, other.box)) << c.what << ": " << b.label.text << " / " << other.text;
+                }
+            highest = std::min(highest, box.top);
+            lowest = std::max(lowest, box.bottom);
+        }
+        if (c.top_tight) {
+            EXPECT_NEAR(highest, inside.top, 0.1) << c.what;
+        }
+        if (c.bottom_tight) {
+            EXPECT_NEAR(lowest, inside.bottom, 0.1) << c.what;
+        }
+    }
+}
+
 TEST(BarChart, NegativeBarsHangBelowTheZeroLine) {
     const std::string body = bars({"a", "b"}, {series("s", {-3.0, 5.0})});
-    EXPECT_TRUE(contains(body, "y=\"187.1\" width=\"59.0\" height=\"78.3\"/><text class=\"zvp-bt\" x=\"198.0\" "
-                               "y=\"278.5\" text-anchor=\"middle\">-3</text>"))
+    EXPECT_TRUE(contains(body, "y=\"185.2\" width=\"59.0\" height=\"72.7\"/><text class=\"zvp-bt\" x=\"198.0\" "
+                               "y=\"270.9\" text-anchor=\"middle\">-3</text>"))
         << body;
 }
 
 TEST(BarChart, LogAxisBeyondFourOrdersOfMagnitude) {
     const std::string body = bars({"a", "b"}, {series("s", {1.0, 1e5})});
-    EXPECT_TRUE(contains(body, "y=\"272.9\" width=\"59.0\" height=\"5.1\"/>")) << body;
-    EXPECT_TRUE(contains(body, "y=\"49.1\" width=\"59.0\" height=\"228.9\"/>"));
+    EXPECT_TRUE(contains(body, "y=\"273.2\" width=\"59.0\" height=\"4.8\"/>")) << body;
+    EXPECT_TRUE(contains(body, "y=\"64.1\" width=\"59.0\" height=\"213.9\"/>"));
     EXPECT_TRUE(contains(body, ">1e+05</text>"));
 }
 

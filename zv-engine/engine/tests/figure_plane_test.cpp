@@ -83,6 +83,22 @@ TEST(EqualScaleFrame, OneUnitAcrossIsOneUnitUp) {
     EXPECT_DOUBLE_EQ(equal_scale_frame(with_nan, ys).x.max, 3.0225641025641026);
 }
 
+// Widened, the frame keeps its centre and its equal scale, and the old
+// range ends the margin inside the plot's top and bottom.
+TEST(EqualScaleFrame, WidenedAboutItsCentre) {
+    const std::vector<double> xs = {0, 1, 2};
+    const std::vector<double> ys = {0, 1, 0};
+    const EqualScaleFrame frame = equal_scale_frame(xs, ys);
+    const EqualScaleFrame wide = widened_frame(frame, 15.0);
+    EXPECT_NEAR(axis_position(wide.y, frame.y.max), 44.0 + 15.0, 1e-9);
+    EXPECT_NEAR(axis_position(wide.y, frame.y.min), 278.0 - 15.0, 1e-9);
+    EXPECT_NEAR(axis_position(wide.x, 1.0), 300.0, 1e-9);
+    EXPECT_NEAR(axis_position(wide.y, 0.5), 161.0, 1e-9);
+    const double across = axis_position(wide.x, 1.0) - axis_position(wide.x, 0.0);
+    const double up = axis_position(wide.y, 0.0) - axis_position(wide.y, 1.0);
+    EXPECT_NEAR(across, up, 1e-9);
+}
+
 // ---------------------------------------------------------------------------
 // Networks
 
@@ -452,8 +468,9 @@ TEST(VectorsFigure, WhichVectorsAreDrawn) {
     EXPECT_EQ(count(four->body, "<line class=\"zvp-c\""), 2u);
 }
 
-// The Adam step's vectors: w and w_new end at nearly one point, m_new and
-// v_new near the origin. Every label finds a place of its own.
+// The Adam step's vectors: w and w_new end at nearly one point near the
+// bottom of the plane, m_new and v_new near the origin. Every label finds a
+// place of its own inside the plot, which widens to leave w_new's label room.
 TEST(VectorsFigure, LabelsPrintOverNoOtherTextAndNoOwnLine) {
     FigureContext c = vectors({{"w", json_input(json("[1, -2]"))}, {"grad", json_input(json("[0.5, -1]"))}},
                               {out("m_new", "[0.05, -0.1]"), out("v_new", "[0.00025, 0.001]"), out("w_new", "[0.999, -1.999]")});
@@ -477,7 +494,7 @@ TEST(VectorsFigure, LabelsPrintOverNoOtherTextAndNoOwnLine) {
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const auto label = std::find_if(texts.begin(), texts.end(), [&](const SvgTextElement& t) { return t.text == labels[i]; });
         ASSERT_NE(label, texts.end()) << labels[i];
-        EXPECT_TRUE(box_inside(label->box, {4, 4, 516, 336})) << labels[i];
+        EXPECT_TRUE(box_inside(label->box, {100, 48, 500, 274})) << labels[i];
         EXPECT_FALSE(segment_crosses_box(lines[i], label->box)) << labels[i];
         for (const SvgTextElement& other : texts)
             if (&other != &*label) {

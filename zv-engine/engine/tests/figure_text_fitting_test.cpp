@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -286,6 +287,22 @@ TEST(LabelPlacement, TheFirstSpotThatKeepsTheRules) {
     same.point = LabelPoint{200, 100};
     same.other_points.push_back({200.5, 100.5});
     EXPECT_EQ(choose_label_spot("label", style, spots, same), 0u);
+}
+
+// A label with no room inside the plot goes where no side of the frame runs
+// through it: with its own lines ruled across the whole plot, the spots
+// above the point that reach over the top side are passed over for the
+// one that ends above it.
+TEST(LabelPlacement, OutsideThePlotClearOfTheFrame) {
+    PointLabel point{300, 52, "label", {}};
+    for (double y = 48; y < 278; y += 4) point.own.push_back({96, y, 504, y});
+    const TextStyle style = figure_text_style("zvp-bt");
+    const std::vector<std::optional<LabelSpot>> spots = place_point_labels("", {point}, style, 7.0, 4.5);
+    ASSERT_EQ(spots.size(), 1u);
+    ASSERT_TRUE(spots[0]);
+    const TextBox box = text_box(point.text, style, spots[0]->x, spots[0]->y, spots[0]->anchor);
+    EXPECT_LE(box.bottom, 44.0);
+    EXPECT_GE(box.top, 4.0);
 }
 
 }  // namespace

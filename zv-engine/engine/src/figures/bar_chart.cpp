@@ -7,6 +7,7 @@
 #include "zv/figures/plot_frame.hpp"
 #include "zv/figures/svg_text.hpp"
 #include "zv/figures/text_fitting.hpp"
+#include "zv/figures/text_metrics.hpp"
 #include "zv/num/number_text.hpp"
 
 namespace zv::bar_chart {
@@ -29,6 +30,54 @@ AxisScale value_axis(double lo, double hi) {
     const double span = top - bottom;
     axis.min = bottom - 0.06 * span;
     axis.max = top + 0.06 * span;
+    return axis;
+}
+
+// A value label's baseline stands this far above the end of a bar that
+// rises and this far below the end of one that hangs, so that the digits
+// keep about the same gap to either.
+constexpr double label_lift = 4.0;
+constexpr double label_drop = 13.0;
+
+// The value range widened where a bar ends so near a side of the frame that
+// its label would cross it: that side moves out until the label fits
+// between the bar's end and the frame, less the inset, and when that leaves
+// the label at the other side short too, both move out together. On a log
+// axis the room is measured in decades.
+AxisScale with_label_room(AxisScale axis, double lo, double hi) {
+    const TextStyle style = figure_text_style("zvp-bt");
+    const double height = plot_bottom - plot_top;
+    const double above = (label_lift + text_ascent(style) + label_inset) / height;
+    const double below = (label_drop + text_descent(style) + label_inset) / height;
+    const auto at = [&](double v) { return axis.log ? std::log10(v) : v; };
+    // The ends whose labels face the frame: the highest bar when it rises,
+    // the lowest when it hangs.
+    const bool rises = axis.log || hi >= 0.0;
+    const bool hangs = !axis.log && lo < 0.0;
+    const double top_end = at(hi);
+    const double first_min = at(axis.min);
+    const double first_max = at(axis.max);
+    double min = first_min;
+    double max = first_max;
+    bool raise = false;
+    bool lower = false;
+    // Each pass pins one more side at the least room its label needs.
+    for (;;) {
+        const bool raise_now = raise || (rises && max - top_end < above * (max - min));
+        const bool lower_now = lower || (hangs && lo - min < below * (max - min));
+        if (raise_now == raise && lower_now == lower) break;
+        raise = raise_now;
+        lower = lower_now;
+        const double high = raise ? top_end : first_max;
+        const double low = lower ? lo : first_min;
+        const double width = (high - low) / (1.0 - (raise ? above : 0.0) - (lower ? below : 0.0));
+        max = raise ? high + above * width : first_max;
+        min = lower ? low - below * width : first_min;
+    }
+    // A range too wide for a double keeps the rule's own.
+    if (!std::isfinite(max - min)) return axis;
+    if (raise) axis.max = axis.log ? std::pow(10.0, max) : max;
+    if (lower) axis.min = min;
     return axis;
 }
 
@@ -67,15 +116,16 @@ std::string draw_bar_chart(std::span<const std::string> categories, std::span<co
     }
     if (categories.empty() || !any) return body;
 
-    const AxisScale axis = bar_chart::value_axis(lo, hi);
-    draw_axes(body, std::nullopt, axis, x_title, y_title, note);
-
     const std::size_t n = categories.size();
     const std::size_t k = series.empty() ? 1 : series.size();
+    const bool labelled = k * n <= 16;
+    const AxisScale axis =
+        labelled ? bar_chart::with_label_room(bar_chart::value_axis(lo, hi), lo, hi) : bar_chart::value_axis(lo, hi);
+    draw_axes(body, std::nullopt, axis, x_title, y_title, note);
+
     const double slot = 408.0 / static_cast<double>(n);
     const double pitch = std::min(0.78 * slot / static_cast<double>(k), 60.0);
     const double y0 = axis.log ? plot_bottom : axis_position(axis, 0.0);
-    const bool labelled = k * n <= 16;
     // A value label keeps to its bar's share of the row: the pitch within a
     // group, the slot for a single series, less a gap that keeps the labels
     // of neighbouring bars apart as numbers.
@@ -108,8 +158,8 @@ std::string draw_bar_chart(std::span<const std::string> categories, std::span<co
             body += "\" x=\"" + svg_fixed(x, 1) + "\" y=\"" + svg_fixed(top, 1) + "\" width=\"" +
                     svg_fixed(std::max(pitch - 1.0, 1.0), 1) + "\" height=\"" + svg_fixed(height, 1) + "\"/>";
             if (labelled) {
-                double label_y = (v >= 0.0 || axis.log) ? top - 4.0 : top + std::fabs(yv - y0) + 13.0;
-                if (label_y < 55.0) label_y = 55.0;
+                const double label_y =
+                    (v >= 0.0 || axis.log) ? top - bar_chart::label_lift : top + std::fabs(yv - y0) + bar_chart::label_drop;
                 body += "<text class=\"zvp-bt\" x=\"" + svg_fixed(x + pitch / 2.0, 1) + "\" y=\"" + svg_fixed(label_y, 1) +
                         "\" text-anchor=\"middle\"" + bar_chart::value_label_size(format_number(v, 4), value_room) + ">";
                 body += xml_escape(format_number(v, 4));

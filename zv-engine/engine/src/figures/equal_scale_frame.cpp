@@ -23,6 +23,13 @@ Extremes extremes(std::span<const double> values) {
     return e;
 }
 
+void widen(AxisScale& axis, double factor) {
+    const double centre = (axis.min + axis.max) / 2.0;
+    const double half = (axis.max - axis.min) / 2.0 * factor;
+    axis.min = centre - half;
+    axis.max = centre + half;
+}
+
 void open_degenerate(double& lo, double& hi) {
     if (hi > lo && std::isfinite(hi - lo)) return;
     const double d = lo == 0.0 ? 1.0 : std::fabs(lo) * 0.1;
@@ -50,6 +57,15 @@ EqualScaleFrame equal_scale_frame(std::span<const double> xs, std::span<const do
     impl::open_degenerate(frame.x.min, frame.x.max);
     impl::open_degenerate(frame.y.min, frame.y.max);
     return frame;
+}
+
+EqualScaleFrame widened_frame(const EqualScaleFrame& frame, double margin) {
+    const double height = plot_bottom - plot_top;
+    const double factor = height / (height - 2.0 * margin);
+    EqualScaleFrame widened = frame;
+    equal_scale_frame_impl::widen(widened.x, factor);
+    equal_scale_frame_impl::widen(widened.y, factor);
+    return widened;
 }
 
 }  // namespace zv

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 #include "zv/figures/plot_frame.hpp"
 #include "zv/figures/svg_text.hpp"
@@ -102,17 +103,26 @@ std::vector<LabelSpot> point_label_spots(double px, double py, double offset, co
     return spots;
 }
 
+TextBox point_label_area() {
+    return {plot_left + label_inset, plot_top + label_inset, plot_right - label_inset, plot_bottom - label_inset};
+}
+
 std::vector<std::optional<LabelSpot>> place_point_labels(std::string_view body, const std::vector<PointLabel>& points,
                                                          const TextStyle& style, double offset, double mark_radius) {
     std::vector<TextBox> taken = text_boxes_in(body);
     for (const PointLabel& point : points)
         taken.push_back({point.px - mark_radius, point.py - mark_radius, point.px + mark_radius, point.py + mark_radius});
-    const TextBox plot{plot_left + label_inset, plot_top + label_inset, plot_right - label_inset, plot_bottom - label_inset};
     const TextBox figure{text_edge_gap, text_edge_gap, figure_width - text_edge_gap, figure_height - text_edge_gap};
+    // Outside the plot area a label keeps clear of the frame: a side running
+    // through it would strike it out.
+    const LineSegment frame_sides[] = {{plot_left, plot_top, plot_right, plot_top},
+                                       {plot_right, plot_top, plot_right, plot_bottom},
+                                       {plot_left, plot_bottom, plot_right, plot_bottom},
+                                       {plot_left, plot_top, plot_left, plot_bottom}};
     std::vector<std::optional<LabelSpot>> placed;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const std::vector<LabelSpot> spots = point_label_spots(points[i].px, points[i].py, offset, style);
-        LabelRoom room{plot, taken, points[i].own, {}, LabelPoint{points[i].px, points[i].py}, {}};
+        LabelRoom room{point_label_area(), taken, points[i].own, {}, LabelPoint{points[i].px, points[i].py}, {}};
         for (std::size_t j = 0; j < points.size(); ++j) {
             if (j == i) continue;
             room.others.insert(room.others.end(), points[j].own.begin(), points[j].own.end());
@@ -121,6 +131,7 @@ std::vector<std::optional<LabelSpot>> place_point_labels(std::string_view body, 
         std::optional<std::size_t> chosen = choose_label_spot(points[i].text, style, spots, room);
         if (!chosen) {
             room.bounds = figure;
+            room.own.insert(room.own.end(), std::begin(frame_sides), std::end(frame_sides));
             chosen = choose_label_spot(points[i].text, style, spots, room);
         }
         if (chosen) taken.push_back(text_box(points[i].text, style, spots[*chosen].x, spots[*chosen].y, spots[*chosen].anchor));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -334,6 +335,60 @@ std::optional<FigureParts> draw_points(const FigureContext& context, const Input
     return parts;
 }
 
+constexpr std::string_view vector_label_class = "zvp-bt";
+
+std::string coordinates_text(const PlaneVector& v) {
+    return "(" + format_number(v.x, 4) + ", " + format_number(v.y, 4) + ")";
+}
+
+// The vectors drawn on one frame: the axes, and each vector's shaft, end
+// and label.
+struct VectorsLayout {
+    std::string body;
+    std::vector<std::string> unlabelled;  // the vectors whose label found no place
+    bool labels_inside = true;            // every label placed within the plot area
+};
+
+VectorsLayout lay_out_vectors(const std::vector<PlaneVector>& drawn, const EqualScaleFrame& frame,
+                              std::string_view headline) {
+    VectorsLayout layout;
+    std::string& body = layout.body;
+    draw_axes(body, frame.x, frame.y, "First entry", "Second entry", headline);
+    const double ox = axis_position(frame.x, 0.0);
+    const double oy = axis_position(frame.y, 0.0);
+    const std::string origin_x = svg_fixed(ox, 1);
+    const std::string origin_y = svg_fixed(oy, 1);
+    std::vector<PointLabel> marks;
+    for (const PlaneVector& v : drawn) {
+        const double px = axis_position(frame.x, v.x);
+        const double py = axis_position(frame.y, v.y);
+        marks.push_back({px, py, v.name + " " + coordinates_text(v), {LineSegment{ox, oy, px, py}}});
+    }
+    // The label 7 units off the end, clear of every end's dot.
+    const TextStyle style = figure_text_style(vector_label_class);
+    const std::vector<std::optional<LabelSpot>> spots = place_point_labels(body, marks, style, 7.0, 4.5);
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        const PlaneVector& v = drawn[i];
+        const std::string px = svg_fixed(marks[i].px, 1);
+        const std::string py = svg_fixed(marks[i].py, 1);
+        body += "<line class=\"";
+        body += v.from_answer ? line_class(i % 3) : line_class(3);
+        body += "\" x1=\"" + origin_x + "\" y1=\"" + origin_y + "\" x2=\"" + px + "\" y2=\"" + py + "\"/><circle class=\"";
+        body += v.from_answer ? dot_class(i % 3) : dot_class(3);
+        body += "\" cx=\"" + px + "\" cy=\"" + py + "\" r=\"4.5\"/>";
+        const std::optional<LabelSpot>& spot = spots[i];
+        if (!spot) {
+            layout.unlabelled.push_back(v.name);
+            layout.labels_inside = false;
+            continue;
+        }
+        const TextBox box = text_box(marks[i].text, style, spot->x, spot->y, spot->anchor);
+        layout.labels_inside = layout.labels_inside && box_inside(box, point_label_area());
+        append_point_label(body, vector_label_class, *spot, marks[i].text);
+    }
+    return layout;
+}
+
 std::optional<FigureParts> draw_vectors(const FigureContext& context, std::vector<PlaneVector> vectors) {
     std::optional<std::string> reference;
     for (const AnswerOutput& output : context.outputs) {
@@ -364,55 +419,30 @@ std::optional<FigureParts> draw_vectors(const FigureContext& context, std::vecto
 
     std::vector<double> xs;
     std::vector<double> ys;
+    std::vector<std::string> listed;
     for (const PlaneVector& v : drawn) {
         xs.push_back(v.x);
         ys.push_back(v.y);
+        listed.push_back(v.name + " = " + coordinates_text(v));
     }
     xs.push_back(0.0);
     ys.push_back(0.0);
     const EqualScaleFrame frame = equal_scale_frame(xs, ys);
-
-    std::string body;
-    draw_axes(body, frame.x, frame.y, "First entry", "Second entry", context.headline);
-    const double ox = axis_position(frame.x, 0.0);
-    const double oy = axis_position(frame.y, 0.0);
-    const std::string origin_x = svg_fixed(ox, 1);
-    const std::string origin_y = svg_fixed(oy, 1);
-    std::vector<PointLabel> marks;
-    std::vector<std::string> listed;
-    for (const PlaneVector& v : drawn) {
-        const std::string coordinates = "(" + format_number(v.x, 4) + ", " + format_number(v.y, 4) + ")";
-        const double px = axis_position(frame.x, v.x);
-        const double py = axis_position(frame.y, v.y);
-        marks.push_back({px, py, v.name + " " + coordinates, {LineSegment{ox, oy, px, py}}});
-        listed.push_back(v.name + " = " + coordinates);
-    }
-    // The label 7 units off the end, clear of every end's dot.
-    const std::vector<std::optional<LabelSpot>> spots =
-        place_point_labels(body, marks, figure_text_style("zvp-bt"), 7.0, 4.5);
-    std::vector<std::string> unlabelled;
-    for (std::size_t i = 0; i < drawn.size(); ++i) {
-        const PlaneVector& v = drawn[i];
-        const std::string px = svg_fixed(marks[i].px, 1);
-        const std::string py = svg_fixed(marks[i].py, 1);
-        body += "<line class=\"";
-        body += v.from_answer ? line_class(i % 3) : line_class(3);
-        body += "\" x1=\"" + origin_x + "\" y1=\"" + origin_y + "\" x2=\"" + px + "\" y2=\"" + py + "\"/><circle class=\"";
-        body += v.from_answer ? dot_class(i % 3) : dot_class(3);
-        body += "\" cx=\"" + px + "\" cy=\"" + py + "\" r=\"4.5\"/>";
-        if (!spots[i]) {
-            unlabelled.push_back(v.name);
-            continue;
-        }
-        append_point_label(body, "zvp-bt", *spots[i], marks[i].text);
+    VectorsLayout layout = lay_out_vectors(drawn, frame, context.headline);
+    // A label with no room inside the plot, beside an end near the frame,
+    // gets it when the plane widens by a label's height.
+    if (!layout.labels_inside) {
+        const TextStyle style = figure_text_style(vector_label_class);
+        layout = lay_out_vectors(drawn, widened_frame(frame, text_ascent(style) + text_descent(style)), context.headline);
     }
 
     FigureParts parts;
-    parts.body = std::move(body);
+    parts.body = std::move(layout.body);
     parts.title = "The vectors in the plane";
     parts.caption = "Each vector drawn from the origin: " + join_texts(listed, ", ") + " (answers drawn bold).";
     if (!zero_names.empty()) parts.caption += " Zero (not drawn): " + join_texts(zero_names, ", ") + ".";
-    if (!unlabelled.empty()) parts.caption += " Unlabelled for lack of room: " + join_texts(unlabelled, ", ") + ".";
+    if (!layout.unlabelled.empty())
+        parts.caption += " Unlabelled for lack of room: " + join_texts(layout.unlabelled, ", ") + ".";
     return parts;
 }
 

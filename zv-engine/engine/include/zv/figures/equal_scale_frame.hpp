@@ -22,4 +22,10 @@ struct EqualScaleFrame {
 // up the equal scale.
 EqualScaleFrame equal_scale_frame(std::span<const double> xs, std::span<const double> ys);
 
+// The frame widened about its centre, both ranges alike so that the scale
+// stays equal, until its old range ends `margin` units inside the plot's
+// top and bottom (and farther inside its sides, at the same scale): room for
+// texts beside the marks at its edges.
+EqualScaleFrame widened_frame(const EqualScaleFrame& frame, double margin);
+
 }  // namespace zv

@@ -68,12 +68,16 @@ struct PointLabel {
 // it, then farther up and down.
 std::vector<LabelSpot> point_label_spots(double px, double py, double offset, const TextStyle& style);
 
+// Where a point's label belongs: the plot area less the inset.
+TextBox point_label_area();
+
 // A spot for each point's label, in order, where it prints over no text of
 // the body, no label placed before it and no point's mark (a square of
 // `mark_radius` about each point), and its own lines do not cross it;
 // the other points' lines and points nearer the label than its own are
 // avoided where a spot allows. Inside the plot area when it can, else
-// anywhere in the figure; nothing for a label that has no such spot.
+// anywhere in the figure that no side of the frame runs through; nothing
+// for a label that has no such spot.
 std::vector<std::optional<LabelSpot>> place_point_labels(std::string_view body, const std::vector<PointLabel>& points,
                                                          const TextStyle& style, double offset, double mark_radius);
 
