@@ -72,8 +72,8 @@ TEST(BarChart, CategoryLabelsFitTheirSlots) {
     };
     const std::vector<Case> cases = {
         {{"learning rate of the step", "b", "c"}, "learning..."},
-        {{"mutual_information", "H_X_given_Y", "H_Y_given_X", "js_divergence", "cross_entropy", "entropy_p"}, "mutual\u2026"},
-        {{"category1", "b", "c", "d", "e", "f", "g", "h", "i"}, "cat\u2026"},
+        {{"mutual_information", "H_X_given_Y", "H_Y_given_X", "js_divergence", "cross_entropy", "entropy_p"}, "mutu..."},
+        {{"category1", "b", "c", "d", "e", "f", "g", "h", "i"}, "c..."},
     };
     for (const Case& c : cases) {
         std::vector<std::optional<double>> values(c.categories.size(), 1.0);
@@ -94,7 +94,7 @@ TEST(BarChart, LabelsLegendsAndHighlights) {
     EXPECT_FALSE(contains(body, "zvp-bt"));  // 18 bar places: no value labels
     // Nine slots of 45 units: "cat..." is too wide for its slot, so the
     // label is cut to fit it.
-    EXPECT_TRUE(contains(body, ">cat\u2026</text>")) << body;
+    EXPECT_TRUE(contains(body, ">c...</text>")) << body;
     EXPECT_EQ(count(body, "<text class=\"zvp-lt\""), 2u);
 
     std::vector<std::string> thirty;

@@ -45,16 +45,16 @@ std::size_t ending_after(std::string_view text, std::string_view words, bool wit
 }
 
 // The start, less trailing white space and the punctuation that would
-// stand before the ellipsis.
+// stand before the ellipsis: a full stop there would read as a fourth.
 std::string_view trimmed_start(std::string_view start) {
     start = unicode::trim_white_space_end(start);
-    while (!start.empty() && (start.back() == ',' || start.back() == ';' || start.back() == ':'))
+    while (!start.empty() && (start.back() == ',' || start.back() == ';' || start.back() == ':' || start.back() == '.'))
         start = unicode::trim_white_space_end(start.substr(0, start.size() - 1));
     return start;
 }
 
 // The longest start of a text too long for its room that ends before a
-// white space (less trailing white space and ",;:") and fits with the
+// white space (less trailing white space and ",;:.") and fits with the
 // ellipsis after it, preferring one outside parentheses when that still
 // fills half the room; when not even the first word fits, its longest start
 // of whole characters that does; the ellipsis alone when nothing does.
@@ -141,9 +141,10 @@ std::string fit_title(std::string_view text, const TextStyle& style, double room
 
 std::string shorten_at_word(std::string_view text, std::size_t n) {
     if (unicode::count_code_points(text) <= n) return std::string(text);
-    if (n == 0) return std::string();
-    // Counted in characters, the ellipsis one of them.
-    return text_fitting::cut_at_word(text, static_cast<double>(n), 1.0, [](std::string_view start) {
+    const std::size_t ellipsis = unicode::count_code_points(fitted_ellipsis);
+    if (n < ellipsis) return std::string();
+    // Counted in characters, the ellipsis's among them.
+    return text_fitting::cut_at_word(text, static_cast<double>(n), static_cast<double>(ellipsis), [](std::string_view start) {
         return static_cast<double>(unicode::count_code_points(start));
     });
 }
@@ -153,14 +154,14 @@ namespace text_fitting {
 // A cut of the title to n characters that keeps its ending whole, the head
 // cut by `cut`.
 template <typename Cut>
-std::string cut_title(std::string_view text, std::size_t n, Cut cut, std::size_t ellipsis_length) {
+std::string cut_title(std::string_view text, std::size_t n, Cut cut) {
     if (unicode::count_code_points(text) <= n) return std::string(text);
     const std::size_t at = title_ending_start(text);
     if (at == std::string_view::npos || at == 0) return cut(text, n);
     const std::string_view ending = text.substr(at);
     const std::size_t ending_length = unicode::count_code_points(ending);
     // The head keeps at least one character before its ellipsis.
-    if (ending_length + ellipsis_length + 1 > n) return cut(text, n);
+    if (ending_length + unicode::count_code_points(fitted_ellipsis) + 1 > n) return cut(text, n);
     std::string out = cut(text.substr(0, at), n - ending_length);
     out += ending;
     return out;
@@ -169,11 +170,11 @@ std::string cut_title(std::string_view text, std::size_t n, Cut cut, std::size_t
 }  // namespace text_fitting
 
 std::string truncate_title(std::string_view text, std::size_t n) {
-    return text_fitting::cut_title(text, n, [](std::string_view t, std::size_t k) { return truncate_text(t, k); }, 3);
+    return text_fitting::cut_title(text, n, [](std::string_view t, std::size_t k) { return truncate_text(t, k); });
 }
 
 std::string shorten_title_at_word(std::string_view text, std::size_t n) {
-    return text_fitting::cut_title(text, n, shorten_at_word, 1);
+    return text_fitting::cut_title(text, n, shorten_at_word);
 }
 
 std::string cut_to_fit(std::string_view text, std::size_t n, const TextStyle& style, double room) {

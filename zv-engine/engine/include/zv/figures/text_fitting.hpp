@@ -1,5 +1,5 @@
 // Fitting a figure text into its room: measured with the faces the figure is
-// drawn in, cut at a word boundary and ended with "…", keeping the part that
+// drawn in, cut at a word boundary and ended with "...", keeping the part that
 // tells the reader most (the ", entry N" ending of a title, the value of a
 // note line).
 #pragma once
@@ -12,13 +12,15 @@
 
 namespace zv {
 
-inline constexpr std::string_view fitted_ellipsis = "\u2026";
+// The same three full stops as truncate_text, so that a figure shows one
+// style of cut.
+inline constexpr std::string_view fitted_ellipsis = "...";
 
 // The text when it fits in `room` figure units. Otherwise its longest start
-// that ends before a white space (less trailing white space and ",;:") and
-// fits with "…" after it, preferring one outside parentheses when that still
-// fills half the room; when not even the first word fits, its longest start
-// of whole characters that does; "" when not even "…" fits.
+// that ends before a white space (less trailing white space and ",;:.") and
+// fits with "..." after it, preferring one outside parentheses when that
+// still fills half the room; when not even the first word fits, its longest
+// start of whole characters that does; "" when not even "..." fits.
 std::string fit_text(std::string_view text, const TextStyle& style, double room);
 
 // Where a title's ending ", entry N" or ", row R column C" starts (with a
@@ -26,16 +28,17 @@ std::string fit_text(std::string_view text, const TextStyle& style, double room)
 std::size_t title_ending_start(std::string_view text);
 
 // fit_text that keeps a title's ending whole and cuts before it:
-// "First-moment estimate…, entry 1".
+// "First-moment estimate..., entry 1".
 std::string fit_title(std::string_view text, const TextStyle& style, double room);
 
 // truncate_text to n characters that keeps a title's ending whole.
 std::string truncate_title(std::string_view text, std::size_t n);
 
 // At most n characters, for a title the window shows: cut after the last
-// word that leaves room for "…", before a parenthesised remark rather than
-// inside it unless that loses more than half; a single word longer than
-// that is cut inside. Separators and white space at the cut are removed.
+// word that leaves room for "..." (three of the n), before a parenthesised
+// remark rather than inside it unless that loses more than half; a single
+// word longer than that is cut inside. Separators and white space at the cut
+// are removed; "" when n leaves no room for "...".
 std::string shorten_at_word(std::string_view text, std::size_t n);
 
 // shorten_at_word to n characters that keeps a title's ending whole.
