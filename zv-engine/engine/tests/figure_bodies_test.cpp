@@ -27,8 +27,9 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 
 BarSeries series(std::string name, std::vector<std::optional<double>> values) { return BarSeries{std::move(name), std::move(values)}; }
 
-std::string bars(std::vector<std::string> categories, std::vector<BarSeries> s, std::vector<std::size_t> highlight = {}) {
-    return draw_bar_chart(categories, s, highlight, "", "", "");
+std::string bars(std::vector<std::string> categories, std::vector<BarSeries> s, std::vector<std::size_t> highlight = {},
+                 std::size_t label_characters = 12) {
+    return draw_bar_chart(categories, s, highlight, "", "", "", label_characters);
 }
 
 TEST(BarChart, LinearAxisIncludesZeroWithLabelsAboveBars) {
@@ -63,26 +64,33 @@ TEST(BarChart, AllZeroValuesShowSlivers) {
     EXPECT_TRUE(contains(body, "<rect class=\"zvp-b\" x=\"270.0\" y=\"161.0\" width=\"59.0\" height=\"0.5\"/>")) << body;
 }
 
-// Category labels keep their cut to 12 or 6 characters where it fits their
-// slots and are cut to the slot elsewhere, so that neighbours never touch.
+// Category labels come whole and are cut once: to the caller's limit, 12
+// or 6 characters, whichever is less, where that fits their slots, and to
+// the slot elsewhere, so that neighbours never touch.
 TEST(BarChart, CategoryLabelsFitTheirSlots) {
     struct Case {
         std::vector<std::string> categories;
+        std::size_t characters;
         std::string first_label;
     };
     const std::vector<Case> cases = {
-        {{"learning rate of the step", "b", "c"}, "learning..."},
-        {{"mutual_information", "H_X_given_Y", "H_Y_given_X", "js_divergence", "cross_entropy", "entropy_p"}, "mutu..."},
-        {{"category1", "b", "c", "d", "e", "f", "g", "h", "i"}, "c..."},
+        {{"learning rate of the step", "b", "c"}, 12, "learning..."},
+        {{"learning rate of the step", "b", "c"}, 10, "learnin..."},
+        {{"a long class name", "b", "c"}, 10, "a long..."},
+        {{"a long class name", "b", "c"}, 12, "a long cl..."},
+        {{"mutual_information", "H_X_given_Y", "H_Y_given_X", "js_divergence", "cross_entropy", "entropy_p"}, 12, "mutu..."},
+        {{"normalized_entropy", "H_X_given_Y", "H_Y_given_X", "js_divergence", "cross_entropy", "entropy_p"}, 12, "norm..."},
+        {{"category1", "b", "c", "d", "e", "f", "g", "h", "i"}, 12, "c..."},
+        {{"category1", "b", "c", "d", "e", "f", "g", "h", "i"}, 4, "c..."},
     };
     for (const Case& c : cases) {
         std::vector<std::optional<double>> values(c.categories.size(), 1.0);
-        const std::string body = bars(c.categories, {series("s", values)});
+        const std::string body = bars(c.categories, {series("s", values)}, {}, c.characters);
         std::vector<SvgTextElement> labels;
         for (const SvgTextElement& text : svg_text_elements(body))
             if (text.style_class == "zvp-t" && text.box.top > 280) labels.push_back(text);
         ASSERT_EQ(labels.size(), c.categories.size());
-        EXPECT_EQ(labels.front().text, c.first_label);
+        EXPECT_EQ(labels.front().text, c.first_label) << c.characters;
         for (std::size_t i = 0; i + 1 < labels.size(); ++i)
             EXPECT_LE(labels[i].box.right + 6.0, labels[i + 1].box.left + 1e-9) << labels[i].text;
     }

@@ -177,6 +177,46 @@ TEST(TextFitting, ShortenAtAWord) {
     EXPECT_EQ(shorten_title_at_word("Learning rate", 50), "Learning rate");
 }
 
+std::size_t ellipses(const std::string& text) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find("..."); at != std::string::npos; at = text.find("...", at + 3)) ++n;
+    return n;
+}
+
+// A text longer than its limit, or handed over already cut, is cut once
+// however narrow its room: one "...", taken from the whole text.
+TEST(TextFitting, ATextIsCutOnce) {
+    const TextStyle title = figure_text_style("zvp-l");
+    const TextStyle note = figure_text_style("zvp-mt");
+    const TextStyle tick = figure_text_style("zvp-t");
+    // A label cut to 52 characters before its unit, as an axis title is.
+    const std::string label = "Lll " + std::string(60, 'l');
+    const std::string unit = " (kilograms per cubic metre)";
+    const std::string cut_label = truncate_title(label, 52) + unit;
+    const std::string long_note = "label = " + std::string(20, 'a') + " " + std::string(40, 'b');
+    struct Case {
+        std::string what;
+        std::string fitted;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"a symbol longer than 12, in a narrow slot", cut_to_fit("normalized_entropy", 12, tick, 62.0), "norm..."},
+        {"a symbol longer than 12, in its room", cut_to_fit("normalized_entropy", 12, tick, 200.0), "normalize..."},
+        {"a cut title longer than 62 characters", cut_title_to_fit(cut_label, label + unit, 62, title, 432.0),
+         "Lll " + std::string(55, 'l') + "..."},
+        {"a cut title too wide for its room", cut_title_to_fit(cut_label, label + unit, 62, title, 150.0),
+         fit_title(label + unit, title, 150.0)},
+        {"a cut title that fits", cut_title_to_fit(cut_label, label + unit, 80, title, 600.0), cut_label},
+        {"a note longer than 64 characters", cut_note_to_fit(long_note, 64, note, 420.0),
+         "label = " + std::string(20, 'a') + "..."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.fitted, c.expected) << c.what;
+        EXPECT_EQ(ellipses(c.fitted), 1u) << c.what << ": " << c.fitted;
+        EXPECT_EQ(c.fitted.find("...."), std::string::npos) << c.what << ": " << c.fitted;
+    }
+}
+
 TEST(TextFitting, NoteLinesKeepTheirFirstValues) {
     const TextStyle note = figure_text_style("zvp-mt");
     const std::string line = "entropy = 1.5;  perplexity = 2.828";

@@ -177,16 +177,30 @@ std::string shorten_title_at_word(std::string_view text, std::size_t n) {
     return text_fitting::cut_title(text, n, shorten_at_word);
 }
 
-std::string cut_to_fit(std::string_view text, std::size_t n, const TextStyle& style, double room) {
-    std::string cut = truncate_text(text, n);
-    if (text_width(cut, style) <= room + text_fitting::slack) return cut;
-    return fit_text(text, style, room);
+namespace text_fitting {
+
+// The cut by characters where it fits the room; else the whole text fitted
+// by `fit`, so that the text is cut once.
+template <typename Fit>
+std::string cut_or_fit(std::string cut, std::string_view whole, const TextStyle& style, double room, Fit fit) {
+    if (text_width(cut, style) <= room + slack) return cut;
+    return fit(whole, style, room);
 }
 
-std::string cut_title_to_fit(std::string_view text, std::size_t n, const TextStyle& style, double room) {
-    std::string cut = truncate_title(text, n);
-    if (text_width(cut, style) <= room + text_fitting::slack) return cut;
-    return fit_title(text, style, room);
+}  // namespace text_fitting
+
+std::string cut_to_fit(std::string_view text, std::size_t n, const TextStyle& style, double room) {
+    return text_fitting::cut_or_fit(truncate_text(text, n), text, style, room, fit_text);
+}
+
+std::string cut_title_to_fit(std::string_view cut, std::string_view whole, std::size_t n, const TextStyle& style,
+                             double room) {
+    std::string shown = unicode::count_code_points(cut) <= n ? std::string(cut) : truncate_title(whole, n);
+    return text_fitting::cut_or_fit(std::move(shown), whole, style, room, fit_title);
+}
+
+std::string cut_note_to_fit(std::string_view text, std::size_t n, const TextStyle& style, double room) {
+    return text_fitting::cut_or_fit(truncate_text(text, n), text, style, room, fit_note);
 }
 
 double size_to_fit(std::string_view text, const TextStyle& style, double room, double smallest) {

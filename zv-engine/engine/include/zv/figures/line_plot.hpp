@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "zv/figures/plot_frame.hpp"
+
 namespace zv {
 
 // An absent point is a gap in the line.
@@ -25,8 +27,8 @@ struct ShadeSample {
 };
 
 struct PlotOptions {
-    std::string_view x_title;
-    std::string_view y_title;
+    AxisTitle x_title;
+    AxisTitle y_title;
     std::optional<std::pair<double, double>> marker;
     std::string_view marker_text;
     std::string_view note;

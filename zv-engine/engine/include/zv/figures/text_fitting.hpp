@@ -49,8 +49,13 @@ std::string shorten_title_at_word(std::string_view text, std::size_t n);
 // further is cut once, at a word boundary.
 std::string cut_to_fit(std::string_view text, std::size_t n, const TextStyle& style, double room);
 
-// The same for a title: truncate_title and fit_title.
-std::string cut_title_to_fit(std::string_view text, std::size_t n, const TextStyle& style, double room);
+// The same for a title, given as its own rules cut it (`cut`, the whole
+// title when none did) and whole: the cut, brought to n characters by
+// truncate_title of the whole title when it has more, where that fits the
+// room; else the whole title fitted by fit_title. A cut title is never cut
+// again.
+std::string cut_title_to_fit(std::string_view cut, std::string_view whole, std::size_t n, const TextStyle& style,
+                             double room);
 
 // The size a text that must not be cut (a number) is drawn at to fit its
 // room: the style's own size when it fits, else smaller, in steps of a
@@ -60,5 +65,9 @@ double size_to_fit(std::string_view text, const TextStyle& style, double room, d
 // A note line "a = 1;  b = 2" keeps as many whole parts as fit, the first
 // ones; a first part that does not fit alone is cut by fit_text.
 std::string fit_note(std::string_view text, const TextStyle& style, double room);
+
+// The note cut to n characters by truncate_text when that fits the room;
+// else the whole note fitted by fit_note.
+std::string cut_note_to_fit(std::string_view text, std::size_t n, const TextStyle& style, double room);
 
 }  // namespace zv
