@@ -275,6 +275,42 @@ TEST(LinePlot, MarkerLabelNeverCrossedByItsCurve) {
     }
 }
 
+// A sweep's marker label "{output} = {y} at {input} = {x}" keeps what
+// follows the output's symbol whole, so that it always says which input it
+// marks: a label wider than the plot loses letters of the symbol only, and
+// one whose ending alone fills the plot gives way to its short form.
+TEST(LinePlot, MarkerLabelKeepsWhatFollowsItsSymbol) {
+    const std::vector<PlotSeries> s = {PlotSeries{"low", {std::pair{0.0, 0.0}, std::pair{10.0, 0.0}}}};
+    struct Case {
+        std::string symbol;
+        std::string ending;
+        std::string drawn;
+    };
+    const std::string long_input = std::string(20, 'i');
+    const std::vector<Case> cases = {
+        {"calinski_harabasz", " = 84.97 at labels[5] = 1", "calinski_harabasz = 84.97 at labels[5] = 1"},
+        {"explained_variance", "[1] = 1.284 at X[1,1] = 2.5", "explained_vari...[1] = 1.284 at X[1,1] = 2.5"},
+        {"adjusted_rand_index", " = 0.2424 at labels_true[1] = 0", "adjusted_r... = 0.2424 at labels_true[1] = 0"},
+        {"mean_squared_error", " = 0.5 at " + long_input + " = 0.01", "mean... = 0.5 at " + long_input + " = 0.01"},
+        {"mean_squared_error", " = 0.5 at the number in " + long_input + " = 12", "mean_squared_error = 0.5"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = c.symbol + c.ending;
+        const std::string short_text = c.symbol + c.ending.substr(0, c.ending.find(" at "));
+        PlotOptions options;
+        options.marker = std::pair{5.0, 0.0};
+        options.marker_text = text;
+        options.marker_short_text = short_text;
+        options.marker_text_kept_from = c.symbol.size();
+        const DrawnMarker drawn = drawn_marker(draw_plot(s, {}, 0, 10, options));
+        ASSERT_TRUE(drawn.label) << text;
+        EXPECT_EQ(drawn.label->text, c.drawn);
+        EXPECT_TRUE(box_inside(drawn.label->box, {96.0, 44.0, 504.0, 278.0})) << text;
+        for (const LineSegment& segment : drawn.curves.front())
+            EXPECT_FALSE(segment_crosses_box(segment, drawn.label->box)) << text;
+    }
+}
+
 TEST(LinePlot, ShadedRunsWithTheirLegend) {
     const std::vector<ShadeSample> shade = {{0, "A"}, {1, "A"}, {2, "B"}, {3, std::nullopt}, {4, "B"}};
     const std::vector<PlotSeries> s = {PlotSeries{"s", {std::pair{0.0, 1.0}, std::pair{4.0, 2.0}}}};

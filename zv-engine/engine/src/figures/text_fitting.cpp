@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -126,17 +127,44 @@ std::size_t title_ending_start(std::string_view text) {
     return text_fitting::ending_after(text, ", row ", true);
 }
 
+namespace text_fitting {
+
+// The head fitted by fit_text to the room the ending leaves it, and the
+// ending whole after it; none when that leaves no room for the ellipsis.
+std::optional<std::string> fit_before(std::string_view head, std::string_view ending, const TextStyle& style,
+                                      double room) {
+    // Measured as it stands after a character, so that a space it begins
+    // with counts.
+    const double ending_width = text_width("x" + std::string(ending), style) - text_width("x", style);
+    const double head_room = room - ending_width;
+    if (head_room < text_width(fitted_ellipsis, style)) return std::nullopt;
+    std::string out = fit_text(head, style, head_room);
+    // An ellipsis alone would say nothing of the head.
+    if (out.empty() || out == fitted_ellipsis) return std::nullopt;
+    out += ending;
+    return out;
+}
+
+// The head cut by `cut` to the characters the ending leaves it of n, and
+// the ending whole after it; none when that leaves the head no character
+// before its ellipsis.
+template <typename Cut>
+std::optional<std::string> cut_before(std::string_view head, std::string_view ending, std::size_t n, Cut cut) {
+    const std::size_t ending_length = unicode::count_code_points(ending);
+    if (ending_length + unicode::count_code_points(fitted_ellipsis) + 1 > n) return std::nullopt;
+    std::string out = cut(head, n - ending_length);
+    out += ending;
+    return out;
+}
+
+}  // namespace text_fitting
+
 std::string fit_title(std::string_view text, const TextStyle& style, double room) {
     if (text_width(text, style) <= room + text_fitting::slack) return std::string(text);
     const std::size_t at = title_ending_start(text);
     if (at == std::string_view::npos || at == 0) return fit_text(text, style, room);
-    const std::string_view ending = text.substr(at);
-    const double head_room = room - text_width(ending, style);
-    if (head_room < text_width(fitted_ellipsis, style)) return fit_text(text, style, room);
-    std::string out = fit_text(text.substr(0, at), style, head_room);
-    if (out.empty()) return fit_text(text, style, room);
-    out += ending;
-    return out;
+    std::optional<std::string> out = text_fitting::fit_before(text.substr(0, at), text.substr(at), style, room);
+    return out ? std::move(*out) : fit_text(text, style, room);
 }
 
 std::string shorten_at_word(std::string_view text, std::size_t n) {
@@ -158,19 +186,14 @@ std::string cut_title(std::string_view text, std::size_t n, Cut cut) {
     if (unicode::count_code_points(text) <= n) return std::string(text);
     const std::size_t at = title_ending_start(text);
     if (at == std::string_view::npos || at == 0) return cut(text, n);
-    const std::string_view ending = text.substr(at);
-    const std::size_t ending_length = unicode::count_code_points(ending);
-    // The head keeps at least one character before its ellipsis.
-    if (ending_length + unicode::count_code_points(fitted_ellipsis) + 1 > n) return cut(text, n);
-    std::string out = cut(text.substr(0, at), n - ending_length);
-    out += ending;
-    return out;
+    std::optional<std::string> out = cut_before(text.substr(0, at), text.substr(at), n, cut);
+    return out ? std::move(*out) : cut(text, n);
 }
 
 }  // namespace text_fitting
 
 std::string truncate_title(std::string_view text, std::size_t n) {
-    return text_fitting::cut_title(text, n, [](std::string_view t, std::size_t k) { return truncate_text(t, k); });
+    return text_fitting::cut_title(text, n, truncate_text);
 }
 
 std::string shorten_title_at_word(std::string_view text, std::size_t n) {
@@ -201,6 +224,19 @@ std::string cut_title_to_fit(std::string_view cut, std::string_view whole, std::
 
 std::string cut_note_to_fit(std::string_view text, std::size_t n, const TextStyle& style, double room) {
     return text_fitting::cut_or_fit(truncate_text(text, n), text, style, room, fit_note);
+}
+
+std::string cut_to_fit_before(std::string_view text, std::size_t kept_from, std::size_t n, const TextStyle& style,
+                              double room) {
+    if (unicode::count_code_points(text) <= n && text_width(text, style) <= room + text_fitting::slack)
+        return std::string(text);
+    kept_from = std::min(kept_from, text.size());
+    const std::string_view head = text.substr(0, kept_from);
+    const std::string_view ending = text.substr(kept_from);
+    const std::optional<std::string> cut =
+        text_fitting::cut_before(head, ending, n, truncate_text);
+    if (cut && text_width(*cut, style) <= room + text_fitting::slack) return *cut;
+    return text_fitting::fit_before(head, ending, style, room).value_or(std::string());
 }
 
 double size_to_fit(std::string_view text, const TextStyle& style, double room, double smallest) {

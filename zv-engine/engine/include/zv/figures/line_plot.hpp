@@ -3,6 +3,7 @@
 // text, a legend and the note line.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,6 +38,9 @@ struct PlotOptions {
     // What the marker's label shrinks to when the whole text finds no free
     // place near the marker ("" for none).
     std::string_view marker_short_text;
+    // Where the part of the marker's label that is never cut begins ("[1] =
+    // 0.5 at x[2] = 3": which input it marks); npos when any of it may be.
+    std::size_t marker_text_kept_from = std::string_view::npos;
 };
 
 // The body text. The curves are clipped to the plot area through the marker

@@ -57,6 +57,13 @@ std::string cut_to_fit(std::string_view text, std::size_t n, const TextStyle& st
 std::string cut_title_to_fit(std::string_view cut, std::string_view whole, std::size_t n, const TextStyle& style,
                              double room);
 
+// A text whose part from byte `kept_from` on is never cut ("[1] = 0.5 at
+// x = 2"): as cut_to_fit, the cut by characters or to the room made in the
+// part before it; where n characters leave that part no room, it is cut to
+// the room alone; "" when not even that leaves it a character and "...".
+std::string cut_to_fit_before(std::string_view text, std::size_t kept_from, std::size_t n, const TextStyle& style,
+                              double room);
+
 // The size a text that must not be cut (a number) is drawn at to fit its
 // room: the style's own size when it fits, else smaller, in steps of a
 // tenth of a pixel, but not below `smallest`.
