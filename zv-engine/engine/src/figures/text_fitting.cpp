@@ -172,9 +172,10 @@ std::string shorten_at_word(std::string_view text, std::size_t n) {
     const std::size_t ellipsis = unicode::count_code_points(fitted_ellipsis);
     if (n < ellipsis) return std::string();
     // Counted in characters, the ellipsis's among them.
-    return text_fitting::cut_at_word(text, static_cast<double>(n), static_cast<double>(ellipsis), [](std::string_view start) {
-        return static_cast<double>(unicode::count_code_points(start));
-    });
+    return text_fitting::cut_at_word(text, static_cast<double>(n), static_cast<double>(ellipsis),
+                                     [](std::string_view start) {
+                                         return static_cast<double>(unicode::count_code_points(start));
+                                     });
 }
 
 namespace text_fitting {
@@ -233,8 +234,7 @@ std::string cut_to_fit_before(std::string_view text, std::size_t kept_from, std:
     kept_from = std::min(kept_from, text.size());
     const std::string_view head = text.substr(0, kept_from);
     const std::string_view ending = text.substr(kept_from);
-    const std::optional<std::string> cut =
-        text_fitting::cut_before(head, ending, n, truncate_text);
+    const std::optional<std::string> cut = text_fitting::cut_before(head, ending, n, truncate_text);
     if (cut && text_width(*cut, style) <= room + text_fitting::slack) return *cut;
     return text_fitting::fit_before(head, ending, style, room).value_or(std::string());
 }
