@@ -31,8 +31,9 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 
 BarSeries series(std::string name, std::vector<std::optional<double>> values) { return BarSeries{std::move(name), std::move(values)}; }
 
-std::string bars(std::vector<std::string> categories, std::vector<BarSeries> s, std::vector<std::size_t> highlight = {}) {
-    return draw_bar_chart(categories, s, highlight, "", "", "");
+std::string bars(std::vector<std::string> categories, std::vector<BarSeries> s, std::vector<std::size_t> highlight = {},
+                 std::size_t label_characters = 12) {
+    return draw_bar_chart(categories, s, highlight, "", "", "", label_characters);
 }
 
 TEST(BarChart, LinearAxisIncludesZeroWithLabelsAboveBars) {
@@ -146,26 +147,33 @@ TEST(BarChart, AllZeroValuesShowSlivers) {
     EXPECT_TRUE(contains(body, "<rect class=\"zvp-b\" x=\"270.0\" y=\"161.0\" width=\"59.0\" height=\"0.5\"/>")) << body;
 }
 
-// Category labels keep their cut to 12 or 6 characters where it fits their
-// slots and are cut to the slot elsewhere, so that neighbours never touch.
+// Category labels come whole and are cut once: to the caller's limit, 12
+// or 6 characters, whichever is less, where that fits their slots, and to
+// the slot elsewhere, so that neighbours never touch.
 TEST(BarChart, CategoryLabelsFitTheirSlots) {
     struct Case {
         std::vector<std::string> categories;
+        std::size_t characters;
         std::string first_label;
     };
     const std::vector<Case> cases = {
-        {{"learning rate of the step", "b", "c"}, "learning..."},
-        {{"mutual_information", "H_X_given_Y", "H_Y_given_X", "js_divergence", "cross_entropy", "entropy_p"}, "mutual\u2026"},
-        {{"category1", "b", "c", "d", "e", "f", "g", "h", "i"}, "cat\u2026"},
+        {{"learning rate of the step", "b", "c"}, 12, "learning..."},
+        {{"learning rate of the step", "b", "c"}, 10, "learnin..."},
+        {{"a long class name", "b", "c"}, 10, "a long..."},
+        {{"a long class name", "b", "c"}, 12, "a long cl..."},
+        {{"mutual_information", "H_X_given_Y", "H_Y_given_X", "js_divergence", "cross_entropy", "entropy_p"}, 12, "mutu..."},
+        {{"normalized_entropy", "H_X_given_Y", "H_Y_given_X", "js_divergence", "cross_entropy", "entropy_p"}, 12, "norm..."},
+        {{"category1", "b", "c", "d", "e", "f", "g", "h", "i"}, 12, "c..."},
+        {{"category1", "b", "c", "d", "e", "f", "g", "h", "i"}, 4, "c..."},
     };
     for (const Case& c : cases) {
         std::vector<std::optional<double>> values(c.categories.size(), 1.0);
-        const std::string body = bars(c.categories, {series("s", values)});
+        const std::string body = bars(c.categories, {series("s", values)}, {}, c.characters);
         std::vector<SvgTextElement> labels;
         for (const SvgTextElement& text : svg_text_elements(body))
             if (text.style_class == "zvp-t" && text.box.top > 280) labels.push_back(text);
         ASSERT_EQ(labels.size(), c.categories.size());
-        EXPECT_EQ(labels.front().text, c.first_label);
+        EXPECT_EQ(labels.front().text, c.first_label) << c.characters;
         for (std::size_t i = 0; i + 1 < labels.size(); ++i)
             EXPECT_LE(labels[i].box.right + 6.0, labels[i + 1].box.left + 1e-9) << labels[i].text;
     }
@@ -177,7 +185,7 @@ TEST(BarChart, LabelsLegendsAndHighlights) {
     EXPECT_FALSE(contains(body, "zvp-bt"));  // 18 bar places: no value labels
     // Nine slots of 45 units: "cat..." is too wide for its slot, so the
     // label is cut to fit it.
-    EXPECT_TRUE(contains(body, ">cat\u2026</text>")) << body;
+    EXPECT_TRUE(contains(body, ">c...</text>")) << body;
     EXPECT_EQ(count(body, "<text class=\"zvp-lt\""), 2u);
 
     std::vector<std::string> thirty;
@@ -401,6 +409,42 @@ TEST(LinePlot, MarkerLabelNeverCrossedByItsCurve) {
         EXPECT_TRUE(box_inside(drawn.label->box, {96.0, 44.0, 504.0, 278.0})) << c.text;
         for (const LineSegment& segment : drawn.curves.front())
             EXPECT_FALSE(segment_crosses_box(segment, drawn.label->box)) << c.text;
+    }
+}
+
+// A sweep's marker label "{output} = {y} at {input} = {x}" keeps what
+// follows the output's symbol whole, so that it always says which input it
+// marks: a label wider than the plot loses letters of the symbol only, and
+// one whose ending alone fills the plot gives way to its short form.
+TEST(LinePlot, MarkerLabelKeepsWhatFollowsItsSymbol) {
+    const std::vector<PlotSeries> s = {PlotSeries{"low", {std::pair{0.0, 0.0}, std::pair{10.0, 0.0}}}};
+    struct Case {
+        std::string symbol;
+        std::string ending;
+        std::string drawn;
+    };
+    const std::string long_input = std::string(20, 'i');
+    const std::vector<Case> cases = {
+        {"calinski_harabasz", " = 84.97 at labels[5] = 1", "calinski_harabasz = 84.97 at labels[5] = 1"},
+        {"explained_variance", "[1] = 1.284 at X[1,1] = 2.5", "explained_vari...[1] = 1.284 at X[1,1] = 2.5"},
+        {"adjusted_rand_index", " = 0.2424 at labels_true[1] = 0", "adjusted_r... = 0.2424 at labels_true[1] = 0"},
+        {"mean_squared_error", " = 0.5 at " + long_input + " = 0.01", "mean... = 0.5 at " + long_input + " = 0.01"},
+        {"mean_squared_error", " = 0.5 at the number in " + long_input + " = 12", "mean_squared_error = 0.5"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = c.symbol + c.ending;
+        const std::string short_text = c.symbol + c.ending.substr(0, c.ending.find(" at "));
+        PlotOptions options;
+        options.marker = std::pair{5.0, 0.0};
+        options.marker_text = text;
+        options.marker_short_text = short_text;
+        options.marker_text_kept_from = c.symbol.size();
+        const DrawnMarker drawn = drawn_marker(draw_plot(s, {}, 0, 10, options));
+        ASSERT_TRUE(drawn.label) << text;
+        EXPECT_EQ(drawn.label->text, c.drawn);
+        EXPECT_TRUE(box_inside(drawn.label->box, {96.0, 44.0, 504.0, 278.0})) << text;
+        for (const LineSegment& segment : drawn.curves.front())
+            EXPECT_FALSE(segment_crosses_box(segment, drawn.label->box)) << text;
     }
 }
 

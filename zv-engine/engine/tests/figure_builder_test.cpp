@@ -74,13 +74,14 @@ TEST(Headline, TheMainOutputJoinedWithAShortSecondOne) {
     const std::string long_symbol(30, 'q');
     EXPECT_EQ(compose_headline(Outputs{out(long_symbol, "1", "1.5"), out("p", "1", "2")}, long_symbol, {}),
               long_symbol + " = 1.5");
-    // A list first unless both together exceed 60 characters; then cut to 64.
+    // A list first unless both together exceed 60 characters; whole, as the
+    // note line cuts it once.
     EXPECT_EQ(compose_headline(Outputs{out("w_new", "1", "[0.999, -1.999]"), out("loss", "1", "0.25")}, "w_new",
                                Selectors{{"w_new", 0}}),
               "w_new = [0.999, -1.999];  loss = 0.25");
     const std::string headline = compose_headline(
         Outputs{out("w_new", "1", "[0.999, -1.999, 1.25, 3.5, 7]"), out("a_rather_long_loss_name", "1", "0.25")}, "w_new", {});
-    EXPECT_EQ(headline, "a_rather_long_loss_name = 0.25;  w_new = [0.999, -1.999, 1.25...");
+    EXPECT_EQ(headline, "a_rather_long_loss_name = 0.25;  w_new = [0.999, -1.999, 1.25, 3.5, ...]");
     // A main output without a text gives way to the number alone.
     EXPECT_EQ(compose_headline(Outputs{out("m", "1", "[[1, 2], [3, 4]]"), out("det", "1", "-2")}, "m", {}), "det = -2");
     EXPECT_EQ(compose_headline(Outputs{}, "m", {}), "");

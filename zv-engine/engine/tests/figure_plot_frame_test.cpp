@@ -111,8 +111,8 @@ TEST(DrawAxes, TitlesKeepTheirCharacterCutWhereItFitsAndAreFittedElsewhere) {
         // Wide letters: no cut at 62 characters would fit.
         {std::string(58, 'W') + "   " + std::string(9, 'y'), ""},
         {"First-moment estimate before the step (zeros at the start), entry 1",
-         "First-moment estimate before the step\u2026, entry 1"},
-        {"Cluster label of each point (whole numbers), entry 4", "Cluster label of each point\u2026, entry 4"},
+         "First-moment estimate before the step..., entry 1"},
+        {"Cluster label of each point (whole numbers), entry 4", "Cluster label of each point..., entry 4"},
     };
     for (const Case& c : cases) {
         std::string body;
@@ -122,7 +122,8 @@ TEST(DrawAxes, TitlesKeepTheirCharacterCutWhereItFitsAndAreFittedElsewhere) {
         if (!c.expected.empty()) {
             EXPECT_EQ(x->text, c.expected);
         } else {
-            EXPECT_TRUE(x->text.ends_with("\u2026")) << x->text;
+            EXPECT_TRUE(x->text.ends_with("...")) << x->text;
+            EXPECT_LT(x->text.size(), 62u) << x->text;
         }
         EXPECT_GE(x->box.left, 4.0) << x->text;
         EXPECT_LE(x->box.right, 516.0) << x->text;
@@ -205,7 +206,7 @@ TEST(DrawMarkerNote, KeepsTheFirstValuesOfALongNote) {
         {"entropy = 1.5;  perplexity = 2.828", "entropy = 1.5;  perplexity = 2.828"},
         // 51 monospace characters run past 520 from x 96: the second value goes.
         {"adjusted_rand_index = 0.2424;  rand_index = 0.6667", "adjusted_rand_index = 0.2424"},
-        {"label = " + std::string(20, 'a') + " " + std::string(30, 'b'), "label = " + std::string(20, 'a') + "\u2026"},
+        {"label = " + std::string(20, 'a') + " " + std::string(30, 'b'), "label = " + std::string(20, 'a') + "..."},
     };
     for (const Case& c : cases) {
         std::string body;
@@ -266,7 +267,7 @@ TEST(DrawLegend, LabelsClearTheNextSwatchAndTheFigureEdge) {
     for (const std::string& label : rows.back()) wide.push_back(LegendEntry{label, "zvp-b"});
     draw_legend(body, wide);
     EXPECT_NE(body.find(">a</text>"), std::string::npos);
-    EXPECT_NE(body.find("\u2026</text>"), std::string::npos);
+    EXPECT_NE(body.find("...</text>"), std::string::npos);
 }
 
 TEST(PathData, BreaksAtGapsAndAtJumpsAcrossZero) {

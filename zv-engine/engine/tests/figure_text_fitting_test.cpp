@@ -81,31 +81,32 @@ TEST(TextFitting, CutsAtAWordBoundaryWithAnEllipsis) {
     const std::string text = "First-moment estimate before the step (zeros at the start)";
     const double whole = text_width(text, bold15);
     EXPECT_EQ(fit_text(text, bold15, whole), text);
-    // Each room just holds the start and "…", so the cut falls there; a
+    // Each room just holds the start and "...", so the cut falls there; a
     // little less room cuts a word earlier.
     for (const std::string start : {"First-moment estimate before the step", "First-moment estimate", "First-moment"}) {
-        const double room = text_width(start + "\u2026", bold15);
-        EXPECT_EQ(fit_text(text, bold15, room), start + "\u2026");
+        const double room = text_width(start + "...", bold15);
+        EXPECT_EQ(fit_text(text, bold15, room), start + "...");
         const std::string less = fit_text(text, bold15, room - 0.01);
-        EXPECT_NE(less, start + "\u2026");
+        EXPECT_NE(less, start + "...");
         EXPECT_LE(text_width(less, bold15), room - 0.01) << start;
     }
-    // Punctuation before the cut goes with it.
-    EXPECT_EQ(fit_text("alpha, beta gamma", sans13, text_width("alpha,\u2026", sans13)), "alpha\u2026");
-    // One long word is cut between characters; no room for "…" gives "".
-    EXPECT_EQ(fit_text("abcdefgh", mono14, text_width("abc\u2026", mono14)), "abc\u2026");
-    EXPECT_EQ(fit_text("abcdefgh", mono14, text_width("\u2026", mono14) - 0.5), "");
+    // Punctuation before the cut goes with it, a full stop too: no fourth stop.
+    EXPECT_EQ(fit_text("alpha, beta gamma", sans13, text_width("alpha,...", sans13)), "alpha...");
+    EXPECT_EQ(fit_text("sizes, e.g. 3 4 5", sans13, text_width("sizes, e.g....", sans13)), "sizes, e.g...");
+    // One long word is cut between characters; no room for "..." gives "".
+    EXPECT_EQ(fit_text("abcdefgh", mono14, text_width("abc...", mono14)), "abc...");
+    EXPECT_EQ(fit_text("abcdefgh", mono14, text_width("...", mono14) - 0.5), "");
     // Characters, not bytes.
-    EXPECT_EQ(fit_text("éééééé", mono14, text_width("éé\u2026", mono14)), "éé\u2026");
+    EXPECT_EQ(fit_text("éééééé", mono14, text_width("éé...", mono14)), "éé...");
     // A run of spaces takes the room of one.
-    EXPECT_EQ(fit_text("ab  cd  ef", mono14, text_width("ab cd\u2026", mono14)), "ab  cd\u2026");
+    EXPECT_EQ(fit_text("ab  cd  efgh", mono14, text_width("ab cd...", mono14)), "ab  cd...");
     // A cut inside a parenthesised remark moves before it while that keeps
     // half the room.
     const std::string remark = "Cluster label of each point (whole numbers)";
-    EXPECT_EQ(fit_text(remark, bold15, text_width("Cluster label of each point (whole\u2026", bold15)),
-              "Cluster label of each point\u2026");
-    EXPECT_EQ(fit_text("Label (of each point in the data)", bold15, text_width("Label (of each point\u2026", bold15)),
-              "Label (of each point\u2026");
+    EXPECT_EQ(fit_text(remark, bold15, text_width("Cluster label of each point (whole...", bold15)),
+              "Cluster label of each point...");
+    EXPECT_EQ(fit_text("Label (of each point in the data)", bold15, text_width("Label (of each point...", bold15)),
+              "Label (of each point...");
 }
 
 TEST(TextFitting, NumbersShrinkInsteadOfBeingCut) {
@@ -139,11 +140,11 @@ TEST(TextFitting, TitlesKeepTheirEntryEnding) {
         EXPECT_EQ(at == std::string::npos ? std::string() : title.substr(at), ending) << title;
     }
     const std::string title = "First-moment estimate before the step (zeros at the start), entry 1";
-    const double room = text_width("First-moment estimate\u2026, entry 1", bold15);
-    EXPECT_EQ(fit_title(title, bold15, room), "First-moment estimate\u2026, entry 1");
+    const double room = text_width("First-moment estimate..., entry 1", bold15);
+    EXPECT_EQ(fit_title(title, bold15, room), "First-moment estimate..., entry 1");
     EXPECT_EQ(fit_title(title, bold15, 1000.0), title);
     // No room for the head: the ending goes too.
-    EXPECT_EQ(fit_title(title, bold15, text_width("First\u2026", bold15)), "First\u2026");
+    EXPECT_EQ(fit_title(title, bold15, text_width("First...", bold15)), "First...");
 
     EXPECT_EQ(truncate_title(title, 40), "First-moment estimate before..., entry 1");
     EXPECT_EQ(truncate_title(title, 67), title);
@@ -159,19 +160,62 @@ TEST(TextFitting, ShortenAtAWord) {
         std::string cut;
     } cases[] = {
         {"Learning rate", 13, "Learning rate"},
-        {"Learning rate of the optimiser", 14, "Learning rate\u2026"},
-        {"Learning rate of the optimiser", 13, "Learning\u2026"},
-        {"Learning rate, of the optimiser", 15, "Learning rate\u2026"},
-        {"Supercalifragilistic words", 8, "Superca\u2026"},
-        {"\u03b2\u2081 decay of the first moment", 9, "\u03b2\u2081 decay\u2026"},
-        {"True class index of each sample (0 to K-1)", 41, "True class index of each sample\u2026"},
-        {"Rate (of the first of many of the moments)", 30, "Rate (of the first of many of\u2026"},
+        // "..." counts as the three characters it is.
+        {"Learning rate of the optimiser", 16, "Learning rate..."},
+        {"Learning rate of the optimiser", 15, "Learning..."},
+        {"Learning rate, of the optimiser", 16, "Learning rate..."},
+        {"Supercalifragilistic words", 10, "Superca..."},
+        {"\u03b2\u2081 decay of the first moment", 11, "\u03b2\u2081 decay..."},
+        {"True class index of each sample (0 to K-1)", 41, "True class index of each sample..."},
+        {"Rate (of the first of many of the moments)", 32, "Rate (of the first of many of..."},
+        {"abcdef", 3, "..."},
+        {"abcdef", 2, ""},
         {"abc", 0, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(shorten_at_word(c.text, c.n), c.cut) << c.text << " / " << c.n;
     EXPECT_EQ(shorten_title_at_word("True class index of each sample (0 to K-1), entry 1", 50),
-              "True class index of each sample\u2026, entry 1");
+              "True class index of each sample..., entry 1");
     EXPECT_EQ(shorten_title_at_word("Learning rate", 50), "Learning rate");
+}
+
+std::size_t ellipses(const std::string& text) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find("..."); at != std::string::npos; at = text.find("...", at + 3)) ++n;
+    return n;
+}
+
+// A text longer than its limit, or handed over already cut, is cut once
+// however narrow its room: one "...", taken from the whole text.
+TEST(TextFitting, ATextIsCutOnce) {
+    const TextStyle title = figure_text_style("zvp-l");
+    const TextStyle note = figure_text_style("zvp-mt");
+    const TextStyle tick = figure_text_style("zvp-t");
+    // A label cut to 52 characters before its unit, as an axis title is.
+    const std::string label = "Lll " + std::string(60, 'l');
+    const std::string unit = " (kilograms per cubic metre)";
+    const std::string cut_label = truncate_title(label, 52) + unit;
+    const std::string long_note = "label = " + std::string(20, 'a') + " " + std::string(40, 'b');
+    struct Case {
+        std::string what;
+        std::string fitted;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"a symbol longer than 12, in a narrow slot", cut_to_fit("normalized_entropy", 12, tick, 62.0), "norm..."},
+        {"a symbol longer than 12, in its room", cut_to_fit("normalized_entropy", 12, tick, 200.0), "normalize..."},
+        {"a cut title longer than 62 characters", cut_title_to_fit(cut_label, label + unit, 62, title, 432.0),
+         "Lll " + std::string(55, 'l') + "..."},
+        {"a cut title too wide for its room", cut_title_to_fit(cut_label, label + unit, 62, title, 150.0),
+         fit_title(label + unit, title, 150.0)},
+        {"a cut title that fits", cut_title_to_fit(cut_label, label + unit, 80, title, 600.0), cut_label},
+        {"a note longer than 64 characters", cut_note_to_fit(long_note, 64, note, 420.0),
+         "label = " + std::string(20, 'a') + "..."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.fitted, c.expected) << c.what;
+        EXPECT_EQ(ellipses(c.fitted), 1u) << c.what << ": " << c.fitted;
+        EXPECT_EQ(c.fitted.find("...."), std::string::npos) << c.what << ": " << c.fitted;
+    }
 }
 
 TEST(TextFitting, NoteLinesKeepTheirFirstValues) {
@@ -182,7 +226,7 @@ TEST(TextFitting, NoteLinesKeepTheirFirstValues) {
     const std::string three = "a = 1;  b = 2;  c = 3";
     EXPECT_EQ(fit_note(three, note, text_width("a = 1;  b = 2", note)), "a = 1;  b = 2");
     const std::string label = "label = a class name that is far too long to show";
-    EXPECT_EQ(fit_note(label, note, text_width("label = a class name\u2026", note)), "label = a class name\u2026");
+    EXPECT_EQ(fit_note(label, note, text_width("label = a class name...", note)), "label = a class name...");
 }
 
 TEST(TextBoxes, BoxesFollowAnchorsClassesAndTurns) {

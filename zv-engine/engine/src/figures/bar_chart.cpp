@@ -100,8 +100,8 @@ std::string_view bar_class(std::size_t index) {
 }
 
 std::string draw_bar_chart(std::span<const std::string> categories, std::span<const BarSeries> series,
-                           std::span<const std::size_t> highlight, std::string_view x_title, std::string_view y_title,
-                           std::string_view note) {
+                           std::span<const std::size_t> highlight, AxisTitle x_title, AxisTitle y_title,
+                           std::string_view note, std::size_t label_characters) {
     std::string body;
     bool any = false;
     double lo = 0.0;
@@ -133,7 +133,7 @@ std::string draw_bar_chart(std::span<const std::string> categories, std::span<co
     const bool highlighting = series.size() == 1 && !highlight.empty();
     std::size_t stride = (n + 13) / 14;
     if (stride < 1) stride = 1;
-    const std::size_t label_length = n < 9 ? 12 : 6;
+    const std::size_t label_length = std::min<std::size_t>(label_characters, n < 9 ? 12 : 6);
     // A category label keeps to the slots up to the next label, less a gap.
     const TextStyle label_style = figure_text_style("zvp-t");
     const double label_room = slot * static_cast<double>(stride) - 6.0;

@@ -48,8 +48,8 @@ bool names_choice(std::string_view type, std::string_view choice, std::string_vi
 namespace zv {
 
 std::string draw_single_choice_bars(std::span<const std::string> labels, std::span<const std::optional<double>> values,
-                                    std::optional<std::size_t> highlighted, std::string_view x_title,
-                                    std::string_view y_title, std::string_view headline) {
+                                    std::optional<std::size_t> highlighted, AxisTitle x_title, AxisTitle y_title,
+                                    std::string_view headline) {
     const BarSeries series{std::string(), std::vector<std::optional<double>>(values.begin(), values.end())};
     std::vector<std::size_t> highlight;
     if (highlighted) highlight.push_back(*highlighted);
@@ -86,11 +86,14 @@ std::optional<FigureParts> draw_choice_bars_figure(FigureEvaluator& evaluator, c
         if (!choice_bars::numbers_differ(numbers)) continue;
 
         const std::string y_title = output_axis_title(context.outputs, plotted);
+        const std::string whole_y_title = output_axis_title(context.outputs, plotted, std::string::npos);
         const std::string meaning = truncate_text(title_name(input->meaning, input->symbol), 50);
-        const std::string x_title = truncate_text(capitalised_title_name(input->meaning, input->symbol), 50);
+        const std::string whole_x_title = capitalised_title_name(input->meaning, input->symbol);
+        const std::string x_title = truncate_text(whole_x_title, 50);
         const std::string y_bare = strip_trailing_parenthesis(y_title);
         FigureParts parts;
-        parts.body = draw_single_choice_bars(input->choices, numbers, highlighted, x_title, y_title, context.headline);
+        parts.body = draw_single_choice_bars(input->choices, numbers, highlighted, AxisTitle{x_title, whole_x_title},
+                                             AxisTitle{y_title, whole_y_title}, context.headline);
         parts.title = truncate_text(y_bare, 60) + " for each choice of " + lower_first_word(meaning);
         parts.caption = y_bare + " for every choice of " + name +
                         ", every other input as you entered it (highlighted: your choice). " +

@@ -44,15 +44,19 @@ std::optional<FigureParts> draw_value_entries(const FigureContext& context, std:
         for (const JsonValue::Member& member : members) {
             const std::optional<double> x = finite_json_number(member.value);
             if (!x) continue;
-            categories.push_back(truncate_text(member.name, 10));
+            categories.push_back(member.name);
             series.values.push_back(*x);
             listed.push_back(member.name + " " + format_number(*x, 4));
         }
         if (categories.size() < m || categories.empty()) continue;
-        const std::string label = output_axis_title(context.outputs, OutputSelector{output.symbol, std::nullopt});
+        const OutputSelector selector{output.symbol, std::nullopt};
+        const std::string label = output_axis_title(context.outputs, selector);
+        const std::string whole_label = output_axis_title(context.outputs, selector, std::string::npos);
         const std::string bare = strip_trailing_parenthesis(label);
         FigureParts parts;
-        parts.body = draw_bar_chart(categories, std::span<const BarSeries>(&series, 1), {}, "", label, context.headline);
+        // The entry names go whole to the chart, which cuts each once.
+        parts.body = draw_bar_chart(categories, std::span<const BarSeries>(&series, 1), {}, "",
+                                    AxisTitle{label, whole_label}, context.headline, 10);
         parts.title = computed_title(bare);
         parts.caption = bare + " for your inputs: " + join_texts(listed, ", ") + ".";
         return parts;
@@ -92,7 +96,7 @@ std::optional<FigureParts> draw_values_side_by_side(const FigureContext& context
     for (std::size_t i = 0; i < shown; ++i) {
         const AnswerOutput& output = *(*chosen)[i];
         const double x = *finite_json_number(output.value);
-        categories.push_back(truncate_text(output.symbol, 12));
+        categories.push_back(output.symbol);
         series.values.push_back(x);
         listed.push_back(output.symbol + " (" + (output.meaning.empty() ? output.symbol : output.meaning) + ") = " +
                          format_number(x, 4));
@@ -100,7 +104,7 @@ std::optional<FigureParts> draw_values_side_by_side(const FigureContext& context
     const std::string& unit = chosen->front()->unit;
     const std::string y_title = shows_no_unit(unit) ? std::string("Value") : "Value (" + unit + ")";
     FigureParts parts;
-    parts.body = draw_bar_chart(categories, std::span<const BarSeries>(&series, 1), {}, "", y_title, context.headline);
+    parts.body = draw_bar_chart(categories, std::span<const BarSeries>(&series, 1), {}, "", y_title, context.headline, 12);
     std::string start;
     if (shown == 1) {
         parts.title = computed_title(computed_values::bare_label(context, chosen->front()->symbol));

@@ -157,7 +157,8 @@ std::string compose_headline(std::span<const AnswerOutput> outputs, std::string_
             break;
         }
     }
-    return truncate_text(headline, 64);
+    // Whole: the note line cuts it once, to its characters or to its room.
+    return headline;
 }
 
 std::string inputs_note(const RequestInputs& inputs) {

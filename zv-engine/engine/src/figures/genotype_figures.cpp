@@ -32,6 +32,7 @@ struct Shared {
     std::optional<double> current;
     std::string current_text;
     std::string y_title;
+    std::string whole_y_title;  // what the axis fits when y_title is too wide
     std::string short_title;
 };
 
@@ -60,7 +61,8 @@ std::optional<FigureParts> draw_bars(FigureEvaluator& evaluator, const FigureCon
     const BarSeries series{std::string(), std::move(values)};
     FigureParts parts;
     parts.body = draw_bar_chart(labels, std::span<const BarSeries>(&series, 1), highlighted,
-                                "Genotype of one gene of " + varied.name, shared.y_title, context.headline);
+                                "Genotype of one gene of " + varied.name, AxisTitle{shared.y_title, shared.whole_y_title},
+                                context.headline);
     parts.title = truncate_text(shared.short_title, 50) + " for each genotype of each gene of " + varied.name;
     parts.caption = "Each bar: " + lower_first_word(shared.short_title) + " with one gene of " + varied.name +
                     " changed to the genotype under it, every other gene and input as you entered them. Highlighted: your " +
@@ -131,6 +133,7 @@ std::vector<FigureParts> draw_genotype_figures(FigureEvaluator& evaluator, const
     shared.current = output_number(context.outputs, shared.plotted);
     shared.current_text = shared.current ? format_number(*shared.current, 4) : std::string();
     shared.y_title = output_axis_title(context.outputs, shared.plotted);
+    shared.whole_y_title = output_axis_title(context.outputs, shared.plotted, std::string::npos);
     shared.short_title = strip_trailing_parenthesis(shared.y_title);
 
     if (std::optional<FigureParts> bars = genotype_figures::draw_bars(evaluator, context, shared, inputs.back()))

@@ -103,7 +103,12 @@ std::optional<FigureParts> draw_input_grid(FigureEvaluator& evaluator, const Fig
         body += "\" x=\"" + svg_fixed(left, 1) + "\" y=\"" + svg_fixed(top, 1) + "\" width=\"" +
                 svg_fixed(right - left, 1) + "\" height=\"" + svg_fixed(bottom - top, 1) + "\"/>";
     }
-    draw_axes(body, x_axis, y_axis, input_axis_title(x), input_axis_title(y), context.headline);
+    const std::string x_title = input_axis_title(x);
+    const std::string whole_x_title = input_axis_title(x, std::string::npos);
+    const std::string y_title = input_axis_title(y);
+    const std::string whole_y_title = input_axis_title(y, std::string::npos);
+    draw_axes(body, x_axis, y_axis, AxisTitle{x_title, whole_x_title}, AxisTitle{y_title, whole_y_title},
+              context.headline);
     const std::string cx = svg_fixed(axis_position(x_axis, x.value), 1);
     const std::string cy = svg_fixed(axis_position(y_axis, y.value), 1);
     body += "<circle class=\"zvp-k\" cx=\"" + cx + "\" cy=\"" + cy + "\" r=\"8\"/>";

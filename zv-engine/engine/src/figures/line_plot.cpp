@@ -195,14 +195,16 @@ std::vector<LabelSpot> far_marker_spots(double px, double py, double width) {
 }
 
 // The marker and its label, placed inside the plot where it prints over no
-// other text and its own curve does not cross it: the whole label near the
-// marker, else its short form near it, else the whole label farther up or
-// down. With no such place the label is left out: the caption names the
-// marked values.
+// other text and its own curve does not cross it: the label as wide as the
+// plot holds it near the marker, else cut to 40 characters near it, else its
+// short form near it, else the label farther up or down. With no such place
+// the label is left out: the caption names the marked values.
 void draw_marker(std::string& body, double px, double py, const PlotOptions& options, LabelRoom room) {
     const TextStyle style = figure_text_style("zvp-mt");
     const double room_width = plot_right - plot_left - 2.0 * label_inset;
-    const std::string text = cut_to_fit(options.marker_text, 40, style, room_width);
+    const std::string text =
+        cut_to_fit_before(options.marker_text, options.marker_text_kept_from, std::string::npos, style, room_width);
+    const std::string compact = cut_to_fit_before(options.marker_text, options.marker_text_kept_from, 40, style, room_width);
     const std::string short_text = fit_text(options.marker_short_text, style, room_width);
     room.taken.push_back(TextBox{px - 6.0, py - 6.0, px + 6.0, py + 6.0});
     std::optional<std::pair<std::string_view, LabelSpot>> chosen;
@@ -211,8 +213,10 @@ void draw_marker(std::string& body, double px, double py, const PlotOptions& opt
         if (const std::optional<std::size_t> k = choose_label_spot(label, style, spots, room)) chosen = std::pair{label, spots[*k]};
     };
     try_spots(text, near_marker_spots(px, py, text_width(text, style)));
+    if (compact != text) try_spots(compact, near_marker_spots(px, py, text_width(compact, style)));
     try_spots(short_text, near_marker_spots(px, py, text_width(short_text, style)));
     try_spots(text, far_marker_spots(px, py, text_width(text, style)));
+    if (compact != text) try_spots(compact, far_marker_spots(px, py, text_width(compact, style)));
     body += "<circle class=\"zvp-m\" cx=\"" + svg_fixed(px, 1) + "\" cy=\"" + svg_fixed(py, 1) + "\" r=\"6\"/>";
     if (!chosen) return;
     const auto& [label, spot] = *chosen;

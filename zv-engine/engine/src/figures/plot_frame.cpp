@@ -67,6 +67,7 @@ constexpr double y_title_centre = 161.0;
 constexpr double x_title_room = 2.0 * (figure_width - text_edge_gap - x_title_centre);
 constexpr double y_title_room = 2.0 * (y_title_centre - text_edge_gap);
 constexpr double note_x = 96.0;
+constexpr std::size_t note_characters = 64;
 
 // A tick label centred under its tick, moved in just enough to stay inside
 // the figure.
@@ -151,7 +152,7 @@ std::vector<double> axis_ticks(const AxisScale& axis) {
 }
 
 void draw_axes(std::string& body, const std::optional<AxisScale>& x, const std::optional<AxisScale>& y,
-               std::string_view x_title, std::string_view y_title, std::string_view note) {
+               AxisTitle x_title, AxisTitle y_title, std::string_view note) {
     if (x) {
         const std::vector<double> ticks = axis_ticks(*x);
         std::vector<std::string> labels;
@@ -171,7 +172,8 @@ void draw_axes(std::string& body, const std::optional<AxisScale>& x, const std::
         }
     }
     const TextStyle title_style = figure_text_style("zvp-l");
-    const std::string fitted_y_title = cut_title_to_fit(y_title, 34, title_style, plot_frame::y_title_room);
+    const std::string fitted_y_title =
+        cut_title_to_fit(y_title.cut, y_title.whole, 34, title_style, plot_frame::y_title_room);
     if (y) {
         const double title_half = text_width(fitted_y_title, title_style) / 2.0;
         for (const double v : axis_ticks(*y)) {
@@ -193,10 +195,10 @@ void draw_axes(std::string& body, const std::optional<AxisScale>& x, const std::
         }
     }
     body += "<rect class=\"zvp-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>";
-    if (!x_title.empty())
+    if (!x_title.cut.empty())
         plot_frame::append_text_element(
             body, "class=\"zvp-l\" x=\"" + svg_fixed(plot_frame::x_title_centre, 1) + "\" y=\"326\" text-anchor=\"middle\"",
-            cut_title_to_fit(x_title, 62, title_style, plot_frame::x_title_room));
+            cut_title_to_fit(x_title.cut, x_title.whole, 62, title_style, plot_frame::x_title_room));
     if (!fitted_y_title.empty())
         plot_frame::append_text_element(body,
                                         "class=\"zvp-l\" transform=\"translate(16," + svg_fixed(plot_frame::y_title_centre, 1) +
@@ -207,8 +209,8 @@ void draw_axes(std::string& body, const std::optional<AxisScale>& x, const std::
 
 void draw_marker_note(std::string& body, std::string_view note) {
     if (note.empty()) return;
-    const std::string fitted =
-        fit_note(note, figure_text_style("zvp-mt"), figure_width - text_edge_gap - plot_frame::note_x);
+    const std::string fitted = cut_note_to_fit(note, plot_frame::note_characters, figure_text_style("zvp-mt"),
+                                               figure_width - text_edge_gap - plot_frame::note_x);
     if (fitted.empty()) return;
     plot_frame::append_text_element(body, "class=\"zvp-mt\" x=\"96\" y=\"20\"", fitted);
 }

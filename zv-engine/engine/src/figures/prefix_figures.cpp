@@ -79,7 +79,7 @@ std::optional<FigureParts> draw_grid(FigureEvaluator& evaluator, const FigureCon
 }
 
 std::optional<FigureParts> draw_line(FigureEvaluator& evaluator, const FigureContext& context, const OutputSelector& plotted,
-                                     const std::string& y_title, const std::string& short_title, const WordInput& a) {
+                                     AxisTitle y_title, const std::string& short_title, const WordInput& a) {
     const std::size_t n = unicode::count_code_points(a.text);
     const std::uint64_t left = evaluations_left(evaluator);
     const std::optional<double> own = output_number(context.outputs, plotted);
@@ -129,7 +129,9 @@ std::optional<FigureParts> draw_prefix_figure(FigureEvaluator& evaluator, const 
     const std::string short_title = strip_trailing_parenthesis(y_title);
     if (words.size() == 2)
         return prefix_figures::draw_grid(evaluator, context, plotted, short_title, words[0], words[1]);
-    return prefix_figures::draw_line(evaluator, context, plotted, y_title, short_title, words[0]);
+    const std::string whole_y_title = output_axis_title(context.outputs, plotted, std::string::npos);
+    return prefix_figures::draw_line(evaluator, context, plotted, AxisTitle{y_title, whole_y_title}, short_title,
+                                     words[0]);
 }
 
 }  // namespace zv

@@ -91,8 +91,10 @@ std::string_view dot_class(std::size_t i) {
     return classes[i % 3];
 }
 
-std::string axis_title_of(const FigureContext& context, const SeriesCandidate& series) {
-    return output_axis_title(context.outputs, OutputSelector{series.output->symbol, std::nullopt});
+// The axis title of a series, its title cut to 48 characters or, with
+// std::string::npos, whole.
+std::string axis_title_of(const FigureContext& context, const SeriesCandidate& series, std::size_t base_limit = 48) {
+    return output_axis_title(context.outputs, OutputSelector{series.output->symbol, std::nullopt}, base_limit);
 }
 
 std::vector<std::string> symbols_of(const std::vector<const SeriesCandidate*>& series) {
@@ -116,10 +118,13 @@ FigureParts draw_paired(const FigureContext& context, const SeriesCandidate& x_s
     const AxisScale x{xlo, xhi, plot_left, plot_right, false};
     const AxisScale y{ylo, yhi, plot_bottom, plot_top, false};
     const std::string y_title = y_series.size() == 1 ? axis_title_of(context, *y_series.front()) : std::string("Value");
+    const std::string whole_y_title =
+        y_series.size() == 1 ? axis_title_of(context, *y_series.front(), std::string::npos) : y_title;
     const std::string x_title = axis_title_of(context, x_series);
+    const std::string whole_x_title = axis_title_of(context, x_series, std::string::npos);
 
     std::string body;
-    draw_axes(body, x, y, x_title, y_title, context.headline);
+    draw_axes(body, x, y, AxisTitle{x_title, whole_x_title}, AxisTitle{y_title, whole_y_title}, context.headline);
     const std::string zero_y = svg_fixed(axis_position(y, 0.0), 1);
     for (std::size_t k = 0; k < y_series.size(); ++k) {
         std::vector<std::optional<std::pair<double, double>>> points;
@@ -152,14 +157,15 @@ FigureParts draw_paired(const FigureContext& context, const SeriesCandidate& x_s
     return parts;
 }
 
-// Labels of the bars: the first output holding n strings, else 1, 2, ...
+// Labels of the bars, whole (the chart cuts them to 10 characters): the
+// first output holding n strings, else 1, 2, ...
 std::vector<std::string> entry_labels(const FigureContext& context, std::size_t n) {
     for (const AnswerOutput& output : context.outputs) {
         if (!output.value.is_array() || output.value.items().size() != n) continue;
         const JsonValue::Array& entries = output.value.items();
         if (!std::all_of(entries.begin(), entries.end(), [](const JsonValue& e) { return e.is_string(); })) continue;
         std::vector<std::string> labels;
-        for (const JsonValue& entry : entries) labels.push_back(truncate_text(entry.as_string(), 10));
+        for (const JsonValue& entry : entries) labels.push_back(entry.as_string());
         return labels;
     }
     std::vector<std::string> labels;
@@ -175,6 +181,7 @@ FigureParts draw_by_entry(const FigureContext& context, const std::vector<Series
     const std::size_t n = first.numbers.size();
     const std::string y_title =
         y_series.size() == 1 ? axis_title_of(context, first) : "Value" + unit_part(first.output->unit);
+    const std::string whole_y_title = y_series.size() == 1 ? axis_title_of(context, first, std::string::npos) : y_title;
     const std::vector<std::string> symbols = symbols_of(y_series);
 
     FigureParts parts;
@@ -182,7 +189,8 @@ FigureParts draw_by_entry(const FigureContext& context, const std::vector<Series
         std::vector<BarSeries> bars;
         for (const SeriesCandidate* s : y_series)
             bars.push_back(BarSeries{s->output->symbol, std::vector<std::optional<double>>(s->numbers.begin(), s->numbers.end())});
-        parts.body = draw_bar_chart(entry_labels(context, n), bars, {}, "Entry", y_title, context.headline);
+        parts.body = draw_bar_chart(entry_labels(context, n), bars, {}, "Entry", AxisTitle{y_title, whole_y_title},
+                                    context.headline, 10);
     } else {
         std::vector<PlotSeries> lines;
         for (const SeriesCandidate* s : y_series) {
@@ -193,7 +201,7 @@ FigureParts draw_by_entry(const FigureContext& context, const std::vector<Series
         }
         PlotOptions options;
         options.x_title = "Entry";
-        options.y_title = y_title;
+        options.y_title = AxisTitle{y_title, whole_y_title};
         options.note = context.headline;
         options.discrete = true;
         parts.body = draw_plot(lines, {}, 1.0, static_cast<double>(n), options);

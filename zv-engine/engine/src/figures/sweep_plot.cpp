@@ -274,7 +274,12 @@ SweepDrawing draw_sweep(FigureEvaluator& evaluator, const FigureContext& context
     }
 
     const std::string x_title = input_axis_title(varied);
-    PlotOptions options{x_title, y_title, marker, marker_label, context.headline, discrete, varied.logarithmic, marker_value};
+    const std::string whole_x_title = input_axis_title(varied, std::string::npos);
+    PlotOptions options{AxisTitle{x_title, whole_x_title}, y_title, marker, marker_label, context.headline,
+                        discrete, varied.logarithmic, marker_value};
+    // A label too long loses letters of the output's symbol, never which
+    // entry, value and input it marks.
+    if (marker) options.marker_text_kept_from = selectors.front().symbol.size();
     FigureParts parts;
     parts.body = draw_plot(series, shade, range_lo, range_hi, options);
 

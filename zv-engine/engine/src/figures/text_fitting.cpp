@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -45,16 +46,16 @@ std::size_t ending_after(std::string_view text, std::string_view words, bool wit
 }
 
 // The start, less trailing white space and the punctuation that would
-// stand before the ellipsis.
+// stand before the ellipsis: a full stop there would read as a fourth.
 std::string_view trimmed_start(std::string_view start) {
     start = unicode::trim_white_space_end(start);
-    while (!start.empty() && (start.back() == ',' || start.back() == ';' || start.back() == ':'))
+    while (!start.empty() && (start.back() == ',' || start.back() == ';' || start.back() == ':' || start.back() == '.'))
         start = unicode::trim_white_space_end(start.substr(0, start.size() - 1));
     return start;
 }
 
 // The longest start of a text too long for its room that ends before a
-// white space (less trailing white space and ",;:") and fits with the
+// white space (less trailing white space and ",;:.") and fits with the
 // ellipsis after it, preferring one outside parentheses when that still
 // fills half the room; when not even the first word fits, its longest start
 // of whole characters that does; the ellipsis alone when nothing does.
@@ -126,26 +127,55 @@ std::size_t title_ending_start(std::string_view text) {
     return text_fitting::ending_after(text, ", row ", true);
 }
 
-std::string fit_title(std::string_view text, const TextStyle& style, double room) {
-    if (text_width(text, style) <= room + text_fitting::slack) return std::string(text);
-    const std::size_t at = title_ending_start(text);
-    if (at == std::string_view::npos || at == 0) return fit_text(text, style, room);
-    const std::string_view ending = text.substr(at);
-    const double head_room = room - text_width(ending, style);
-    if (head_room < text_width(fitted_ellipsis, style)) return fit_text(text, style, room);
-    std::string out = fit_text(text.substr(0, at), style, head_room);
-    if (out.empty()) return fit_text(text, style, room);
+namespace text_fitting {
+
+// The head fitted by fit_text to the room the ending leaves it, and the
+// ending whole after it; none when that leaves no room for the ellipsis.
+std::optional<std::string> fit_before(std::string_view head, std::string_view ending, const TextStyle& style,
+                                      double room) {
+    // Measured as it stands after a character, so that a space it begins
+    // with counts.
+    const double ending_width = text_width("x" + std::string(ending), style) - text_width("x", style);
+    const double head_room = room - ending_width;
+    if (head_room < text_width(fitted_ellipsis, style)) return std::nullopt;
+    std::string out = fit_text(head, style, head_room);
+    // An ellipsis alone would say nothing of the head.
+    if (out.empty() || out == fitted_ellipsis) return std::nullopt;
     out += ending;
     return out;
 }
 
+// The head cut by `cut` to the characters the ending leaves it of n, and
+// the ending whole after it; none when that leaves the head no character
+// before its ellipsis.
+template <typename Cut>
+std::optional<std::string> cut_before(std::string_view head, std::string_view ending, std::size_t n, Cut cut) {
+    const std::size_t ending_length = unicode::count_code_points(ending);
+    if (ending_length + unicode::count_code_points(fitted_ellipsis) + 1 > n) return std::nullopt;
+    std::string out = cut(head, n - ending_length);
+    out += ending;
+    return out;
+}
+
+}  // namespace text_fitting
+
+std::string fit_title(std::string_view text, const TextStyle& style, double room) {
+    if (text_width(text, style) <= room + text_fitting::slack) return std::string(text);
+    const std::size_t at = title_ending_start(text);
+    if (at == std::string_view::npos || at == 0) return fit_text(text, style, room);
+    std::optional<std::string> out = text_fitting::fit_before(text.substr(0, at), text.substr(at), style, room);
+    return out ? std::move(*out) : fit_text(text, style, room);
+}
+
 std::string shorten_at_word(std::string_view text, std::size_t n) {
     if (unicode::count_code_points(text) <= n) return std::string(text);
-    if (n == 0) return std::string();
-    // Counted in characters, the ellipsis one of them.
-    return text_fitting::cut_at_word(text, static_cast<double>(n), 1.0, [](std::string_view start) {
-        return static_cast<double>(unicode::count_code_points(start));
-    });
+    const std::size_t ellipsis = unicode::count_code_points(fitted_ellipsis);
+    if (n < ellipsis) return std::string();
+    // Counted in characters, the ellipsis's among them.
+    return text_fitting::cut_at_word(text, static_cast<double>(n), static_cast<double>(ellipsis),
+                                     [](std::string_view start) {
+                                         return static_cast<double>(unicode::count_code_points(start));
+                                     });
 }
 
 namespace text_fitting {
@@ -153,39 +183,60 @@ namespace text_fitting {
 // A cut of the title to n characters that keeps its ending whole, the head
 // cut by `cut`.
 template <typename Cut>
-std::string cut_title(std::string_view text, std::size_t n, Cut cut, std::size_t ellipsis_length) {
+std::string cut_title(std::string_view text, std::size_t n, Cut cut) {
     if (unicode::count_code_points(text) <= n) return std::string(text);
     const std::size_t at = title_ending_start(text);
     if (at == std::string_view::npos || at == 0) return cut(text, n);
-    const std::string_view ending = text.substr(at);
-    const std::size_t ending_length = unicode::count_code_points(ending);
-    // The head keeps at least one character before its ellipsis.
-    if (ending_length + ellipsis_length + 1 > n) return cut(text, n);
-    std::string out = cut(text.substr(0, at), n - ending_length);
-    out += ending;
-    return out;
+    std::optional<std::string> out = cut_before(text.substr(0, at), text.substr(at), n, cut);
+    return out ? std::move(*out) : cut(text, n);
 }
 
 }  // namespace text_fitting
 
 std::string truncate_title(std::string_view text, std::size_t n) {
-    return text_fitting::cut_title(text, n, [](std::string_view t, std::size_t k) { return truncate_text(t, k); }, 3);
+    return text_fitting::cut_title(text, n, truncate_text);
 }
 
 std::string shorten_title_at_word(std::string_view text, std::size_t n) {
-    return text_fitting::cut_title(text, n, shorten_at_word, 1);
+    return text_fitting::cut_title(text, n, shorten_at_word);
 }
+
+namespace text_fitting {
+
+// The cut by characters where it fits the room; else the whole text fitted
+// by `fit`, so that the text is cut once.
+template <typename Fit>
+std::string cut_or_fit(std::string cut, std::string_view whole, const TextStyle& style, double room, Fit fit) {
+    if (text_width(cut, style) <= room + slack) return cut;
+    return fit(whole, style, room);
+}
+
+}  // namespace text_fitting
 
 std::string cut_to_fit(std::string_view text, std::size_t n, const TextStyle& style, double room) {
-    std::string cut = truncate_text(text, n);
-    if (text_width(cut, style) <= room + text_fitting::slack) return cut;
-    return fit_text(text, style, room);
+    return text_fitting::cut_or_fit(truncate_text(text, n), text, style, room, fit_text);
 }
 
-std::string cut_title_to_fit(std::string_view text, std::size_t n, const TextStyle& style, double room) {
-    std::string cut = truncate_title(text, n);
-    if (text_width(cut, style) <= room + text_fitting::slack) return cut;
-    return fit_title(text, style, room);
+std::string cut_title_to_fit(std::string_view cut, std::string_view whole, std::size_t n, const TextStyle& style,
+                             double room) {
+    std::string shown = unicode::count_code_points(cut) <= n ? std::string(cut) : truncate_title(whole, n);
+    return text_fitting::cut_or_fit(std::move(shown), whole, style, room, fit_title);
+}
+
+std::string cut_note_to_fit(std::string_view text, std::size_t n, const TextStyle& style, double room) {
+    return text_fitting::cut_or_fit(truncate_text(text, n), text, style, room, fit_note);
+}
+
+std::string cut_to_fit_before(std::string_view text, std::size_t kept_from, std::size_t n, const TextStyle& style,
+                              double room) {
+    if (unicode::count_code_points(text) <= n && text_width(text, style) <= room + text_fitting::slack)
+        return std::string(text);
+    kept_from = std::min(kept_from, text.size());
+    const std::string_view head = text.substr(0, kept_from);
+    const std::string_view ending = text.substr(kept_from);
+    const std::optional<std::string> cut = text_fitting::cut_before(head, ending, n, truncate_text);
+    if (cut && text_width(*cut, style) <= room + text_fitting::slack) return *cut;
+    return text_fitting::fit_before(head, ending, style, room).value_or(std::string());
 }
 
 double size_to_fit(std::string_view text, const TextStyle& style, double room, double smallest) {

@@ -106,8 +106,8 @@ std::vector<double> pick_evenly(std::span<const double> values, std::size_t n) {
     return picked;
 }
 
-std::string input_axis_title(const VariedInput& varied) {
-    return truncate_title(capitalise_first(varied.label), 52) + unit_part(varied.unit);
+std::string input_axis_title(const VariedInput& varied, std::size_t label_limit) {
+    return truncate_title(capitalise_first(varied.label), label_limit) + unit_part(varied.unit);
 }
 
 std::string varied_input_name(const VariedInput& varied) {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "zv/figures/plot_frame.hpp"
+
 namespace zv {
 
 // Values in category order; a series may be shorter than the category list.
@@ -20,10 +22,12 @@ struct BarSeries {
 
 // The body text; "" when there is no category or no present value. With one
 // series, the highlighted categories are drawn in the first series colour and
-// all others in the fourth.
+// all others in the fourth. The categories come whole: each label is cut
+// once, to `label_characters` (6 when there are nine or more) or to its
+// slot, whichever is less.
 std::string draw_bar_chart(std::span<const std::string> categories, std::span<const BarSeries> series,
-                           std::span<const std::size_t> highlight, std::string_view x_title, std::string_view y_title,
-                           std::string_view note);
+                           std::span<const std::size_t> highlight, AxisTitle x_title, AxisTitle y_title,
+                           std::string_view note, std::size_t label_characters = 12);
 
 // The bar class of a series index: "zvp-b", "zvp-b2", "zvp-b3", "zvp-b4".
 std::string_view bar_class(std::size_t index);

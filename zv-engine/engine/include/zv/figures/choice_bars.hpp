@@ -11,6 +11,7 @@
 
 #include "zv/figures/figure_evaluator.hpp"
 #include "zv/figures/figure_records.hpp"
+#include "zv/figures/plot_frame.hpp"
 
 namespace zv {
 
@@ -20,7 +21,7 @@ std::optional<FigureParts> draw_choice_bars_figure(FigureEvaluator& evaluator, c
 
 // One series of bars with at most one highlighted bar.
 std::string draw_single_choice_bars(std::span<const std::string> labels, std::span<const std::optional<double>> values,
-                                    std::optional<std::size_t> highlighted, std::string_view x_title,
-                                    std::string_view y_title, std::string_view headline);
+                                    std::optional<std::size_t> highlighted, AxisTitle x_title, AxisTitle y_title,
+                                    std::string_view headline);
 
 }  // namespace zv

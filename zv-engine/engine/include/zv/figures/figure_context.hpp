@@ -35,7 +35,8 @@ std::vector<OutputSelector> choose_plotted_outputs(std::span<const AnswerOutput>
 std::optional<std::string> choose_shade_output(std::span<const AnswerOutput> outputs);
 
 // "entropy = 1.5;  perplexity = 2.828": the main output's text, joined with
-// one more when both are short; at most 64 characters.
+// one more when both are short; whole, as the note line cuts it
+// (draw_marker_note).
 std::string compose_headline(std::span<const AnswerOutput> outputs, std::string_view primary_symbol,
                              std::span<const OutputSelector> plotted);
 

@@ -123,7 +123,7 @@ struct FigureContext {
     std::string primary_symbol;
     std::vector<AnswerOutput> outputs;
     std::vector<OutputSelector> plotted_outputs;
-    std::string headline;  // at most 64 characters
+    std::string headline;  // whole: the note line cuts it to 64 characters
     std::vector<FigureInput> figure_inputs;
     std::optional<std::string> shade_output;
     RequestInputs named_inputs;

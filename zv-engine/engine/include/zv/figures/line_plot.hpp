@@ -3,12 +3,15 @@
 // text, a legend and the note line.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "zv/figures/plot_frame.hpp"
 
 namespace zv {
 
@@ -25,8 +28,8 @@ struct ShadeSample {
 };
 
 struct PlotOptions {
-    std::string_view x_title;
-    std::string_view y_title;
+    AxisTitle x_title;
+    AxisTitle y_title;
     std::optional<std::pair<double, double>> marker;
     std::string_view marker_text;
     std::string_view note;
@@ -35,6 +38,9 @@ struct PlotOptions {
     // What the marker's label shrinks to when the whole text finds no free
     // place near the marker ("" for none).
     std::string_view marker_short_text;
+    // Where the part of the marker's label that is never cut begins ("[1] =
+    // 0.5 at x[2] = 3": which input it marks); npos when any of it may be.
+    std::size_t marker_text_kept_from = std::string_view::npos;
 };
 
 // The body text. The curves are clipped to the plot area through the marker

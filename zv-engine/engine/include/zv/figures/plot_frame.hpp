@@ -4,6 +4,7 @@
 // rectangle from x 96 to 504 and from y 44 to 278, y growing downwards.
 #pragma once
 
+#include <concepts>
 #include <optional>
 #include <span>
 #include <string>
@@ -47,6 +48,21 @@ bool is_rounding_noise(double value, double largest_magnitude);
 // 5 times a power of ten, about five of them, never more than 12.
 std::vector<double> axis_ticks(const AxisScale& axis);
 
+// An axis title as the figure's own rules cut it to a number of characters
+// ("Learning rate of the..."), with the whole title it was cut from: where
+// the cut is too wide for the axis, the whole title is fitted instead, so
+// that no title is cut twice. A title no rule cut is both.
+struct AxisTitle {
+    std::string_view cut;
+    std::string_view whole;
+
+    AxisTitle() = default;
+    template <typename Text>
+        requires std::convertible_to<const Text&, std::string_view>
+    AxisTitle(const Text& title) : cut(title), whole(title) {}
+    AxisTitle(std::string_view cut_title, std::string_view whole_title) : cut(cut_title), whole(whole_title) {}
+};
+
 struct LegendEntry {
     std::string label;
     std::string_view style_class;  // "zvp-c2", "zvp-b3", ...
@@ -57,9 +73,11 @@ struct LegendEntry {
 // as the figure's faces measure it: x tick labels move in from the figure's
 // edges, the titles keep their entry endings, the note its first values.
 void draw_axes(std::string& body, const std::optional<AxisScale>& x, const std::optional<AxisScale>& y,
-               std::string_view x_title, std::string_view y_title, std::string_view note);
+               AxisTitle x_title, AxisTitle y_title, std::string_view note);
 
-// The note line at the top left; nothing for an empty note.
+// The note line at the top left, given whole: cut to 64 characters where
+// that fits, else fitted to the line keeping its first values; nothing for
+// an empty note.
 void draw_marker_note(std::string& body, std::string_view note);
 
 // At most four labelled entries, the last one rightmost, right-aligned at

@@ -29,8 +29,10 @@ std::vector<double> input_samples(const VariedInput& varied, std::size_t n);
 std::vector<double> pick_evenly(std::span<const double> values, std::size_t n);
 
 // The label with a capital first letter, cut to 52 characters (keeping an
-// ending ", entry N" or ", row R column C"), and " (unit)".
-std::string input_axis_title(const VariedInput& varied);
+// ending ", entry N" or ", row R column C"), and " (unit)". A `label_limit`
+// other than 52 cuts the label there instead (the whole title that an axis
+// fits in place of a cut too wide for it passes one that never cuts).
+std::string input_axis_title(const VariedInput& varied, std::size_t label_limit = 52);
 
 // "lr", "w[2]", "W[2,3]" (row and column from 1), "the number in text".
 std::string varied_input_name(const VariedInput& varied);
