@@ -58,15 +58,29 @@ std::string described(const zv::SvgTextElement& text) {
            std::to_string(b.top) + ", " + std::to_string(b.right) + ", " + std::to_string(b.bottom) + "]";
 }
 
-// The legend swatches: the 12 x 10 rectangles before legend texts.
-std::vector<zv::TextBox> swatches_of(std::string_view svg) {
-    std::vector<zv::TextBox> out;
+// The rectangles of a figure: each start tag with its box.
+struct SvgRect {
+    std::string_view tag;
+    zv::TextBox box;
+};
+
+std::vector<SvgRect> rects_of(std::string_view svg) {
+    std::vector<SvgRect> out;
     for (std::size_t at = svg.find("<rect "); at != std::string_view::npos; at = svg.find("<rect ", at + 1)) {
         const std::string_view tag = svg.substr(at, svg.find('>', at) - at);
         const auto number = [&](std::string_view name) { return zv_test::svg_number_attribute(tag, name).value_or(0.0); };
-        if (number("width") != 12.0 || number("height") != 10.0) continue;
-        out.push_back({number("x"), number("y"), number("x") + 12.0, number("y") + 10.0});
+        out.push_back({tag, {number("x"), number("y"), number("x") + number("width"), number("y") + number("height")}});
     }
+    return out;
+}
+
+// The legend swatches: the 12 x 10 rectangles before legend texts.
+std::vector<zv::TextBox> swatches_of(std::string_view svg) {
+    std::vector<zv::TextBox> out;
+    for (const SvgRect& rect : rects_of(svg))
+        if (zv_test::svg_number_attribute(rect.tag, "width") == 12.0 &&
+            zv_test::svg_number_attribute(rect.tag, "height") == 10.0)
+            out.push_back(rect.box);
     return out;
 }
 
@@ -191,12 +205,8 @@ Problems title_symbol_as_written(const DrawnAnswer& answer, const zv::Figure& fi
 // The plot frames: the rectangles of class zvp-f.
 std::vector<zv::TextBox> frames_of(std::string_view svg) {
     std::vector<zv::TextBox> out;
-    for (std::size_t at = svg.find("<rect class=\"zvp-f\""); at != std::string_view::npos;
-         at = svg.find("<rect class=\"zvp-f\"", at + 1)) {
-        const std::string_view tag = svg.substr(at, svg.find('>', at) - at);
-        const auto number = [&](std::string_view name) { return zv_test::svg_number_attribute(tag, name).value_or(0.0); };
-        out.push_back({number("x"), number("y"), number("x") + number("width"), number("y") + number("height")});
-    }
+    for (const SvgRect& rect : rects_of(svg))
+        if (zv_test::svg_attribute(rect.tag, "class") == "zvp-f") out.push_back(rect.box);
     return out;
 }
 
