@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <zv/figures/bar_chart.hpp>
 #include <zv/figures/svg_document.hpp>
 #include <zv/figures/svg_text.hpp>
+#include <zv/figures/text_boxes.hpp>
 #include <zv/figures/text_metrics.hpp>
 
 #include <optional>
@@ -68,6 +70,63 @@ TEST(FigureTextWidths, MeasuredWidthsHoldWhatTheRendererDraws) {
             EXPECT_GE(*drawn, measured - 0.02 * measured - 1.0 / scale) << style_class << " " << text;
         }
     }
+}
+
+// The width of the ink of one text element of a figure body, moved into the
+// strip: the element's own markup with its x and y replaced.
+std::optional<double> ink_width(std::string element, const std::string& x, const std::string& y) {
+    const std::string position = "x=\"" + x + "\" y=\"" + y + "\"";
+    const std::size_t at = element.find(position);
+    if (at == std::string::npos) return std::nullopt;
+    element.replace(at, position.size(), "x=\"260\" y=\"28\"");
+    const std::optional<std::pair<double, double>> ink = ink_extent(element);
+    if (!ink) return std::nullopt;
+    return ink->second - ink->first;
+}
+
+// A bar label that the chart fits into its room (Adam's v_new of 0.00025
+// between m_new and w_new) is drawn at the size it was fitted to, by the
+// window's own rasteriser: its ink is narrower than the same text at the
+// class's size by the ratio of the sizes. Written as a font-size attribute,
+// the size would lose to the style sheet's rule for the class.
+TEST(FigureTextWidths, ATextFittedToItsRoomIsDrawnAtItsFittedSize) {
+    const std::vector<std::string> categories = {"1", "2"};
+    const std::vector<zv::BarSeries> series = {{"m_new", {0.05, -0.1}}, {"v_new", {0.00025, 0.001}},
+                                               {"w_new", {0.999, -1.999}}};
+    const std::string body = zv::draw_bar_chart(categories, series, {}, "Entry", "Value", "");
+    const double class_size = zv::figure_text_style("zvp-bt").size;
+    std::optional<zv::SvgTextElement> fitted;
+    for (const zv::SvgTextElement& text : zv::svg_text_elements(body))
+        if (text.own_size && *text.own_size < class_size) fitted = text;
+    ASSERT_TRUE(fitted) << body;
+    EXPECT_EQ(fitted->text, "0.00025");
+    const double size = *fitted->own_size;
+    EXPECT_LT(size, 0.9 * class_size);
+
+    // The element as the chart wrote it, and its x and y.
+    const std::size_t end = body.find(">" + fitted->text + "</text>") + fitted->text.size() + 8;
+    const std::size_t start = body.rfind("<text", end);
+    const std::string element = body.substr(start, end - start);
+    const std::string own = zv::own_font_size(size);
+    ASSERT_NE(element.find(own), std::string::npos) << element;
+    const auto attribute = [&](const std::string& name) {
+        const std::size_t at = element.find(" " + name + "=\"") + name.size() + 3;
+        return element.substr(at, element.find('"', at) - at);
+    };
+    const std::string x = attribute("x");
+    const std::string y = attribute("y");
+
+    std::string at_class_size = element;
+    at_class_size.erase(at_class_size.find(own), own.size());
+    std::string as_attribute = at_class_size;
+    as_attribute.insert(as_attribute.find('>'), " font-size=\"" + zv::svg_number(size) + "\"");
+
+    const std::optional<double> drawn = ink_width(element, x, y);
+    const std::optional<double> whole = ink_width(at_class_size, x, y);
+    const std::optional<double> attributed = ink_width(as_attribute, x, y);
+    ASSERT_TRUE(drawn && whole && attributed);
+    EXPECT_NEAR(*drawn / *whole, size / class_size, 0.04) << *drawn << " against " << *whole;
+    EXPECT_NEAR(*attributed, *whole, 1.0 / scale);
 }
 
 }  // namespace

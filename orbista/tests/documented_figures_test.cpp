@@ -15,6 +15,8 @@
 #include <zv/pack/pack_lookups.hpp>
 
 #include <cctype>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -136,6 +138,18 @@ Problems texts_apart(const DrawnAnswer&, const zv::Figure& figure) {
         for (std::size_t j = i + 1; j < texts.size(); ++j)
             if (zv::boxes_overlap(widened(texts[i].box, least_gap / 2), widened(texts[j].box, least_gap / 2)))
                 problems.push_back("overlap: " + described(texts[i]) + " and " + described(texts[j]));
+    return problems;
+}
+
+// A text that the figures size of their own (fitted to its room, or sized
+// by its grid) is drawn at that size: a size that loses to the style
+// sheet's rule for its class is not the one the renderer draws.
+Problems texts_at_their_own_size(const DrawnAnswer&, const zv::Figure& figure) {
+    Problems problems;
+    for (const zv::SvgTextElement& text : zv::svg_text_elements(figure.svg))
+        if (text.own_size && *text.own_size != text.style.size)
+            problems.push_back("sized " + std::to_string(*text.own_size) + " but drawn at " +
+                               std::to_string(text.style.size) + ": " + described(text));
     return problems;
 }
 
@@ -293,6 +307,7 @@ const std::vector<std::pair<std::string, FigureCheck>>& figure_checks() {
         {"symbols at the start of a title as written", title_symbol_as_written},
         {"choice bars mark the user's choice", choice_marked},
         {"no frame line through a text", texts_clear_of_frame_lines},
+        {"every text drawn at its own size", texts_at_their_own_size},
         {"every text cut at most once", texts_cut_once},
         {"one ellipsis style", one_ellipsis_style},
         {"marker labels whole after \" at \"", marker_labels_whole_after_at},
@@ -300,11 +315,22 @@ const std::vector<std::pair<std::string, FigureCheck>>& figure_checks() {
     return checks;
 }
 
+// With ZEVRIK_FIGURE_DUMP naming a folder, the walk also writes every figure
+// there ("<key>-<form>-<slug>.svg"), to be rasterised and looked at.
+void dump_figure(const DrawnAnswer& answer, const zv::Figure& figure) {
+    const char* folder = std::getenv("ZEVRIK_FIGURE_DUMP");
+    if (folder == nullptr || *folder == '\0') return;
+    std::ofstream(std::string(folder) + "/" + answer.key + "-" + std::to_string(answer.number) + "-" + figure.slug +
+                  ".svg")
+        << figure.svg;
+}
+
 TEST(DocumentedFigures, EveryFigureOfEveryDocumentedAnswerReadsClearly) {
     std::size_t figures = 0;
     for (const DrawnAnswer& answer : drawn_answers()) {
         for (const zv::Figure& figure : answer.figures) {
             ++figures;
+            dump_figure(answer, figure);
             for (const auto& [name, check] : figure_checks())
                 for (const std::string& problem : check(answer, figure))
                     ADD_FAILURE() << answer.key << " #" << answer.number << " " << figure.slug << " (" << figure.title

@@ -478,17 +478,17 @@ TEST(HeatMap, TwoByTwoMatrix) {
     EXPECT_EQ(draw_heat_map(rows, labels, labels, "m = [[5, -1], [0, 2]]"),
               "<text class=\"zvp-mt\" x=\"96\" y=\"20\">m = [[5, -1], [0, 2]]</text>"
               "<rect class=\"zvp-hp\" x=\"237.0\" y=\"52.0\" width=\"69.0\" height=\"69.0\" fill-opacity=\"0.90\"/>"
-              "<text class=\"zvp-ht\" x=\"272.0\" y=\"91.9\" text-anchor=\"middle\" font-size=\"14\" style=\"fill:#0d0c12\">5</text>"
+              "<text class=\"zvp-ht\" x=\"272.0\" y=\"91.9\" text-anchor=\"middle\" style=\"font-size:14px;fill:#0d0c12\">5</text>"
               "<rect class=\"zvp-hn\" x=\"307.0\" y=\"52.0\" width=\"69.0\" height=\"69.0\" fill-opacity=\"0.28\"/>"
-              "<text class=\"zvp-ht\" x=\"342.0\" y=\"91.9\" text-anchor=\"middle\" font-size=\"14\" style=\"fill:#1d1b26\">-1</text>"
+              "<text class=\"zvp-ht\" x=\"342.0\" y=\"91.9\" text-anchor=\"middle\" style=\"font-size:14px;fill:#1d1b26\">-1</text>"
               "<rect class=\"zvp-hp\" x=\"237.0\" y=\"122.0\" width=\"69.0\" height=\"69.0\" fill-opacity=\"0.12\"/>"
-              "<text class=\"zvp-ht\" x=\"272.0\" y=\"161.9\" text-anchor=\"middle\" font-size=\"14\" style=\"fill:#1d1b26\">0</text>"
+              "<text class=\"zvp-ht\" x=\"272.0\" y=\"161.9\" text-anchor=\"middle\" style=\"font-size:14px;fill:#1d1b26\">0</text>"
               "<rect class=\"zvp-hp\" x=\"307.0\" y=\"122.0\" width=\"69.0\" height=\"69.0\" fill-opacity=\"0.43\"/>"
-              "<text class=\"zvp-ht\" x=\"342.0\" y=\"161.9\" text-anchor=\"middle\" font-size=\"14\" style=\"fill:#1d1b26\">2</text>"
-              "<text class=\"zvp-lt\" x=\"232.0\" y=\"91.0\" text-anchor=\"end\" font-size=\"12\">1</text>"
-              "<text class=\"zvp-lt\" x=\"232.0\" y=\"161.0\" text-anchor=\"end\" font-size=\"12\">2</text>"
-              "<text class=\"zvp-lt\" x=\"272.0\" y=\"207.0\" text-anchor=\"middle\" font-size=\"12\">1</text>"
-              "<text class=\"zvp-lt\" x=\"342.0\" y=\"207.0\" text-anchor=\"middle\" font-size=\"12\">2</text>");
+              "<text class=\"zvp-ht\" x=\"342.0\" y=\"161.9\" text-anchor=\"middle\" style=\"font-size:14px;fill:#1d1b26\">2</text>"
+              "<text class=\"zvp-lt\" x=\"232.0\" y=\"91.0\" text-anchor=\"end\" style=\"font-size:12px\">1</text>"
+              "<text class=\"zvp-lt\" x=\"232.0\" y=\"161.0\" text-anchor=\"end\" style=\"font-size:12px\">2</text>"
+              "<text class=\"zvp-lt\" x=\"272.0\" y=\"207.0\" text-anchor=\"middle\" style=\"font-size:12px\">1</text>"
+              "<text class=\"zvp-lt\" x=\"342.0\" y=\"207.0\" text-anchor=\"middle\" style=\"font-size:12px\">2</text>");
 }
 
 std::vector<std::vector<double>> filled(std::size_t r, std::size_t c) {
@@ -505,10 +505,10 @@ TEST(HeatMap, LargeMatricesDropNumbersAndThinLabels) {
     const std::string body = draw_heat_map(filled(40, 40), labels, labels, "");
     // Cell 6.35; label sizes at their lower limit 8; every third row and column labelled.
     EXPECT_TRUE(contains(body, "width=\"5.3\" height=\"5.3\""));
-    EXPECT_EQ(count(body, "text-anchor=\"end\" font-size=\"8\""), 14u);
-    EXPECT_EQ(count(body, "text-anchor=\"middle\" font-size=\"8\""), 14u);
-    EXPECT_TRUE(contains(body, "font-size=\"8\">row lab...</text>"));
-    EXPECT_TRUE(contains(body, "text-anchor=\"middle\" font-size=\"8\">..</text>"));
+    EXPECT_EQ(count(body, "text-anchor=\"end\" style=\"font-size:8px\""), 14u);
+    EXPECT_EQ(count(body, "text-anchor=\"middle\" style=\"font-size:8px\""), 14u);
+    EXPECT_TRUE(contains(body, "style=\"font-size:8px\">row lab...</text>"));
+    EXPECT_TRUE(contains(body, "text-anchor=\"middle\" style=\"font-size:8px\">..</text>"));
 }
 
 // Numbers, value labels: texts that are never cut are drawn smaller where
@@ -532,9 +532,9 @@ TEST(NumbersInTheirRoom, HeatMapCellsAndBarValues) {
     for (std::size_t i = 0; i < 12; ++i) rows[i][i] = 0.5;
     const std::string map = draw_heat_map(rows, {}, {}, "");
     EXPECT_EQ(no_two_touch(svg_text_elements(map), "zvp-ht"), 144u);
-    EXPECT_TRUE(contains(map, "font-size=\"8\" style=\"fill:#0d0c12\">0.5</text>")) << map.substr(0, 600);
+    EXPECT_TRUE(contains(map, "style=\"font-size:8px;fill:#0d0c12\">0.5</text>")) << map.substr(0, 600);
     // The 2 x 2 matrix keeps its 14 px.
-    EXPECT_EQ(count(draw_heat_map(std::vector<std::vector<double>>{{5, -1}, {0, 2}}, {}, {}, ""), "font-size=\"14\""), 4u);
+    EXPECT_EQ(count(draw_heat_map(std::vector<std::vector<double>>{{5, -1}, {0, 2}}, {}, {}, ""), "style=\"font-size:14px;"), 4u);
 
     // Twelve bars whose labels are 52 units wide in slots of 34.
     std::vector<std::string> twelve;
@@ -545,7 +545,7 @@ TEST(NumbersInTheirRoom, HeatMapCellsAndBarValues) {
     }
     const std::string body = bars(twelve, {series("s", values)});
     EXPECT_EQ(no_two_touch(svg_text_elements(body), "zvp-bt"), 12u);
-    EXPECT_EQ(count(body, "text-anchor=\"middle\" font-size=\""), 12u);
+    EXPECT_EQ(count(body, "text-anchor=\"middle\" style=\"font-size:"), 12u);
 }
 
 TEST(HeatMap, NonFiniteCellsAreOutlinesAndDoNotScale) {

@@ -152,19 +152,19 @@ TEST(TruthGrids, TwoVariablesOneColumn) {
     const std::string body = draw_truth_table(variables, columns, 3, "note");
     EXPECT_TRUE(body.starts_with("<text class=\"zvp-mt\" x=\"96\" y=\"20\">note</text>"
                                  "<text class=\"zvp-bt\" x=\"188.0\" y=\"141.3\" text-anchor=\"middle\" "
-                                 "font-size=\"14\">a</text>"))
+                                 "style=\"font-size:14px\">a</text>"))
         << body;
     // The rules between the variables and the column, and under the headings.
     EXPECT_TRUE(contains(body, "<line class=\"zvp-g\" x1=\"296.0\" y1=\"124.0\" x2=\"296.0\" y2=\"244.0\"/>"
                                "<line class=\"zvp-g\" x1=\"152.0\" y1=\"148.0\" x2=\"368.0\" y2=\"148.0\"/>"));
     // Row 0: both variables 0, a value 0 told apart from the others.
-    EXPECT_TRUE(contains(body, "<text class=\"zvp-t\" x=\"188.0\" y=\"165.3\" text-anchor=\"middle\" font-size=\"14\">0</text>"));
+    EXPECT_TRUE(contains(body, "<text class=\"zvp-t\" x=\"188.0\" y=\"165.3\" text-anchor=\"middle\" style=\"font-size:14px\">0</text>"));
     EXPECT_TRUE(contains(body, "<rect class=\"zvp-b4\" x=\"299.0\" y=\"149.0\" width=\"66.0\" height=\"22.0\"/>"
-                               "<text class=\"zvp-bt\" x=\"332.0\" y=\"165.3\" text-anchor=\"middle\" font-size=\"14\">0</text>"));
+                               "<text class=\"zvp-bt\" x=\"332.0\" y=\"165.3\" text-anchor=\"middle\" style=\"font-size:14px\">0</text>"));
     EXPECT_TRUE(contains(body, "<rect class=\"zvp-b\" x=\"299.0\" y=\"197.0\" width=\"66.0\" height=\"22.0\"/>"
-                               "<text class=\"zvp-bt\" x=\"332.0\" y=\"213.3\" text-anchor=\"middle\" font-size=\"14\">-2.5</text>"));
+                               "<text class=\"zvp-bt\" x=\"332.0\" y=\"213.3\" text-anchor=\"middle\" style=\"font-size:14px\">-2.5</text>"));
     // Row 3 has no value; the ring round it comes after its cells.
-    EXPECT_TRUE(body.ends_with("<text class=\"zvp-t\" x=\"332.0\" y=\"237.3\" text-anchor=\"middle\" font-size=\"14\">-</text>"
+    EXPECT_TRUE(body.ends_with("<text class=\"zvp-t\" x=\"332.0\" y=\"237.3\" text-anchor=\"middle\" style=\"font-size:14px\">-</text>"
                                "<rect class=\"zvp-k\" x=\"150.0\" y=\"220.0\" width=\"220.0\" height=\"24.0\"/>"))
         << body;
     EXPECT_EQ(count(body, "<rect class=\"zvp-b\""), 2u);
@@ -176,7 +176,7 @@ TEST(TruthGrids, FourVariablesShrinkTheRowsAndShortenHeadings) {
     const std::vector<TruthColumn> one = {{"x", {}}};
     const std::string tall = draw_truth_table(variables, one, std::nullopt, "");
     // h = 300 / 17; the table fills y 34 to 334.
-    EXPECT_TRUE(contains(tall, "font-size=\"12.705882352941178\""));
+    EXPECT_TRUE(contains(tall, "style=\"font-size:12.705882352941178px\""));
     EXPECT_TRUE(contains(tall, "y1=\"34.0\" x2=\"368.0\" y2=\"334.0\""));
     EXPECT_EQ(count(tall, ">-</text>"), 16u);  // a column without values
     EXPECT_EQ(count(tall, "zvp-k"), 0u);
@@ -186,8 +186,8 @@ TEST(TruthGrids, FourVariablesShrinkTheRowsAndShortenHeadings) {
     EXPECT_TRUE(contains(wide, ">long_c...</text>"));
     EXPECT_TRUE(contains(wide, "x1=\"40.0\""));  // x0 = 40 for seven columns of 440 / 7
     // Row 0 has every variable 0, the last row every variable 1.
-    EXPECT_TRUE(contains(wide, "<text class=\"zvp-t\" x=\"71.4\" y=\"64.4\" text-anchor=\"middle\" font-size=\"12.705882352941178\">0</text>"));
-    EXPECT_TRUE(contains(wide, "<text class=\"zvp-t\" x=\"71.4\" y=\"329.1\" text-anchor=\"middle\" font-size=\"12.705882352941178\">1</text>"));
+    EXPECT_TRUE(contains(wide, "<text class=\"zvp-t\" x=\"71.4\" y=\"64.4\" text-anchor=\"middle\" style=\"font-size:12.705882352941178px\">0</text>"));
+    EXPECT_TRUE(contains(wide, "<text class=\"zvp-t\" x=\"71.4\" y=\"329.1\" text-anchor=\"middle\" style=\"font-size:12.705882352941178px\">1</text>"));
 }
 
 TEST(TruthGrids, KarnaughMapOfFiveVariables) {
@@ -212,7 +212,7 @@ TEST(TruthGrids, KarnaughMapOfFiveVariables) {
     EXPECT_EQ(row_labels, (std::vector<std::string>{"00", "01", "11", "10"}));
     // Row code 11 and column code 010 hold row number 26, ringed right after.
     EXPECT_TRUE(contains(body, "<rect class=\"zvp-b\" x=\"262.5\" y=\"169.0\" width=\"45.5\" height=\"45.5\"/>"
-                               "<text class=\"zvp-bt\" x=\"285.2\" y=\"197.7\" text-anchor=\"middle\" font-size=\"14\">26</text>"
+                               "<text class=\"zvp-bt\" x=\"285.2\" y=\"197.7\" text-anchor=\"middle\" style=\"font-size:14px\">26</text>"
                                "<rect class=\"zvp-k\" x=\"260.5\" y=\"167.0\" width=\"49.5\" height=\"49.5\"/>"));
     // Row number 5 (row 00, column 101, the seventh) has no value: an empty outline.
     EXPECT_TRUE(contains(body, "<rect class=\"zvp-f\" x=\"405.0\" y=\"74.0\" width=\"45.5\" height=\"45.5\"/>"));
@@ -224,7 +224,7 @@ TEST(TruthGrids, KarnaughMapOfSixVariablesAndShortValues) {
     const std::vector<std::optional<double>> values = {1.0, 0.0};
     const std::string body = draw_karnaugh_map(variables, values, std::nullopt, "");
     EXPECT_TRUE(contains(body, "<rect class=\"zvp-b\" x=\"190.0\" y=\"74.0\" width=\"28.0\" height=\"28.0\"/>"
-                               "<text class=\"zvp-bt\" x=\"204.0\" y=\"93.2\" text-anchor=\"middle\" font-size=\"12\">1</text>"));
+                               "<text class=\"zvp-bt\" x=\"204.0\" y=\"93.2\" text-anchor=\"middle\" style=\"font-size:12px\">1</text>"));
     // Values past the end of the list are empty outlines.
     EXPECT_EQ(count(body, "<rect class=\"zvp-f\""), 62u);
     EXPECT_EQ(binary_digits(5, 4), "0101");

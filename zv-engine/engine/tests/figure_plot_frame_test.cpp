@@ -194,7 +194,7 @@ TEST(DrawAxes, WideYTickLabelsClearTheYTitle) {
     }
     EXPECT_GT(smaller, 0u);
     EXPECT_LT(smaller, 7u);
-    EXPECT_NE(body.find("text-anchor=\"end\" font-size=\""), std::string::npos);
+    EXPECT_NE(body.find("text-anchor=\"end\" style=\"font-size:"), std::string::npos);
 }
 
 TEST(DrawMarkerNote, KeepsTheFirstValuesOfALongNote) {

@@ -54,6 +54,48 @@ TEST(TextMetrics, WidthsAreTheFacesAdvances) {
     EXPECT_NEAR(text_descent(sans13), 483 * 13.0 / 2048.0, 1e-9);
 }
 
+// A text's size as the renderer takes it, whatever the figures write: a
+// style attribute outranks the sheet's rule for the class, which outranks a
+// font-size attribute, which outranks the root's size. A font-size attribute
+// on a class the sheet sizes is therefore not drawn.
+TEST(TextBoxes, SizesAreTakenAsTheRendererTakesThem) {
+    struct Case {
+        std::string element;
+        double size;  // drawn
+        std::optional<double> own_size;
+    };
+    const Case cases[] = {
+        {R"(<text class="zvp-t" x="0" y="0" font-size="9">0.04908</text>)", 14.0, 9.0},
+        {R"(<text class="zvp-t" x="0" y="0" style="font-size:9px">0.04908</text>)", 9.0, 9.0},
+        {R"(<text class="zvp-t" x="0" y="0" font-size="7" style="font-size:9px">0.04908</text>)", 9.0, 9.0},
+        {R"(<text class="zvp-bt" x="0" y="0" style="fill:#000; font-size: 11.5px">0.04908</text>)", 11.5, 11.5},
+        {R"(<text class="zvp-bt" x="0" y="0" style="fill:#000">0.04908</text>)", 13.0, std::nullopt},
+        {R"(<text class="zvp-ht" x="0" y="0" font-size="9">0.04908</text>)", 9.0, 9.0},
+        {R"(<text class="zvp-ht" x="0" y="0" style="font-size:8px;fill:#0d0c12">0.04908</text>)", 8.0, 8.0},
+        {R"(<text class="zvp-ht" x="0" y="0">0.04908</text>)", 12.0, std::nullopt},
+        {R"(<text x="0" y="0">0.04908</text>)", 12.0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::vector<SvgTextElement> texts = svg_text_elements(c.element);
+        ASSERT_EQ(texts.size(), 1u) << c.element;
+        const TextStyle style = figure_text_style(texts[0].style_class, c.size);
+        EXPECT_EQ(texts[0].style.size, c.size) << c.element;
+        EXPECT_EQ(texts[0].own_size, c.own_size) << c.element;
+        EXPECT_EQ(texts[0].style.face, style.face) << c.element;
+        EXPECT_NEAR(texts[0].box.right - texts[0].box.left, text_width("0.04908", style), 1e-9) << c.element;
+        EXPECT_NEAR(-texts[0].box.top, text_ascent(style), 1e-9) << c.element;
+    }
+
+    // A document's own sheet and its root's size count, not the figures' ones.
+    const std::string document = R"(<svg font-size="10"><style>.zvp-t{font-size:20px}</style>)"
+                                 R"(<text class="zvp-t" x="0" y="0" font-size="9">ab</text>)"
+                                 R"(<text class="zvp-lt" x="0" y="0">ab</text></svg>)";
+    const std::vector<SvgTextElement> texts = svg_text_elements(document);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NEAR(texts[0].box.right, text_width("ab", {FigureFace::Sans, 20.0}), 1e-9);
+    EXPECT_NEAR(texts[1].box.right, text_width("ab", {FigureFace::Sans, 10.0}), 1e-9);
+}
+
 // Each text class of the style sheet: its face and size as the sheet states
 // them, so that a change to the sheet without the table fails here.
 TEST(TextMetrics, ClassStylesFollowTheStyleSheet) {
@@ -235,7 +277,7 @@ TEST(TextBoxes, BoxesFollowAnchorsClassesAndTurns) {
         "<svg><text class=\"zvp-t\" x=\"100.0\" y=\"298\" text-anchor=\"middle\">0.5</text>"
         "<text class=\"zvp-t\" x=\"90\" y=\"50.0\" text-anchor=\"end\">0.5</text>"
         "<text class=\"zvp-lt\" x=\"120\" y=\"37\">a &amp; b</text>"
-        "<text class=\"zvp-ht\" x=\"10\" y=\"20\" text-anchor=\"start\" font-size=\"9\">7</text>"
+        "<text class=\"zvp-ht\" x=\"10\" y=\"20\" text-anchor=\"start\" style=\"font-size:9px\">7</text>"
         "<text class=\"zvp-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\">Value</text></svg>";
     const std::vector<SvgTextElement> texts = svg_text_elements(svg);
     ASSERT_EQ(texts.size(), 5u);

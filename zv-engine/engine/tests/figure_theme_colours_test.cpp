@@ -70,6 +70,36 @@ TEST(StyleSheet, TheFillOfAClassRule) {
     EXPECT_EQ(class_fill(".a{stroke-fill:x;fill:#123456}", "a"), "#123456");
 }
 
+// A class's own rule only: a group or a compound selector that names the
+// class is another rule; within a rule, and across two, the later value wins.
+TEST(StyleSheet, APropertyOfAClassRule) {
+    struct Case {
+        std::string_view sheet;
+        std::string_view property;
+        std::optional<std::string_view> value;
+    };
+    const Case cases[] = {
+        {".zvp-t{fill:#85828f;font-size:14px}", "font-size", "14px"},
+        {".zvp-t{ font-size : 14px ; }", "font-size", "14px"},
+        {".zvp-t{fill:#85828f}", "font-size", std::nullopt},
+        {".zvp-a,.zvp-t{font-size:9px}", "font-size", std::nullopt},
+        {"text.zvp-t{font-size:9px}", "font-size", std::nullopt},
+        {".zvp-tt{font-size:9px}", "font-size", std::nullopt},
+        {".zvp-t{font-size:9px;font-size:10px}", "font-size", "10px"},
+        {".zvp-t{font-size:9px}.zvp-t{fill:red}.zvp-t{font-size:11px}", "font-size", "11px"},
+        {".zvp-a{x:1} .zvp-t{font-size:9px}", "font-size", "9px"},
+        {".zvp-t{font-size:9px", "font-size", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(class_property(c.sheet, "zvp-t", c.property), c.value) << c.sheet;
+    EXPECT_EQ(class_property(figure_style_sheet(), "zvp-c4", "stroke-width"), "1.8");
+    EXPECT_EQ(class_property(figure_style_sheet(), "zvp-mt", "font-weight"), "600");
+
+    EXPECT_EQ(declared_value("font-size:12.2px", "font-size"), "12.2px");
+    EXPECT_EQ(declared_value("font-size:8px;fill:#0d0c12", "fill"), "#0d0c12");
+    EXPECT_EQ(declared_value("fill:#0d0c12;", "font-size"), std::nullopt);
+    EXPECT_EQ(declared_value("", "fill"), std::nullopt);
+}
+
 // The colour of a number on each shade of the two heat-map colours, with its
 // contrast in the light and the dark theme (worked out independently from
 // the WCAG formulas). The window's text colour serves up to the point where

@@ -81,13 +81,13 @@ AxisScale with_label_room(AxisScale axis, double lo, double hi) {
     return axis;
 }
 
-// A value label wider than its room is drawn smaller, down to 7 px, as
-// its own font-size; "" when the sheet's size fits.
+// A value label wider than its room is drawn smaller, down to 7 px, at a
+// font size of its own; "" when the sheet's size fits.
 std::string value_label_size(std::string_view label, double room) {
     constexpr double smallest = 7.0;
     const TextStyle style = figure_text_style("zvp-bt");
     const double size = size_to_fit(label, style, room, smallest);
-    return size == style.size ? std::string() : " font-size=\"" + svg_number(size) + "\"";
+    return size == style.size ? std::string() : own_font_size(size);
 }
 
 }  // namespace zv::bar_chart

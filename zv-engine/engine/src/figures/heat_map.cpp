@@ -47,7 +47,7 @@ double number_size(std::string_view number, double largest, double cell) {
 void append_label(std::string& body, double x, double y, std::string_view anchor, double size, std::string_view text) {
     body += "<text class=\"zvp-lt\" x=\"" + svg_fixed(x, 1) + "\" y=\"" + svg_fixed(y, 1) + "\" text-anchor=\"";
     body += anchor;
-    body += "\" font-size=\"" + svg_number(size) + "\">";
+    body += "\"" + own_font_size(size) + ">";
     body += xml_escape(text);
     body += "</text>";
 }
@@ -116,8 +116,8 @@ std::string draw_heat_map(std::span<const std::vector<double>> rows, std::span<c
                 const std::string_view fill = class_fill(figure_style_sheet(), v < 0.0 ? "zvp-hn" : "zvp-hp").value_or("");
                 const double fs = heat_map::number_size(format_number(v, 3), largest_size, cell);
                 body += "<text class=\"zvp-ht\" x=\"" + svg_fixed(x + cell / 2.0, 1) + "\" y=\"" +
-                        svg_fixed(y + cell / 2.0 + 0.35 * fs, 1) + "\" text-anchor=\"middle\" font-size=\"" +
-                        svg_number(fs) + "\" style=\"fill:";
+                        svg_fixed(y + cell / 2.0 + 0.35 * fs, 1) + "\" text-anchor=\"middle\" style=\"" +
+                        font_size_declaration(fs) + ";fill:";
                 body += heat_map_number_colour(fill, heat_map::written_opacity(opacity));
                 body += "\">";
                 body += xml_escape(format_number(v, 3));

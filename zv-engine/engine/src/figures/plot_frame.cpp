@@ -98,12 +98,12 @@ double y_title_right() { return 16.0 + text_descent(figure_text_style("zvp-l"));
 constexpr double y_tick_label_right = 90.0;
 constexpr double least_tick_size = 8.0;
 
-// A y tick label too wide for its room is drawn smaller: its own
-// font-size, down to 8 px; "" when the sheet's size fits.
+// A y tick label too wide for its room is drawn smaller: its own font
+// size, down to 8 px; "" when the sheet's size fits.
 std::string tick_label_size_attribute(std::string_view label, double room) {
     const TextStyle style = figure_text_style("zvp-t");
     const double size = size_to_fit(label, style, room, least_tick_size);
-    return size == style.size ? std::string() : " font-size=\"" + svg_number(size) + "\"";
+    return size == style.size ? std::string() : own_font_size(size);
 }
 
 // The widths the legend labels may take: the widest give way first, down to

@@ -1,5 +1,7 @@
 #include "zv/figures/svg_document.hpp"
 
+#include <algorithm>
+
 #include "zv/figures/svg_text.hpp"
 
 namespace zv::svg_document {
@@ -50,27 +52,52 @@ std::string replace_clip_marker(std::string_view body, std::string_view clip_id)
     return out;
 }
 
+std::string_view trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\n\r");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\n\r") - first + 1);
+}
+
 }  // namespace zv::svg_document
 
 namespace zv {
 
 std::string_view figure_style_sheet() { return svg_document::style_sheet; }
 
-std::optional<std::string_view> class_fill(std::string_view sheet, std::string_view class_name) {
+std::optional<std::string_view> declared_value(std::string_view declarations, std::string_view property) {
+    std::optional<std::string_view> value;
+    std::size_t start = 0;
+    while (start <= declarations.size()) {
+        const std::size_t stop = std::min(declarations.find(';', start), declarations.size());
+        std::string_view declaration = declarations.substr(start, stop - start);
+        const std::size_t colon = declaration.find(':');
+        if (colon != std::string_view::npos && svg_document::trimmed(declaration.substr(0, colon)) == property)
+            value = svg_document::trimmed(declaration.substr(colon + 1));  // a later one wins, as in CSS
+        start = stop + 1;
+    }
+    return value;
+}
+
+std::optional<std::string_view> class_property(std::string_view sheet, std::string_view class_name,
+                                               std::string_view property) {
     const std::string opening = "." + std::string(class_name) + "{";
+    std::optional<std::string_view> value;
     for (std::size_t at = sheet.find(opening); at != std::string_view::npos; at = sheet.find(opening, at + 1)) {
+        // Only a rule whose selector is the class alone, not one of a group
+        // (".zvp-c2,.zvp-c3{") or a compound ("text.zvp-t{").
+        const std::size_t before = sheet.find_last_not_of(" \t\n\r", at == 0 ? 0 : at - 1);
+        if (at > 0 && before != std::string_view::npos && sheet[before] != '}') continue;
         const std::size_t start = at + opening.size();
         const std::size_t end = sheet.find('}', start);
-        if (end == std::string_view::npos) return std::nullopt;
-        const std::string_view rule = sheet.substr(start, end - start);
-        std::size_t fill = rule.find("fill:");
-        while (fill != std::string_view::npos && fill > 0 && rule[fill - 1] != ';') fill = rule.find("fill:", fill + 1);
-        if (fill == std::string_view::npos) continue;
-        const std::size_t value = fill + 5;
-        const std::size_t stop = rule.find(';', value);
-        return rule.substr(value, stop == std::string_view::npos ? std::string_view::npos : stop - value);
+        if (end == std::string_view::npos) break;
+        if (const std::optional<std::string_view> own = declared_value(sheet.substr(start, end - start), property))
+            value = own;
     }
-    return std::nullopt;
+    return value;
+}
+
+std::optional<std::string_view> class_fill(std::string_view sheet, std::string_view class_name) {
+    return class_property(sheet, class_name, "fill");
 }
 
 std::string figure_key_prefix(std::string_view key) {

@@ -50,6 +50,10 @@ void append_svg_fixed(std::string& out, double x, int decimals) {
     if (ec == std::errc()) out.append(buffer.data(), end);
 }
 
+std::string font_size_declaration(double size) { return "font-size:" + svg_number(size) + "px"; }
+
+std::string own_font_size(double size) { return " style=\"" + font_size_declaration(size) + "\""; }
+
 std::string svg_number(double x) {
     std::string out;
     append_svg_number(out, x);

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <optional>
 
+#include "zv/figures/svg_document.hpp"
 #include "zv/unicode/unicode.hpp"
 
 namespace zv::text_boxes {
@@ -90,6 +91,28 @@ std::string unescaped(std::string_view text) {
     return out;
 }
 
+// The style sheet a document carries; none for a body without one.
+std::optional<std::string_view> own_style_sheet(std::string_view svg) {
+    const std::size_t open = svg.find("<style");
+    if (open == std::string_view::npos) return std::nullopt;
+    const std::size_t start = svg.find('>', open);
+    const std::size_t end = svg.find("</style>", start);
+    if (start == std::string_view::npos || end == std::string_view::npos) return std::nullopt;
+    return svg.substr(start + 1, end - start - 1);
+}
+
+// The size the root element gives every text that sets none: its own
+// font-size, else the figures' default.
+double root_font_size(std::string_view svg) {
+    const std::size_t open = svg.find("<svg");
+    const std::size_t end = svg.find('>', open);
+    if (open != std::string_view::npos && end != std::string_view::npos)
+        for (const Attribute& attribute : attributes_of(svg.substr(open + 4, end - open - 4)))
+            if (attribute.name == "font-size")
+                if (const std::optional<double> size = css_pixels(attribute.value)) return *size;
+    return figure_default_font_size;
+}
+
 TextBox turned(const TextBox& box, double degrees) {
     const double a = degrees * std::numbers::pi / 180.0;
     const double c = std::cos(a);
@@ -133,6 +156,9 @@ bool box_inside(const TextBox& box, const TextBox& room) {
 
 std::vector<SvgTextElement> svg_text_elements(std::string_view svg) {
     std::vector<SvgTextElement> out;
+    // A body is drawn inside a document with the figures' sheet.
+    const std::string_view sheet = text_boxes::own_style_sheet(svg).value_or(figure_style_sheet());
+    const double root_size = text_boxes::root_font_size(svg);
     std::size_t at = 0;
     while (true) {
         const std::size_t open = svg.find("<text", at);
@@ -145,20 +171,32 @@ std::vector<SvgTextElement> svg_text_elements(std::string_view svg) {
         double x = 0.0;
         double y = 0.0;
         TextAnchor anchor = TextAnchor::Start;
-        std::optional<double> size;
+        std::optional<double> inline_size;
+        std::optional<double> attribute_size;
         std::string_view transform;
         SvgTextElement element;
         for (const text_boxes::Attribute& attribute : text_boxes::attributes_of(svg.substr(open + 5, tag_end - open - 5))) {
             if (attribute.name == "x") x = text_boxes::number_of(attribute.value).value_or(0.0);
             else if (attribute.name == "y") y = text_boxes::number_of(attribute.value).value_or(0.0);
             else if (attribute.name == "class") element.style_class = attribute.value;
-            else if (attribute.name == "font-size") size = text_boxes::number_of(attribute.value);
+            else if (attribute.name == "font-size") attribute_size = css_pixels(attribute.value);
+            else if (attribute.name == "style") {
+                if (const std::optional<std::string_view> size = declared_value(attribute.value, "font-size"))
+                    inline_size = css_pixels(*size);
+            }
             else if (attribute.name == "transform") transform = attribute.value;
             else if (attribute.name == "text-anchor")
                 anchor = attribute.value == "middle" ? TextAnchor::Middle : attribute.value == "end" ? TextAnchor::End : TextAnchor::Start;
         }
         element.text = text_boxes::unescaped(svg.substr(tag_end + 1, close - tag_end - 1));
-        TextBox box = text_box(element.text, figure_text_style(element.style_class, size), x, y, anchor);
+        // The size as the renderer takes it: the style attribute's, else the
+        // sheet's rule for the class, else the presentation attribute's,
+        // else the root's.
+        const ClassFont font = class_font(sheet, element.style_class);
+        const TextStyle style{font.face, inline_size.value_or(font.size.value_or(attribute_size.value_or(root_size)))};
+        element.style = style;
+        element.own_size = inline_size ? inline_size : attribute_size;
+        TextBox box = text_box(element.text, style, x, y, anchor);
         const std::vector<double> rotate = text_boxes::transform_numbers(transform, "rotate");
         if (!rotate.empty()) box = text_boxes::turned(box, rotate.front());
         const std::vector<double> translate = text_boxes::transform_numbers(transform, "translate");

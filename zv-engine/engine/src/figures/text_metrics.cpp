@@ -1,8 +1,13 @@
 #include "zv/figures/text_metrics.hpp"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <vector>
 
 #include "font_metrics_data.hpp"
+#include "zv/figures/svg_document.hpp"
 #include "zv/unicode/unicode.hpp"
 
 namespace zv::text_metrics {
@@ -40,18 +45,33 @@ double advance_units(const FaceMetrics& face, char32_t cp) {
 // and drops them at both ends.
 bool is_collapsed_space(char32_t cp) { return cp == ' ' || cp == '\t' || cp == '\n' || cp == '\r'; }
 
-struct ClassFont {
-    std::string_view style_class;
-    TextStyle style;
+// The fonts of the figure sheet's classes, read once: a measurement asks
+// for them in every step of a fitting.
+struct NamedClassFont {
+    std::string style_class;
+    ClassFont font;
 };
 
-// The fonts of the style sheet's text classes.
-constexpr ClassFont class_fonts[] = {
-    {"zvp-t", {FigureFace::Mono, 14.0}},     {"zvp-l", {FigureFace::SansBold, 15.0}},
-    {"zvp-mt", {FigureFace::MonoBold, 15.0}}, {"zvp-bt", {FigureFace::SansBold, 13.0}},
-    {"zvp-lt", {FigureFace::Sans, 13.0}},     {"zvp-vt", {FigureFace::Mono, 13.0}},
-    {"zvp-ht", {FigureFace::Mono, 12.0}},
-};
+const std::vector<NamedClassFont>& figure_class_fonts() {
+    static const std::vector<NamedClassFont> fonts = [] {
+        std::vector<NamedClassFont> out;
+        const std::string_view sheet = figure_style_sheet();
+        // Each rule "selector{declarations}"; a selector of one class names it.
+        for (std::size_t at = 0; at < sheet.size();) {
+            const std::size_t open = sheet.find('{', at);
+            const std::size_t close = sheet.find('}', open);
+            if (open == std::string_view::npos || close == std::string_view::npos) break;
+            const std::string_view selector = sheet.substr(at, open - at);
+            at = close + 1;
+            if (!selector.starts_with('.') || selector.find_first_of(",. :>[", 1) != std::string_view::npos) continue;
+            std::string style_class(selector.substr(1));
+            if (std::none_of(out.begin(), out.end(), [&](const NamedClassFont& f) { return f.style_class == style_class; }))
+                out.push_back({style_class, class_font(sheet, style_class)});
+        }
+        return out;
+    }();
+    return fonts;
+}
 
 }  // namespace zv::text_metrics
 
@@ -84,10 +104,38 @@ double text_descent(const TextStyle& style) {
     return -face.descender * style.size / face.units_per_em;
 }
 
+std::optional<double> css_pixels(std::string_view value) {
+    if (value.ends_with("px")) value.remove_suffix(2);
+    double pixels = 0.0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), pixels);
+    if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(pixels) || pixels < 0.0)
+        return std::nullopt;
+    return pixels;
+}
+
+ClassFont class_font(std::string_view sheet, std::string_view style_class) {
+    ClassFont font;
+    const std::optional<std::string_view> family = class_property(sheet, style_class, "font-family");
+    const bool mono = family && family->find("monospace") != std::string_view::npos;
+    const std::optional<std::string_view> weight = class_property(sheet, style_class, "font-weight");
+    double weight_number = 0.0;
+    const bool bold = weight && (*weight == "bold" || *weight == "bolder" ||
+                                 (std::from_chars(weight->data(), weight->data() + weight->size(), weight_number).ec ==
+                                      std::errc() &&
+                                  weight_number >= 600.0));
+    font.face = mono ? (bold ? FigureFace::MonoBold : FigureFace::Mono) : (bold ? FigureFace::SansBold : FigureFace::Sans);
+    if (const std::optional<std::string_view> size = class_property(sheet, style_class, "font-size"))
+        font.size = css_pixels(*size);
+    return font;
+}
+
 TextStyle figure_text_style(std::string_view style_class, std::optional<double> font_size) {
-    TextStyle style{FigureFace::Sans, 12.0};
-    for (const text_metrics::ClassFont& known : text_metrics::class_fonts)
-        if (known.style_class == style_class) style = known.style;
+    TextStyle style{FigureFace::Sans, figure_default_font_size};
+    for (const text_metrics::NamedClassFont& known : text_metrics::figure_class_fonts()) {
+        if (known.style_class != style_class) continue;
+        style.face = known.font.face;
+        style.size = known.font.size.value_or(figure_default_font_size);
+    }
     if (font_size) style.size = *font_size;
     return style;
 }

@@ -15,8 +15,8 @@ void append_centred_text(std::string& body, std::string_view style, double x, do
                          std::string_view text) {
     body += "<text class=\"";
     body += style;
-    body += "\" x=\"" + svg_fixed(x, 1) + "\" y=\"" + svg_fixed(y, 1) + "\" text-anchor=\"middle\" font-size=\"" +
-            svg_number(font_size) + "\">";
+    body += "\" x=\"" + svg_fixed(x, 1) + "\" y=\"" + svg_fixed(y, 1) + "\" text-anchor=\"middle\"" +
+            own_font_size(font_size) + ">";
     body += xml_escape(text);
     body += "</text>";
 }

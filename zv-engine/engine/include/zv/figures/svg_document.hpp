@@ -19,6 +19,18 @@ inline constexpr std::size_t most_figures = 4;
 // figure.
 std::string_view figure_style_sheet();
 
+// The value a declaration list ("fill:#fff;font-size:12px", as a rule or a
+// style attribute holds it) gives the property, trimmed; the last one when
+// it is declared twice; none when it is not declared.
+std::optional<std::string_view> declared_value(std::string_view declarations, std::string_view property);
+
+// The value a style sheet gives the property of a class by a rule of its
+// own (".zvp-t{...;font-size:14px}" gives "14px" for "zvp-t" and
+// "font-size"); none when no such rule declares it. A rule for a group of
+// classes is not the class's own.
+std::optional<std::string_view> class_property(std::string_view sheet, std::string_view class_name,
+                                               std::string_view property);
+
 // The fill colour a style sheet gives a class by a rule of its own
 // (".zvp-hp{fill:#e0306f}" gives "#e0306f" for "zvp-hp"); none when no such
 // rule sets a fill.

@@ -33,9 +33,27 @@ double text_width(std::string_view text, const TextStyle& style);
 double text_ascent(const TextStyle& style);
 double text_descent(const TextStyle& style);
 
-// The style a `text` element of this class is drawn in, with its own
-// font-size attribute when it has one; the root's 12 px DejaVu Sans for a
-// class the sheet gives no font.
+// The root of every figure document sets DejaVu Sans at 12 px; a text whose
+// class sets no font is drawn in it.
+inline constexpr double figure_default_font_size = 12.0;
+
+// What a style sheet's own rule for a class gives its texts: the face its
+// font-family and font-weight choose (the root's sans face where it sets
+// none), and its font-size when it sets one.
+struct ClassFont {
+    FigureFace face = FigureFace::Sans;
+    std::optional<double> size;
+};
+ClassFont class_font(std::string_view sheet, std::string_view style_class);
+
+// A CSS length in px, or a plain number: "14px" and "14" give 14; none for
+// anything else.
+std::optional<double> css_pixels(std::string_view value);
+
+// The style a `text` element of this class is drawn in by the figure style
+// sheet, at the size it carries of its own when it has one (which the
+// figures write in a form that outranks the sheet); the root's 12 px DejaVu
+// Sans for a class the sheet gives no font.
 TextStyle figure_text_style(std::string_view style_class, std::optional<double> font_size = std::nullopt);
 
 }  // namespace zv
