@@ -11,10 +11,18 @@
 // inputs are all scalars is timed on its documented form. Each solve includes
 // the checked second run, and a request that is not SOLVED stops its
 // benchmark with the engine's message.
+//
+// One more request is not meant to be solved: the dense-network parameter
+// count with its vector input given as a JSON object of 200,000 members
+// (about 2.5 MB; BM_LargeRequest/ml_dense_parameter_count/sizes_as_object).
+// The member names are the vector's entries, so the engine answers that at
+// most 500 entries are allowed; that refusal, and no other answer, is what
+// this benchmark accepts, and it must come in time proportional to the size.
 #include "solve_benchmarks.hpp"
 #include "support/documented_forms.hpp"
 
 #include <orbista/framework/builtin_model.hpp>
+#include <zv/solve/outcome.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -401,6 +409,47 @@ LargeRequest large_request(const zv::Procedure& procedure, const zv::JsonValue& 
             number_text(static_cast<double>(total_bytes) / 1e6, 3) + " MB:" + label + scalar_label};
 }
 
+// The vector input of the refused request, and what the engine answers.
+constexpr std::string_view kObjectKey = "ml_dense_parameter_count";
+constexpr std::string_view kObjectInput = "sizes";
+constexpr std::size_t kObjectMembers = 200000;
+constexpr std::string_view kObjectOutcome = "INVALID_INPUT";
+constexpr std::string_view kObjectMessage = "sizes: allows at most 500 entries, got 200000.";
+
+// The documented form with its vector input replaced by an object whose
+// member names are distinct whole numbers ("1000000": 1, "1000001": 1, ...).
+LargeRequest vector_as_object(const zv::JsonValue& form_inputs) {
+    const zv::JsonValue one = zv::JsonValue::number_literal("1").value();
+    zv::JsonValue members = zv::JsonValue::object();
+    members.reserve(kObjectMembers);
+    for (std::size_t i = 0; i < kObjectMembers; ++i) members.append_member(std::to_string(1000000 + i), one);
+    zv::JsonValue inputs = form_inputs;
+    inputs.set(kObjectInput, std::move(members));
+    zv::JsonValue request = zv::JsonValue::object();
+    request.append_member("key", zv::JsonValue::string(std::string(kObjectKey)));
+    request.append_member("inputs", std::move(inputs));
+    const std::size_t bytes = zv::write_json(request).size();
+    return {zv::read_solve_request(request), number_text(static_cast<double>(bytes) / 1e6, 3) + " MB: " +
+                                                 std::string(kObjectInput) + " an object of " +
+                                                 std::to_string(kObjectMembers) + " members; expects " +
+                                                 std::string(kObjectOutcome) + " (at most 500 entries)"};
+}
+
+// Solves the request once per iteration; any answer but the expected refusal
+// stops the benchmark, so that a request read wrongly never passes for a
+// fast one.
+void refuse_request(benchmark::State& state, const zv::SolveRequest& request) {
+    const zv::ModelPack& pack = orbista::builtin_model();
+    for (auto _ : state) {
+        zv::SolveResult answer = zv::solve(pack, request);
+        benchmark::DoNotOptimize(answer);
+        if (answer.outcome != kObjectOutcome || answer.message != kObjectMessage) {
+            state.SkipWithError(("not the expected refusal: " + std::string(zv::outcome_text(answer.outcome)) + ": " + answer.message).c_str());
+            break;
+        }
+    }
+}
+
 bool register_large_requests() {
     const zv::ModelPack& pack = orbista::builtin_model();
     std::map<std::string, zv::JsonValue> first_forms;
@@ -420,6 +469,18 @@ bool register_large_requests() {
             solve_benchmarks::solve_request(state, large.request);
         })->Unit(benchmark::kMillisecond);
     }
+    const auto form = first_forms.find(std::string(kObjectKey));
+    const std::string name = "BM_LargeRequest/" + std::string(kObjectKey) + "/" + std::string(kObjectInput) + "_as_object";
+    if (form == first_forms.end()) {
+        benchmark::RegisterBenchmark(name.c_str(), [](benchmark::State& state) {
+            state.SkipWithError("no documented answered form to enlarge");
+        });
+        return true;
+    }
+    benchmark::RegisterBenchmark(name.c_str(), [large = vector_as_object(form->second)](benchmark::State& state) {
+        state.SetLabel(large.label);
+        refuse_request(state, large.request);
+    })->Unit(benchmark::kMillisecond);
     return true;
 }
 

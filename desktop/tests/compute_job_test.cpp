@@ -68,12 +68,13 @@ TEST(FormRequest, TheExplanationDocumentTypesTheValuesTheRequestKeepsAsText) {
     desktop::CapabilityForm form;
     form.key = "k";
     form.rows = {row("a", "+007", "", ""), row("b", "3", "kg", "kg"), row("c", "2", "kg", "1"),
-                 row("d", "TRUE", "", "", "boolean")};
+                 row("d", " 1 ", "", "", "boolean"), row("e", "TRUE", "", "", "boolean")};
     const desktop::FormRequest request = desktop::form_request(form);
-    EXPECT_EQ(request.text, R"({"key":"k","inputs":{"a":"+007","b":"3 kg","c":"2","d":"TRUE"},"target":null})");
+    EXPECT_EQ(request.text,
+              R"({"key":"k","inputs":{"a":"+007","b":"3 kg","c":"2","d":"1","e":"TRUE"},"target":null})");
     EXPECT_EQ(zv::write_json(request.explanation.value()),
               R"({"inputs":{"a":{"value":7,"unit":""},"b":{"value":3,"unit":"kg"},"c":{"value":2,"unit":""},)"
-              R"("d":{"value":true,"unit":""}},"outputs":{}})");
+              R"("d":{"value":true,"unit":""},"e":{"value":"TRUE","unit":""}},"outputs":{}})");
 }
 
 TEST(TypedInputValue, FirstRuleThatApplies) {
@@ -86,10 +87,33 @@ TEST(TypedInputValue, FirstRuleThatApplies) {
         {"+007", "number", "7"},
         {"-000", "number", "-0"},
         {"-0012", "number", "-12"},
-        {"TRUE", "boolean", "true"},
-        {"fAlSe", "boolean", "false"},
+        // A boolean row by the engine's reading of booleans: its six words as
+        // written, with any Unicode white space around them.
+        {"true", "boolean", "true"},
+        {"yes", "boolean", "true"},
+        {"1", "boolean", "true"},
+        {"false", "boolean", "false"},
+        {"no", "boolean", "false"},
+        {"0", "boolean", "false"},
+        {" yes ", "boolean", "true"},
+        {"\t1\n", "boolean", "true"},
+        {"\u00a0no\u3000", "boolean", "false"},
+        // Words the engine refuses stay texts; numbers it refuses stay numbers.
+        {"TRUE", "boolean", "\"TRUE\""},
+        {"True", "boolean", "\"True\""},
+        {"YES", "boolean", "\"YES\""},
+        {"fAlSe", "boolean", "\"fAlSe\""},
+        {"y es", "boolean", "\"y es\""},
+        {"on", "boolean", "\"on\""},
+        {"", "boolean", "\"\""},
+        {"1.0", "boolean", "1.0"},
+        {"01", "boolean", "1"},
+        {"2", "boolean", "2"},
+        {"-1", "boolean", "-1"},
+        // Only a boolean row reads the words.
         {"true", "number", "\"true\""},
-        {"yes", "boolean", "\"yes\""},
+        {"yes", "text", "\"yes\""},
+        {"1", "number", "1"},
         {"1e3", "number", "1000.0"},
         {".5", "number", "0.5"},
         {"-2.50", "number", "-2.5"},
@@ -215,6 +239,52 @@ TEST(ComputeAnswer, AnAnswerThatIsNotSolvedClearsTheThreadsCachedAnswer) {
     EXPECT_FALSE(result.answer.explanation);
     EXPECT_EQ(result.request_text, R"({"key":"ml_adam_step","inputs":{},"target":null})");
     EXPECT_FALSE(zv::answer_cache_slot().has_value());
+}
+
+// The dense-network parameter count explained by its short template (the
+// standard one never names the bias): the worked example, and its bias
+// written in the other spellings that the engine reads as the same truth.
+TEST(ComputeAnswer, TheShortExplanationOfTheDenseParameterCountSaysYesOrNoForItsBias) {
+    const std::string key = "ml_dense_parameter_count";
+    const zv::ModelDescriptor* built = desktop::descriptor_of(model());
+    ASSERT_NE(built, nullptr);
+    ASSERT_NE(built->cap(key), nullptr);
+    ASSERT_NE(built->explanation(key), nullptr);
+    zv::ModelDescriptor short_only;
+    short_only.id = built->id;
+    short_only.caps.emplace(key, *built->cap(key));
+    short_only.explain.emplace(key, zv::Explain{built->explanation(key)->short_template, std::nullopt});
+
+    std::optional<desktop::CapabilityForm> example = desktop::build_capability_form(key);
+    ASSERT_TRUE(example);
+    desktop::FormRow* bias = nullptr;
+    for (desktop::FormRow& r : example->rows)
+        if (r.name == "bias") bias = &r;
+    ASSERT_NE(bias, nullptr);
+    ASSERT_EQ(bias->value_text, "true");  // the worked example's own spelling
+
+    const std::string sizes = "The total number of trainable parameters is ";
+    const std::string with_bias = sizes + "101770, derived from layer sizes 784, 128, 10 with bias setting yes.";
+    const std::string without = sizes + "101632, derived from layer sizes 784, 128, 10 with bias setting no.";
+    struct Case {
+        const char* bias;
+        const std::string& explanation;
+    };
+    const Case cases[] = {
+        {"true", with_bias}, {"1", with_bias},    {"yes", with_bias}, {" yes ", with_bias},
+        {"false", without},  {"0", without},      {"no", without},    {"\u00a00\u00a0", without},
+    };
+    for (const Case& c : cases) {
+        desktop::CapabilityForm form = *example;
+        for (desktop::FormRow& r : form.rows)
+            if (r.name == "bias") r.value_text = c.bias;
+        desktop::FormRequest request = desktop::form_request(form);
+        const std::string answer_text = desktop::solve_request_text(model().model(), request.text);
+        const desktop::ComputedAnswer answer =
+            desktop::read_answer_text(answer_text, form, &short_only, std::move(request.explanation));
+        EXPECT_EQ(answer.outcome, "SOLVED") << c.bias << ": " << answer.message;
+        EXPECT_EQ(answer.explanation, std::optional<std::string>(c.explanation)) << c.bias;
+    }
 }
 
 // A clock that stands still: the figures' wall-clock cap never ends a sweep

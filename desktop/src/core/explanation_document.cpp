@@ -1,6 +1,7 @@
 #include "core/explanation_document.hpp"
 
 #include <zv/num/parse_float.hpp>
+#include <zv/request/coerce_input.hpp>
 
 #include <cmath>
 #include <optional>
@@ -9,15 +10,6 @@
 namespace desktop::explanation_document {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
 
 std::optional<zv::JsonValue> whole_number(std::string_view text) {
     const bool negative = !text.empty() && text.front() == '-';
@@ -53,9 +45,10 @@ zv::JsonValue entry(zv::JsonValue value, std::string unit) {
 namespace desktop {
 
 zv::JsonValue typed_input_value(std::string_view value_text, std::string_view input_type) {
+    // A boolean row means what the engine reads it as, so that the sentence
+    // says yes or no exactly when the request was read as true or false.
     if (input_type == "boolean") {
-        if (explanation_document::equals_ignoring_ascii_case(value_text, "true")) return zv::JsonValue::boolean(true);
-        if (explanation_document::equals_ignoring_ascii_case(value_text, "false")) return zv::JsonValue::boolean(false);
+        if (const std::optional<bool> truth = zv::read_boolean_text(value_text)) return zv::JsonValue::boolean(*truth);
     }
     if (auto number = explanation_document::whole_number(value_text)) return std::move(*number);
     if (auto number = explanation_document::decimal(value_text)) return std::move(*number);

@@ -37,9 +37,32 @@ TEST(InputAsList, ArraysGiveTheirElementsAndObjectsTheirNames) {
               (Texts{"Int 1", "Float 2.5", "Text 3", "Json null", "Json true", "Json [4]", "Float nan",
                      "Float 9.223372036854776e+18"}));
     EXPECT_EQ(list_of(json_input(json(R"({"a": 1, "b": [2]})"))), (Texts{"Text a", "Text b"}));
-    // A repeated name counts once, at its first place, as a dict holds it.
-    EXPECT_EQ(list_of(json_input(json(R"({"b": 1, "a": 2, "b": 3})"))), (Texts{"Text b", "Text a"}));
     EXPECT_EQ(list_of(json_input(json("[]"))), Texts{});
+}
+
+// As a dict holds them: a repeated name counts once, at its first place, and
+// names are equal only when their bytes are.
+TEST(InputAsList, AnObjectGivesEachNameOnceAtItsFirstPlace) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* object;
+        Texts names;
+    };
+    const Case cases[] = {
+        {R"({})", {}},
+        {R"({"b": 1, "a": 2, "b": 3})", {"Text b", "Text a"}},
+        {R"({"x": 1, "y": 2, "x": 3, "z": 4, "y": 5, "x": 6})", {"Text x", "Text y", "Text z"}},
+        {R"({"a": 1, "a": 2, "a": 3})", {"Text a"}},
+        // Letter case, white space and Unicode normalisation make other names:
+        // U+00E9 and "e" with U+0301 look alike but are different texts.
+        {R"({"a": 1, "A": 2, "a ": 3, "a": 4})", {"Text a", "Text A", "Text a "}},
+        {R"({"\u00e9": 1, "e\u0301": 2, "\u00e9": 3})", {"Text \u00e9", "Text e\u0301"}},
+        {R"({"": 1, "a": 2, "": 3})", {"Text ", "Text a"}},
+        // A name holding U+0000 is not cut short there.
+        {R"({"a\u0000b": 1, "a\u0000c": 2, "a": 3, "a\u0000b": 4})", {"Text a\0b"s, "Text a\0c"s, "Text a"}},
+        {R"({"1": [1], "01": [2], "1.0": [3], "1": [4]})", {"Text 1", "Text 01", "Text 1.0"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(list_of(json_input(json(c.object))), c.names) << c.object;
 }
 
 TEST(InputAsList, ValuesThatAreNotListsGiveNone) {

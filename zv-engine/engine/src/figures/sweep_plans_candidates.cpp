@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
+#include <unordered_set>
 #include <variant>
 
+#include "zv/base/text_hash.hpp"
 #include "zv/figures/figure_text.hpp"
 #include "zv/figures/sampling_order.hpp"
 #include "zv/figures/sweep_plans.hpp"
@@ -143,13 +146,14 @@ void add_matrix_entries(CandidateLists& lists, const FigureInput& input, const s
     }
 }
 
-// The distinct node names of the first 200 edges of every edge-list input.
+// The distinct node names of the first 200 edges of every edge-list input,
+// in the order first met. A request may repeat an edges input many times, so
+// the names seen are kept in a hash set rather than searched one by one.
 std::vector<std::string> graph_node_names(const FigureContext& context) {
     std::vector<std::string> names;
-    auto add = [&names](const std::string& node) {
-        for (const std::string& known : names)
-            if (known == node) return;
-        names.push_back(node);
+    std::unordered_set<std::string, TransparentTextHash, std::equal_to<>> seen;
+    auto add = [&](const std::string& node) {
+        if (seen.insert(node).second) names.push_back(node);
     };
     for (const auto& [name, value] : context.named_inputs) {
         const FigureInput* input = find_figure_input(context.figure_inputs, name);

@@ -56,9 +56,8 @@ CoerceResult read_boolean(const InputSpec& spec, const InputValue& value) {
     if (const JsonValue* json = value.as_json(); json != nullptr && json->is_bool()) {
         return arg(ProcedureArg::Boolean{json->as_bool()});
     }
-    const std::string plain = plain_value_text(value);
-    const std::string_view word = unicode::trim_white_space(plain);
-    if (const std::optional<bool> truth = boolean_word(word)) return arg(ProcedureArg::Boolean{*truth});
+    if (const std::optional<bool> truth = read_boolean_text(plain_value_text(value)))
+        return arg(ProcedureArg::Boolean{*truth});
     return fail_with(spec.symbol + ": expected true or false, got " + input_value_text(value));
 }
 
@@ -120,6 +119,10 @@ std::optional<bool> boolean_word(std::string_view word) {
     if (word == "1" || word == "yes" || word == "true") return true;
     if (word == "0" || word == "no" || word == "false") return false;
     return std::nullopt;
+}
+
+std::optional<bool> read_boolean_text(std::string_view text) {
+    return boolean_word(unicode::trim_white_space(text));
 }
 
 CoerceResult coerce_input(const InputSpec& spec, const InputValue& value) {

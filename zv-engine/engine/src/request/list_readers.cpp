@@ -1,5 +1,7 @@
 // Request values as lists, and the items and rows of vector and matrix texts.
 #include <string>
+#include <string_view>
+#include <unordered_set>
 
 #include "zv/request/input_from_json.hpp"
 #include "zv/request/text_readers.hpp"
@@ -18,15 +20,15 @@ std::optional<std::vector<InputValue>> input_as_list(const InputValue& value) {
         return items;
     }
     if (json->is_object()) {
-        // As a dict holds them: each name once, where it first appears.
-        std::vector<std::string> names;
-        for (const JsonValue::Member& member : json->members()) {
-            bool seen = false;
-            for (const std::string& name : names) seen = seen || name == member.name;
-            if (!seen) names.push_back(member.name);
-        }
-        items.reserve(names.size());
-        for (std::string& name : names) items.push_back(text_input(std::move(name)));
+        // As a dict holds them: each name once, where it first appears. The
+        // names are compared by hash, so that a request of many members is
+        // read in time proportional to its size.
+        const JsonValue::Object& members = json->members();
+        std::unordered_set<std::string_view> seen;
+        seen.reserve(members.size());
+        items.reserve(members.size());
+        for (const JsonValue::Member& member : members)
+            if (seen.insert(member.name).second) items.push_back(text_input(member.name));
         return items;
     }
     return std::nullopt;

@@ -28,4 +28,9 @@ CoerceResult coerce_input(const InputSpec& spec, const InputValue& value);
 // true, "0", "no" and "false" false (exactly as written); none otherwise.
 std::optional<bool> boolean_word(std::string_view word);
 
+// The truth of a boolean input's text as typed input reading takes it: the
+// text trimmed of Unicode white space, then read by boolean_word (" yes "
+// is true; "True", "YES" and "1.0" give none).
+std::optional<bool> read_boolean_text(std::string_view text);
+
 }  // namespace zv
