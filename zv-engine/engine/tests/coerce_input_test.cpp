@@ -352,6 +352,9 @@ TEST(CoerceInput, Edges) {
         // "B-C x" reads as the two names "B-C" and "x" without a weight.
         {g, text_input("A-B 4, B-C x"), every_or_none},
         {g, text_input("A"), "! g: cannot read the edge 'A'; write 'A-B 4' or 'A B 4'"},
+        // A piece with an ill-formed byte is refused as it stands, not read
+        // from after the byte as an edge without a weight.
+        {g, text_input("A-B 4, \xFF\xFE" "-C 2"), "! g: cannot read the edge '\xFF\xFE" "-C 2'; write 'A-B 4' or 'A B 4'"},
         {g, text_input("A-B 4\nB-C 2"), "! g: cannot read the edge 'A-B 4\\nB-C 2'; write 'A-B 4' or 'A B 4'"},
         {g, text_input("A-B 1.2.3"), "! g: '1.2.3' is not a number"},
         {g, from_json(R"([["A", "B", 1, 2]])"), "! g: each edge is (u, v) or (u, v, weight); got ['A', 'B', 1, 2]"},

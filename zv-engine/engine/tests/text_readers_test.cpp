@@ -188,6 +188,30 @@ TEST(ReadEdgeText, PiecesOfNeitherFormAreRefusedByName) {
     }
 }
 
+TEST(ReadEdgeText, PiecesHoldingIllFormedBytesAreRefused) {
+    // No pattern item matches an ill-formed byte, so a piece that holds one
+    // matches neither form (instead of being read from just after the byte).
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"A\xC3" "-B 4", "g: cannot read the edge 'A\xC3" "-B 4'; write 'A-B 4' or 'A B 4'"},
+        {"\xFF" "-B 4", "g: cannot read the edge '\xFF" "-B 4'; write 'A-B 4' or 'A B 4'"},
+        {"A-B 4, \xFF\xFE" "-C 2", "g: cannot read the edge '\xFF\xFE" "-C 2'; write 'A-B 4' or 'A B 4'"},
+        {"A-B 4\xFF", "g: cannot read the edge 'A-B 4\xFF'; write 'A-B 4' or 'A B 4'"},
+    };
+    for (const Case& c : cases) {
+        const auto edges = read_edge_text(c.text, "g");
+        ASSERT_FALSE(edges.has_value()) << c.text;
+        EXPECT_EQ(edges.error().message, std::optional<std::string>(c.message)) << c.text;
+    }
+    // The byte stays out of the pieces around it.
+    const auto around = read_edge_text("A-B 4;\xFF, B-C 2", "g");
+    ASSERT_FALSE(around.has_value());
+    EXPECT_EQ(around.error().message, std::optional<std::string>("g: cannot read the edge '\xFF'; write 'A-B 4' or 'A B 4'"));
+}
+
 // ---------------------------------------------------------------------------
 
 TEST(ReadNumberItem, ReadsFiniteDoubles) {

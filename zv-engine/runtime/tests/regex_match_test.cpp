@@ -45,6 +45,15 @@ constexpr auto M = MatchMode::Match;
 constexpr auto F = MatchMode::FullMatch;
 constexpr std::nullopt_t kWhole = std::nullopt;
 
+void expect_matches(const std::vector<MatchCase>& cases) {
+    for (const auto& c : cases) {
+        const auto p = compiled(c.pattern);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(describe(pattern_match(*p, c.mode, str_value(c.subject), c.pos, c.endpos)), c.expected)
+            << c.pattern << " mode " << static_cast<int>(c.mode) << " over '" << c.subject << "' pos " << c.pos;
+    }
+}
+
 TEST(PatternMatch, WindowsAndModes) {
     const std::vector<MatchCase> cases = {
         {"a", S, "abcabc", 2, kWhole, "(3, 4) a"},
@@ -77,12 +86,7 @@ TEST(PatternMatch, WindowsAndModes) {
         {"x", M, "", 0, kWhole, "None"},
         {"", F, "", 0, kWhole, "(0, 0) "},
     };
-    for (const auto& c : cases) {
-        const auto p = compiled(c.pattern);
-        ASSERT_TRUE(p);
-        EXPECT_EQ(describe(pattern_match(*p, c.mode, str_value(c.subject), c.pos, c.endpos)), c.expected)
-            << c.pattern << " over '" << c.subject << "' pos " << c.pos;
-    }
+    expect_matches(cases);
 }
 
 TEST(PatternMatch, PythonSyntaxWithPythonMeaning) {
@@ -131,12 +135,57 @@ TEST(PatternMatch, PythonSyntaxWithPythonMeaning) {
         {"é", M, "aéé", 2, kWhole, "(2, 3) é"},
         {"é+", F, "aééb", 1, 3, "(1, 3) éé"},
     };
-    for (const auto& c : cases) {
-        const auto p = compiled(c.pattern);
-        ASSERT_TRUE(p);
-        EXPECT_EQ(describe(pattern_match(*p, c.mode, str_value(c.subject), c.pos, c.endpos)), c.expected)
-            << c.pattern << " over '" << c.subject << "'";
-    }
+    expect_matches(cases);
+}
+
+// A text of the runtime may hold ill-formed UTF-8 (an ill-formed byte counts
+// as one character and no pattern item matches it). Expected values: CPython
+// on the same text with "\n" in place of each ill-formed byte, which none of
+// these patterns matches either.
+TEST(PatternMatch, AnchoredMatchesBeginAtTheirStartOverIllFormedBytes) {
+    const std::vector<MatchCase> cases = {
+        // A byte after the start: the anchored match is not tried past it.
+        {"B", M, "A\xC3" "B", 0, kWhole, "None"},
+        {"\\S+", M, "A\xC3" "-B", 0, kWhole, "(0, 1) A"},
+        {"C", M, "AC\xFF" "C", 1, kWhole, "(1, 2) C"},
+        {"B", M, "AC\xFF" "B", 1, kWhole, "None"},
+        // fullmatch cannot run over it to the end of the window.
+        {"A", F, "A\xFF", 0, kWhole, "None"},
+        {"C", F, "AC\xFF", 1, kWhole, "None"},
+        {"C", F, "AC\xFF", 1, 2, "(1, 2) C"},
+        // A byte at the start.
+        {"B", M, "\xFF" "B", 0, kWhole, "None"},
+        {"B", F, "\xFF" "B", 0, kWhole, "None"},
+        {"B", M, "A\xFF" "B", 1, kWhole, "None"},
+        {"B", F, "A\xFF" "B", 1, kWhole, "None"},
+        {"x*", M, "\xFF" "B", 0, kWhole, "(0, 0) "},
+        {"x*", M, "A\xFF" "B", 1, kWhole, "(1, 1) "},
+        {"x*", F, "\xFF", 0, kWhole, "None"},
+        // A byte before the start.
+        {"B", M, "A\xFF" "B", 2, kWhole, "(2, 3) B"},
+        {"B", F, "\xFF" "B", 1, kWhole, "(1, 2) B"},
+        // search goes on past it.
+        {"B", S, "A\xC3" "B", 0, kWhole, "(2, 3) B"},
+        {".", S, "\xFF" "B", 0, kWhole, "(1, 2) B"},
+        {"B", S, "A\xFF" "B", 1, kWhole, "(2, 3) B"},
+        // Valid text, for comparison.
+        {"B", M, "AB", 0, kWhole, "None"},
+        {"B", S, "AB", 0, kWhole, "(1, 2) B"},
+        {"AB", F, "AB", 0, kWhole, "(0, 2) AB"},
+    };
+    expect_matches(cases);
+}
+
+TEST(PatternMatch, SearchOverIllFormedBytesFindsTheLeftmostMatch) {
+    // The run of a's needs more steps than a position gets uncounted, so the
+    // search goes position by position with anchored attempts; none of them
+    // may skip ahead to the "d" past the ill-formed byte.
+    const RuntimeValue subject = str_value("x" + std::string(60, 'a') + "c\xFF" "d");
+    const std::string run = std::string(60, 'a') + "c";
+    EXPECT_EQ(describe(pattern_match(*compiled("(a|b)+c|d"), S, subject)), "(1, 62) " + run);
+    const auto all = pattern_findall(*compiled("(?:a|b)+c|d"), subject);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(value_repr(*all), "['" + run + "', 'd']");
 }
 
 TEST(PatternMatch, SubjectMustBeAStr) {

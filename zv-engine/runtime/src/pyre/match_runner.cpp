@@ -50,10 +50,18 @@ RuntimeError match_failure(int code) {
 
 // The engine's report before every item of the pattern. Only this refuses
 // a callout, so the engine's callout error always means the time ran out.
-int on_report(pcre2_callout_block* block, void* meter) {
-    return static_cast<regex_work_meter::WorkMeter*>(meter)->charge_report(block->current_position)
-               ? 0
-               : PCRE2_ERROR_CALLOUT;
+// The first report of each try says where the try begins: in a subject that
+// is not valid UTF-8 the engine matches stretch by stretch between the
+// ill-formed bytes, and takes an anchored attempt that fails in one stretch,
+// or that starts at an ill-formed byte, on to the beginning of the next.
+// Such a try is no match of an attempt anchored elsewhere.
+int on_report(pcre2_callout_block* block, void* data) {
+    const auto* reports = static_cast<const ItemReports*>(data);
+    if ((block->callout_flags & PCRE2_CALLOUT_STARTMATCH) != 0 && reports->pinned_start &&
+        block->start_match != *reports->pinned_start) {
+        return PCRE2_ERROR_NOMATCH;
+    }
+    return reports->meter->charge_report(block->current_position) ? 0 : PCRE2_ERROR_CALLOUT;
 }
 
 // Blocks from this size on are the engine's backtracking frames growing.
@@ -84,6 +92,10 @@ bool starts_anchored(ProgramAnchoring anchoring) {
     return anchoring == ProgramAnchoring::Start || anchoring == ProgramAnchoring::StartAndEnd;
 }
 
+bool ends_anchored(ProgramAnchoring anchoring) {
+    return anchoring == ProgramAnchoring::End || anchoring == ProgramAnchoring::StartAndEnd;
+}
+
 }  // namespace runner_limits
 
 MatchRunner::MatchRunner(const RegexProgram& program)
@@ -93,9 +105,9 @@ MatchRunner::MatchRunner(const RegexProgram& program)
                 ? pcre2_match_data_create_from_pattern(program.code(), static_cast<pcre2_general_context*>(memory_))
                 : nullptr),
       context_(runner_limits::base_context() ? pcre2_match_context_copy(runner_limits::base_context()) : nullptr) {
-    // The runner is neither copied nor moved, so the meter stays where the
-    // engine is told to report.
-    if (context_) pcre2_set_callout(static_cast<pcre2_match_context*>(context_), &runner_limits::on_report, &meter_);
+    // The runner is neither copied nor moved, so the meter and the reports
+    // stay where the engine is told to find them.
+    if (context_) pcre2_set_callout(static_cast<pcre2_match_context*>(context_), &runner_limits::on_report, &reports_);
 }
 
 MatchRunner::~MatchRunner() {
@@ -106,20 +118,20 @@ MatchRunner::~MatchRunner() {
 
 int MatchRunner::attempt(std::string_view haystack, std::size_t start, std::uint32_t options,
                          std::uint32_t step_limit) {
-    if (haystack.data() != checked_haystack_.data() || haystack.size() != checked_haystack_.size()) {
-        checked_haystack_ = haystack;
-        haystack_valid_ = program_.valid_code() != nullptr && unicode::is_valid_utf8(haystack);
-    }
+    const bool valid = program_.valid_code() != nullptr && haystack_valid(haystack);
     // The engine checks an ill-formed subject from the start offset on at
     // every attempt.
-    const std::uint64_t checked_bytes = haystack_valid_ ? 0 : haystack.size() - std::min(start, haystack.size());
+    const std::uint64_t checked_bytes = valid ? 0 : haystack.size() - std::min(start, haystack.size());
     meter_.begin_attempt(haystack.size(), start);
     if (!meter_.charge(regex_work_meter::kAttemptUnits + checked_bytes)) return PCRE2_ERROR_CALLOUT;
     auto* context = static_cast<pcre2_match_context*>(context_);
     pcre2_set_match_limit(context, step_limit);
+    reports_.pinned_start = (options & PCRE2_ANCHORED) != 0 || runner_limits::starts_anchored(program_.anchoring())
+                                ? std::optional<std::size_t>(start)
+                                : std::nullopt;
     const char* subject = haystack.data() ? haystack.data() : "";
-    const auto* code = haystack_valid_ ? program_.valid_code() : program_.code();
-    if (haystack_valid_) options |= PCRE2_NO_UTF_CHECK;
+    const auto* code = valid ? program_.valid_code() : program_.code();
+    if (valid) options |= PCRE2_NO_UTF_CHECK;
     const int code_of_attempt = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject), haystack.size(), start,
                                             options, static_cast<pcre2_match_data*>(data_), context);
     // Memory refused for want of time reads as the time running out.
@@ -143,6 +155,14 @@ Result<int> MatchRunner::counted_attempt(std::string_view haystack, std::size_t 
     }
 }
 
+bool MatchRunner::haystack_valid(std::string_view haystack) {
+    if (haystack.data() != checked_haystack_.data() || haystack.size() != checked_haystack_.size()) {
+        checked_haystack_ = haystack;
+        haystack_valid_ = unicode::is_valid_utf8(haystack);
+    }
+    return haystack_valid_;
+}
+
 Result<std::optional<EngineMatch>> MatchRunner::outcome(int code) const {
     if (code == PCRE2_ERROR_NOMATCH) return std::optional<EngineMatch>();
     if (code < 0) return Failure(runner_limits::match_failure(code));
@@ -163,6 +183,13 @@ Result<std::optional<EngineMatch>> MatchRunner::outcome(int code) const {
 Result<std::optional<EngineMatch>> MatchRunner::run(std::string_view haystack, std::size_t start, bool anchored) {
     if (!data_ || !context_ || !program_.code()) return Failure(runner_limits::match_failure(PCRE2_ERROR_NOMEMORY));
     const bool one_position = anchored || runner_limits::starts_anchored(program_.anchoring());
+    // Nothing matches an ill-formed byte, and the engine takes the end of the
+    // stretch before one for the end of the haystack: a match that must run
+    // from `start` to the end cannot pass one.
+    if (one_position && runner_limits::ends_anchored(program_.anchoring()) && !haystack_valid(haystack) &&
+        !unicode::is_valid_utf8(haystack.substr(std::min(start, haystack.size())))) {
+        return std::optional<EngineMatch>();
+    }
     // \G holds only at the start offset, which the retry of one position
     // would move: such a pattern keeps one attempt with the attempt limit.
     if (program_.asserts_start_point() && !one_position) {

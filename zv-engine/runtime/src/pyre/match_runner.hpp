@@ -26,6 +26,13 @@ std::string engine_message(int code);
 
 namespace zv::match_runner {
 
+// What the engine reports to before every item of a pattern: the call's
+// meter, and during an anchored attempt the one offset its try may begin at.
+struct ItemReports {
+    regex_work_meter::WorkMeter* meter = nullptr;
+    std::optional<std::size_t> pinned_start;
+};
+
 class MatchRunner {
 public:
     explicit MatchRunner(const RegexProgram& program);
@@ -50,11 +57,14 @@ private:
     Result<int> counted_attempt(std::string_view haystack, std::size_t position);
     // The match, none, or the failure that a return code stands for.
     Result<std::optional<EngineMatch>> outcome(int code) const;
+    // Whether the haystack is valid UTF-8 (checked once per haystack).
+    bool haystack_valid(std::string_view haystack);
 
     const RegexProgram& program_;
     // The time of every attempt of this runner, one call's worth; first, as
     // the engine's memory reports to it.
     regex_work_meter::WorkMeter meter_;
+    ItemReports reports_{&meter_, std::nullopt};
     void* memory_;   // pcre2_general_context: the engine's allocations, charged to the meter
     // The haystack last seen, and whether it is valid UTF-8 (checked once).
     std::string_view checked_haystack_;
