@@ -10,7 +10,9 @@
 #include <orbista/framework/builtin_model.hpp>
 #include <zv/figures/figure_builder.hpp>
 #include <zv/figures/heat_map.hpp>
+#include <zv/figures/line_plot.hpp>
 #include <zv/figures/svg_document.hpp>
+#include <zv/figures/text_boxes.hpp>
 #include <zv/figures/theme_colours.hpp>
 #include <zv/native/arg_map.hpp>
 #include <zv/native/native_result.hpp>
@@ -431,6 +433,51 @@ TEST(FigureRaster, HeatMapNumbersStandOutFromTheirCellsInBothThemes) {
                 for (double x = x0 + 20.0; x < x0 + 50.0; x += 0.5)
                     best = std::max(best, zv::contrast_ratio(seen(x, y), fill));
             EXPECT_GE(best, zv::least_text_contrast) << "cell " << j << (dark ? " dark" : " light");
+        }
+    }
+}
+
+// A marker label with no free place stands on a halo over the curve that
+// crosses it: the renderer paints the halo under the letters, so they keep
+// their colour, and the halo is the card the window shows the figure on, in
+// either theme (the dark one swaps its colour).
+TEST(FigureRaster, AHaloedLabelShowsItsLettersOnTheCardColourInBothThemes) {
+    zv::PlotSeries zigzag{"z", {}};
+    for (int i = 0; i <= 40; ++i) zigzag.points.push_back(std::pair{0.25 * i, i % 2 == 0 ? 0.0 : 10.0});
+    zv::PlotOptions options;
+    options.marker = std::pair{0.0, 10.0};
+    options.marker_text = "mutual_information = 0.9183 at y[1] = 0";
+    std::vector<zv::Figure> figures;
+    zv::finish_figure("", "k", figures,
+                      zv::FigureParts{"t", zv::draw_plot(std::vector<zv::PlotSeries>{zigzag}, {}, 0, 10, options), "c"});
+    ASSERT_EQ(figures.size(), 1u);
+    ASSERT_NE(figures[0].svg.find("paint-order=\"stroke\""), std::string::npos);
+    std::optional<zv::TextBox> label;
+    for (const zv::SvgTextElement& text : zv::svg_text_elements(figures[0].svg))
+        if (text.text == options.marker_text) label = text.box;
+    ASSERT_TRUE(label);
+    constexpr float scale = 2.0f;
+    for (const bool dark : {false, true}) {
+        const std::optional<desktop::RasterImage> image = desktop::rasterise_svg(figures[0].svg, dark, scale);
+        ASSERT_TRUE(image);
+        const zv::SrgbColour card = zv::figure_background(dark);
+        std::size_t letters = 0;  // pixels in the marker's green
+        std::size_t halo = 0;     // opaque pixels of the card colour
+        std::size_t white = 0;
+        for (std::size_t y = static_cast<std::size_t>(label->top * scale); y < label->bottom * scale; ++y) {
+            for (std::size_t x = static_cast<std::size_t>(label->left * scale); x < label->right * scale; ++x) {
+                const std::uint8_t* p = image->rgba.data() + (y * image->width + x) * 4;
+                if (p[3] != 255) continue;
+                letters += std::abs(p[0] - 0x18) + std::abs(p[1] - 0xa8) + std::abs(p[2] - 0x74) < 12 ? 1 : 0;
+                halo += p[0] == card.red && p[1] == card.green && p[2] == card.blue ? 1 : 0;
+                white += p[0] == 255 && p[1] == 255 && p[2] == 255 ? 1 : 0;
+            }
+        }
+        // Painted over the letters, a halo 5 units wide would leave none of their green.
+        EXPECT_GT(letters, 1000u) << (dark ? "dark" : "light");
+        EXPECT_GT(halo, 1000u) << (dark ? "dark" : "light");
+        if (dark) {
+            EXPECT_EQ(white, 0u);
         }
     }
 }

@@ -2,16 +2,18 @@
 // draws them and read as a reader sees them: every text inside the figure,
 // clear of every other text, legend swatch and frame line (measured with the
 // embedded faces' widths), cut at most once and always with "...", a marker
-// label never cut after its " at ", every heat-map number standing out from its cell in both
-// themes, every drawn sweep answering at least half of its samples, titles
-// not cut inside a formula and keeping their symbols as written, and choice
-// bars that mark the user's choice. Each check looks at one figure of one
-// answer and names what it finds.
+// label never cut after its " at ", every marked point labelled, the halo's
+// colour written under labels only, every heat-map number standing out from
+// its cell in both themes, every drawn sweep answering at least half of its
+// samples, titles not cut inside a formula and keeping their symbols as
+// written, and choice bars that mark the user's choice. Each check looks at
+// one figure of one answer and names what it finds.
 #include <gtest/gtest.h>
 
 #include <orbista/framework/builtin_model.hpp>
 #include <zv/figures/sweep_plot.hpp>
 #include <zv/figures/text_boxes.hpp>
+#include <zv/figures/theme_colours.hpp>
 #include <zv/pack/pack_lookups.hpp>
 
 #include <cctype>
@@ -60,6 +62,15 @@ std::string described(const zv::SvgTextElement& text) {
            std::to_string(b.top) + ", " + std::to_string(b.right) + ", " + std::to_string(b.bottom) + "]";
 }
 
+// The start tags of the elements `name` ("rect", "text", ...) of a figure.
+std::vector<std::string_view> start_tags(std::string_view svg, std::string_view name) {
+    std::vector<std::string_view> out;
+    const std::string open = "<" + std::string(name) + " ";
+    for (std::size_t at = svg.find(open); at != std::string_view::npos; at = svg.find(open, at + 1))
+        out.push_back(svg.substr(at, svg.find('>', at) - at));
+    return out;
+}
+
 // The rectangles of a figure: each start tag with its box.
 struct SvgRect {
     std::string_view tag;
@@ -68,8 +79,7 @@ struct SvgRect {
 
 std::vector<SvgRect> rects_of(std::string_view svg) {
     std::vector<SvgRect> out;
-    for (std::size_t at = svg.find("<rect "); at != std::string_view::npos; at = svg.find("<rect ", at + 1)) {
-        const std::string_view tag = svg.substr(at, svg.find('>', at) - at);
+    for (const std::string_view tag : start_tags(svg, "rect")) {
         const auto number = [&](std::string_view name) { return zv_test::svg_number_attribute(tag, name).value_or(0.0); };
         out.push_back({tag, {number("x"), number("y"), number("x") + number("width"), number("y") + number("height")}});
     }
@@ -287,6 +297,35 @@ Problems marker_labels_whole_after_at(const DrawnAnswer&, const zv::Figure& figu
     return problems;
 }
 
+// The user's own point on a line plot is a zvp-m circle of radius 6 with its
+// label, a zvp-mt text other than the headline at (96, 20); the dot at the
+// centre of a grid's ring (radius 4) is named by the caption instead.
+Problems marker_labelled(const DrawnAnswer&, const zv::Figure& figure) {
+    std::size_t markers = 0;
+    for (const std::string_view circle : start_tags(figure.svg, "circle"))
+        if (zv_test::svg_attribute(circle, "class") == "zvp-m" && zv_test::svg_number_attribute(circle, "r") == 6.0) ++markers;
+    std::size_t labels = 0;
+    for (const std::string_view text : start_tags(figure.svg, "text")) {
+        const bool headline =
+            zv_test::svg_number_attribute(text, "x") == 96.0 && zv_test::svg_number_attribute(text, "y") == 20.0;
+        if (zv_test::svg_attribute(text, "class") == "zvp-mt" && !headline) ++labels;
+    }
+    if (labels >= markers) return {};
+    return {std::to_string(markers) + " marked points but " + std::to_string(labels) + " marker labels"};
+}
+
+// The dark theme swaps the halo's colour for its card colour wherever it is
+// written, so it is written under labels only.
+Problems halo_colour_only_under_labels(const DrawnAnswer&, const zv::Figure& figure) {
+    std::size_t haloed = 0;
+    for (const std::string_view text : start_tags(figure.svg, "text"))
+        if (zv_test::svg_attribute(text, "stroke") == zv::card_halo) ++haloed;
+    const std::size_t written = occurrences(figure.svg, zv::card_halo);
+    if (written == haloed) return {};
+    return {"the halo's colour written " + std::to_string(written) + " times, " + std::to_string(haloed) +
+            " of them under a label"};
+}
+
 // Every documented answer's choice input names one of its choices (a
 // boolean by its meaning), so every choice-bar figure marks a bar: the others
 // are drawn in the grey of the fourth series.
@@ -311,6 +350,8 @@ const std::vector<std::pair<std::string, FigureCheck>>& figure_checks() {
         {"every text cut at most once", texts_cut_once},
         {"one ellipsis style", one_ellipsis_style},
         {"marker labels whole after \" at \"", marker_labels_whole_after_at},
+        {"every marked point labelled", marker_labelled},
+        {"the halo's colour only under labels", halo_colour_only_under_labels},
     };
     return checks;
 }

@@ -17,8 +17,8 @@ std::string sanitise_svg_attributes(std::string_view svg);
 
 // The dark theme's swaps of the figures' colours (zv::dark_theme_swaps):
 // #85828f -> #b4b1bf, then #7f7c8a -> #b9b6c4, then #8a8794 -> #a19eac, then
-// the two inks of text that must stand out, as plain text replacements over
-// the whole document.
+// the two inks of text that must stand out, then the halo under labels to the
+// dark card colour, as plain text replacements over the whole document.
 std::string swap_dark_greys(std::string svg);
 
 // Both, the greys only when `dark`.

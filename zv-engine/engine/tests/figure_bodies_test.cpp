@@ -378,7 +378,7 @@ DrawnMarker drawn_marker(const std::string& body) {
 }
 
 // A label its own curve would cross beside the marker goes where nothing
-// crosses it: the whole text, else its short form, else nothing.
+// crosses it: the whole text, else its short form.
 TEST(LinePlot, MarkerLabelNeverCrossedByItsCurve) {
     const PlotSeries diagonal{"d", {std::pair{0.0, 0.0}, std::pair{10.0, 10.0}}};
     const PlotSeries vee{"v", {std::pair{0.0, 10.0}, std::pair{5.0, 0.0}, std::pair{10.0, 10.0}}};
@@ -445,6 +445,96 @@ TEST(LinePlot, MarkerLabelKeepsWhatFollowsItsSymbol) {
         EXPECT_TRUE(box_inside(drawn.label->box, {96.0, 44.0, 504.0, 278.0})) << text;
         for (const LineSegment& segment : drawn.curves.front())
             EXPECT_FALSE(segment_crosses_box(segment, drawn.label->box)) << text;
+    }
+}
+
+// The marker's label and every other text of a body, the headline left out.
+struct MarkerLabel {
+    std::string tag;  // the label's start tag
+    TextBox box;
+    std::vector<TextBox> others;
+};
+
+std::optional<MarkerLabel> marker_label(const std::string& body) {
+    std::optional<MarkerLabel> found;
+    std::vector<TextBox> others;
+    std::size_t at = 0;
+    for (const SvgTextElement& text : svg_text_elements(body)) {
+        at = body.find("<text ", at);
+        const std::string tag = body.substr(at, body.find('>', at) - at);
+        ++at;
+        if (text.style_class == "zvp-mt" && !contains(tag, "x=\"96\" y=\"20\""))
+            found = MarkerLabel{tag, text.box, {}};
+        else
+            others.push_back(text.box);
+    }
+    if (found) found->others = std::move(others);
+    return found;
+}
+
+// A marker whose own curve crosses every place near it and far from it:
+// the label is drawn all the same, over the curves on a halo of the card's
+// colour, at the place nearest the marker where it and its halo cover no
+// other text and no mark, inside the plot: 4 units clear of the marker's
+// circle (radius 6), or of the shading legend's widest label beside it,
+// rounded to the next whole unit. A label that finds a free place keeps it,
+// without a halo.
+TEST(LinePlot, MarkerLabelOnAHaloWhereNoPlaceIsFree) {
+    // Up and down across the whole plot, 20 times.
+    PlotSeries zigzag{"z", {}};
+    for (int i = 0; i <= 40; ++i) zigzag.points.push_back(std::pair{0.25 * i, i % 2 == 0 ? 0.0 : 10.0});
+    const PlotSeries flat{"f", {std::pair{0.0, 0.0}, std::pair{10.0, 0.0}}};
+    // Four shaded categories: their legend fills the lower left corner,
+    // labels at x 120.
+    std::vector<ShadeSample> four;
+    for (int i = 0; i <= 10; ++i) four.push_back({1.0 * i, std::string(1, static_cast<char>('A' + i % 4))});
+    double legend_right = 0.0;
+    for (const std::string_view letter : {"A", "B", "C", "D"})
+        legend_right = std::max(legend_right, 120.0 + text_width(letter, figure_text_style("zvp-lt")));
+    struct Case {
+        std::string name;
+        PlotSeries curve;
+        std::vector<ShadeSample> shading;
+        std::pair<double, double> marker;
+        std::optional<double> distance;  // from the marker to the label's box, for a halo
+    };
+    const std::vector<Case> cases = {
+        {"top left", zigzag, {}, {0.0, 10.0}, 10.0},
+        {"top right", zigzag, four, {10.0, 10.0}, 10.0},
+        {"bottom left beside the shading legend", zigzag, four, {0.0, 0.0}, legend_right + 4.0 - 96.0},
+        {"free beside the marker", flat, {}, {0.0, 0.0}, std::nullopt},
+    };
+    const std::string text = "mutual_information = 0.9183 at y[1] = 0";
+    for (const Case& c : cases) {
+        PlotOptions options;
+        options.marker = c.marker;
+        options.marker_text = text;
+        options.marker_short_text = "mutual_information = 0.9183";
+        const std::string body = draw_plot(std::vector<PlotSeries>{c.curve}, c.shading, 0, 10, options);
+        const std::optional<MarkerLabel> label = marker_label(body);
+        ASSERT_TRUE(label) << c.name << ": " << body;
+        EXPECT_TRUE(contains(body, ">" + text + "</text>")) << c.name;
+        EXPECT_EQ(contains(label->tag, " stroke=\"#FFFFFF\" stroke-width=\"5\" stroke-linejoin=\"round\" paint-order=\"stroke\""),
+                  c.distance.has_value())
+            << c.name << ": " << label->tag;
+        EXPECT_EQ(count(body, "stroke="), c.distance ? 1u : 0u) << c.name;
+        EXPECT_TRUE(box_inside(label->box, {96.0, 44.0, 504.0, 278.0})) << c.name;
+        // Neither the label nor its halo, reaching 2.5 beyond the letters,
+        // covers another text, the marker or a shading swatch.
+        const TextBox haloed{label->box.left - 2.5, label->box.top - 2.5, label->box.right + 2.5, label->box.bottom + 2.5};
+        for (const TextBox& other : label->others) EXPECT_FALSE(boxes_overlap(haloed, other)) << c.name;
+        const std::string circle = body.substr(body.find("<circle class=\"zvp-m\""), 60);
+        const double cx = zv_test::svg_number_attribute(circle, "cx").value();
+        const double cy = zv_test::svg_number_attribute(circle, "cy").value();
+        EXPECT_FALSE(boxes_overlap(haloed, {cx - 6.0, cy - 6.0, cx + 6.0, cy + 6.0})) << c.name;
+        for (double y = 213.0; y < 270.0 && !c.shading.empty(); y += 16.0)
+            EXPECT_FALSE(boxes_overlap(haloed, {104.0, y, 116.0, y + 10.0})) << c.name;
+        if (c.distance) {
+            const double dx = std::max({label->box.left - cx, 0.0, cx - label->box.right});
+            const double dy = std::max({label->box.top - cy, 0.0, cy - label->box.bottom});
+            EXPECT_GE(std::hypot(dx, dy), *c.distance) << c.name;
+            EXPECT_LT(std::hypot(dx, dy), *c.distance + 1.0) << c.name;
+        }
     }
 }
 

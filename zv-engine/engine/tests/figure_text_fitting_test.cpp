@@ -3,12 +3,14 @@
 // where they are free.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "zv/figures/label_placement.hpp"
+#include "zv/figures/plot_frame.hpp"
 #include "zv/figures/svg_document.hpp"
 #include "zv/figures/text_boxes.hpp"
 #include "zv/figures/text_fitting.hpp"
@@ -389,6 +391,57 @@ TEST(LabelPlacement, OutsideThePlotClearOfTheFrame) {
     const TextBox box = text_box(point.text, style, spots[0]->x, spots[0]->y, spots[0]->anchor);
     EXPECT_LE(box.bottom, 44.0);
     EXPECT_GE(box.top, 4.0);
+}
+
+// Where a label goes when it must be drawn though no spot is free: nearest
+// its point (within the whole unit its spots step by), with the gap to
+// spare from every taken box and own line.
+TEST(LabelPlacement, TheNearestClearSpot) {
+    const TextStyle style = figure_text_style("zvp-mt");
+    const LabelPoint point{200, 100};
+    const TextBox mark{194, 94, 206, 106};
+    const auto box_of = [&](const LabelSpot& spot) { return text_box("label", style, spot.x, spot.y, spot.anchor); };
+    const auto distance = [&](const TextBox& box) {
+        return std::hypot(std::max({box.left - point.x, 0.0, point.x - box.right}),
+                          std::max({box.top - point.y, 0.0, point.y - box.bottom}));
+    };
+    const auto grown = [](TextBox box) { return TextBox{box.left - 4, box.top - 4, box.right + 4, box.bottom + 4}; };
+
+    // Beside the mark on the right, 4 clear of it.
+    LabelRoom room{figure_label_area(), {mark}, {}, {}, std::nullopt, {}};
+    std::optional<LabelSpot> spot = nearest_clear_spot("label", style, room, point, 4.0);
+    ASSERT_TRUE(spot);
+    TextBox box = box_of(*spot);
+    EXPECT_EQ(box.left, 210.0);
+    EXPECT_TRUE(box.top < 100.0 && 100.0 < box.bottom);
+    EXPECT_EQ(distance(box), 10.0);
+
+    // A line of its own 6 right of the mark leaves too little gap there:
+    // as near on another side.
+    const LineSegment line{212, 0, 212, 340};
+    room.own.push_back(line);
+    spot = nearest_clear_spot("label", style, room, point, 4.0);
+    ASSERT_TRUE(spot);
+    box = box_of(*spot);
+    EXPECT_FALSE(segment_crosses_box(line, grown(box)));
+    EXPECT_FALSE(boxes_overlap(grown(box), mark));
+    EXPECT_GE(distance(box), 10.0);
+    EXPECT_LT(distance(box), 11.0);
+
+    // The whole plot taken and its frame ruled as own lines: above the
+    // plot, the gap clear of its top side.
+    LabelRoom outside{figure_label_area(), {{plot_left, plot_top, plot_right, plot_bottom}}, {}, {}, std::nullopt, {}};
+    outside.own.assign(plot_frame_sides().begin(), plot_frame_sides().end());
+    spot = nearest_clear_spot("label", style, outside, LabelPoint{300, 100}, 4.0);
+    ASSERT_TRUE(spot);
+    box = box_of(*spot);
+    EXPECT_LE(box.bottom, plot_top - 4.0);
+    EXPECT_GT(box.bottom, plot_top - 5.0);
+    EXPECT_GE(box.top, text_edge_gap);
+
+    // No room as wide as the label: nothing.
+    const LabelRoom narrow{{0, 0, text_width("label", style) - 1.0, 340}, {}, {}, {}, std::nullopt, {}};
+    EXPECT_EQ(nearest_clear_spot("label", style, narrow, point, 4.0), std::nullopt);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/heat_map_contrast.hpp"
@@ -55,6 +56,19 @@ TEST(ThemeColours, TheDarkThemeSwapsGreysAndInksInOrder) {
     for (std::size_t i = 0; i < swaps.size(); ++i)
         for (std::size_t j = i + 1; j < swaps.size(); ++j)
             EXPECT_EQ(swaps[i].dark.find(swaps[j].light), std::string_view::npos) << swaps[i].dark;
+}
+
+// The halo under a label is the card the window shows the figure on, in
+// either theme; the white the dark theme makes of the darkest ink stays white.
+TEST(ThemeColours, TheHaloIsTheCardColourInEitherTheme) {
+    for (const bool dark : {false, true}) {
+        const std::optional<SrgbColour> halo = themed_colour(card_halo, dark);
+        ASSERT_TRUE(halo);
+        const SrgbColour card = figure_background(dark);
+        EXPECT_EQ(std::tuple(halo->red, halo->green, halo->blue), std::tuple(card.red, card.green, card.blue)) << dark;
+    }
+    EXPECT_EQ(with_dark_theme_colours("stroke=\"#FFFFFF\" fill=\"#ffffff\""), "stroke=\"#1d1c25\" fill=\"#ffffff\"");
+    EXPECT_EQ(with_dark_theme_colours(std::string(black_ink)), "#ffffff");
 }
 
 TEST(StyleSheet, TheFillOfAClassRule) {

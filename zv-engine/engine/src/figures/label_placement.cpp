@@ -30,14 +30,25 @@ bool nearest_to_its_point(const TextBox& box, const LabelRoom& room) {
     return true;
 }
 
-bool keeps_firm_rules(const TextBox& box, const LabelRoom& room) {
-    if (!box_inside(box, room.bounds)) return false;
+// Over nothing taken and crossed by none of its own lines.
+bool clear_in(const TextBox& box, const LabelRoom& room) {
     for (const TextBox& taken : room.taken)
         if (boxes_overlap(box, taken)) return false;
     for (const LineSegment& line : room.own)
         if (segment_crosses_box(line, box)) return false;
     return true;
 }
+
+bool keeps_firm_rules(const TextBox& box, const LabelRoom& room) { return box_inside(box, room.bounds) && clear_in(box, room); }
+
+TextBox grown(const TextBox& box, double by) { return {box.left - by, box.top - by, box.right + by, box.bottom + by}; }
+
+// Outside the plot area a label keeps clear of the frame: a side running
+// through it would strike it out.
+constexpr LineSegment frame_sides[] = {{plot_left, plot_top, plot_right, plot_top},
+                                       {plot_right, plot_top, plot_right, plot_bottom},
+                                       {plot_left, plot_bottom, plot_right, plot_bottom},
+                                       {plot_left, plot_top, plot_left, plot_bottom}};
 
 // How many other lines cross the label, and one more when another point
 // lies nearer to it than its own.
@@ -107,18 +118,42 @@ TextBox point_label_area() {
     return {plot_left + label_inset, plot_top + label_inset, plot_right - label_inset, plot_bottom - label_inset};
 }
 
+TextBox figure_label_area() {
+    return {text_edge_gap, text_edge_gap, figure_width - text_edge_gap, figure_height - text_edge_gap};
+}
+
+std::span<const LineSegment> plot_frame_sides() { return label_placement::frame_sides; }
+
+std::optional<LabelSpot> nearest_clear_spot(std::string_view text, const TextStyle& style, const LabelRoom& room,
+                                            LabelPoint point, double clearance) {
+    // Measured once and moved about: the same box text_box gives at each spot.
+    const TextBox at_origin = text_box(text, style, 0.0, 0.0, TextAnchor::Start);
+    std::optional<LabelSpot> best;
+    double best_distance = INFINITY;
+    double best_centre = INFINITY;
+    for (double y = std::ceil(room.bounds.top - at_origin.top); y + at_origin.bottom <= room.bounds.bottom; y += 1.0) {
+        if (std::max({y + at_origin.top - point.y, 0.0, point.y - y - at_origin.bottom}) > best_distance) continue;
+        for (double x = std::ceil(room.bounds.left); x + at_origin.right <= room.bounds.right; x += 1.0) {
+            const TextBox box{x + at_origin.left, y + at_origin.top, x + at_origin.right, y + at_origin.bottom};
+            const double distance = label_placement::distance_to_box(point, box);
+            if (distance > best_distance) continue;
+            const double centre = std::hypot((box.left + box.right) / 2.0 - point.x, (box.top + box.bottom) / 2.0 - point.y);
+            if (distance == best_distance && centre >= best_centre) continue;
+            if (!box_inside(box, room.bounds) || !label_placement::clear_in(label_placement::grown(box, clearance), room))
+                continue;
+            best = LabelSpot{x, y, TextAnchor::Start};
+            best_distance = distance;
+            best_centre = centre;
+        }
+    }
+    return best;
+}
+
 std::vector<std::optional<LabelSpot>> place_point_labels(std::string_view body, const std::vector<PointLabel>& points,
                                                          const TextStyle& style, double offset, double mark_radius) {
     std::vector<TextBox> taken = text_boxes_in(body);
     for (const PointLabel& point : points)
         taken.push_back({point.px - mark_radius, point.py - mark_radius, point.px + mark_radius, point.py + mark_radius});
-    const TextBox figure{text_edge_gap, text_edge_gap, figure_width - text_edge_gap, figure_height - text_edge_gap};
-    // Outside the plot area a label keeps clear of the frame: a side running
-    // through it would strike it out.
-    const LineSegment frame_sides[] = {{plot_left, plot_top, plot_right, plot_top},
-                                       {plot_right, plot_top, plot_right, plot_bottom},
-                                       {plot_left, plot_bottom, plot_right, plot_bottom},
-                                       {plot_left, plot_top, plot_left, plot_bottom}};
     std::vector<std::optional<LabelSpot>> placed;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const std::vector<LabelSpot> spots = point_label_spots(points[i].px, points[i].py, offset, style);
@@ -130,8 +165,8 @@ std::vector<std::optional<LabelSpot>> place_point_labels(std::string_view body, 
         }
         std::optional<std::size_t> chosen = choose_label_spot(points[i].text, style, spots, room);
         if (!chosen) {
-            room.bounds = figure;
-            room.own.insert(room.own.end(), std::begin(frame_sides), std::end(frame_sides));
+            room.bounds = figure_label_area();
+            room.own.insert(room.own.end(), std::begin(label_placement::frame_sides), std::end(label_placement::frame_sides));
             chosen = choose_label_spot(points[i].text, style, spots, room);
         }
         if (chosen) taken.push_back(text_box(points[i].text, style, spots[*chosen].x, spots[*chosen].y, spots[*chosen].anchor));

@@ -8,6 +8,7 @@
 #include "zv/figures/plot_frame.hpp"
 #include "zv/figures/svg_text.hpp"
 #include "zv/figures/text_fitting.hpp"
+#include "zv/figures/theme_colours.hpp"
 
 namespace zv::line_plot {
 
@@ -134,7 +135,7 @@ std::vector<TextBox> draw_shading(std::string& body, std::span<const ShadeSample
 }
 
 // The room of the marker's label: the plot area, less the texts drawn so
-// far, the shading legend's swatches and the dots; the curve the marker
+// far, the legends' swatches and the dots; the curve the marker
 // lies on must not cross it, the other curves should not.
 LabelRoom marker_label_room(std::string_view body, std::span<const TextBox> marks, std::span<const PlotSeries> series,
                             const std::vector<std::vector<LineSegment>>& curves, std::pair<double, double> marker) {
@@ -194,11 +195,39 @@ std::vector<LabelSpot> far_marker_spots(double px, double py, double width) {
     return spots;
 }
 
+// A label drawn where lines may cross it stands on a halo: a stroke of the
+// card's colour under its letters, reaching half its width beyond them. The
+// label keeps the gap that sets two texts apart, so the halo covers no
+// other text.
+constexpr double halo_width = 5.0;
+constexpr double halo_clearance = 4.0;
+
+// With no free place, the label goes over the curves on its halo, nearest
+// the marker where it prints over no text or mark: inside the plot if it
+// can, else where no side of the frame runs through it, else anywhere in the
+// figure; in each, the first of the labels that fits there.
+std::optional<std::pair<std::string_view, LabelSpot>> haloed_label_spot(std::span<const std::string_view> labels,
+                                                                        const TextStyle& style, const LabelRoom& room,
+                                                                        LabelPoint marker) {
+    const std::span<const LineSegment> frame = plot_frame_sides();
+    const LabelRoom rooms[] = {
+        {room.bounds, room.taken, {}, {}, std::nullopt, {}},
+        {figure_label_area(), room.taken, {frame.begin(), frame.end()}, {}, std::nullopt, {}},
+        {figure_label_area(), room.taken, {}, {}, std::nullopt, {}},
+    };
+    for (const LabelRoom& in : rooms)
+        for (const std::string_view label : labels)
+            if (!label.empty())
+                if (const std::optional<LabelSpot> spot = nearest_clear_spot(label, style, in, marker, halo_clearance))
+                    return std::pair{label, *spot};
+    return std::nullopt;
+}
+
 // The marker and its label, placed inside the plot where it prints over no
 // other text and its own curve does not cross it: the label as wide as the
 // plot holds it near the marker, else cut to 40 characters near it, else its
-// short form near it, else the label farther up or down. With no such place
-// the label is left out: the caption names the marked values.
+// short form near it, else the label farther up or down; with no such place,
+// on a halo nearest the marker.
 void draw_marker(std::string& body, double px, double py, const PlotOptions& options, LabelRoom room) {
     const TextStyle style = figure_text_style("zvp-mt");
     const double room_width = plot_right - plot_left - 2.0 * label_inset;
@@ -217,12 +246,23 @@ void draw_marker(std::string& body, double px, double py, const PlotOptions& opt
     try_spots(short_text, near_marker_spots(px, py, text_width(short_text, style)));
     try_spots(text, far_marker_spots(px, py, text_width(text, style)));
     if (compact != text) try_spots(compact, far_marker_spots(px, py, text_width(compact, style)));
+    const bool haloed = !chosen;
+    if (haloed) {
+        const std::string_view labels[] = {text, compact, short_text};
+        chosen = haloed_label_spot(labels, style, room, LabelPoint{px, py});
+    }
     body += "<circle class=\"zvp-m\" cx=\"" + svg_fixed(px, 1) + "\" cy=\"" + svg_fixed(py, 1) + "\" r=\"6\"/>";
     if (!chosen) return;
     const auto& [label, spot] = *chosen;
     body += "<text class=\"zvp-mt\" x=\"" + svg_fixed(spot.x, 1) + "\" y=\"" + svg_fixed(spot.y, 1) + "\" text-anchor=\"";
     body += anchor_name(spot.anchor);
-    body += "\">";
+    body += "\"";
+    if (haloed) {
+        body += " stroke=\"";
+        body += card_halo;
+        body += "\" stroke-width=\"" + svg_number(halo_width) + "\" stroke-linejoin=\"round\" paint-order=\"stroke\"";
+    }
+    body += ">";
     body += xml_escape(label);
     body += "</text>";
 }
@@ -290,7 +330,8 @@ std::string draw_plot(std::span<const PlotSeries> series, std::span<const ShadeS
         std::vector<LegendEntry> legend;
         legend.reserve(series.size());
         for (std::size_t i = 0; i < series.size(); ++i) legend.push_back(LegendEntry{series[i].name, line_plot::swatch_class(i)});
-        draw_legend(body, legend);
+        const std::vector<TextBox> swatches = draw_legend(body, legend);
+        marks.insert(marks.end(), swatches.begin(), swatches.end());
     }
 
     if (options.marker && (!y->log || options.marker->second > 0.0)) {

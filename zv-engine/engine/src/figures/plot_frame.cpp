@@ -215,7 +215,7 @@ void draw_marker_note(std::string& body, std::string_view note) {
     plot_frame::append_text_element(body, "class=\"zvp-mt\" x=\"96\" y=\"20\"", fitted);
 }
 
-void draw_legend(std::string& body, std::span<const LegendEntry> entries) {
+std::vector<TextBox> draw_legend(std::string& body, std::span<const LegendEntry> entries) {
     // A swatch, the gap before its label, and the gap after the label.
     constexpr double swatch_advance = 16.0;
     constexpr double entry_gap = 8.0;
@@ -232,9 +232,11 @@ void draw_legend(std::string& body, std::span<const LegendEntry> entries) {
     const double room = plot_right - text_edge_gap - static_cast<double>(shown.size()) * (swatch_advance + entry_gap);
     const std::vector<double> caps = plot_frame::legend_label_caps(widths, room);
     double cursor = plot_right;
+    std::vector<TextBox> swatches;
     for (std::size_t k = 0; k < shown.size(); ++k) {
         const std::string label = cut_to_fit(labels[k], 22, style, caps[k]);
         cursor -= swatch_advance + text_width(label, style) + entry_gap;
+        swatches.push_back(TextBox{cursor, 28.0, cursor + 12.0, 38.0});
         body += "<rect class=\"";
         body += shown[k]->style_class;
         body += "\" x=\"" + svg_fixed(cursor, 1) + "\" y=\"28\" width=\"12\" height=\"10\"/>";
@@ -242,6 +244,7 @@ void draw_legend(std::string& body, std::span<const LegendEntry> entries) {
         body += xml_escape(label);
         body += "</text>";
     }
+    return swatches;
 }
 
 std::string path_data(std::span<const std::optional<std::pair<double, double>>> points, const AxisScale& x,

@@ -5,12 +5,13 @@
 
 namespace zv::theme_colours {
 
-constexpr std::array<DarkThemeSwap, 5> swaps = {{
+constexpr std::array<DarkThemeSwap, 6> swaps = {{
     {"#85828f", "#b4b1bf"},
     {"#7f7c8a", "#b9b6c4"},
     {"#8a8794", "#a19eac"},
     {text_ink, "#e8e6ef"},
     {black_ink, "#ffffff"},
+    {card_halo, "#1d1c25"},
 }};
 
 std::optional<int> hex_digit(char c) {

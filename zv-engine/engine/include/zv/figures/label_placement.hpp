@@ -71,6 +71,21 @@ std::vector<LabelSpot> point_label_spots(double px, double py, double offset, co
 // Where a point's label belongs: the plot area less the inset.
 TextBox point_label_area();
 
+// Where a label may go when the plot area holds no place for it: the figure
+// less its edge gap, with the sides of the plot frame as lines that must
+// not cross the label.
+TextBox figure_label_area();
+std::span<const LineSegment> plot_frame_sides();
+
+// The spot nearest `point` (the label's box nearest it, then the box's centre)
+// at which the label lies within the room's bounds and, grown by
+// `clearance` on every side, overlaps nothing taken and is crossed by none
+// of the room's own lines; the room's other lines and points are not looked
+// at. The label starts at a whole unit, its baseline on a whole unit;
+// nothing when no spot keeps these rules.
+std::optional<LabelSpot> nearest_clear_spot(std::string_view text, const TextStyle& style, const LabelRoom& room,
+                                            LabelPoint point, double clearance);
+
 // A spot for each point's label, in order, where it prints over no text of
 // the body, no label placed before it and no point's mark (a square of
 // `mark_radius` about each point), and its own lines do not cross it;

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "zv/figures/text_boxes.hpp"
+
 namespace zv {
 
 inline constexpr double plot_left = 96.0;
@@ -82,8 +84,9 @@ void draw_marker_note(std::string& body, std::string_view note);
 
 // At most four labelled entries, the last one rightmost, right-aligned at
 // 504, each spaced by its label's measured width; when the row would leave
-// the figure, the widest labels are cut first.
-void draw_legend(std::string& body, std::span<const LegendEntry> entries);
+// the figure, the widest labels are cut first. Gives the swatches' boxes,
+// which a label placed later keeps clear of.
+std::vector<TextBox> draw_legend(std::string& body, std::span<const LegendEntry> entries);
 
 // The "d" text of a path through the points: an absent or undrawable point
 // breaks the line, and so does a jump across zero of more than 60 % of the

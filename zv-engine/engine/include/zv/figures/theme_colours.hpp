@@ -32,6 +32,11 @@ SrgbColour figure_background(bool dark);
 inline constexpr std::string_view text_ink = "#1d1b26";
 inline constexpr std::string_view black_ink = "#0d0c12";
 
+// The halo drawn under a label where lines may cross it: the light theme's
+// card colour, spelt in capitals so that it is no other colour a figure
+// writes and the dark theme swaps it, and only it, for the dark card colour.
+inline constexpr std::string_view card_halo = "#FFFFFF";
+
 // One swap of the dark theme: every occurrence of the text `light` in the
 // document becomes `dark`.
 struct DarkThemeSwap {
@@ -41,7 +46,7 @@ struct DarkThemeSwap {
 
 // In the order they run: the three greys of the style sheet (#85828f,
 // #7f7c8a, #8a8794, which the eight-digit colours beginning with them
-// follow), then the two inks.
+// follow), then the two inks, then the halo.
 std::span<const DarkThemeSwap> dark_theme_swaps();
 
 // The text with every swap made in turn, as plain replacements.
