@@ -156,8 +156,10 @@ bool box_inside(const TextBox& box, const TextBox& room) {
 
 std::vector<SvgTextElement> svg_text_elements(std::string_view svg) {
     std::vector<SvgTextElement> out;
-    // A body is drawn inside a document with the figures' sheet.
-    const std::string_view sheet = text_boxes::own_style_sheet(svg).value_or(figure_style_sheet());
+    // A body is drawn inside a document with the figures' sheet, whose
+    // class fonts are read once.
+    const std::optional<std::string_view> own_sheet = text_boxes::own_style_sheet(svg);
+    const bool figure_sheet = !own_sheet || *own_sheet == figure_style_sheet();
     const double root_size = text_boxes::root_font_size(svg);
     std::size_t at = 0;
     while (true) {
@@ -192,7 +194,8 @@ std::vector<SvgTextElement> svg_text_elements(std::string_view svg) {
         // The size as the renderer takes it: the style attribute's, else the
         // sheet's rule for the class, else the presentation attribute's,
         // else the root's.
-        const ClassFont font = class_font(sheet, element.style_class);
+        const ClassFont font =
+            figure_sheet ? figure_class_font(element.style_class) : class_font(*own_sheet, element.style_class);
         const TextStyle style{font.face, inline_size.value_or(font.size.value_or(attribute_size.value_or(root_size)))};
         element.style = style;
         element.own_size = inline_size ? inline_size : attribute_size;

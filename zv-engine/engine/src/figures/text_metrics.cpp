@@ -129,15 +129,15 @@ ClassFont class_font(std::string_view sheet, std::string_view style_class) {
     return font;
 }
 
+ClassFont figure_class_font(std::string_view style_class) {
+    for (const text_metrics::NamedClassFont& known : text_metrics::figure_class_fonts())
+        if (known.style_class == style_class) return known.font;
+    return ClassFont{};
+}
+
 TextStyle figure_text_style(std::string_view style_class, std::optional<double> font_size) {
-    TextStyle style{FigureFace::Sans, figure_default_font_size};
-    for (const text_metrics::NamedClassFont& known : text_metrics::figure_class_fonts()) {
-        if (known.style_class != style_class) continue;
-        style.face = known.font.face;
-        style.size = known.font.size.value_or(figure_default_font_size);
-    }
-    if (font_size) style.size = *font_size;
-    return style;
+    const ClassFont font = figure_class_font(style_class);
+    return TextStyle{font.face, font_size.value_or(font.size.value_or(figure_default_font_size))};
 }
 
 }  // namespace zv

@@ -46,6 +46,9 @@ struct ClassFont {
 };
 ClassFont class_font(std::string_view sheet, std::string_view style_class);
 
+// class_font of the figure style sheet, read once.
+ClassFont figure_class_font(std::string_view style_class);
+
 // A CSS length in px, or a plain number: "14px" and "14" give 14; none for
 // anything else.
 std::optional<double> css_pixels(std::string_view value);
