@@ -6,12 +6,14 @@
 #include "draw_raster.hpp"
 #include "raster/mip_chain.hpp"
 #include "raster/svg_raster.hpp"
+#include "raster/transparent_texels.hpp"
 
 #include <gtest/gtest.h>
 
 #include <stb_truetype.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -66,6 +68,42 @@ TEST(MipChain, LevelsHalveDownToOnePixelAsOpenGLSizesThem) {
     EXPECT_TRUE(desktop::mip_levels(image_of(1, 1, {1, 2, 3, 4})).empty());
 }
 
+// A transparent pixel takes the alpha-weighted colour of the eight around
+// it; visible pixels, alpha, and transparent pixels with nothing visible
+// about them stay as they are.
+TEST(TransparentTexels, TakeTheColourOfTheirVisibleNeighbours) {
+    struct Case {
+        const char* what;
+        RasterImage image;
+        std::vector<std::uint8_t> rgba;
+    };
+    const Case cases[] = {
+        {"between two visible pixels, weighted by alpha",
+         image_of(3, 1, {200, 100, 0, 255, 0, 0, 0, 0, 0, 100, 200, 85}),
+         {200, 100, 0, 255, 150, 100, 50, 0, 0, 100, 200, 85}},
+        {"a visible pixel's ring, corners and edges clamped",
+         image_of(2, 2, {10, 20, 30, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+         {10, 20, 30, 255, 10, 20, 30, 0, 10, 20, 30, 0, 10, 20, 30, 0}},
+        {"one ring only: farther pixels keep their colour",
+         image_of(3, 1, {255, 255, 255, 255, 0, 0, 0, 0, 7, 8, 9, 0}),
+         {255, 255, 255, 255, 255, 255, 255, 0, 7, 8, 9, 0}},
+        {"nothing visible", image_of(2, 1, {1, 2, 3, 0, 4, 5, 6, 0}), {1, 2, 3, 0, 4, 5, 6, 0}},
+        {"a faint pixel is visible, and not filled", image_of(2, 1, {90, 90, 90, 1, 0, 0, 0, 0}),
+         {90, 90, 90, 1, 90, 90, 90, 0}},
+    };
+    for (const Case& c : cases) {
+        RasterImage image = c.image;
+        desktop::fill_transparent_texels(image);
+        EXPECT_EQ(image.rgba, c.rgba) << c.what;
+    }
+    // With the next level given, a pixel far from anything visible takes the
+    // colour of the pixel covering it there; a visible neighbour still wins.
+    RasterImage image = image_of(4, 1, {200, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    const RasterImage coarser = image_of(2, 1, {200, 0, 0, 128, 40, 50, 60, 0});
+    desktop::fill_transparent_texels(image, &coarser);
+    EXPECT_EQ(image.rgba, (std::vector<std::uint8_t>{200, 0, 0, 255, 200, 0, 0, 0, 40, 50, 60, 0, 40, 50, 60, 0}));
+}
+
 // The alpha OpenGL reads at (u, v) from one level (bilinear, edges clamped).
 float bilinear_alpha(const RasterImage& image, float u, float v) {
     return draw_raster::bilinear(image.rgba.data(), static_cast<int>(image.width), static_cast<int>(image.height), 4, 3,
@@ -94,6 +132,30 @@ public:
         const float t = lod - std::floor(lod);
         return bilinear_alpha(*chain_[below], u, v) * (1 - t) + bilinear_alpha(*chain_[above], u, v) * t;
     }
+
+    // The colour shown at a pixel over the card: OpenGL samples the four
+    // channels of the straight-alpha texels alike, and the toolkit blends
+    // the sample's colour over the card by its alpha.
+    std::array<float, 3> over(int x, int y, std::array<float, 3> card) const {
+        const float u = (static_cast<float>(x) + 0.5f) / shown_width_;
+        const float v = (static_cast<float>(y) + 0.5f) / shown_height_;
+        const auto sample = [&](const RasterImage& image, int channel) {
+            return draw_raster::bilinear(image.rgba.data(), static_cast<int>(image.width),
+                                         static_cast<int>(image.height), 4, channel, u, v);
+        };
+        const float lod = std::clamp(lod_, 0.0f, static_cast<float>(chain_.size() - 1));
+        const auto below = static_cast<std::size_t>(std::floor(lod));
+        const std::size_t above = std::min(below + 1, chain_.size() - 1);
+        const float t = lod - std::floor(lod);
+        std::array<float, 4> texel{};
+        for (int c = 0; c < 4; ++c) texel[c] = sample(*chain_[below], c) * (1 - t) + sample(*chain_[above], c) * t;
+        std::array<float, 3> shown{};
+        for (int c = 0; c < 3; ++c) shown[c] = 255.0f * texel[c] * texel[3] + card[c] * (1 - texel[3]);
+        return shown;
+    }
+
+    int width() const { return static_cast<int>(shown_width_); }
+    int height() const { return static_cast<int>(shown_height_); }
 
     // The strongest alpha over the pixels covering the document box.
     float max_alpha(float left, float top, float right, float bottom) const {
@@ -185,6 +247,56 @@ TEST(FigureTexture, UnderscoresSurviveAtEveryShownWidth) {
             const float space = advance_em(row.face, ' ') * row.size;
             EXPECT_LT(shown.max_alpha(p.x + 110.0f + a + 0.25f * space, top, p.x + 110.0f + a + 0.75f * space, bottom),
                       0.05f);
+        }
+    }
+}
+
+// Every mark's edge, as the window shows it, blends its own colour with the
+// card's: a white halo on the light card (and the dark card's halo on the
+// dark card) stays invisible, and no edge of a coloured mark is darker than
+// both the mark and the card. Transparent texels left black, as the renderer
+// leaves them, would draw a grey rim round the halo.
+TEST(FigureTexture, EdgesBlendOnlyTheirOwnColourWithTheCard) {
+    struct Theme {
+        const char* name;
+        std::string halo;
+        std::array<float, 3> card;
+    };
+    const Theme themes[] = {{"light", "#ffffff", {255, 255, 255}}, {"dark", "#1d1c25", {0x1d, 0x1c, 0x25}}};
+    for (const Theme& theme : themes) {
+        // A halo (a wide stroke under a text), a round mark of it, and a red bar.
+        const std::string svg =
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="520" height="340" viewBox="0 0 520 340">)"
+            R"(<text x="40" y="80" font-size="30" fill="none" stroke=")" + theme.halo +
+            R"(" stroke-width="5" stroke-linejoin="round">prediction = 0</text>)"
+            R"(<circle cx="380" cy="80" r="33.3" fill=")" + theme.halo + R"("/>)"
+            R"(<rect x="60.3" y="180.6" width="150.4" height="90.7" fill="#e0306f"/></svg>)";
+        const std::optional<RasterImage> image = desktop::rasterise_svg(svg, false, 2.0f);
+        ASSERT_TRUE(image);
+        const std::vector<RasterImage> levels = desktop::texture_levels(*image);
+        ASSERT_EQ(levels.front().width, image->width);
+        const std::vector<RasterImage> below(levels.begin() + 1, levels.end());
+        const std::array<float, 3> red = {0xe0, 0x30, 0x6f};
+        for (const float width : {360.0f, 410.0f, 520.0f, 832.0f, 1300.0f}) {
+            const ShownFigure shown(levels.front(), below, width);
+            float worst_halo = 0.0f;
+            float worst_edge = 0.0f;
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    const std::array<float, 3> colour = shown.over(x, y, theme.card);
+                    const bool upper = y < shown.height() / 2;
+                    for (int c = 0; c < 3; ++c) {
+                        if (upper) worst_halo = std::max(worst_halo, std::abs(colour[c] - theme.card[c]));
+                        else worst_edge = std::max(worst_edge, std::min(red[c], theme.card[c]) - colour[c]);
+                    }
+                }
+            }
+            // Texels of low alpha carry colours rounded from their
+            // premultiplied form (the dark card's colour at alpha 5 reads
+            // back as grey 51), which a sample mixes in by a few levels;
+            // black transparent texels drew a rim of up to 62 on white.
+            EXPECT_LT(worst_halo, 10.0f) << theme.name << " shown " << width;
+            EXPECT_LT(worst_edge, 10.0f) << theme.name << " shown " << width;
         }
     }
 }

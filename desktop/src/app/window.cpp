@@ -99,20 +99,18 @@ public:
         // Shown smaller than rasterised, a figure is sampled from the level
         // of its shown size (trilinear): from the full image alone, thin
         // strokes such as an underscore fall between the samples.
-        const std::vector<RasterImage> levels = mip_levels(image);
+        const std::vector<RasterImage> levels = texture_levels(image);
         glGenTextures(1, &name_);
         glBindTexture(GL_TEXTURE_2D, name_);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size() - 1));
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         // Straight alpha, as the toolkit's renderer blends.
-        upload(0, image);
-        for (std::size_t level = 0; level < levels.size(); ++level)
-            upload(static_cast<GLint>(level + 1), levels[level]);
+        for (std::size_t level = 0; level < levels.size(); ++level) upload(static_cast<GLint>(level), levels[level]);
     }
     ~GlTexture() override { glDeleteTextures(1, &name_); }
     GlTexture(const GlTexture&) = delete;

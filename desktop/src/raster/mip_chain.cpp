@@ -1,5 +1,7 @@
 #include "raster/mip_chain.hpp"
 
+#include "raster/transparent_texels.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -89,6 +91,16 @@ std::vector<RasterImage> mip_levels(const RasterImage& image) {
         RasterImage next = half_size(last);
         levels.push_back(std::move(next));
     }
+}
+
+std::vector<RasterImage> texture_levels(const RasterImage& image) {
+    std::vector<RasterImage> levels{image};
+    for (RasterImage& level : mip_levels(image)) levels.push_back(std::move(level));
+    // From the smallest up, so that each level can take colour from the one
+    // above it where no visible pixel is near.
+    for (std::size_t k = levels.size(); k-- > 0;)
+        fill_transparent_texels(levels[k], k + 1 < levels.size() ? &levels[k + 1] : nullptr);
+    return levels;
 }
 
 }  // namespace desktop

@@ -21,4 +21,9 @@ RasterImage half_size(const RasterImage& image);
 // The levels below the image itself: halved again and again down to 1 x 1.
 std::vector<RasterImage> mip_levels(const RasterImage& image);
 
+// What a figure's texture is made of, level 0 first: the image and its mip
+// levels, each with its fully transparent texels coloured as their visible
+// neighbours or the level above (transparent_texels.hpp).
+std::vector<RasterImage> texture_levels(const RasterImage& image);
+
 }  // namespace desktop
