@@ -88,4 +88,19 @@ void figure_mip_levels(benchmark::State& state) {
 }
 BENCHMARK(figure_mip_levels)->Unit(benchmark::kMillisecond);
 
+// Everything the window makes of the image before upload: the image and its
+// levels, with the transparent texels of each coloured.
+void figure_texture_levels(benchmark::State& state) {
+    const std::optional<desktop::RasterImage> image = desktop::rasterise_svg(adam_figure(), false, 2.0f);
+    if (!image) {
+        state.SkipWithError("not rasterised");
+        return;
+    }
+    for (auto _ : state) {
+        std::vector<desktop::RasterImage> levels = desktop::texture_levels(*image);
+        benchmark::DoNotOptimize(levels);
+    }
+}
+BENCHMARK(figure_texture_levels)->Unit(benchmark::kMillisecond);
+
 }  // namespace
