@@ -1,7 +1,8 @@
 // The figures of every documented answer, drawn as the desktop's figure job
 // draws them and read as a reader sees them: every text inside the figure,
 // clear of every other text, legend swatch and frame line (measured with the
-// embedded faces' widths), cut at most once and always with "...", a marker
+// embedded faces' widths at the size the renderer draws it), drawn at the
+// size it carries, cut at most once and always with "...", a marker
 // label never cut after its " at ", every marked point labelled, the halo's
 // colour written under labels only, every heat-map number standing out from
 // its cell in both themes, every drawn sweep answering at least half of its
